@@ -1,0 +1,46 @@
+# Project-wide helpers: one static library per source folder, one test executable per test folder,
+# one benchmark executable per benchmark file.
+
+function(velkaro_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(VELKARO_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# velkaro_library(<target> [DEPS <libraries>...])
+# Builds every .cpp of the calling folder into a static library; headers are included by their
+# path from the repository root ("platform/core/DateTime.h").
+function(velkaro_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  velkaro_warnings(${target})
+endfunction()
+
+# velkaro_tests(<target> [DEPS <libraries>...])
+# One GoogleTest executable from every .cpp of the calling folder, each test registered with ctest.
+function(velkaro_tests target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  velkaro_warnings(${target})
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
+
+# velkaro_benchmark(<source> [DEPS <libraries>...])
+# A Google Benchmark program; ctest runs it once, briefly, only to prove that it runs.
+function(velkaro_benchmark source)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  get_filename_component(name "${source}" NAME_WE)
+  set(target "bench_${name}")
+  add_executable(${target} "${source}")
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
+  velkaro_warnings(${target})
+  add_test(NAME ${target} COMMAND ${target} --benchmark_min_time=0.001)
+  set_tests_properties(${target} PROPERTIES LABELS bench)
+endfunction()
