@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+namespace platform::core {
+
+// A subscription that ends when the connection is destroyed, so no handler outlives the object
+// that holds the connection. Movable, not copyable.
+class Connection {
+ public:
+  Connection() = default;
+  explicit Connection(std::function<void()> disconnect);
+  Connection(Connection&& other) noexcept;
+  Connection& operator=(Connection&& other) noexcept;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection();
+
+  // Ends the subscription now; later calls do nothing.
+  void Disconnect();
+  bool IsConnected() const { return static_cast<bool>(disconnect_); }
+
+ private:
+  std::function<void()> disconnect_;
+};
+
+}  // namespace platform::core
