@@ -21,8 +21,7 @@ struct Color {
   // Byte components 0-255; values outside are clamped.
   static Color FromRgb(int r, int g, int b);
   static Color FromArgb(int a, int r, int g, int b);
-  // "#RRGGBB", "#AARRGGBB", and the short forms "#RGB", "#ARGB"; the '#' may be omitted.
-  // Throws FormatError on any other text.
+  // "#RRGGBB" or "#AARRGGBB", hex digits in either case. Throws FormatError on any other text.
   static Color FromHex(std::string_view text);
   // A colour of the fixed named-colour table ("Red", "LightGray", "Transparent", ...), the name
   // matched ignoring ASCII case. Throws KeyNotFoundError for an unknown name.
