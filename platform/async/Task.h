@@ -1,0 +1,299 @@
+#pragma once
+
+#include <atomic>
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Error.h"
+
+namespace platform::async {
+
+template <class T>
+class Task;
+template <class T>
+class TaskCompletionSource;
+
+namespace detail {
+
+// Resumption targets, kept out of this header so tasks do not depend on the executors.
+bool OnMainThread();
+void ResumeOnMainLoop(std::coroutine_handle<> handle);
+void ResumeOnThreadPool(std::coroutine_handle<> handle);
+
+// Completion, continuations and failure bookkeeping shared by every task type.
+class TaskStateBase {
+ public:
+  TaskStateBase() = default;
+  TaskStateBase(const TaskStateBase&) = delete;
+  TaskStateBase& operator=(const TaskStateBase&) = delete;
+  // A failure nobody looked at is reported here, when the last holder lets go.
+  virtual ~TaskStateBase();
+
+  bool IsCompleted() const noexcept { return completed_.load(std::memory_order_acquire); }
+  // The failure without marking it observed; null while running or after success.
+  std::exception_ptr PeekError() const;
+  // The failure, now counted as observed.
+  std::exception_ptr ObserveError();
+  // Runs the callback once the task has completed: at once on this thread when it already has,
+  // otherwise on the completing thread.
+  void OnCompleted(std::function<void()> callback);
+  bool TrySetError(std::exception_ptr error);
+
+ protected:
+  // Marks completion (lock held on entry, released here) and runs the continuations.
+  void Finish(std::unique_lock<std::mutex> lock);
+
+  mutable std::mutex mutex_;
+
+ private:
+  std::atomic<bool> completed_{false};
+  std::exception_ptr error_;
+  std::atomic<bool> observed_{false};
+  std::vector<std::function<void()>> continuations_;
+};
+
+template <class T>
+using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+
+template <class T>
+struct ResultRef {
+  using Type = const T&;
+};
+template <>
+struct ResultRef<void> {
+  using Type = void;
+};
+
+template <class T>
+class TaskState final : public TaskStateBase {
+ public:
+  template <class... Args>
+  bool TrySetValue(Args&&... args) {
+    std::unique_lock lock(mutex_);
+    if (IsCompleted()) return false;
+    value_.emplace(std::forward<Args>(args)...);
+    Finish(std::move(lock));
+    return true;
+  }
+
+  // Rethrows the failure (observing it); the value otherwise. Completion is the caller's check.
+  const Stored<T>& Get() {
+    if (auto error = ObserveError()) std::rethrow_exception(error);
+    return *value_;
+  }
+
+ private:
+  std::optional<Stored<T>> value_;
+};
+
+template <class T>
+class PromiseBase {
+ public:
+  Task<T> get_return_object() noexcept;
+  std::suspend_never initial_suspend() const noexcept { return {}; }
+  void unhandled_exception() noexcept { error_ = std::current_exception(); }
+
+  // Frees the coroutine frame first, then completes the task, so continuations never run
+  // beside the finished coroutine's frame.
+  struct FinalAwaiter {
+    bool await_ready() const noexcept { return false; }
+    template <class Promise>
+    void await_suspend(std::coroutine_handle<Promise> handle) const noexcept {
+      Promise& promise = handle.promise();
+      std::shared_ptr<TaskState<T>> state = std::move(promise.state_);
+      std::exception_ptr error = std::move(promise.error_);
+      std::optional<Stored<T>> value = std::move(promise.value_);
+      handle.destroy();
+      if (error) {
+        state->TrySetError(std::move(error));
+      } else {
+        state->TrySetValue(std::move(*value));
+      }
+    }
+    void await_resume() const noexcept {}
+  };
+  FinalAwaiter final_suspend() const noexcept { return {}; }
+
+ protected:
+  std::shared_ptr<TaskState<T>> state_ = std::make_shared<TaskState<T>>();
+  std::exception_ptr error_;
+  std::optional<Stored<T>> value_;
+};
+
+template <class T>
+class Promise : public PromiseBase<T> {
+ public:
+  template <class U>
+  requires std::is_convertible_v<U&&, T>
+  void return_value(U&& value) { this->value_.emplace(std::forward<U>(value)); }
+};
+
+template <>
+class Promise<void> : public PromiseBase<void> {
+ public:
+  void return_void() { value_.emplace(); }
+};
+
+// Resumes where the awaiting coroutine ran: queued on the main loop when that was the main
+// thread, inline on the completing thread otherwise.
+template <class T>
+class ContextAwaiter {
+ public:
+  explicit ContextAwaiter(std::shared_ptr<TaskState<T>> state) : state_(std::move(state)) {}
+  bool await_ready() const noexcept { return state_->IsCompleted(); }
+  void await_suspend(std::coroutine_handle<> handle) {
+    const bool fromMain = OnMainThread();
+    state_->OnCompleted([handle, fromMain] {
+      if (fromMain) {
+        ResumeOnMainLoop(handle);
+      } else {
+        handle.resume();
+      }
+    });
+  }
+  T await_resume() const {
+    if constexpr (std::is_void_v<T>) {
+      state_->Get();
+    } else {
+      return state_->Get();
+    }
+  }
+
+ private:
+  std::shared_ptr<TaskState<T>> state_;
+};
+
+// Never resumes on the main thread: inline on the completing thread unless that is the main
+// thread, then on a pool thread.
+template <class T>
+class OffMainAwaiter {
+ public:
+  explicit OffMainAwaiter(std::shared_ptr<TaskState<T>> state) : state_(std::move(state)) {}
+  bool await_ready() const noexcept { return state_->IsCompleted() && !OnMainThread(); }
+  void await_suspend(std::coroutine_handle<> handle) {
+    state_->OnCompleted([handle] {
+      if (OnMainThread()) {
+        ResumeOnThreadPool(handle);
+      } else {
+        handle.resume();
+      }
+    });
+  }
+  T await_resume() const {
+    if constexpr (std::is_void_v<T>) {
+      state_->Get();
+    } else {
+      return state_->Get();
+    }
+  }
+
+ private:
+  std::shared_ptr<TaskState<T>> state_;
+};
+
+struct TaskAccess;
+
+}  // namespace detail
+
+// An asynchronous operation that completes with a value or a failure. A coroutine returning a
+// Task starts at once; copies share one state, so a task may be kept, awaited by several
+// awaiters and read after completion. A failure inside the coroutine, also before its first
+// suspension, goes into the task and is never thrown at the call.
+template <class T = void>
+class Task {
+ public:
+  using promise_type = detail::Promise<T>;
+  using ValueType = T;
+
+  template <class U>
+  requires(!std::is_void_v<T> && std::is_convertible_v<U&&, T>) static Task FromResult(U&& value) {
+    auto state = std::make_shared<detail::TaskState<T>>();
+    state->TrySetValue(std::forward<U>(value));
+    return Task(std::move(state));
+  }
+  static Task Completed() requires std::is_void_v<T> {
+    auto state = std::make_shared<detail::TaskState<T>>();
+    state->TrySetValue();
+    return Task(std::move(state));
+  }
+  static Task FromError(std::exception_ptr error) {
+    if (!error) throw core::ArgumentMissingError("error");
+    auto state = std::make_shared<detail::TaskState<T>>();
+    state->TrySetError(std::move(error));
+    return Task(std::move(state));
+  }
+  template <class E>
+  requires std::is_base_of_v<std::exception, std::decay_t<E>>
+  static Task FromError(E&& error) {
+    return FromError(std::make_exception_ptr(std::forward<E>(error)));
+  }
+
+  bool IsCompleted() const noexcept { return state_->IsCompleted(); }
+  bool IsFaulted() const { return IsCompleted() && state_->PeekError() != nullptr; }
+  bool IsCompletedSuccessfully() const { return IsCompleted() && state_->PeekError() == nullptr; }
+
+  // The value of a completed task; rethrows its failure. Never blocks: a task still running
+  // is an InvalidOperationError (use Wait to block).
+  typename detail::ResultRef<T>::Type Result() const {
+    if (!IsCompleted()) throw core::InvalidOperationError("The task has not completed yet.");
+    if constexpr (std::is_void_v<T>) {
+      state_->Get();
+    } else {
+      return state_->Get();
+    }
+  }
+
+  // The failure of a completed task, counted as observed; null while running or after success.
+  std::exception_ptr Error() const { return IsCompleted() ? state_->ObserveError() : nullptr; }
+
+  // Calls back once completed (at once when it already is), on the completing thread. Does not
+  // observe a failure.
+  void OnCompleted(std::function<void()> callback) const {
+    state_->OnCompleted(std::move(callback));
+  }
+
+  detail::ContextAwaiter<T> operator co_await() const { return detail::ContextAwaiter<T>(state_); }
+  // The await whose continuation never runs on the main thread.
+  detail::OffMainAwaiter<T> ResumeOffMain() const { return detail::OffMainAwaiter<T>(state_); }
+
+ private:
+  friend class detail::PromiseBase<T>;
+  friend class TaskCompletionSource<T>;
+  friend struct detail::TaskAccess;
+
+  explicit Task(std::shared_ptr<detail::TaskState<T>> state) : state_(std::move(state)) {}
+
+  std::shared_ptr<detail::TaskState<T>> state_;
+};
+
+namespace detail {
+
+template <class T>
+Task<T> PromiseBase<T>::get_return_object() noexcept {
+  return Task<T>(state_);
+}
+
+// Type-erased view of a task's state for combinators.
+struct TaskAccess {
+  template <class T>
+  static std::shared_ptr<TaskStateBase> State(const Task<T>& task) {
+    return task.state_;
+  }
+};
+
+template <class T>
+inline constexpr bool IsTask = false;
+template <class T>
+inline constexpr bool IsTask<Task<T>> = true;
+
+}  // namespace detail
+
+}  // namespace platform::async

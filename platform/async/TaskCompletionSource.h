@@ -1,0 +1,77 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "platform/async/Task.h"
+#include "platform/core/Error.h"
+
+namespace platform::async {
+
+// The producing side of a task completed by hand. Copies complete the same task; only the first
+// completion counts: the Set forms throw when the task is already complete, the TrySet forms
+// report it.
+template <class T = void>
+class TaskCompletionSource {
+ public:
+  TaskCompletionSource() : state_(std::make_shared<detail::TaskState<T>>()) {}
+
+  Task<T> GetTask() const { return Task<T>(state_); }
+
+  template <class... Args>
+  requires(std::is_void_v<T> ? sizeof...(Args) == 0
+                             : sizeof...(Args) == 1) bool TrySetResult(Args&&... value) {
+    return state_->TrySetValue(std::forward<Args>(value)...);
+  }
+  template <class... Args>
+  requires(std::is_void_v<T> ? sizeof...(Args) == 0
+                             : sizeof...(Args) == 1) void SetResult(Args&&... value) {
+    if (!TrySetResult(std::forward<Args>(value)...)) ThrowAlreadyCompleted();
+  }
+
+  bool TrySetError(std::exception_ptr error) {
+    if (!error) throw core::ArgumentMissingError("error");
+    return state_->TrySetError(std::move(error));
+  }
+  void SetError(std::exception_ptr error) {
+    if (!TrySetError(std::move(error))) ThrowAlreadyCompleted();
+  }
+
+  // Completes with whatever the completed task holds, observing its failure.
+  bool TrySetFrom(const Task<T>& completed) {
+    if (auto error = completed.Error()) return TrySetError(std::move(error));
+    if constexpr (std::is_void_v<T>) {
+      return TrySetResult();
+    } else {
+      return TrySetResult(completed.Result());
+    }
+  }
+
+  // Runs the call and completes with its value, or with what it threw.
+  template <class F>
+  bool TrySetFromCall(F& call) {
+    try {
+      if constexpr (std::is_void_v<T>) {
+        call();
+        return TrySetResult();
+      } else {
+        return TrySetResult(call());
+      }
+    } catch (...) {
+      return TrySetError(std::current_exception());
+    }
+  }
+
+ private:
+  [[noreturn]] static void ThrowAlreadyCompleted() {
+    throw core::InvalidOperationError(
+        "An attempt was made to transition a task to a final state when it had already "
+        "completed.");
+  }
+
+  std::shared_ptr<detail::TaskState<T>> state_;
+};
+
+}  // namespace platform::async

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+#include "platform/async/Task.h"
+#include "platform/async/TaskCompletionSource.h"
+
+namespace platform::async {
+
+// A fixed set of worker threads taking jobs in the order they were posted. What escapes a job
+// is raised on UnhandledError.
+class ThreadPool {
+ public:
+  explicit ThreadPool(std::size_t threadCount);
+  // Finishes the jobs already posted, then joins the workers.
+  ~ThreadPool();
+  ThreadPool(const ThreadPool&) = delete;
+  ThreadPool& operator=(const ThreadPool&) = delete;
+
+  // The process's pool: max(8, hardware threads), so blocking database work and a handful of
+  // concurrent downloads do not starve each other.
+  static ThreadPool& Shared();
+
+  void Post(std::function<void()> job);
+  std::size_t ThreadCount() const { return workers_.size(); }
+
+ private:
+  void Work();
+
+  std::mutex mutex_;
+  std::condition_variable available_;
+  std::deque<std::function<void()>> jobs_;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+// Runs fn on the shared pool. A function returning a Task gives that task's outcome; a plain
+// function gives its value. What fn throws goes into the returned task.
+template <class F>
+auto RunOnThreadPool(F fn) {
+  using R = std::invoke_result_t<F&>;
+  if constexpr (detail::IsTask<R>) {
+    using U = typename R::ValueType;
+    TaskCompletionSource<U> source;
+    ThreadPool::Shared().Post([call = std::make_shared<F>(std::move(fn)), source]() mutable {
+      try {
+        R inner = (*call)();
+        inner.OnCompleted([inner, source]() mutable { source.TrySetFrom(inner); });
+      } catch (...) {
+        source.TrySetError(std::current_exception());
+      }
+    });
+    return source.GetTask();
+  } else {
+    TaskCompletionSource<R> source;
+    ThreadPool::Shared().Post([call = std::make_shared<F>(std::move(fn)), source]() mutable {
+      source.TrySetFromCall(*call);
+    });
+    return source.GetTask();
+  }
+}
+
+}  // namespace platform::async

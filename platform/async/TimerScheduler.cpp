@@ -1,0 +1,74 @@
+#include "platform/async/TimerScheduler.h"
+
+#include <algorithm>
+
+#include "platform/async/UnhandledError.h"
+#include "platform/async/VirtualClock.h"
+
+namespace platform::async {
+
+TimerScheduler::TimerScheduler() : thread_([this] { Work(); }) {}
+
+TimerScheduler::~TimerScheduler() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+TimerScheduler& TimerScheduler::Shared() {
+  // Never destroyed: timers may still fire while the process shuts down.
+  static auto* scheduler = new TimerScheduler();
+  return *scheduler;
+}
+
+TimerHandle TimerScheduler::Schedule(core::TimeSpan dueIn, std::function<void()> action) {
+  const TimerHandle handle = TimerHandle::Create();
+  auto run = [handle, action = std::move(action)] {
+    if (handle.TryBeginRun()) action();
+  };
+  if (const auto virtualClock = VirtualClock::Current()) {
+    virtualClock->Schedule(dueIn, std::move(run));
+    return handle;
+  }
+  // Capped so the conversion to nanoseconds cannot overflow; a century is "never" here.
+  constexpr core::TimeSpan kLongest(core::TimeSpan::TicksPerDay * 36'500);
+  const core::TimeSpan wait = std::clamp(dueIn, core::TimeSpan::Zero(), kLongest);
+  const Due due = std::chrono::steady_clock::now() +
+                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                      std::chrono::nanoseconds(wait.Ticks() * 100));
+  {
+    std::lock_guard lock(mutex_);
+    due_.emplace(std::make_pair(due, sequence_++), std::move(run));
+  }
+  changed_.notify_all();
+  return handle;
+}
+
+void TimerScheduler::Work() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    if (due_.empty()) {
+      changed_.wait(lock);
+      continue;
+    }
+    auto next = due_.begin();
+    if (next->first.first > std::chrono::steady_clock::now()) {
+      changed_.wait_until(lock, next->first.first);
+      continue;
+    }
+    std::function<void()> action = std::move(next->second);
+    due_.erase(next);
+    lock.unlock();
+    try {
+      action();
+    } catch (...) {
+      ReportUnhandled("TimerScheduler", std::current_exception());
+    }
+    lock.lock();
+  }
+}
+
+}  // namespace platform::async

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "platform/async/TimerHandle.h"
+#include "platform/core/TimeSpan.h"
+
+namespace platform::async {
+
+// Runs actions at a due time on one background timer thread, so actions should be short. While a
+// VirtualClock is the current clock, scheduling goes to it instead and actions run when it is
+// advanced. What escapes an action is raised on UnhandledError.
+class TimerScheduler {
+ public:
+  TimerScheduler();
+  // Drops the actions not yet due and joins the timer thread.
+  ~TimerScheduler();
+  TimerScheduler(const TimerScheduler&) = delete;
+  TimerScheduler& operator=(const TimerScheduler&) = delete;
+
+  // The default timer of the process.
+  static TimerScheduler& Shared();
+
+  TimerHandle Schedule(core::TimeSpan dueIn, std::function<void()> action);
+
+ private:
+  using Due = std::chrono::steady_clock::time_point;
+
+  void Work();
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool stopping_ = false;
+  uint64_t sequence_ = 0;
+  std::map<std::pair<Due, uint64_t>, std::function<void()>> due_;
+  std::thread thread_;
+};
+
+}  // namespace platform::async

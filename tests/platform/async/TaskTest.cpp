@@ -1,0 +1,110 @@
+#include "platform/async/Task.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "platform/async/MainLoop.h"
+#include "platform/async/TaskCompletionSource.h"
+#include "platform/async/Wait.h"
+
+namespace platform::async {
+namespace {
+
+Task<int> Twice(Task<int> source) { co_return 2 * co_await source; }
+
+Task<int> ThrowsBeforeSuspending() {
+  throw std::runtime_error("at once");
+  co_return 0;
+}
+
+Task<std::thread::id> ThreadAfterAwait(Task<> source) {
+  co_await source;
+  co_return std::this_thread::get_id();
+}
+
+Task<std::thread::id> ThreadAfterOffMainAwait(Task<> source) {
+  co_await source.ResumeOffMain();
+  co_return std::this_thread::get_id();
+}
+
+TEST(TaskTest, SeveralAwaitersOfOneTaskAllGetTheValueAndItStaysReadable) {
+  TaskCompletionSource<int> source;
+  const Task<int> shared = source.GetTask();
+  Task<int> first = Twice(shared);
+  Task<int> second = Twice(shared);
+  EXPECT_FALSE(first.IsCompleted());
+
+  source.SetResult(21);
+  MainLoop::Instance().RunUntilIdle();
+
+  EXPECT_EQ(first.Result(), 42);
+  EXPECT_EQ(second.Result(), 42);
+  EXPECT_EQ(shared.Result(), 21);
+}
+
+TEST(TaskTest, AFailureIsPutIntoTheTaskNotThrownAtTheCall) {
+  Task<int> failed = ThrowsBeforeSuspending();
+  ASSERT_TRUE(failed.IsFaulted());
+  EXPECT_THROW(failed.Result(), std::runtime_error);
+
+  const Task<int> fromError = Task<int>::FromError(core::FormatError());
+  EXPECT_THROW(fromError.Result(), core::FormatError);
+  EXPECT_TRUE(Task<int>::FromResult(7).IsCompletedSuccessfully());
+  EXPECT_NO_THROW(Task<>::Completed().Result());
+}
+
+TEST(TaskTest, ReadingARunningTaskIsAnErrorNotABlock) {
+  TaskCompletionSource<std::string> source;
+  EXPECT_THROW(source.GetTask().Result(), core::InvalidOperationError);
+  EXPECT_EQ(source.GetTask().Error(), nullptr);
+  source.SetResult("done");
+}
+
+TEST(TaskTest, OnlyTheFirstCompletionCounts) {
+  TaskCompletionSource<int> source;
+  EXPECT_TRUE(source.TrySetResult(1));
+  EXPECT_FALSE(source.TrySetResult(2));
+  EXPECT_FALSE(source.TrySetError(std::make_exception_ptr(std::runtime_error("late"))));
+  EXPECT_THROW(source.SetResult(3), core::InvalidOperationError);
+  EXPECT_EQ(source.GetTask().Result(), 1);
+}
+
+TEST(TaskTest, DefaultAwaitOnTheMainThreadResumesQueuedOnTheMainLoop) {
+  TaskCompletionSource<> source;
+  Task<std::thread::id> resumed = ThreadAfterAwait(source.GetTask());
+  std::thread([source]() mutable { source.SetResult(); }).join();
+
+  // Completion happened elsewhere; the continuation waits in the queue for the main thread.
+  EXPECT_FALSE(resumed.IsCompleted());
+  EXPECT_EQ(MainLoop::Instance().RunUntil(resumed), std::this_thread::get_id());
+}
+
+TEST(TaskTest, DefaultAwaitOffTheMainThreadResumesOnTheCompletingThread) {
+  TaskCompletionSource<> source;
+  std::optional<Task<std::thread::id>> resumed;
+  std::thread([&] { resumed = ThreadAfterAwait(source.GetTask()); }).join();
+  std::thread::id completer;
+  std::thread([&] {
+    completer = std::this_thread::get_id();
+    source.SetResult();
+  }).join();
+  ASSERT_TRUE(resumed->IsCompleted());
+  EXPECT_EQ(resumed->Result(), completer);
+}
+
+TEST(TaskTest, OffMainAwaitNeverResumesOnTheMainThread) {
+  // Completed on the main thread, and already completed before the await.
+  TaskCompletionSource<> source;
+  Task<std::thread::id> pending = ThreadAfterOffMainAwait(source.GetTask());
+  source.SetResult();
+  Task<std::thread::id> ready = ThreadAfterOffMainAwait(Task<>::Completed());
+
+  EXPECT_NE(Wait(pending), std::this_thread::get_id());
+  EXPECT_NE(Wait(ready), std::this_thread::get_id());
+}
+
+}  // namespace
+}  // namespace platform::async
