@@ -1,0 +1,41 @@
+#include "platform/locator/SpdlogSink.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/locator/LogManager.h"
+
+namespace platform::locator {
+namespace {
+
+TEST(SpdlogSinkTest, FileGetsOneLinePerRecordWithNameLevelAndError) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("locator-sink-" + std::to_string(::getpid()));
+  const auto path = folder / "logs" / "app.log";
+  {
+    const auto manager = LogManager::Create(SpdlogSink::File(path));
+    const auto logger = manager->GetLogger("SyncCoordinator");
+    logger->Info("started");
+    logger->Warn(std::runtime_error("timed out"), "retrying");
+  }
+  std::ifstream file(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  std::filesystem::remove_all(folder);
+
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("info [SyncCoordinator] started"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("warning [SyncCoordinator] retrying | std::runtime_error: timed out"),
+            std::string::npos)
+      << lines[1];
+}
+
+}  // namespace
+}  // namespace platform::locator
