@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <latch>
 #include <stdexcept>
@@ -134,7 +135,8 @@ TEST_F(LocatorTest, ConcurrentFirstResolvesRunTheFactoryOnce) {
   // The first run fails, so threads waiting on it must retry rather than give up or run twice.
   locator_.RegisterLazy<IGreeter>([&]() -> std::shared_ptr<IGreeter> {
     const int run = ++runs;
-    std::this_thread::yield();
+    // Long enough for the other threads to arrive while the factory runs.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (run == 1) throw std::runtime_error("first run fails");
     return std::make_shared<Greeter>(run);
   });
