@@ -61,7 +61,8 @@ int64_t CheckedSum(int64_t ticks, int64_t delta, const char* paramName) {
   return CheckedTicks(sum, paramName);
 }
 
-// The whole units are exact; the fraction is kept to the tick, truncated.
+// The whole units are exact; the fraction is rounded to the nearest tick, so that a decimal
+// fraction such as 0.29 s is not a tick short.
 int64_t ScaledTicks(double value, int64_t ticksPerUnit) {
   const double maxUnits = static_cast<double>(DateTime::MaxTicks / ticksPerUnit) + 1;
   if (!(std::fabs(value) <= maxUnits)) {
@@ -69,7 +70,7 @@ int64_t ScaledTicks(double value, int64_t ticksPerUnit) {
   }
   const double whole = std::trunc(value);
   return static_cast<int64_t>(whole) * ticksPerUnit +
-         static_cast<int64_t>((value - whole) * static_cast<double>(ticksPerUnit));
+         std::llround((value - whole) * static_cast<double>(ticksPerUnit));
 }
 
 // Clamped so that a conversion near the ends of the range keeps a representable value.
