@@ -62,7 +62,7 @@ int64_t CheckedSum(int64_t ticks, int64_t delta, const char* paramName) {
 }
 
 // The whole units are exact; the fraction is rounded to the nearest tick, so that a decimal
-// fraction such as 0.29 s is not a tick short.
+// fraction such as 0.043 s is not a tick short.
 int64_t ScaledTicks(double value, int64_t ticksPerUnit) {
   const double maxUnits = static_cast<double>(DateTime::MaxTicks / ticksPerUnit) + 1;
   if (!(std::fabs(value) <= maxUnits)) {
