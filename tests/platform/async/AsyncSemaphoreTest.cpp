@@ -1,0 +1,61 @@
+#include "platform/async/AsyncSemaphore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/async/MainLoop.h"
+
+namespace platform::async {
+namespace {
+
+Task<> Use(AsyncSemaphore& gate, std::vector<int>& entered, int id) {
+  co_await gate.WaitAsync();
+  entered.push_back(id);
+}
+
+TEST(AsyncSemaphoreTest, WaitersAreServedInTheOrderTheyCame) {
+  AsyncSemaphore gate(1, 1);
+  std::vector<int> entered;
+  std::vector<Task<>> users;
+  for (int id = 0; id < 5; ++id) users.push_back(Use(gate, entered, id));
+  MainLoop::Instance().RunUntilIdle();
+  EXPECT_EQ(entered, std::vector<int>{0});
+  EXPECT_EQ(gate.CurrentCount(), 0);
+
+  for (int released = 1; released < 5; ++released) {
+    gate.Release();
+    MainLoop::Instance().RunUntilIdle();
+  }
+  EXPECT_EQ(entered, (std::vector<int>{0, 1, 2, 3, 4}));
+  gate.Release();
+  EXPECT_EQ(gate.CurrentCount(), 1);
+}
+
+TEST(AsyncSemaphoreTest, IsNotReentrant) {
+  AsyncSemaphore gate(1, 1);
+  EXPECT_TRUE(gate.WaitAsync().IsCompleted());
+  const Task<> again = gate.WaitAsync();
+  EXPECT_FALSE(again.IsCompleted());
+  gate.Release();
+  EXPECT_TRUE(again.IsCompleted());
+}
+
+TEST(AsyncSemaphoreTest, AReleaseBeyondTheMaximumThrowsAndChangesNothing) {
+  AsyncSemaphore gate(1, 2);
+  gate.Release();
+  EXPECT_THROW(gate.Release(), core::InvalidOperationError);
+  EXPECT_EQ(gate.CurrentCount(), 2);
+}
+
+TEST(AsyncSemaphoreTest, RejectsImpossibleCounts) {
+  const std::vector<std::pair<int, int>> invalid = {{-1, 1}, {2, 1}, {0, 0}};
+  for (const auto& [initial, maximum] : invalid) {
+    EXPECT_THROW(AsyncSemaphore(initial, maximum), core::ArgumentOutOfRangeError)
+        << initial << "/" << maximum;
+  }
+}
+
+}  // namespace
+}  // namespace platform::async

@@ -1,0 +1,72 @@
+#include "platform/async/ThreadPool.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/async/DedicatedThread.h"
+#include "platform/async/MainLoop.h"
+#include "platform/async/Wait.h"
+
+namespace platform::async {
+namespace {
+
+Task<int> AddOneAfter(Task<int> input) { co_return co_await input.ResumeOffMain() + 1; }
+
+TEST(ThreadPoolTest, RunsPlainFunctionsOffTheMainThread) {
+  const Task<std::thread::id> where = RunOnThreadPool([] { return std::this_thread::get_id(); });
+  EXPECT_NE(Wait(where), std::this_thread::get_id());
+  EXPECT_GE(ThreadPool::Shared().ThreadCount(), 8u);
+}
+
+TEST(ThreadPoolTest, AFunctionReturningATaskGivesThatTasksOutcome) {
+  TaskCompletionSource<int> input;
+  const Task<int> outer = RunOnThreadPool([task = input.GetTask()] { return AddOneAfter(task); });
+  input.SetResult(41);
+  EXPECT_EQ(Wait(outer), 42);
+
+  const Task<> failing =
+      RunOnThreadPool([]() -> Task<> { return Task<>::FromError(std::runtime_error("inner")); });
+  EXPECT_THROW(Wait(failing), std::runtime_error);
+}
+
+TEST(ThreadPoolTest, WhatTheFunctionThrowsGoesIntoTheTask) {
+  const Task<int> failing = RunOnThreadPool([]() -> int { throw std::logic_error("bad"); });
+  EXPECT_THROW(Wait(failing), std::logic_error);
+}
+
+TEST(ThreadPoolTest, TakesMoveOnlyFunctions) {
+  auto owned = std::make_unique<int>(9);
+  EXPECT_EQ(Wait(RunOnThreadPool([value = std::move(owned)] { return *value; })), 9);
+}
+
+TEST(ThreadPoolTest, AnOwnPoolFinishesPostedJobsBeforeItIsDestroyed) {
+  std::atomic<int> done = 0;
+  {
+    ThreadPool pool(2);
+    for (int i = 0; i < 50; ++i) pool.Post([&] { ++done; });
+  }
+  EXPECT_EQ(done, 50);
+}
+
+TEST(DedicatedThreadTest, CompletesWhenTheThreadsWorkEnds) {
+  const Task<std::thread::id> where =
+      RunOnDedicatedThread([] { return std::this_thread::get_id(); });
+  EXPECT_NE(Wait(where), std::this_thread::get_id());
+  EXPECT_THROW(Wait(RunOnDedicatedThread([] { throw std::runtime_error("run failed"); })),
+               std::runtime_error);
+}
+
+TEST(WaitTest, WaitForGivesUpAfterTheTimeoutAndRethrowsFailures) {
+  TaskCompletionSource<> never;
+  EXPECT_FALSE(WaitFor(never.GetTask(), core::TimeSpan::FromMilliseconds(1)));
+  EXPECT_TRUE(WaitFor(Task<>::Completed(), core::TimeSpan::Zero()));
+  EXPECT_THROW(WaitFor(Task<int>::FromError(std::runtime_error("x")), core::TimeSpan::Zero()),
+               std::runtime_error);
+  never.SetResult();
+}
+
+}  // namespace
+}  // namespace platform::async
