@@ -1,0 +1,71 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <ranges>
+#include <utility>
+
+#include "platform/core/Event.h"
+#include "platform/rx/Observable.h"
+
+namespace platform::rx {
+
+// One value, then completion.
+template <class T>
+Observable<T> Return(T value) {
+  return Observable<T>([value = std::move(value)](Observer<T> observer) {
+    observer.OnNext(value);
+    observer.OnCompleted();
+    return Disposable();
+  });
+}
+
+// Completion without a value.
+template <class T>
+Observable<T> Empty() {
+  return Observable<T>([](Observer<T> observer) {
+    observer.OnCompleted();
+    return Disposable();
+  });
+}
+
+// The failure at once.
+template <class T>
+Observable<T> Throw(std::exception_ptr error) {
+  return Observable<T>([error](Observer<T> observer) {
+    observer.OnError(error);
+    return Disposable();
+  });
+}
+
+// The items of the sequence one by one on the subscribing thread, evaluated anew for each
+// subscription, then completion. A failure while evaluating ends the stream with it.
+template <std::ranges::input_range R>
+auto FromRange(R range) {
+  using T = std::ranges::range_value_t<R>;
+  // Shared because views that own their container can only be moved.
+  auto shared = std::make_shared<R>(std::move(range));
+  return Observable<T>([shared](Observer<T> observer) {
+    try {
+      for (auto&& item : *shared) observer.OnNext(item);
+    } catch (...) {
+      observer.OnError(std::current_exception());
+      return Disposable();
+    }
+    observer.OnCompleted();
+    return Disposable();
+  });
+}
+
+// Every raise of the event, on the raising thread, for as long as the subscription lasts. The
+// subscription may outlive the event; it then simply ends.
+template <class Args>
+Observable<Args> FromEvent(core::Event<Args>& event) {
+  return Observable<Args>([&event](Observer<Args> observer) {
+    auto connection = std::make_shared<core::Connection>(
+        event.Subscribe([observer](const Args& args) { observer.OnNext(args); }));
+    return Disposable([connection] { connection->Disconnect(); });
+  });
+}
+
+}  // namespace platform::rx
