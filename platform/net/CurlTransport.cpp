@@ -1,0 +1,259 @@
+#include "platform/net/CurlTransport.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <string>
+
+#include "platform/net/HttpErrors.h"
+
+namespace platform::net {
+namespace {
+
+void InitialiseCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+long Milliseconds(core::TimeSpan span) {
+  const double ms = span.TotalMilliseconds();
+  return ms < 1.0 ? 1L : static_cast<long>(ms);
+}
+
+std::string Trim(std::string_view text) {
+  const size_t begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string_view::npos) return {};
+  const size_t end = text.find_last_not_of(" \t\r\n");
+  return std::string(text.substr(begin, end - begin + 1));
+}
+
+std::mutex defaultMutex;
+std::shared_ptr<CurlTransport> defaultTransport;
+
+}  // namespace
+
+struct CurlTransport::Transfer {
+  uint64_t Id = 0;
+  CURL* Easy = nullptr;
+  curl_slist* HeaderList = nullptr;
+  std::string RequestBody;
+  HttpResponse Response;
+  Completion Done;
+  char ErrorText[CURL_ERROR_SIZE] = {};
+  long TimeoutMs = 0;
+
+  ~Transfer() {
+    if (Easy != nullptr) curl_easy_cleanup(Easy);
+    if (HeaderList != nullptr) curl_slist_free_all(HeaderList);
+  }
+
+  void AddHeader(const std::string& line) {
+    curl_slist* grown = curl_slist_append(HeaderList, line.c_str());
+    if (grown == nullptr) throw std::bad_alloc();
+    HeaderList = grown;
+  }
+
+  static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+    static_cast<Transfer*>(self)->Response.Body.append(data, size * count);
+    return size * count;
+  }
+
+  static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+    auto& response = static_cast<Transfer*>(self)->Response;
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+      // A new status line (after an interim reply) starts the header set over.
+      response.Headers = HttpHeaders();
+      const size_t codeStart = line.find(' ');
+      const size_t reasonStart =
+          codeStart == std::string_view::npos ? codeStart : line.find(' ', codeStart + 1);
+      response.ReasonPhrase =
+          reasonStart == std::string_view::npos ? std::string() : Trim(line.substr(reasonStart));
+    } else if (const size_t colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
+      response.Headers.Add(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+    }
+    return size * count;
+  }
+};
+
+CurlTransport::CurlTransport(TransportOptions options) : options_(std::move(options)) {
+  InitialiseCurlOnce();
+  multi_ = curl_multi_init();
+  if (multi_ == nullptr) throw HttpRequestError("The network transport could not be created.");
+  thread_ = std::thread([this] { Run(); });
+}
+
+CurlTransport::~CurlTransport() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  curl_multi_wakeup(multi_);
+  thread_.join();
+  curl_multi_cleanup(multi_);
+}
+
+uint64_t CurlTransport::Start(const HttpRequest& request, Completion completion) {
+  auto transfer = std::make_unique<Transfer>();
+  transfer->Done = std::move(completion);
+  transfer->Easy = curl_easy_init();
+  if (transfer->Easy == nullptr) throw HttpRequestError("A network request could not be created.");
+  CURL* easy = transfer->Easy;
+
+  curl_easy_setopt(easy, CURLOPT_URL, request.Url().c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (options_.CaBundlePath) curl_easy_setopt(easy, CURLOPT_CAINFO, options_.CaBundlePath->c_str());
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options_.ConnectTimeout));
+  transfer->TimeoutMs = Milliseconds(request.Timeout().value_or(options_.DefaultTimeout));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, transfer->TimeoutMs);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->ErrorText);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+
+  const std::string_view method = MethodName(request.Method());
+  switch (request.Method()) {
+    case HttpMethod::Get:
+      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+      break;
+    case HttpMethod::Head:
+      curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+      break;
+    case HttpMethod::Post:
+      curl_easy_setopt(easy, CURLOPT_POST, 1L);
+      break;
+    default:
+      curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, std::string(method).c_str());
+      break;
+  }
+  const auto& content = request.Content();
+  if (content || request.Method() == HttpMethod::Post) {
+    if (content) transfer->RequestBody = content->Bytes;
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(transfer->RequestBody.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->RequestBody.c_str());
+  }
+
+  for (const auto& [name, value] : request.Headers().Fields()) {
+    transfer->AddHeader(value.empty() ? name + ";" : name + ": " + value);
+  }
+  if (content && !request.Headers().Contains("Content-Type")) {
+    transfer->AddHeader("Content-Type: " + content->ContentType);
+  }
+  // Bodies go at once, without waiting for an interim "100 Continue".
+  transfer->AddHeader("Expect:");
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->HeaderList);
+
+  uint64_t id = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) throw RequestCanceledError("The network transport is shutting down.");
+    id = nextId_++;
+    transfer->Id = id;
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    pending_.push_back(std::move(transfer));
+  }
+  curl_multi_wakeup(multi_);
+  return id;
+}
+
+void CurlTransport::Cancel(uint64_t id) {
+  {
+    std::lock_guard lock(mutex_);
+    cancels_.push_back(id);
+  }
+  curl_multi_wakeup(multi_);
+}
+
+void CurlTransport::AdmitPending() {
+  std::vector<std::unique_ptr<Transfer>> admitted;
+  std::vector<uint64_t> cancels;
+  {
+    std::lock_guard lock(mutex_);
+    admitted.swap(pending_);
+    cancels.swap(cancels_);
+  }
+  for (auto& transfer : admitted) {
+    const CURLMcode added = curl_multi_add_handle(multi_, transfer->Easy);
+    Transfer* raw = transfer.get();
+    active_.emplace(raw->Id, std::move(transfer));
+    if (added != CURLM_OK) {
+      Finish(raw, std::make_exception_ptr(HttpRequestError(curl_multi_strerror(added))));
+    }
+  }
+  for (const uint64_t id : cancels) {
+    if (const auto found = active_.find(id); found != active_.end()) {
+      Finish(found->second.get(), std::make_exception_ptr(RequestCanceledError()));
+    }
+  }
+}
+
+void CurlTransport::Finish(Transfer* transfer, std::exception_ptr error) {
+  curl_multi_remove_handle(multi_, transfer->Easy);
+  const auto found = active_.find(transfer->Id);
+  std::unique_ptr<Transfer> owned = std::move(found->second);
+  active_.erase(found);
+  // A completion that throws must not take the I/O thread down with it.
+  try {
+    owned->Done(std::move(error), std::move(owned->Response));
+  } catch (...) {
+  }
+}
+
+void CurlTransport::Run() {
+  for (;;) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) break;
+    }
+    AdmitPending();
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      Transfer* transfer = nullptr;
+      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+      const CURLcode result = message->data.result;
+      std::exception_ptr error;
+      if (result == CURLE_OPERATION_TIMEDOUT) {
+        error = std::make_exception_ptr(HttpTimeoutError(
+            fmt::format("The request did not complete within its time limit ({}).",
+                        transfer->ErrorText[0] != 0 ? transfer->ErrorText : "time-out")));
+      } else if (result != CURLE_OK) {
+        error = std::make_exception_ptr(HttpRequestError(fmt::format(
+            "The request failed: {} ({}).", curl_easy_strerror(result), transfer->ErrorText)));
+      } else {
+        long status = 0;
+        curl_easy_getinfo(transfer->Easy, CURLINFO_RESPONSE_CODE, &status);
+        transfer->Response.StatusCode = static_cast<int>(status);
+      }
+      Finish(transfer, error);
+    }
+    curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+  }
+  AdmitPending();
+  while (!active_.empty()) {
+    Finish(active_.begin()->second.get(), std::make_exception_ptr(RequestCanceledError()));
+  }
+}
+
+std::shared_ptr<CurlTransport> CurlTransport::Default() {
+  std::lock_guard lock(defaultMutex);
+  if (!defaultTransport) {
+    defaultTransport = std::make_shared<CurlTransport>(TransportOptions::FromEnvironment());
+  }
+  return defaultTransport;
+}
+
+void CurlTransport::SetDefault(std::shared_ptr<CurlTransport> transport) {
+  std::lock_guard lock(defaultMutex);
+  defaultTransport = std::move(transport);
+}
+
+}  // namespace platform::net

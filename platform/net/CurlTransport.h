@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResponse.h"
+#include "platform/net/TransportOptions.h"
+
+namespace platform::net {
+
+// Runs HTTP exchanges on libcurl's multi interface on one I/O thread of its own; connections
+// are kept alive and reused between requests to the same host. Redirects are not followed.
+class CurlTransport {
+ public:
+  // Called once per started request, on the I/O thread: with an error (HttpRequestError,
+  // HttpTimeoutError, RequestCanceledError) or with the response, whatever its status.
+  // It must return quickly; it runs between the transfers of every other request.
+  using Completion = std::function<void(std::exception_ptr error, HttpResponse response)>;
+
+  explicit CurlTransport(TransportOptions options = {});
+  // Requests still running complete with RequestCanceledError.
+  ~CurlTransport();
+  CurlTransport(const CurlTransport&) = delete;
+  CurlTransport& operator=(const CurlTransport&) = delete;
+
+  // The request's URL must be absolute. Returns an id for Cancel.
+  uint64_t Start(const HttpRequest& request, Completion completion);
+  // Ends a running request with RequestCanceledError; unknown or finished ids change nothing.
+  void Cancel(uint64_t id);
+
+  const TransportOptions& Options() const { return options_; }
+
+  // The process-wide transport, made on first use from TransportOptions::FromEnvironment().
+  static std::shared_ptr<CurlTransport> Default();
+  // Replaces the process-wide transport; null makes a new one from the environment on next use.
+  static void SetDefault(std::shared_ptr<CurlTransport> transport);
+
+ private:
+  struct Transfer;
+
+  void Run();
+  void AdmitPending();
+  void Finish(Transfer* transfer, std::exception_ptr error);
+
+  TransportOptions options_;
+  void* multi_ = nullptr;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Transfer>> pending_;
+  std::vector<uint64_t> cancels_;
+  bool stopping_ = false;
+  uint64_t nextId_ = 1;
+  std::map<uint64_t, std::unique_ptr<Transfer>> active_;
+  std::thread thread_;
+};
+
+}  // namespace platform::net

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/Error.h"
+
+namespace platform::net {
+
+// Transport failures, each its own type so callers and policies can tell them apart.
+
+// No reply was received: name resolution, connection, TLS handshake or certificate check,
+// or the connection broke before the reply was complete.
+class HttpRequestError : public core::Error {
+ public:
+  using core::Error::Error;
+};
+
+// The exchange did not finish within its time limit (connecting or in total).
+class HttpTimeoutError : public core::Error {
+ public:
+  using core::Error::Error;
+};
+
+// The caller cancelled the request.
+class RequestCanceledError : public core::Error {
+ public:
+  explicit RequestCanceledError(std::string message = "The request was canceled.")
+      : core::Error(std::move(message)) {}
+};
+
+// A reply arrived but could not be read as the expected content.
+class UnreadableReplyError : public core::Error {
+ public:
+  using core::Error::Error;
+};
+
+}  // namespace platform::net

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/core/TimeSpan.h"
+
+namespace platform::net {
+
+// Settings of the network transport. Certificate checks of peer and host are always on; there
+// is deliberately no setting that turns them off.
+struct TransportOptions {
+  // A PEM file of further trusted certificates (a local server's test CA), trusted beside the
+  // system's certificates.
+  std::optional<std::string> CaBundlePath;
+  core::TimeSpan ConnectTimeout = core::TimeSpan::FromSeconds(10);
+  // The limit of a request that brings none of its own.
+  core::TimeSpan DefaultTimeout = core::TimeSpan::FromSeconds(100);
+
+  // Defaults, with CaBundlePath taken from VELKARO_CA_BUNDLE when that names a file.
+  static TransportOptions FromEnvironment();
+};
+
+}  // namespace platform::net

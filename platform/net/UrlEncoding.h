@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform::net {
+
+// Percent-encodes every byte except the unreserved characters (letters, digits, "-._~"), so the
+// result can stand as one path segment or one query value and never adds structure to a URL.
+std::string PercentEncode(std::string_view text);
+
+// The application/x-www-form-urlencoded form of the pairs, in their order: names and values
+// percent-encoded as above, except that a space becomes '+'.
+std::string FormUrlEncode(const std::vector<std::pair<std::string, std::string>>& fields);
+
+}  // namespace platform::net

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/net/testing/TestCertificateAuthority.h"
+
+namespace platform::net::testing {
+
+// A request as the server received it.
+struct ReceivedRequest {
+  std::string Method;
+  // Decoded path and the raw request target (path and query as sent).
+  std::string Path;
+  std::string Target;
+  // Decoded query parameters in the order sent.
+  std::vector<std::pair<std::string, std::string>> Query;
+  // Header fields; repeated fields keep their order.
+  std::vector<std::pair<std::string, std::string>> Headers;
+  std::string Body;
+  // Values of the {name} segments of the matched route, decoded.
+  std::map<std::string, std::string> PathValues;
+
+  // The first field of that name, or the empty text.
+  std::string Header(std::string_view name) const;
+  // The body read as application/x-www-form-urlencoded fields, in order.
+  std::vector<std::pair<std::string, std::string>> FormFields() const;
+};
+
+// How the server answers one request.
+struct Reply {
+  int Status = 200;
+  std::string Body;
+  std::string ContentType = "application/json";
+  std::vector<std::pair<std::string, std::string>> Headers;
+  // Real time to wait before answering; a stopping server stops waiting.
+  std::chrono::milliseconds Delay{0};
+  // Closes the connection without any reply.
+  bool DropConnection = false;
+
+  static Reply Json(std::string body, int status = 200);
+  static Reply Plain(int status, std::string body = {});
+  static Reply Dropped();
+};
+
+// An HTTPS server on 127.0.0.1 and an ephemeral port, running on threads of its own from
+// construction to destruction. Requests are answered from the queue of scripted replies of
+// their method and path first, then by the matching route, else with 404.
+class LoopbackServer {
+ public:
+  using Handler = std::function<Reply(const ReceivedRequest&)>;
+
+  explicit LoopbackServer(const ServerCertificate& certificate);
+  ~LoopbackServer();
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+  int Port() const { return port_; }
+  // "https://127.0.0.1:<port>"
+  std::string BaseUrl() const;
+
+  // pathTemplate: "/items/{id}"; a {name} matches one segment.
+  void Route(std::string method, std::string pathTemplate, Handler handler);
+  // Answers the next request of exactly this method and decoded path with reply.
+  void Enqueue(std::string method, std::string path, Reply reply);
+
+  std::vector<ReceivedRequest> Requests() const;
+  size_t RequestCount() const;
+
+  void Stop();
+
+ private:
+  struct Impl;
+  struct RouteEntry {
+    std::string Method;
+    std::vector<std::string> Segments;
+    Handler Handle;
+  };
+
+  Reply Answer(ReceivedRequest& request);
+  bool WaitUnlessStopping(std::chrono::milliseconds delay);
+
+  std::unique_ptr<Impl> impl_;
+  int port_ = 0;
+  mutable std::mutex mutex_;
+  std::condition_variable stopping_;
+  bool stopped_ = false;
+  std::vector<RouteEntry> routes_;
+  std::map<std::pair<std::string, std::string>, std::deque<Reply>> scripted_;
+  std::vector<ReceivedRequest> received_;
+  std::thread thread_;
+};
+
+}  // namespace platform::net::testing

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+#include "LoopbackFixture.h"
+#include "platform/async/CancellationTokenSource.h"
+#include "platform/async/Wait.h"
+#include "platform/net/HttpErrors.h"
+#include "platform/net/UrlBuilder.h"
+
+namespace platform::net::tests {
+namespace {
+
+using testing::ReceivedRequest;
+using testing::Reply;
+
+HttpResponse Send(const HttpClient& client, HttpRequest request) {
+  return async::Wait(client.SendAsync(std::move(request)));
+}
+
+class HttpClientTest : public LoopbackFixture {};
+
+TEST_F(HttpClientTest, EachMethodCarriesItsBodyAndGetsTheReply) {
+  struct Case {
+    HttpMethod Method;
+    std::optional<HttpContent> Content;
+  };
+  const Case cases[] = {
+      {HttpMethod::Get, std::nullopt},
+      {HttpMethod::Post, HttpContent::Json(R"({"a":1})")},
+      {HttpMethod::Put, HttpContent::Json(R"({"b":"ü"})")},
+      {HttpMethod::Delete, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::string name(MethodName(c.Method));
+    server->Route(name, "/items/7", [name](const ReceivedRequest&) {
+      return Reply::Json(R"({"method":")" + name + R"("})", 201);
+    });
+    HttpRequest request(c.Method, "items/7");
+    if (c.Content) request.SetContent(*c.Content);
+    const HttpResponse response = Send(MakeClient(), request);
+    EXPECT_EQ(response.StatusCode, 201) << name;
+    EXPECT_EQ(response.ReasonPhrase, "Created") << name;
+    EXPECT_EQ(response.Text(), R"({"method":")" + name + R"("})") << name;
+    EXPECT_EQ(response.Headers.Get("content-type"), "application/json") << name;
+
+    const ReceivedRequest received = server->Requests().back();
+    EXPECT_EQ(received.Method, name);
+    EXPECT_EQ(received.Body, c.Content ? c.Content->Bytes : "") << name;
+    if (c.Content) {
+      EXPECT_EQ(received.Header("Content-Type"), "application/json; charset=utf-8");
+    }
+  }
+}
+
+TEST_F(HttpClientTest, HeaderFieldsKeepTheirValuesAndOrder) {
+  HttpRequest request(HttpMethod::Get, "headers");
+  request.Headers().Add("X-Trace", "first");
+  request.Headers().Add("X-Other", "other");
+  request.Headers().Add("X-Trace", "second");
+  request.Headers().Add("X-Trace", "third");
+  request.SetAuthorization(AuthenticationHeaderValue("Bearer", "abc"));
+  Send(MakeClient(), request);
+
+  const ReceivedRequest received = server->Requests().at(0);
+  std::vector<std::string> traces;
+  for (const auto& [name, value] : received.Headers) {
+    if (name == "X-Trace") traces.push_back(value);
+  }
+  EXPECT_EQ(traces, (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_EQ(received.Header("X-Other"), "other");
+  EXPECT_EQ(received.Header("Authorization"), "Bearer abc");
+}
+
+TEST_F(HttpClientTest, RelativeUrlsAreAppendedBelowTheBasePath) {
+  for (const std::string base : {"/velkaro.api", "/velkaro.api/"}) {
+    Send(MakeClient(base), HttpRequest(HttpMethod::Get, "items/5?x=1"));
+    Send(MakeClient(base), HttpRequest(HttpMethod::Get, "/items/6"));
+  }
+  const auto requests = server->Requests();
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests[0].Target, "/velkaro.api/items/5?x=1");
+  EXPECT_EQ(requests[1].Target, "/velkaro.api/items/6");
+  EXPECT_EQ(requests[2].Target, "/velkaro.api/items/5?x=1");
+  EXPECT_EQ(requests[3].Target, "/velkaro.api/items/6");
+}
+
+TEST_F(HttpClientTest, DefaultHeadersGoWithEveryRequestUnlessItHasItsOwn) {
+  HttpClient client = MakeClient();
+  client.DefaultRequestHeaders().Add("Connection", "keep-alive");
+  client.DefaultRequestHeaders().SetConnectionClose(false);
+  client.DefaultRequestHeaders().Add("X-Client", "default");
+  HttpRequest own(HttpMethod::Get, "a");
+  own.Headers().Add("X-Client", "own");
+  Send(client, HttpRequest(HttpMethod::Get, "a"));
+  Send(client, own);
+
+  const auto requests = server->Requests();
+  EXPECT_EQ(requests[0].Header("Connection"), "keep-alive");
+  EXPECT_EQ(requests[0].Header("X-Client"), "default");
+  EXPECT_EQ(requests[1].Header("X-Client"), "own");
+  EXPECT_EQ(client.DefaultRequestHeaders().ConnectionClose(), false);
+}
+
+TEST_F(HttpClientTest, QueryAndPathValuesArriveExactlyAsGiven) {
+  const std::vector<std::string> texts = {"a&b=c",     "x/y",        "100%",
+                                          "two words", "Grüße 東京", "?#[]+"};
+  server->Route("GET", "/search/{key}", [](const ReceivedRequest&) { return Reply::Json("[]"); });
+  for (const auto& text : texts) {
+    UrlBuilder url(server->BaseUrl());
+    url.AppendPath("search/{key}", {{"key", text}}).AddQuery("q", text).AddQuery("page", "1");
+    Send(MakeClient(), HttpRequest(HttpMethod::Get, url.ToString()));
+
+    const ReceivedRequest received = server->Requests().back();
+    EXPECT_EQ(received.PathValues.at("key"), text);
+    const std::vector<std::pair<std::string, std::string>> expected = {{"q", text}, {"page", "1"}};
+    EXPECT_EQ(received.Query, expected) << text;
+  }
+}
+
+TEST_F(HttpClientTest, FormBodyArrivesAsItsFields) {
+  const std::vector<std::pair<std::string, std::string>> fields = {
+      {"grant_type", "password"}, {"username", "anna&co"}, {"password", "p w=%+/é"}};
+  HttpRequest request(HttpMethod::Post, "token");
+  request.SetContent(HttpContent::FormUrlEncoded(fields));
+  Send(MakeClient(), request);
+
+  const ReceivedRequest received = server->Requests().at(0);
+  EXPECT_EQ(received.Header("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(received.FormFields(), fields);
+}
+
+TEST_F(HttpClientTest, ErrorStatusesAndRedirectsAreRepliesNotFollowed) {
+  server->Enqueue("GET", "/missing", Reply::Plain(404, "no such item"));
+  Reply moved = Reply::Plain(302);
+  moved.Headers.emplace_back("Location", server->BaseUrl() + "/elsewhere");
+  server->Enqueue("GET", "/moved", moved);
+
+  const HttpResponse missing = Send(MakeClient(), HttpRequest(HttpMethod::Get, "missing"));
+  EXPECT_EQ(missing.StatusCode, 404);
+  EXPECT_FALSE(missing.IsSuccessStatusCode());
+  EXPECT_EQ(missing.Text(), "no such item");
+
+  const HttpResponse redirect = Send(MakeClient(), HttpRequest(HttpMethod::Get, "moved"));
+  EXPECT_EQ(redirect.StatusCode, 302);
+  EXPECT_EQ(server->RequestCount(), 2u);
+}
+
+TEST_F(HttpClientTest, TimeoutAndCancellationAreDistinctErrors) {
+  Reply slow = Reply::Json("{}");
+  slow.Delay = std::chrono::milliseconds(5000);
+  server->Route("GET", "/slow", [slow](const ReceivedRequest&) { return slow; });
+
+  HttpClient client = MakeClient();
+  client.SetTimeout(core::TimeSpan::FromMilliseconds(150));
+  EXPECT_THROW(Send(client, HttpRequest(HttpMethod::Get, "slow")), HttpTimeoutError);
+
+  async::CancellationTokenSource cancellation;
+  auto pending = MakeClient().SendAsync(HttpRequest(HttpMethod::Get, "slow"), cancellation.Token());
+  while (server->RequestCount() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  cancellation.Cancel();
+  EXPECT_THROW(async::Wait(pending), RequestCanceledError);
+
+  // Cancelled beforehand: nothing is sent.
+  const auto count = server->RequestCount();
+  EXPECT_THROW(
+      async::Wait(MakeClient().SendAsync(HttpRequest(HttpMethod::Get, "a"), cancellation.Token())),
+      RequestCanceledError);
+  EXPECT_EQ(server->RequestCount(), count);
+}
+
+TEST_F(HttpClientTest, ConnectionFailuresAreRequestErrors) {
+  server->Enqueue("GET", "/drop", Reply::Dropped());
+  EXPECT_THROW(Send(MakeClient(), HttpRequest(HttpMethod::Get, "drop")), HttpRequestError);
+
+  const std::string closedBase = server->BaseUrl();
+  server->Stop();
+  HttpClient closed(std::make_shared<HttpClientHandler>(transport));
+  closed.SetBaseAddress(closedBase);
+  EXPECT_THROW(Send(closed, HttpRequest(HttpMethod::Get, "a")), HttpRequestError);
+}
+
+TEST_F(HttpClientTest, ServerWithUntrustedCertificateIsRefused) {
+  const testing::TestCertificateAuthority stranger;
+  testing::LoopbackServer impostor(stranger.IssueServerCertificate());
+  HttpClient client(std::make_shared<HttpClientHandler>(transport));
+  client.SetBaseAddress(impostor.BaseUrl());
+  EXPECT_THROW(Send(client, HttpRequest(HttpMethod::Get, "a")), HttpRequestError);
+  EXPECT_EQ(impostor.RequestCount(), 0u);
+}
+
+TEST_F(HttpClientTest, CompletionsDoNotRunOnTheTransportThread) {
+  // Blocking inside a continuation on a second request would dead-lock if continuations ran
+  // on the transport's only I/O thread.
+  const HttpClient client = MakeClient();
+  auto first = client.SendAsync(HttpRequest(HttpMethod::Get, "first"));
+  std::promise<bool> secondDone;
+  first.OnCompleted([&client, &secondDone] {
+    const auto second = client.SendAsync(HttpRequest(HttpMethod::Get, "second"));
+    secondDone.set_value(async::WaitFor(second, core::TimeSpan::FromSeconds(5)));
+  });
+  EXPECT_TRUE(secondDone.get_future().get());
+}
+
+}  // namespace
+}  // namespace platform::net::tests
