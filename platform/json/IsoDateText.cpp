@@ -1,0 +1,119 @@
+#include "platform/json/IsoDateText.h"
+
+#include <cstdio>
+
+#include "platform/core/DateTime.h"
+
+namespace platform::json {
+namespace {
+
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) {}
+
+  bool AtEnd() const { return pos_ == text_.size(); }
+  bool Take(char c) {
+    if (AtEnd() || text_[pos_] != c) return false;
+    ++pos_;
+    return true;
+  }
+  std::optional<char> Peek() const {
+    return AtEnd() ? std::nullopt : std::optional<char>(text_[pos_]);
+  }
+  // Exactly `count` digits.
+  std::optional<int> Digits(int count) {
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+      if (AtEnd() || text_[pos_] < '0' || text_[pos_] > '9') return {};
+      value = value * 10 + (text_[pos_++] - '0');
+    }
+    return value;
+  }
+  // One to seven fraction digits as ticks.
+  std::optional<int64_t> Fraction() {
+    int64_t ticks = 0;
+    int count = 0;
+    while (!AtEnd() && text_[pos_] >= '0' && text_[pos_] <= '9' && count < 7) {
+      ticks = ticks * 10 + (text_[pos_++] - '0');
+      ++count;
+    }
+    if (count == 0 || (!AtEnd() && text_[pos_] >= '0' && text_[pos_] <= '9')) return {};
+    for (; count < 7; ++count) ticks *= 10;
+    return ticks;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+std::optional<core::TimeSpan> ReadOffset(Reader& reader) {
+  if (reader.Take('Z')) return core::TimeSpan();
+  const auto sign = reader.Peek();
+  if (sign != '+' && sign != '-') return {};
+  reader.Take(*sign);
+  const auto hours = reader.Digits(2);
+  if (!hours) return {};
+  reader.Take(':');
+  const auto minutes = reader.Digits(2);
+  if (!minutes || *hours > 14 || *minutes > 59) return {};
+  const core::TimeSpan offset(0, *hours, *minutes, 0);
+  return sign == '-' ? -offset : offset;
+}
+
+}  // namespace
+
+std::optional<IsoDateTime> ParseIsoDateTime(std::string_view text) {
+  Reader reader(text);
+  const auto year = reader.Digits(4);
+  if (!year || !reader.Take('-')) return {};
+  const auto month = reader.Digits(2);
+  if (!month || !reader.Take('-')) return {};
+  const auto day = reader.Digits(2);
+  if (!day || *year < 1 || *month < 1 || *month > 12 || *day < 1 ||
+      *day > core::DateTime::DaysInMonth(*year, *month)) {
+    return {};
+  }
+  int64_t timeTicks = 0;
+  if (reader.Take('T') || reader.Take(' ')) {
+    const auto hour = reader.Digits(2);
+    if (!hour || !reader.Take(':')) return {};
+    const auto minute = reader.Digits(2);
+    if (!minute || *hour > 23 || *minute > 59) return {};
+    int second = 0;
+    int64_t fraction = 0;
+    if (reader.Take(':')) {
+      const auto seconds = reader.Digits(2);
+      if (!seconds || *seconds > 59) return {};
+      second = *seconds;
+      if (reader.Take('.')) {
+        const auto ticks = reader.Fraction();
+        if (!ticks) return {};
+        fraction = *ticks;
+      }
+    }
+    timeTicks = core::TimeSpan(0, *hour, *minute, second).Ticks() + fraction;
+  }
+  IsoDateTime result;
+  result.ClockTicks = core::DateTime(*year, *month, *day).Ticks() + timeTicks;
+  if (!reader.AtEnd()) {
+    result.Offset = ReadOffset(reader);
+    if (!result.Offset || !reader.AtEnd()) return {};
+  }
+  return result;
+}
+
+std::string FormatIsoDateTime(int64_t clockTicks, core::TimeSpan offset) {
+  const core::DateTime clock(clockTicks);
+  const int64_t fraction = clockTicks % core::TimeSpan::TicksPerSecond;
+  const int64_t offsetMinutes = offset.Ticks() / core::TimeSpan::TicksPerMinute;
+  const int64_t absMinutes = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld%c%02lld:%02lld",
+                clock.Year(), clock.Month(), clock.Day(), clock.Hour(), clock.Minute(),
+                clock.Second(), static_cast<long long>(fraction), offsetMinutes < 0 ? '-' : '+',
+                static_cast<long long>(absMinutes / 60), static_cast<long long>(absMinutes % 60));
+  return text;
+}
+
+}  // namespace platform::json

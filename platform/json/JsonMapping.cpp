@@ -1,0 +1,60 @@
+#include "platform/json/JsonMapping.h"
+
+#include <charconv>
+
+#include "platform/core/Error.h"
+#include "platform/json/JsonError.h"
+#include "platform/json/TokenKind.h"
+
+namespace platform::json {
+namespace {
+
+std::string_view KindName(const boost::json::value& token) {
+  switch (KindOf(token)) {
+    case TokenKind::Integer:
+      return "an integer";
+    case TokenKind::Float:
+      return "a number with a fraction";
+    case TokenKind::String:
+      return "a string";
+    case TokenKind::Null:
+      return "null";
+    case TokenKind::Boolean:
+      return "a boolean";
+    case TokenKind::Object:
+      return "an object";
+    case TokenKind::Array:
+      return "an array";
+  }
+  return "a value";
+}
+
+}  // namespace
+
+void ThrowMismatch(const JsonPath& path, std::string_view expected,
+                   const boost::json::value& found) {
+  if (found.is_null()) {
+    throw JsonError("JSON null at " + path.ToString() + " for a value that is not optional.");
+  }
+  throw JsonError("JSON value at " + path.ToString() + " is " + std::string(KindName(found)) +
+                  ", expected " + std::string(expected) + ".");
+}
+
+void ThrowOverflow(const JsonPath& path, std::size_t bits) {
+  throw core::OverflowError("JSON number at " + path.ToString() + " does not fit in " +
+                            std::to_string(bits) + " bits.");
+}
+
+void ThrowNoValue(const JsonPath& path) {
+  throw JsonError("The converter gave no value at " + path.ToString() +
+                  " for a value that is not optional.");
+}
+
+std::optional<int64_t> ParseDigits(std::string_view text) {
+  int64_t number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return {};
+  return number;
+}
+
+}  // namespace platform::json

@@ -1,0 +1,300 @@
+#pragma once
+
+#include <algorithm>
+#include <boost/json/value.hpp>
+#include <concepts>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Enum.h"
+#include "platform/json/Boxing.h"
+#include "platform/json/DeclaredType.h"
+#include "platform/json/IJsonConverter.h"
+#include "platform/json/JsonPath.h"
+#include "platform/json/JsonSettings.h"
+#include "platform/json/RecordInfo.h"
+#include "platform/json/TemporalJson.h"
+#include "platform/json/UnmappedMembers.h"
+
+// Reading and writing of typed values. Everything here is reached through JsonSerializer.
+namespace platform::json {
+
+struct ReadContext {
+  const JsonSettings& Settings;
+  JsonPath Path;
+};
+
+[[noreturn]] void ThrowMismatch(const JsonPath& path, std::string_view expected,
+                                const boost::json::value& found);
+[[noreturn]] void ThrowOverflow(const JsonPath& path, std::size_t bits);
+[[noreturn]] void ThrowNoValue(const JsonPath& path);
+// "-12" and "7", nothing else.
+std::optional<int64_t> ParseDigits(std::string_view text);
+
+template <class T>
+struct IsList : std::false_type {};
+template <class U>
+struct IsList<std::vector<U>> : std::true_type {};
+
+template <class T>
+struct IsTextMap : std::false_type {};
+template <class U>
+struct IsTextMap<std::map<std::string, U>> : std::true_type {};
+
+using core::DescribedEnum;
+
+template <class T>
+void ReadValue(const boost::json::value& token, T& out, ReadContext& context);
+template <class T>
+boost::json::value WriteValue(const T& value, const JsonSettings& settings);
+
+template <std::integral I>
+I ReadInteger(const boost::json::value& token, const JsonPath& path) {
+  if (const auto* number = token.if_int64()) {
+    if (!std::in_range<I>(*number)) ThrowOverflow(path, sizeof(I) * 8);
+    return static_cast<I>(*number);
+  }
+  if (const auto* number = token.if_uint64()) {
+    if (!std::in_range<I>(*number)) ThrowOverflow(path, sizeof(I) * 8);
+    return static_cast<I>(*number);
+  }
+  ThrowMismatch(path, "an integer", token);
+}
+
+template <DescribedEnum E>
+E ReadEnum(const boost::json::value& token, const JsonPath& path) {
+  using Raw = std::underlying_type_t<E>;
+  if (token.is_int64() || token.is_uint64()) return static_cast<E>(ReadInteger<Raw>(token, path));
+  if (const auto* text = token.if_string()) {
+    const std::string_view view(text->data(), text->size());
+    if (const auto* member = core::EnumInfo::Of<E>().FindName(view, true)) {
+      return static_cast<E>(member->Number);
+    }
+    // Values without a member are written as their digits.
+    if (const auto digits = ParseDigits(view)) {
+      if (!std::in_range<Raw>(*digits)) ThrowOverflow(path, sizeof(Raw) * 8);
+      return static_cast<E>(*digits);
+    }
+    ThrowMismatch(path, "a member name", token);
+  }
+  ThrowMismatch(path, "an enumeration member", token);
+}
+
+template <DescribedEnum E>
+boost::json::value WriteEnum(E value) {
+  return boost::json::value(core::EnumName(value));
+}
+
+template <class M>
+void ReadThrough(const IJsonConverter& converter, const boost::json::value& token, M& out,
+                 ReadContext& context) {
+  const core::Value boxed = converter.Read(token, DeclaredType::Of<M>());
+  if (boxed.IsAbsent()) {
+    if constexpr (OptionalOf<M>::value) {
+      out.reset();
+      return;
+    } else {
+      ThrowNoValue(context.Path);
+    }
+  }
+  out = Unbox<M>(boxed);
+}
+
+template <class M>
+boost::json::value WriteThrough(const IJsonConverter& converter, const M& value) {
+  if constexpr (OptionalOf<M>::value) {
+    if (!value) return nullptr;
+  }
+  return converter.Write(Box(value));
+}
+
+template <DescribedRecord T>
+void ReadRecord(const boost::json::value& token, T& out, ReadContext& context) {
+  const auto* object = token.if_object();
+  if (object == nullptr) ThrowMismatch(context.Path, "an object", token);
+  const NamingPolicy naming = context.Settings.Naming;
+  UnmappedMembers* unmapped = nullptr;
+  ForEachMember<T>([&](auto member, const MemberInfo& info) {
+    using M = std::remove_cvref_t<decltype(out.*member.pointer)>;
+    if (info.Options.Ignored) return;
+    if constexpr (std::is_same_v<M, UnmappedMembers>) {
+      unmapped = &(out.*member.pointer);
+    } else {
+      const std::string& name = info.JsonName(naming);
+      const boost::json::value* found = object->if_contains(name);
+      if (found == nullptr) return;
+      context.Path.Push(name);
+      if (info.Options.Converter) {
+        ReadThrough(*info.Options.Converter, *found, out.*member.pointer, context);
+      } else {
+        ReadValue(*found, out.*member.pointer, context);
+      }
+      context.Path.Pop();
+    }
+  });
+  if (unmapped == nullptr) return;
+  unmapped->Members.clear();
+  const auto& members = RecordInfo::Of<T>().Members();
+  for (const auto& entry : *object) {
+    const bool mapped = std::any_of(members.begin(), members.end(), [&](const MemberInfo& m) {
+      return !m.Options.Ignored && m.JsonName(naming) == entry.key();
+    });
+    if (!mapped) unmapped->Members.insert_or_assign(entry.key(), entry.value());
+  }
+}
+
+template <DescribedRecord T>
+boost::json::value WriteRecord(const T& value, const JsonSettings& settings) {
+  boost::json::object object;
+  const UnmappedMembers* unmapped = nullptr;
+  ForEachMember<T>([&](auto member, const MemberInfo& info) {
+    using M = std::remove_cvref_t<decltype(value.*member.pointer)>;
+    if (info.Options.Ignored) return;
+    if constexpr (std::is_same_v<M, UnmappedMembers>) {
+      unmapped = &(value.*member.pointer);
+    } else {
+      const std::string& name = info.JsonName(settings.Naming);
+      object.insert_or_assign(name,
+                              info.Options.Converter
+                                  ? WriteThrough(*info.Options.Converter, value.*member.pointer)
+                                  : WriteValue(value.*member.pointer, settings));
+    }
+  });
+  if (unmapped != nullptr) {
+    for (const auto& entry : unmapped->Members) {
+      if (!object.contains(entry.key())) object.emplace(entry.key(), entry.value());
+    }
+  }
+  return object;
+}
+
+// The form of a type without a converter.
+template <class T>
+void ReadDefault(const boost::json::value& token, T& out, ReadContext& context) {
+  if constexpr (std::is_same_v<T, bool>) {
+    const auto* flag = token.if_bool();
+    if (flag == nullptr) ThrowMismatch(context.Path, "a boolean", token);
+    out = *flag;
+  } else if constexpr (std::is_integral_v<T>) {
+    out = ReadInteger<T>(token, context.Path);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    if (const auto* number = token.if_double()) {
+      out = static_cast<T>(*number);
+    } else if (const auto* whole = token.if_int64()) {
+      out = static_cast<T>(*whole);
+    } else if (const auto* unsignedWhole = token.if_uint64()) {
+      out = static_cast<T>(*unsignedWhole);
+    } else {
+      ThrowMismatch(context.Path, "a number", token);
+    }
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    const auto* text = token.if_string();
+    if (text == nullptr) ThrowMismatch(context.Path, "a string", token);
+    out.assign(text->data(), text->size());
+  } else if constexpr (OptionalOf<T>::value) {
+    // Type converters see the optional type as a whole; the value inside takes the default form.
+    if (token.is_null()) {
+      out.reset();
+    } else {
+      ReadDefault(token, out.emplace(), context);
+    }
+  } else if constexpr (IsList<T>::value) {
+    const auto* array = token.if_array();
+    if (array == nullptr) ThrowMismatch(context.Path, "an array", token);
+    out.clear();
+    out.resize(array->size());
+    for (std::size_t i = 0; i < array->size(); ++i) {
+      context.Path.Push(i);
+      ReadValue((*array)[i], out[i], context);
+      context.Path.Pop();
+    }
+  } else if constexpr (IsTextMap<T>::value) {
+    const auto* object = token.if_object();
+    if (object == nullptr) ThrowMismatch(context.Path, "an object", token);
+    out.clear();
+    for (const auto& entry : *object) {
+      const std::string key(entry.key());
+      context.Path.Push(entry.key());
+      ReadValue(entry.value(), out[key], context);
+      context.Path.Pop();
+    }
+  } else if constexpr (DescribedEnum<T>) {
+    out = ReadEnum<T>(token, context.Path);
+  } else if constexpr (std::is_same_v<T, core::DateTime>) {
+    out = ReadDateTime(token, context.Path);
+  } else if constexpr (std::is_same_v<T, core::DateTimeOffset>) {
+    out = ReadDateTimeOffset(token, context.Path);
+  } else if constexpr (std::is_same_v<T, core::TimeSpan>) {
+    out = ReadTimeSpan(token, context.Path);
+  } else if constexpr (std::is_same_v<T, boost::json::value>) {
+    out = token;
+  } else if constexpr (DescribedRecord<T>) {
+    ReadRecord(token, out, context);
+  } else {
+    static_assert(sizeof(T) == 0, "type has no JSON form");
+  }
+}
+
+template <class T>
+boost::json::value WriteDefault(const T& value, const JsonSettings& settings) {
+  if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T>) {
+    return boost::json::value(value);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return boost::json::value(std::string_view(value));
+  } else if constexpr (OptionalOf<T>::value) {
+    if (!value) return nullptr;
+    return WriteDefault(*value, settings);
+  } else if constexpr (IsList<T>::value) {
+    boost::json::array array;
+    array.reserve(value.size());
+    for (const auto& item : value) array.push_back(WriteValue(item, settings));
+    return array;
+  } else if constexpr (IsTextMap<T>::value) {
+    boost::json::object object;
+    for (const auto& [key, item] : value) object.emplace(key, WriteValue(item, settings));
+    return object;
+  } else if constexpr (DescribedEnum<T>) {
+    return WriteEnum(value);
+  } else if constexpr (std::is_same_v<T, core::DateTime>) {
+    return WriteDateTime(value);
+  } else if constexpr (std::is_same_v<T, core::DateTimeOffset>) {
+    return WriteDateTimeOffset(value);
+  } else if constexpr (std::is_same_v<T, core::TimeSpan>) {
+    return WriteTimeSpan(value);
+  } else if constexpr (std::is_same_v<T, boost::json::value>) {
+    return value;
+  } else if constexpr (DescribedRecord<T>) {
+    return WriteRecord(value, settings);
+  } else {
+    static_assert(sizeof(T) == 0, "type has no JSON form");
+  }
+}
+
+template <class T>
+void ReadValue(const boost::json::value& token, T& out, ReadContext& context) {
+  if (!context.Settings.Converters.empty()) {
+    if (const auto* converter = context.Settings.ConverterFor(DeclaredType::Of<T>())) {
+      ReadThrough(*converter, token, out, context);
+      return;
+    }
+  }
+  ReadDefault(token, out, context);
+}
+
+template <class T>
+boost::json::value WriteValue(const T& value, const JsonSettings& settings) {
+  if (!settings.Converters.empty()) {
+    if (const auto* converter = settings.ConverterFor(DeclaredType::Of<T>())) {
+      return WriteThrough(*converter, value);
+    }
+  }
+  return WriteDefault(value, settings);
+}
+
+}  // namespace platform::json

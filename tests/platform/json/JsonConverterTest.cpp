@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <boost/describe.hpp>
+#include <charconv>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/json/IJsonConverter.h"
+#include "platform/json/JsonError.h"
+#include "platform/json/JsonSerializer.h"
+#include "platform/json/TokenKind.h"
+
+namespace platform::json::test {
+
+// Plain int64 only, as "#" followed by hex digits; anything unreadable is no value.
+class HexConverter final : public IJsonConverter {
+ public:
+  bool CanConvert(const DeclaredType& type) const override { return type.Type == typeid(int64_t); }
+  core::Value Read(const boost::json::value& token, const DeclaredType&) const override {
+    if (KindOf(token) != TokenKind::String) return {};
+    const std::string text = TokenText(token);
+    uint64_t number = 0;
+    if (text.size() < 2) return {};
+    const auto [end, error] =
+        std::from_chars(text.data() + 1, text.data() + text.size(), number, 16);
+    if (error != std::errc() || end != text.data() + text.size()) return {};
+    return static_cast<int64_t>(number);
+  }
+  boost::json::value Write(const core::Value& value) const override {
+    char digits[17];
+    const auto end =
+        std::to_chars(digits, digits + 16, static_cast<uint64_t>(value.As<int64_t>()), 16).ptr;
+    return boost::json::value("#" + std::string(digits, end));
+  }
+};
+
+// Any enumeration, plain or optional: names or numbers, unknown ones to a fallback.
+class FallbackEnumConverter final : public IJsonConverter {
+ public:
+  bool CanConvert(const DeclaredType& type) const override { return type.Enum != nullptr; }
+  core::Value Read(const boost::json::value& token, const DeclaredType& type) const override {
+    const core::EnumInfo& info = *type.Enum;
+    const core::EnumMember* member = nullptr;
+    if (KindOf(token) == TokenKind::Integer) member = info.FindNumber(token.to_number<int64_t>());
+    if (KindOf(token) == TokenKind::String) member = info.FindName(TokenText(token), true);
+    if (member != nullptr) return core::Value::FromEnum(info, member->Number);
+    if (type.IsOptional) return {};
+    return core::Value::FromEnum(info, info.DefaultMember().value_or(info.Members()[0].Number));
+  }
+  boost::json::value Write(const core::Value& value) const override {
+    return boost::json::value(value.EnumType()->NameOf(value.EnumNumber()));
+  }
+};
+
+enum class Phase { Unknown = 0, Running = 1, Done = 2 };
+BOOST_DESCRIBE_ENUM(Phase, Unknown, Running, Done)
+Phase DefaultEnumMember(std::type_identity<Phase>) { return Phase::Done; }
+
+struct Device {
+  int64_t Id = 0;
+  int64_t Plain = 0;
+  std::optional<int64_t> MaybeId;
+  Phase State = Phase::Unknown;
+  std::optional<Phase> MaybeState;
+  bool operator==(const Device&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(Device, (), (Id, Plain, MaybeId, State, MaybeState))
+inline RecordOptions RecordOptionsOf(std::type_identity<Device>) {
+  return {.Members = {{"Id", {.Converter = std::make_shared<HexConverter>()}}}};
+}
+
+class JsonConverterTest : public ::testing::Test {
+ protected:
+  JsonSerializer serializer_{
+      JsonSettings{.Converters = {std::make_shared<FallbackEnumConverter>()}}};
+};
+
+TEST_F(JsonConverterTest, MemberConverterReadsAndWritesItsOwnForm) {
+  const Device device{-1, 31, 255, Phase::Running, std::nullopt};
+  const std::string text = serializer_.Serialize(device);
+  EXPECT_EQ(
+      text,
+      R"({"id":"#ffffffffffffffff","plain":31,"maybeId":255,"state":"Running","maybeState":null})");
+  EXPECT_EQ(serializer_.Deserialize<Device>(text), device);
+  EXPECT_EQ(serializer_.Deserialize<Device>(R"({"id":"x1F"})").Id, 31);
+}
+
+TEST_F(JsonConverterTest, NoValueFromAConverterFailsTheReadOfAPlainMember) {
+  for (const char* text : {R"({"id":31})", R"({"id":"#"})", R"({"id":null})", R"({"id":"#zz"})"}) {
+    EXPECT_THROW(serializer_.Deserialize<Device>(text), JsonError) << text;
+  }
+}
+
+TEST_F(JsonConverterTest, TypeConverterSeesNullAndUnknownValues) {
+  struct Case {
+    const char* text;
+    Phase state;
+    std::optional<Phase> maybeState;
+  };
+  for (const auto& [text, state, maybeState] : std::initializer_list<Case>{
+           {R"({"state":2,"maybeState":1})", Phase::Done, Phase::Running},
+           {R"({"state":"RUNNING","maybeState":"done"})", Phase::Running, Phase::Done},
+           {R"({"state":9,"maybeState":9})", Phase::Done, std::nullopt},
+           {R"({"state":"","maybeState":""})", Phase::Done, std::nullopt},
+           {R"({"state":null,"maybeState":null})", Phase::Done, std::nullopt},
+           {R"({"state":1.0,"maybeState":true})", Phase::Done, std::nullopt}}) {
+    const auto device = serializer_.Deserialize<Device>(text);
+    EXPECT_EQ(device.State, state) << text;
+    EXPECT_EQ(device.MaybeState, maybeState) << text;
+  }
+}
+
+}  // namespace platform::json::test
