@@ -1,5 +1,6 @@
 #include "platform/async/MainLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -90,8 +91,11 @@ void MainLoop::RunFor(core::TimeSpan duration) {
     RunUntilIdle();
     return;
   }
+  // Capped so the conversion to nanoseconds cannot overflow.
+  constexpr core::TimeSpan kLongest(core::TimeSpan::TicksPerDay * 36'500);
+  const core::TimeSpan wait = std::clamp(duration, core::TimeSpan::Zero(), kLongest);
   const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::nanoseconds(duration.Ticks() * 100);
+      std::chrono::steady_clock::now() + std::chrono::nanoseconds(wait.Ticks() * 100);
   for (;;) {
     std::function<void()> action;
     {

@@ -143,7 +143,8 @@ class Promise<void> : public PromiseBase<void> {
 };
 
 // Resumes where the awaiting coroutine ran: queued on the main loop when that was the main
-// thread, inline on the completing thread otherwise.
+// thread; otherwise inline on the completing thread, or on a pool thread when the completing
+// thread is the main thread, so work that awaited off it never takes it over.
 template <class T>
 class ContextAwaiter {
  public:
@@ -154,6 +155,8 @@ class ContextAwaiter {
     state_->OnCompleted([handle, fromMain] {
       if (fromMain) {
         ResumeOnMainLoop(handle);
+      } else if (OnMainThread()) {
+        ResumeOnThreadPool(handle);
       } else {
         handle.resume();
       }

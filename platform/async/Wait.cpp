@@ -1,5 +1,6 @@
 #include "platform/async/Wait.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -40,7 +41,9 @@ void Blocker::Wait() const {
 bool Blocker::WaitFor(core::TimeSpan timeout) const {
   WarnIfMainThread();
   std::unique_lock lock(state_->Mutex);
-  return state_->Done.wait_for(lock, std::chrono::nanoseconds(timeout.Ticks() * 100),
+  constexpr core::TimeSpan kLongest(core::TimeSpan::TicksPerDay * 36'500);
+  const core::TimeSpan wait = std::clamp(timeout, core::TimeSpan::Zero(), kLongest);
+  return state_->Done.wait_for(lock, std::chrono::nanoseconds(wait.Ticks() * 100),
                                [this] { return state_->Signalled; });
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -93,6 +94,14 @@ TEST(TaskTest, DefaultAwaitOffTheMainThreadResumesOnTheCompletingThread) {
   }).join();
   ASSERT_TRUE(resumed->IsCompleted());
   EXPECT_EQ(resumed->Result(), completer);
+}
+
+TEST(TaskTest, DefaultAwaitOffTheMainThreadCompletedOnItMovesToThePool) {
+  TaskCompletionSource<> source;
+  std::optional<Task<std::thread::id>> resumed;
+  std::thread([&] { resumed = ThreadAfterAwait(source.GetTask()); }).join();
+  source.SetResult();
+  EXPECT_NE(Wait(*resumed), std::this_thread::get_id());
 }
 
 TEST(TaskTest, OffMainAwaitNeverResumesOnTheMainThread) {
