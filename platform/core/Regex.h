@@ -17,7 +17,8 @@ struct RegexMatch {
 };
 
 // A regular expression (ECMAScript syntax) compiled once at construction and then used from any
-// number of threads.
+// number of threads. The standard matcher recurses once per character of a match, so it suits
+// short texts: a single match tens of thousands of characters long exhausts the stack.
 class Regex {
  public:
   // Throws ArgumentError for a malformed pattern.
