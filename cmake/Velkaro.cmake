@@ -2,7 +2,9 @@
 # one benchmark executable per benchmark file.
 
 function(velkaro_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # GCC 12 reports std::optional and <regex> internals as maybe-uninitialized at random
+  # optimisation levels; plain -Wuninitialized stays on.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-maybe-uninitialized)
   if(VELKARO_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
