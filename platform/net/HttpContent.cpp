@@ -8,8 +8,7 @@ HttpContent HttpContent::Json(std::string utf8Text) {
   return {std::move(utf8Text), "application/json; charset=utf-8"};
 }
 
-HttpContent HttpContent::FormUrlEncoded(
-    const std::vector<std::pair<std::string, std::string>>& fields) {
+HttpContent HttpContent::FormUrlEncoded(const FormFields& fields) {
   return {FormUrlEncode(fields), "application/x-www-form-urlencoded"};
 }
 

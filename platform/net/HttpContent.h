@@ -1,8 +1,8 @@
 #pragma once
 
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "platform/net/UrlEncoding.h"
 
 namespace platform::net {
 
@@ -12,7 +12,7 @@ struct HttpContent {
   std::string ContentType;
 
   static HttpContent Json(std::string utf8Text);
-  static HttpContent FormUrlEncoded(const std::vector<std::pair<std::string, std::string>>& fields);
+  static HttpContent FormUrlEncoded(const FormFields& fields);
   static HttpContent Text(std::string utf8Text, std::string mediaType = "text/plain");
 
   bool operator==(const HttpContent&) const = default;

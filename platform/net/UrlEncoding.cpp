@@ -33,7 +33,7 @@ std::string PercentEncode(std::string_view text) {
   return out;
 }
 
-std::string FormUrlEncode(const std::vector<std::pair<std::string, std::string>>& fields) {
+std::string FormUrlEncode(const FormFields& fields) {
   std::string out;
   for (const auto& [name, value] : fields) {
     if (!out.empty()) out.push_back('&');
