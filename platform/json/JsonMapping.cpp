@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/core/Enum.h"
 #include "platform/core/Error.h"
 #include "platform/json/JsonError.h"
 #include "platform/json/TokenKind.h"
@@ -48,6 +49,11 @@ void ThrowOverflow(const JsonPath& path, std::size_t bits) {
 void ThrowNoValue(const JsonPath& path) {
   throw JsonError("The converter gave no value at " + path.ToString() +
                   " for a value that is not optional.");
+}
+
+void ThrowNoJsonForm(const std::type_info& type) {
+  throw core::InvalidOperationError("Values of type " + core::DemangledName(type) +
+                                    " have no JSON form; ignore the member.");
 }
 
 std::optional<int64_t> ParseDigits(std::string_view text) {

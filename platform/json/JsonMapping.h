@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct ReadContext {
                                 const boost::json::value& found);
 [[noreturn]] void ThrowOverflow(const JsonPath& path, std::size_t bits);
 [[noreturn]] void ThrowNoValue(const JsonPath& path);
+// Members of such types (links to other records, colours) have to be ignored.
+[[noreturn]] void ThrowNoJsonForm(const std::type_info& type);
 // "-12" and "7", nothing else.
 std::optional<int64_t> ParseDigits(std::string_view text);
 
@@ -237,7 +240,7 @@ void ReadDefault(const boost::json::value& token, T& out, ReadContext& context) 
   } else if constexpr (DescribedRecord<T>) {
     ReadRecord(token, out, context);
   } else {
-    static_assert(sizeof(T) == 0, "type has no JSON form");
+    ThrowNoJsonForm(typeid(T));
   }
 }
 
@@ -272,7 +275,7 @@ boost::json::value WriteDefault(const T& value, const JsonSettings& settings) {
   } else if constexpr (DescribedRecord<T>) {
     return WriteRecord(value, settings);
   } else {
-    static_assert(sizeof(T) == 0, "type has no JSON form");
+    ThrowNoJsonForm(typeid(T));
   }
 }
 

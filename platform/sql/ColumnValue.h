@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+
+#include "platform/core/DateTime.h"
+#include "platform/core/Enum.h"
+#include "platform/core/TimeSpan.h"
+#include "platform/json/DeclaredType.h"
+#include "platform/json/JsonSerializer.h"
+#include "platform/sql/SqlValue.h"
+#include "platform/sql/Statement.h"
+
+// How member values are stored in columns: whole numbers, flags (0/1), enumerations (their
+// number), date-times (ticks) and time spans (ticks) as INTEGER; doubles as REAL; texts as TEXT;
+// absent optionals as NULL; everything else (lists, nested records, date-time offsets) as the
+// JSON text of its value.
+namespace platform::sql {
+
+// Column values that are JSON text use this fixed serializer, so their form never depends on
+// the program's settings.
+const json::JsonSerializer& ColumnJson();
+
+[[noreturn]] void ThrowNullColumn(const Statement& statement, int column);
+[[noreturn]] void ThrowColumnOverflow(const Statement& statement, int column);
+
+template <class M>
+constexpr bool IsIntegerColumn =
+    std::is_integral_v<M> || core::DescribedEnum<M> || std::is_same_v<M, core::DateTime> ||
+    std::is_same_v<M, core::TimeSpan>;
+
+// "INTEGER", "REAL" or "TEXT" for the member type.
+template <class M>
+constexpr std::string_view ColumnType() {
+  using U = typename json::OptionalOf<M>::type;
+  if constexpr (IsIntegerColumn<U>) {
+    return "INTEGER";
+  } else if constexpr (std::is_floating_point_v<U>) {
+    return "REAL";
+  } else {
+    return "TEXT";
+  }
+}
+
+template <class M>
+SqlValue ToSql(const M& value) {
+  if constexpr (json::OptionalOf<M>::value) {
+    if (!value) return {};
+    return ToSql(*value);
+  } else if constexpr (std::is_same_v<M, bool>) {
+    return int64_t{value ? 1 : 0};
+  } else if constexpr (std::is_integral_v<M> || core::DescribedEnum<M>) {
+    return static_cast<int64_t>(value);
+  } else if constexpr (std::is_same_v<M, core::DateTime> || std::is_same_v<M, core::TimeSpan>) {
+    return value.Ticks();
+  } else if constexpr (std::is_floating_point_v<M>) {
+    return static_cast<double>(value);
+  } else if constexpr (std::is_same_v<M, std::string>) {
+    return value;
+  } else {
+    return ColumnJson().Serialize(value);
+  }
+}
+
+// Binds without the copy into a SqlValue.
+template <class M>
+void BindColumn(Statement& statement, int index, const M& value) {
+  if constexpr (json::OptionalOf<M>::value) {
+    if (!value) {
+      statement.BindNull(index);
+    } else {
+      BindColumn(statement, index, *value);
+    }
+  } else if constexpr (std::is_same_v<M, std::string>) {
+    statement.BindText(index, value);
+  } else if constexpr (std::is_floating_point_v<M>) {
+    statement.BindDouble(index, static_cast<double>(value));
+  } else if constexpr (IsIntegerColumn<M>) {
+    statement.BindInt64(index, std::get<int64_t>(ToSql(value)));
+  } else {
+    statement.Bind(index, ToSql(value));
+  }
+}
+
+template <class M>
+M FromSql(const Statement& statement, int column) {
+  if constexpr (json::OptionalOf<M>::value) {
+    if (statement.IsNull(column)) return std::nullopt;
+    return FromSql<typename json::OptionalOf<M>::type>(statement, column);
+  } else {
+    if (statement.IsNull(column)) ThrowNullColumn(statement, column);
+    if constexpr (std::is_same_v<M, bool>) {
+      return statement.Int64(column) != 0;
+    } else if constexpr (std::is_integral_v<M> || core::DescribedEnum<M>) {
+      using Number = std::conditional_t<std::is_enum_v<M>, std::underlying_type<M>,
+                                        std::type_identity<M>>::type;
+      const int64_t number = statement.Int64(column);
+      if (!std::in_range<Number>(number)) ThrowColumnOverflow(statement, column);
+      return static_cast<M>(number);
+    } else if constexpr (std::is_same_v<M, core::DateTime>) {
+      return core::DateTime(statement.Int64(column));
+    } else if constexpr (std::is_same_v<M, core::TimeSpan>) {
+      return core::TimeSpan(statement.Int64(column));
+    } else if constexpr (std::is_floating_point_v<M>) {
+      return static_cast<M>(statement.Double(column));
+    } else if constexpr (std::is_same_v<M, std::string>) {
+      return statement.Text(column);
+    } else {
+      return ColumnJson().Deserialize<M>(statement.Text(column));
+    }
+  }
+}
+
+}  // namespace platform::sql

@@ -1,0 +1,137 @@
+#include "platform/sql/Connection.h"
+
+#include <sqlite3.h>
+
+#include "platform/sql/SqlError.h"
+
+namespace platform::sql {
+
+class Connection::Lease {
+ public:
+  Lease(Connection& owner, std::string sql, std::unique_ptr<Statement> statement)
+      : owner_(owner), sql_(std::move(sql)), statement_(std::move(statement)) {}
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+  ~Lease() {
+    statement_->Reset();
+    owner_.statements_[sql_].push_back(std::move(statement_));
+  }
+  Statement& operator*() const { return *statement_; }
+  Statement* operator->() const { return statement_.get(); }
+
+ private:
+  Connection& owner_;
+  std::string sql_;
+  std::unique_ptr<Statement> statement_;
+};
+
+Connection::Connection(const std::string& path, int flags) : path_(path) {
+  const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  if (code != SQLITE_OK) {
+    SqlError error(db_ != nullptr ? sqlite3_extended_errcode(db_) : code,
+                   std::string(db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code)) +
+                       " (opening " + path + ")");
+    sqlite3_close_v2(db_);
+    throw error;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+}
+
+Connection::~Connection() {
+  statements_.clear();
+  sqlite3_close_v2(db_);
+}
+
+Connection::Lease Connection::Prepare(std::string_view sql) {
+  // A statement still in use (a read whose row callback queries again) is not lent twice.
+  auto found = statements_.find(sql);
+  if (found != statements_.end() && !found->second.empty()) {
+    auto statement = std::move(found->second.back());
+    found->second.pop_back();
+    return Lease(*this, std::string(sql), std::move(statement));
+  }
+  return Lease(*this, std::string(sql), std::make_unique<Statement>(db_, sql));
+}
+
+void Connection::Execute(std::string_view sql) {
+  std::lock_guard lock(mutex_);
+  Statement statement(db_, sql);
+  while (statement.Step()) {
+  }
+}
+
+void Connection::Read(std::string_view sql, const std::vector<SqlValue>& args,
+                      const std::function<void(const Statement&)>& onRow) {
+  std::lock_guard lock(mutex_);
+  Lease statement = Prepare(sql);
+  statement->BindAll(args);
+  while (statement->Step()) onRow(*statement);
+}
+
+int Connection::Change(std::string_view sql, const std::vector<SqlValue>& args) {
+  return Change(sql, [&](Statement& statement) { statement.BindAll(args); });
+}
+
+int Connection::Change(std::string_view sql, const std::function<void(Statement&)>& bind) {
+  std::lock_guard lock(mutex_);
+  Lease statement = Prepare(sql);
+  if (bind) bind(*statement);
+  while (statement->Step()) {
+  }
+  return Changes();
+}
+
+int Connection::Batch(std::string_view sql, std::size_t count,
+                      const std::function<void(Statement&, std::size_t)>& bindRow) {
+  int total = 0;
+  RunInTransaction([&] {
+    Lease statement = Prepare(sql);
+    for (std::size_t i = 0; i < count; ++i) {
+      bindRow(*statement, i);
+      while (statement->Step()) {
+      }
+      total += Changes();
+      statement->Reset();
+    }
+  });
+  return total;
+}
+
+void Connection::RunInTransaction(const std::function<void()>& fn) {
+  std::lock_guard lock(mutex_);
+  const int level = transactionDepth_;
+  const std::string savepoint = "level" + std::to_string(level);
+  Execute(level == 0 ? "BEGIN" : "SAVEPOINT " + savepoint);
+  ++transactionDepth_;
+  try {
+    fn();
+    --transactionDepth_;
+    Execute(level == 0 ? "COMMIT" : "RELEASE " + savepoint);
+  } catch (...) {
+    if (transactionDepth_ > level) --transactionDepth_;
+    try {
+      if (level == 0) {
+        // SQLite may already have rolled back after some failures; then there is nothing left.
+        if (sqlite3_get_autocommit(db_) == 0) Execute("ROLLBACK");
+      } else {
+        Execute("ROLLBACK TO " + savepoint);
+        Execute("RELEASE " + savepoint);
+      }
+    } catch (const SqlError&) {
+      // The caller learns of the failure that started the rollback.
+    }
+    throw;
+  }
+}
+
+int64_t Connection::LastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+
+int Connection::Changes() const { return sqlite3_changes(db_); }
+
+void Connection::RequireKey(const TableSchema& schema) const {
+  if (!schema.Key()) {
+    throw core::InvalidOperationError("Table " + schema.Table() + " has no primary key.");
+  }
+}
+
+}  // namespace platform::sql

@@ -1,0 +1,91 @@
+#include "platform/sql/Statement.h"
+
+#include <sqlite3.h>
+
+#include "platform/sql/SqlError.h"
+
+namespace platform::sql {
+
+Statement::Statement(sqlite3* db, std::string_view sql) : db_(db), sql_(sql) {
+  const int code = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
+  if (code != SQLITE_OK) Fail(code);
+}
+
+Statement::~Statement() { sqlite3_finalize(statement_); }
+
+void Statement::Fail(int code) const {
+  const int extended = sqlite3_extended_errcode(db_);
+  throw SqlError((extended & 0xff) == (code & 0xff) ? extended : code,
+                 std::string(sqlite3_errmsg(db_)) + " (in: " + sql_ + ")");
+}
+
+void Statement::Bind(int index, const SqlValue& value) {
+  if (const auto* number = std::get_if<int64_t>(&value)) {
+    BindInt64(index, *number);
+  } else if (const auto* real = std::get_if<double>(&value)) {
+    BindDouble(index, *real);
+  } else if (const auto* text = std::get_if<std::string>(&value)) {
+    BindText(index, *text);
+  } else {
+    BindNull(index);
+  }
+}
+
+void Statement::BindNull(int index) {
+  if (const int code = sqlite3_bind_null(statement_, index); code != SQLITE_OK) Fail(code);
+}
+
+void Statement::BindInt64(int index, int64_t value) {
+  if (const int code = sqlite3_bind_int64(statement_, index, value); code != SQLITE_OK) Fail(code);
+}
+
+void Statement::BindDouble(int index, double value) {
+  if (const int code = sqlite3_bind_double(statement_, index, value); code != SQLITE_OK) Fail(code);
+}
+
+void Statement::BindText(int index, std::string_view value) {
+  const int code = sqlite3_bind_text64(statement_, index, value.data(), value.size(),
+                                       SQLITE_TRANSIENT, SQLITE_UTF8);
+  if (code != SQLITE_OK) Fail(code);
+}
+
+void Statement::BindAll(const std::vector<SqlValue>& values) {
+  for (std::size_t i = 0; i < values.size(); ++i) Bind(static_cast<int>(i + 1), values[i]);
+}
+
+bool Statement::Step() {
+  const int code = sqlite3_step(statement_);
+  if (code == SQLITE_ROW) return true;
+  if (code == SQLITE_DONE) return false;
+  SqlError error(code, std::string(sqlite3_errmsg(db_)) + " (in: " + sql_ + ")");
+  // A failed step leaves the statement to be reset before its next use.
+  sqlite3_reset(statement_);
+  throw error;
+}
+
+void Statement::Reset() {
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+}
+
+bool Statement::IsNull(int column) const {
+  return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+int64_t Statement::Int64(int column) const { return sqlite3_column_int64(statement_, column); }
+
+double Statement::Double(int column) const { return sqlite3_column_double(statement_, column); }
+
+std::string Statement::Text(int column) const {
+  const auto* text = sqlite3_column_text(statement_, column);
+  const int size = sqlite3_column_bytes(statement_, column);
+  return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text), size);
+}
+
+std::string_view Statement::ColumnName(int column) const {
+  const char* name = sqlite3_column_name(statement_, column);
+  return name == nullptr ? std::string_view() : std::string_view(name);
+}
+
+}  // namespace platform::sql

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sql/SqlValue.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::sql {
+
+// One prepared statement. Used only while its connection's lock is held.
+class Statement {
+ public:
+  Statement(sqlite3* db, std::string_view sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // Parameters are numbered from 1.
+  void Bind(int index, const SqlValue& value);
+  void BindAll(const std::vector<SqlValue>& values);
+  void BindNull(int index);
+  void BindInt64(int index, int64_t value);
+  void BindDouble(int index, double value);
+  // The text is copied.
+  void BindText(int index, std::string_view value);
+  // True while a row is available; false when done. Failures throw SqlError.
+  bool Step();
+  // Makes the statement ready to run again, with its parameters cleared.
+  void Reset();
+
+  // Columns are numbered from 0.
+  bool IsNull(int column) const;
+  int64_t Int64(int column) const;
+  double Double(int column) const;
+  std::string Text(int column) const;
+  std::string_view ColumnName(int column) const;
+  const std::string& Sql() const { return sql_; }
+
+ private:
+  [[noreturn]] void Fail(int code) const;
+
+  sqlite3* db_;
+  sqlite3_stmt* statement_ = nullptr;
+  std::string sql_;
+};
+
+}  // namespace platform::sql

@@ -1,0 +1,186 @@
+#include "platform/sql/Connection.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "SqlTestRecords.h"
+#include "platform/sql/SqlError.h"
+
+namespace platform::sql::test {
+namespace {
+
+class ConnectionTest : public ::testing::Test {
+ protected:
+  ConnectionTest() : db_(folder_.File("data.db")) {
+    db_.CreateTable<EveryKindRow>();
+    db_.CreateTable<CounterRow>();
+  }
+
+  static CounterRow Counter(int64_t id, int32_t number = 0, bool flag = false,
+                            std::optional<std::string> key = std::nullopt) {
+    return CounterRow{id,
+                      number,
+                      flag,
+                      core::DateTime(2024, 1, 1).AddDays(static_cast<double>(id)),
+                      std::move(key),
+                      ""};
+  }
+
+  std::vector<int64_t> CounterIds() {
+    std::vector<int64_t> ids;
+    for (const auto& row : db_.Table<CounterRow>().ToList()) ids.push_back(row.Id);
+    return ids;
+  }
+
+  TempFolder folder_;
+  Connection db_;
+};
+
+TEST_F(ConnectionTest, EveryMemberKindRoundTripsThroughATable) {
+  EveryKindRow row;
+  row.Id = (int64_t{1} << 53) + 1;
+  row.Small = INT32_MIN;
+  row.Ratio = 0.1;
+  row.Flag = true;
+  row.Text = "it's \"quoted\"";
+  row.MaybeNumber = 0;
+  row.Ids = {INT64_MIN, 2};
+  row.Single = {1, "one"};
+  row.Parts = {{2, "two"}, {3, "three"}};
+  row.State = Stage::Done;
+  row.When = core::DateTime(core::DateTime(2024, 2, 29, 23, 59, 59).Ticks() + 1);
+  row.Stamp =
+      core::DateTimeOffset(core::DateTime(2024, 3, 1, 8, 0, 0), core::TimeSpan(0, 5, 45, 0));
+  row.Span = core::TimeSpan(-1);
+  row.Marker = core::Color::FromRgb(1, 2, 3);
+  db_.InsertOrReplace(row);
+  const auto stored = db_.Get<EveryKindRow>(row.Id);
+  EXPECT_EQ(stored, row);
+  EXPECT_EQ(stored.When.Kind(), core::DateTimeKind::Unspecified);
+  EXPECT_FALSE(stored.MaybeWhen.has_value());
+
+  row.MaybeNumber.reset();
+  row.MaybeWhen = row.When;
+  db_.InsertOrReplace(row);
+  EXPECT_EQ(db_.Table<EveryKindRow>().ToList(), std::vector<EveryKindRow>{row});
+}
+
+TEST_F(ConnectionTest, CreatesTablesOnceAndDropsThem) {
+  db_.InsertOrReplace(Counter(1));
+  db_.CreateTable<CounterRow>();
+  EXPECT_EQ(CounterIds(), std::vector<int64_t>{1});
+  db_.DropTable<CounterRow>();
+  db_.DropTable<CounterRow>();
+  try {
+    db_.Table<CounterRow>().ToList();
+    FAIL();
+  } catch (const SqlError& error) {
+    EXPECT_EQ(error.Kind(), SqlErrorKind::NoSuchTable) << error.what();
+  }
+}
+
+TEST_F(ConnectionTest, RowOperationsReportTheRowsTheyTouch) {
+  EXPECT_EQ(db_.InsertOrReplace(Counter(1, 5)), 1);
+  EXPECT_EQ(db_.InsertOrReplace(Counter(1, 6)), 1);
+  EXPECT_EQ(db_.Get<CounterRow>(1).Number, 6);
+  EXPECT_THROW(db_.Get<CounterRow>(2), core::KeyNotFoundError);
+
+  auto changed = Counter(1, 7);
+  changed.Note = "joined";
+  EXPECT_EQ(db_.Update(changed), 1);
+  EXPECT_EQ(db_.Get<CounterRow>(1).Number, 7);
+  EXPECT_EQ(db_.Get<CounterRow>(1).Note, "");
+  EXPECT_EQ(db_.Update(Counter(9)), 0);
+
+  db_.InsertOrReplace(Counter(2));
+  db_.InsertOrReplace(Counter(3));
+  EXPECT_EQ(db_.Delete(Counter(1)), 1);
+  EXPECT_EQ(db_.Delete(Counter(1)), 0);
+  EXPECT_EQ(db_.DeleteByKey<CounterRow>(2), 1);
+  EXPECT_EQ(db_.DeleteByKey<CounterRow>(2), 0);
+  EXPECT_EQ(db_.DeleteAll<CounterRow>(), 1);
+  EXPECT_EQ(db_.DeleteAll<CounterRow>(), 0);
+}
+
+TEST_F(ConnectionTest, NumbersDeviceCreatedRows) {
+  db_.CreateTable<LocalNote>();
+  LocalNote first{0, "a"};
+  LocalNote second{0, "b"};
+  db_.Insert(first);
+  db_.Insert(second);
+  EXPECT_EQ(first.Number, 1);
+  EXPECT_EQ(second.Number, 2);
+  EXPECT_EQ(db_.Get<LocalNote>(2).Text, "b");
+}
+
+TEST_F(ConnectionTest, TablesWithoutKeyAreReadAndWrittenButNotAddressedByKey) {
+  db_.CreateTable<Unkeyed>();
+  db_.InsertOrReplace(Unkeyed{"marker", 6});
+  db_.InsertOrReplace(Unkeyed{"marker", 7});
+  EXPECT_EQ(db_.Table<Unkeyed>().ToList().size(), 2u);
+  EXPECT_THROW(db_.Get<Unkeyed>(1), core::InvalidOperationError);
+}
+
+TEST_F(ConnectionTest, ValuesNeverBecomeSql) {
+  const std::string hostile = "x'); DROP TABLE \"Counter\"; --";
+  db_.InsertOrReplace(Counter(1, 0, false, hostile));
+  const auto rows = db_.Table<CounterRow>().Where(Col(&CounterRow::Key) == hostile).ToList();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].Key, hostile);
+  EXPECT_EQ(db_.Table<CounterRow>().Where(Col(&CounterRow::Key).In(std::vector{hostile})).Delete(),
+            1);
+  EXPECT_TRUE(CounterIds().empty());
+}
+
+TEST_F(ConnectionTest, StoredValuesThatDoNotFitTheirMemberFailTheRead) {
+  db_.Execute(R"(INSERT INTO "Counter" VALUES (1, 4294967296, 0, 0, NULL))");
+  EXPECT_THROW(db_.Get<CounterRow>(1), core::OverflowError);
+  db_.Execute(R"(CREATE TABLE "Unkeyed" ("Name" TEXT, "Version" INTEGER))");
+  db_.Execute(R"(INSERT INTO "Unkeyed" VALUES (NULL, 7))");
+  try {
+    db_.Table<Unkeyed>().ToList();
+    FAIL();
+  } catch (const SqlError& error) {
+    EXPECT_EQ(error.Kind(), SqlErrorKind::Mismatch) << error.what();
+  }
+}
+
+TEST(ConnectionOpenTest, TellsFailuresApart) {
+  TempFolder folder;
+  try {
+    Connection db(folder.File("missing/data.db"));
+    FAIL();
+  } catch (const SqlError& error) {
+    EXPECT_EQ(error.Kind(), SqlErrorKind::IoError) << error.what();
+  }
+
+  std::ofstream(folder.File("text.db"))
+      << "This is not a database, but it is long enough to be read "
+         "as a header of one, which it fails to be.";
+  Connection notADatabase(folder.File("text.db"));
+  try {
+    notADatabase.CreateTable<Unkeyed>();
+    FAIL();
+  } catch (const SqlError& error) {
+    EXPECT_EQ(error.Kind(), SqlErrorKind::Corrupt) << error.what();
+  }
+
+  Connection holder(folder.File("shared.db"));
+  holder.CreateTable<Unkeyed>();
+  Connection other(folder.File("shared.db"));
+  holder.Execute("BEGIN EXCLUSIVE");
+  try {
+    other.Table<Unkeyed>().ToList();
+    FAIL();
+  } catch (const SqlError& error) {
+    EXPECT_EQ(error.Kind(), SqlErrorKind::Busy) << error.what();
+  }
+  holder.Execute("COMMIT");
+  EXPECT_TRUE(other.Table<Unkeyed>().ToList().empty());
+}
+
+}  // namespace
+}  // namespace platform::sql::test
