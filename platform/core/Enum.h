@@ -78,7 +78,7 @@ std::string DemangledName(std::type_index type);
 
 template <DescribedEnum E>
 const EnumInfo& EnumInfo::Of() {
-  static const EnumInfo& info = [] {
+  static const EnumInfo& info = []() -> const EnumInfo& {
     std::vector<EnumMember> members;
     boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>([&](auto descriptor) {
       EnumMember member{static_cast<int64_t>(descriptor.value), descriptor.name, std::nullopt};
