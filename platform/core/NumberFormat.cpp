@@ -130,8 +130,9 @@ std::string FixedText(Decimal d, int decimals, bool group, const Culture& cultur
   return result;
 }
 
+// Keeps the sign of a negative zero, so that the text reads back to the same value.
 std::string DefaultText(const Decimal& d, const Culture& culture) {
-  if (d.IsZero()) return "0";
+  if (d.IsZero()) return d.negative ? culture.NegativeSign() + "0" : "0";
   if (d.intDigits >= -4 && d.intDigits <= 15) {
     std::string integer = d.IntegerPart();
     if (integer.empty()) integer = "0";

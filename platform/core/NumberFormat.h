@@ -15,8 +15,8 @@ namespace platform::core {
 //   Xn, xn     integers only: hexadecimal of the two's complement of the value's own width
 //   Nn, Fn     n decimals (default: the culture's), N with group separators
 //   custom     0 # . , % \ 'literal' "literal" and up to three sections "pos;neg;zero"
-// Rounding is half away from zero, on the shortest decimal form of a double. An unknown
-// standard specifier throws FormatError.
+// Rounding is half away from zero, on the shortest decimal form of a double; a result that
+// rounds to zero shows no sign. An unknown standard specifier throws FormatError.
 std::string FormatNumber(int32_t value, std::string_view format = {},
                          const Culture& culture = Culture::Current());
 std::string FormatNumber(int64_t value, std::string_view format = {},

@@ -26,7 +26,7 @@ struct DoubleCase {
 TEST(NumberFormatTest, DoubleDefaultFormIsShortestRoundTrip) {
   const DoubleCase cases[] = {
       {0.0, "", "0"},
-      {-0.0, "", "0"},
+      {-0.0, "", "-0"},
       {12.5, "", "12.5"},
       {-12.5, "", "-12.5"},
       {0.1 + 0.2, "", "0.30000000000000004"},
@@ -199,8 +199,11 @@ TEST(NumberParseTest, DoubleReadsTheCulturesDecimalSeparator) {
 }
 
 TEST(NumberParseTest, DefaultFormReadsBackExactly) {
-  for (double value : {0.1, 1.0 / 3.0, 123456.789, 1e-7, 6.02214076e23, -4.9e-324}) {
-    EXPECT_EQ(TryParseDouble(FormatNumber(value, "", Inv()), Inv()), value);
+  for (double value : {-0.0, 0.1, 1.0 / 3.0, 123456.789, 1e-7, 6.02214076e23, -4.9e-324}) {
+    const auto back = TryParseDouble(FormatNumber(value, "", Inv()), Inv());
+    ASSERT_TRUE(back.has_value()) << value;
+    EXPECT_EQ(*back, value);
+    EXPECT_EQ(std::signbit(*back), std::signbit(value));
     EXPECT_EQ(TryParseDouble(FormatNumber(value, "", De()), De()), value);
   }
 }
