@@ -1,0 +1,83 @@
+#include "platform/i18n/BundleStrings.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/core/Culture.h"
+#include "platform/i18n/TextCatalog.h"
+
+namespace platform::i18n {
+
+namespace {
+
+using Texts = std::unordered_map<std::string, std::string>;
+
+struct Bundle {
+  std::mutex mutex;
+  // (table, language key) → texts
+  std::map<std::pair<std::string, std::string>, Texts> tables;
+  std::optional<std::vector<std::string>> preferred;
+};
+
+Bundle& TheBundle() {
+  static Bundle bundle;
+  return bundle;
+}
+
+std::vector<std::string> FromEnvironment() {
+  const std::string& name = core::Culture::FromEnvironment().Name();
+  if (name.empty()) return {};
+  return {name};
+}
+
+}  // namespace
+
+void BundleStrings::Register(std::string_view table, std::string_view language,
+                             std::span<const TextEntry> entries) {
+  Texts texts;
+  for (const TextEntry& entry : entries)
+    texts.insert_or_assign(std::string(entry.Key), std::string(entry.Text));
+  Bundle& bundle = TheBundle();
+  std::lock_guard lock(bundle.mutex);
+  bundle.tables[{std::string(table), CultureKey(language)}] = std::move(texts);
+}
+
+std::string BundleStrings::LocalizedString(std::string_view key, std::string_view defaultValue,
+                                           std::string_view table) {
+  std::vector<std::string> languages = PreferredLanguages();
+  languages.emplace_back(DevelopmentLanguage);
+  Bundle& bundle = TheBundle();
+  std::lock_guard lock(bundle.mutex);
+  for (const std::string& language : languages) {
+    std::string name = CultureKey(language);
+    while (!name.empty()) {
+      const auto texts = bundle.tables.find({std::string(table), name});
+      if (texts != bundle.tables.end()) {
+        const auto text = texts->second.find(std::string(key));
+        if (text != texts->second.end()) return text->second;
+      }
+      const std::size_t dash = name.rfind('-');
+      name = dash == std::string::npos ? std::string() : name.substr(0, dash);
+    }
+  }
+  return std::string(defaultValue.empty() ? key : defaultValue);
+}
+
+std::vector<std::string> BundleStrings::PreferredLanguages() {
+  {
+    Bundle& bundle = TheBundle();
+    std::lock_guard lock(bundle.mutex);
+    if (bundle.preferred) return *bundle.preferred;
+  }
+  return FromEnvironment();
+}
+
+void BundleStrings::SetPreferredLanguages(std::vector<std::string> languages) {
+  Bundle& bundle = TheBundle();
+  std::lock_guard lock(bundle.mutex);
+  bundle.preferred = std::move(languages);
+}
+
+}  // namespace platform::i18n

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/i18n/TextData.h"
+
+namespace platform::i18n {
+
+// The localized strings of the program's bundle: per table and language, compiled into the
+// program from its key=value files. Lookups follow the preferred languages (each with its parent
+// languages), then the development language, English.
+class BundleStrings {
+ public:
+  static constexpr std::string_view DefaultTable = "Localizable";
+  static constexpr std::string_view DevelopmentLanguage = "en";
+
+  // Adds the texts of one language of a table; a later registration of the same table and
+  // language replaces it.
+  static void Register(std::string_view table, std::string_view language,
+                       std::span<const TextEntry> entries);
+
+  // The text of the key; when no language has it, the default value, or the key itself when the
+  // default is empty.
+  static std::string LocalizedString(std::string_view key, std::string_view defaultValue = {},
+                                     std::string_view table = DefaultTable);
+
+  // The device's preferred languages, first preferred first. Until set, the language the
+  // environment names (LC_ALL, LC_MESSAGES, LANG), if any.
+  static std::vector<std::string> PreferredLanguages();
+  static void SetPreferredLanguages(std::vector<std::string> languages);
+};
+
+}  // namespace platform::i18n

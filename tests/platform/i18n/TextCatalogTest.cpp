@@ -1,0 +1,83 @@
+#include "platform/i18n/TextCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace platform::i18n {
+namespace {
+
+using core::Culture;
+
+constexpr TextEntry kNeutral[] = {{"title", "Title"}, {"ok", "OK"}, {"only", "Neutral only"}};
+constexpr TextEntry kGerman[] = {{"title", "Titel"}, {"ok", "Gut"}};
+constexpr TextEntry kSwiss[] = {{"title", "Titel (CH)"}};
+constexpr CultureTexts kTexts[] = {{"", kNeutral}, {"de", kGerman}, {"de-CH", kSwiss}};
+
+// Restores the thread's UI culture after a test changes it.
+class UiCultureScope {
+ public:
+  explicit UiCultureScope(const Culture& culture) : saved_(Culture::CurrentUi()) {
+    Culture::SetCurrentUi(culture);
+  }
+  ~UiCultureScope() { Culture::SetCurrentUi(saved_); }
+
+ private:
+  const Culture& saved_;
+};
+
+TEST(TextCatalogTest, FallsBackFromRegionToLanguageToNeutral) {
+  const TextCatalog catalog("Tests", kTexts);
+  struct Case {
+    const char* culture;
+    const char* key;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"de-CH", "title", "Titel (CH)"},
+      {"de-CH", "ok", "Gut"},
+      {"de-CH", "only", "Neutral only"},
+      {"de-AT", "title", "Titel"},
+      {"DE-ch", "title", "Titel (CH)"},
+      {"fr", "title", "Title"},
+      {"", "ok", "OK"},
+      {"de-CH", "missing", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(catalog.Lookup(c.key, &Culture::Get(c.culture)), c.expected)
+        << c.culture << " " << c.key;
+  }
+}
+
+TEST(TextCatalogTest, AbsentCultureIsTheThreadsUiCulture) {
+  const TextCatalog catalog("Tests", kTexts);
+  const UiCultureScope swiss(Culture::Get("de-CH"));
+  EXPECT_EQ(catalog.Lookup("title"), "Titel (CH)");
+  EXPECT_EQ(catalog.Lookup("title", nullptr), "Titel (CH)");
+
+  std::optional<std::string> fromOtherThread;
+  std::thread([&] {
+    Culture::SetCurrentUi(Culture::Get("fr"));
+    fromOtherThread = catalog.Lookup("title");
+  }).join();
+  EXPECT_EQ(fromOtherThread, "Title");
+}
+
+TEST(TextCatalogTest, AnswersConcurrentLookups) {
+  const TextCatalog catalog("Tests", kTexts);
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i) {
+        if (catalog.Lookup("ok", &Culture::Get("de")) != "Gut") ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace
+}  // namespace platform::i18n
