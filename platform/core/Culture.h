@@ -20,6 +20,7 @@ class Culture {
   static const Culture& FromEnvironment();
 
   // Per-thread cultures; a thread that set none uses the process default (invariant at start).
+  // Only references are kept, so pass cultures from Get or Invariant.
   static const Culture& CurrentUi();
   static void SetCurrentUi(const Culture& culture);
   static const Culture& Current();
