@@ -125,8 +125,17 @@ auto operator co_await(const Observable<T>& source) {
 // reported as unhandled and never ends the process.
 template <class T, class F>
 Disposable SubscribeAsync(const Observable<T>& source, F handler, std::string origin) {
-  return source.Subscribe([handler = std::move(handler), origin = std::move(origin)](
-                              const T& value) { async::Detach(handler(value), origin); });
+  return source.Subscribe(
+      [handler = std::move(handler), origin = std::move(origin)](const T& value) {
+        std::optional<decltype(handler(value))> started;
+        try {
+          started.emplace(handler(value));
+        } catch (...) {
+          async::ReportUnhandled(origin, std::current_exception());
+          return;
+        }
+        async::Detach(*started, origin);
+      });
 }
 
 }  // namespace platform::rx

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/async/MainLoop.h"
+#include "platform/async/TaskCompletionSource.h"
+#include "platform/async/ThreadPool.h"
+#include "platform/async/UnhandledError.h"
+#include "platform/async/Wait.h"
+#include "platform/core/Error.h"
+#include "platform/rx/BehaviorSubject.h"
+#include "platform/rx/Command.h"
+#include "platform/rx/InvokeCommand.h"
+#include "platform/rx/Map.h"
+#include "platform/rx/ReactiveCommand.h"
+#include "platform/rx/Schedulers.h"
+#include "platform/rx/Subject.h"
+#include "platform/rx/TaskObservables.h"
+
+namespace platform::rx {
+namespace {
+
+using async::Task;
+using async::TaskCompletionSource;
+
+const CommandOptions kImmediate{.OutputScheduler = Schedulers::Immediate()};
+
+// Records what a command publishes.
+template <class P, class R>
+struct Probe {
+  explicit Probe(const std::shared_ptr<ReactiveCommand<P, R>>& command) {
+    command->IsExecuting().Subscribe([this](bool v) { executing.push_back(v); });
+    command->CanExecuteChanges().Subscribe([this](bool v) { canExecute.push_back(v); });
+    command->Results().Subscribe([this](const R& r) { results.push_back(r); });
+    command->Errors().Subscribe(
+        [this](std::exception_ptr e) { errors.push_back(core::MessageOf(e)); });
+  }
+  std::vector<bool> executing;
+  std::vector<bool> canExecute;
+  std::vector<R> results;
+  std::vector<std::string> errors;
+};
+
+TEST(ReactiveCommandTest, SynchronousActionPublishesOneUnitPerExecution) {
+  int runs = 0;
+  auto command = ReactiveCommand<>::Create([&] { ++runs; }, kImmediate);
+  Probe probe(command);
+  command->Execute().Subscribe();
+  command->Execute().Subscribe();
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(probe.results.size(), 2u);
+  EXPECT_EQ(probe.executing, (std::vector<bool>{false, true, false, true, false}));
+}
+
+TEST(ReactiveCommandTest, BodyStartsOnlyWhenSubscribedOrAwaited) {
+  int runs = 0;
+  auto command = ReactiveCommand<int, int>::Create([&](int p) { return ++runs + p; }, kImmediate);
+  Execution<int> execution = command->Execute(10);
+  EXPECT_EQ(runs, 0);
+  int result = 0;
+  execution.Subscribe([&](int r) { result = r; });
+  EXPECT_EQ(result, 11);
+  EXPECT_EQ(async::Wait(execution.Start()), 12);
+}
+
+TEST(ReactiveCommandTest, OverlappingExecutionsEachRunAndKeepExecutingTrueUntilTheLastEnds) {
+  TaskCompletionSource<std::string> first;
+  TaskCompletionSource<std::string> second;
+  std::vector<TaskCompletionSource<std::string>> pending{first, second};
+  std::size_t next = 0;
+  auto command = ReactiveCommand<Unit, std::string>::Create(
+      [&]() -> Task<std::string> { return pending[next++].GetTask(); }, kImmediate);
+  Probe probe(command);
+  command->Execute().Subscribe();
+  EXPECT_FALSE(command->CanExecuteNow());
+  command->Execute().Subscribe();
+  EXPECT_EQ(next, 2u);
+  first.SetResult("first");
+  EXPECT_TRUE(command->IsExecutingNow());
+  second.SetResult("second");
+  EXPECT_FALSE(command->IsExecutingNow());
+  EXPECT_EQ(probe.results, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(probe.executing, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(probe.canExecute, (std::vector<bool>{true, false, true}));
+}
+
+TEST(ReactiveCommandTest, FailureGoesOnceToErrorsAndFailsTheExecution) {
+  auto command = ReactiveCommand<Unit, int>::Create(
+      []() -> int { throw std::runtime_error("server down"); }, kImmediate);
+  Probe probe(command);
+  std::string executionFailure;
+  command->Execute().Subscribe(
+      {}, [&](std::exception_ptr e) { executionFailure = core::MessageOf(e); });
+  EXPECT_EQ(probe.errors, std::vector<std::string>{"server down"});
+  EXPECT_EQ(executionFailure, "server down");
+  EXPECT_TRUE(probe.results.empty());
+  EXPECT_EQ(probe.executing, (std::vector<bool>{false, true, false}));
+  EXPECT_TRUE(command->CanExecuteNow());
+}
+
+TEST(ReactiveCommandTest, AFailureNobodyObservesIsReportedAndDoesNotEndTheProcess) {
+  std::vector<std::string> reported;
+  core::Connection connection = async::UnhandledError().Subscribe(
+      [&](const async::UnhandledErrorArgs& a) { reported.push_back(core::MessageOf(a.Error)); });
+  auto command = ReactiveCommand<>::Create(
+      []() -> Task<> { throw std::runtime_error("flag write failed"); }, kImmediate);
+  command->Execute().Subscribe([](Unit) {}, [](std::exception_ptr) {});
+  EXPECT_EQ(reported, std::vector<std::string>{"flag write failed"});
+}
+
+TEST(ReactiveCommandTest, CanExecuteFollowsTheConditionAndRunningExecutions) {
+  BehaviorSubject<bool> fieldsFilled(false);
+  TaskCompletionSource<Unit> running;
+  auto command = ReactiveCommand<>::Create(
+      [&] { return running.GetTask(); },
+      {.CanExecute = fieldsFilled, .OutputScheduler = Schedulers::Immediate()});
+  int changedEvents = 0;
+  core::Connection c =
+      command->CanExecuteChanged().Subscribe([&](const auto&) { ++changedEvents; });
+  Probe probe(command);
+  EXPECT_FALSE(command->CanExecute(core::Value()));
+  fieldsFilled.OnNext(true);
+  EXPECT_TRUE(command->CanExecute(core::Value()));
+  command->Execute().Subscribe();
+  EXPECT_FALSE(command->CanExecuteNow());
+  running.SetResult(Unit{});
+  EXPECT_TRUE(command->CanExecuteNow());
+  EXPECT_EQ(probe.canExecute, (std::vector<bool>{false, true, false, true}));
+  EXPECT_EQ(changedEvents, 3);
+}
+
+TEST(ReactiveCommandTest, ExplicitExecutionRunsEvenWhenItCannotExecute) {
+  BehaviorSubject<bool> never(false);
+  int runs = 0;
+  auto command = ReactiveCommand<>::Create(
+      [&] { ++runs; }, {.CanExecute = never, .OutputScheduler = Schedulers::Immediate()});
+  command->Execute().Subscribe();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(ReactiveCommandTest, InvokeCommandDropsValuesWhileTheCommandRuns) {
+  std::vector<TaskCompletionSource<int>> loads;
+  std::vector<int> parameters;
+  auto command = ReactiveCommand<int, int>::Create(
+      [&](int months) {
+        parameters.push_back(months);
+        loads.emplace_back();
+        return loads.back().GetTask();
+      },
+      kImmediate);
+  Subject<int> months;
+  months | InvokeCommand(command);
+  months.OnNext(3);
+  months.OnNext(6);
+  loads[0].SetResult(3);
+  months.OnNext(12);
+  EXPECT_EQ(parameters, (std::vector<int>{3, 12}));
+  loads[1].SetResult(12);
+}
+
+TEST(ReactiveCommandTest, InvokeCommandWithAFixedParameter) {
+  std::vector<std::string> texts;
+  auto command = ReactiveCommand<std::string, Unit>::Create(
+      [&](const std::string& text) { texts.push_back(text); }, kImmediate);
+  Subject<Unit> trigger;
+  trigger | InvokeCommand(command, std::string("search"));
+  trigger.OnNext(Unit{});
+  EXPECT_EQ(texts, std::vector<std::string>{"search"});
+}
+
+TEST(ReactiveCommandTest, DefaultOutputIsTheMainThreadButAwaitingDoesNotNeedIt) {
+  auto command = ReactiveCommand<Unit, int>::Create(
+      []() { return async::RunOnThreadPool([] { return 42; }); });
+  Probe probe(command);
+  // The main thread blocks on the execution: the result must arrive without the main loop.
+  EXPECT_EQ(async::Wait(command->Execute().Start()), 42);
+  EXPECT_TRUE(probe.results.empty());
+  async::MainLoop::Instance().RunUntilIdle();
+  EXPECT_EQ(probe.results, std::vector<int>{42});
+  EXPECT_EQ(probe.executing, (std::vector<bool>{false, true, false}));
+}
+
+TEST(ReactiveCommandTest, SubscribedExecutionDeliversOnTheOutputScheduler) {
+  auto command = ReactiveCommand<Unit, int>::Create([] { return 7; });
+  std::vector<std::string> order;
+  command->Results().Subscribe([&](int) { order.push_back("results"); });
+  command->Execute().Subscribe([&](int) { order.push_back("execution"); });
+  EXPECT_TRUE(order.empty());
+  async::MainLoop::Instance().RunUntilIdle();
+  EXPECT_EQ(order, (std::vector<std::string>{"results", "execution"}));
+}
+
+TEST(ReactiveCommandTest, AwaitingFromACoroutineGivesTheResultOrThrows) {
+  auto ok = ReactiveCommand<int, int>::Create([](int p) { return p * 2; }, kImmediate);
+  auto failing = ReactiveCommand<>::Create([] { throw core::InvalidOperationError("no subject"); },
+                                           kImmediate);
+  failing->Errors().Subscribe([](std::exception_ptr) {});
+  auto flow = [](std::shared_ptr<ReactiveCommand<int, int>> ok,
+                 std::shared_ptr<ReactiveCommand<>> failing) -> Task<std::string> {
+    const int doubled = co_await ok->Execute(21);
+    try {
+      co_await failing->Execute();
+    } catch (const core::InvalidOperationError& e) {
+      co_return std::to_string(doubled) + " " + e.Message();
+    }
+    co_return "no failure";
+  };
+  EXPECT_EQ(async::MainLoop::Instance().RunUntil(flow(ok, failing)), "42 no subject");
+}
+
+TEST(ReactiveCommandTest, AnInnerFailureReachesTheInnerAndTheOuterCommand) {
+  auto inner =
+      ReactiveCommand<>::Create([] { throw std::runtime_error("sync failed"); }, kImmediate);
+  auto outer =
+      ReactiveCommand<>::Create([inner]() -> Task<> { co_await inner->Execute(); }, kImmediate);
+  Probe innerProbe(inner);
+  Probe outerProbe(outer);
+  outer->Execute().Subscribe({}, [](std::exception_ptr) {});
+  EXPECT_EQ(innerProbe.errors, std::vector<std::string>{"sync failed"});
+  EXPECT_EQ(outerProbe.errors, std::vector<std::string>{"sync failed"});
+}
+
+TEST(ReactiveCommandTest, ToolkitFaceUnboxesTheParameter) {
+  std::vector<int> seen;
+  auto command = ReactiveCommand<int, Unit>::Create([&](int v) { seen.push_back(v); }, kImmediate);
+  ICommand& face = *command;
+  face.Execute(core::Value(5));
+  EXPECT_THROW(face.Execute(core::Value("five")), core::InvalidCastError);
+  EXPECT_EQ(seen, std::vector<int>{5});
+}
+
+TEST(CommandTest, PlainCommandRunsItsHandlerAndAsksItsCondition) {
+  bool enabled = false;
+  int runs = 0;
+  Command command([&] { ++runs; }, [&] { return enabled; });
+  int changed = 0;
+  core::Connection c = command.CanExecuteChanged().Subscribe([&](const auto&) { ++changed; });
+  EXPECT_FALSE(command.CanExecute(core::Value()));
+  enabled = true;
+  command.ChangeCanExecute();
+  EXPECT_TRUE(command.CanExecute(core::Value()));
+  command.Execute(core::Value());
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(changed, 1);
+}
+
+TEST(CommandTest, AsynchronousHandlerIsStartedWithoutWaitingAndItsFailureReported) {
+  std::vector<std::string> reported;
+  core::Connection connection = async::UnhandledError().Subscribe(
+      [&](const async::UnhandledErrorArgs& a) { reported.push_back(core::MessageOf(a.Error)); });
+  TaskCompletionSource<> refresh;
+  Command command([&](const core::Value&) { return refresh.GetTask(); });
+  command.Execute(core::Value());
+  EXPECT_TRUE(reported.empty());
+  refresh.SetError(std::make_exception_ptr(std::runtime_error("refresh failed")));
+  EXPECT_EQ(reported, std::vector<std::string>{"refresh failed"});
+}
+
+}  // namespace
+}  // namespace platform::rx
