@@ -75,9 +75,9 @@ void BindingExpression::Rebuild(std::size_t from) {
   std::optional<core::Value> value;
   if (from == 0) {
     value = SourceRoot();
-  } else {
+  } else if (auto holder = links_[from - 1].Object.lock()) {
     try {
-      value = links_[from - 1].Object->GetValue(steps_[from - 1]);
+      value = holder->GetValue(steps_[from - 1]);
     } catch (const core::KeyNotFoundError&) {
       value.reset();
     }
@@ -150,10 +150,12 @@ void BindingExpression::TargetChanged(const core::Value& value) {
       links_.size() != steps_.size()) {
     return;
   }
+  auto holder = links_.back().Object.lock();
+  if (!holder) return;
   core::Value back = value;
   if (binding_.Converter) {
     try {
-      auto type = links_.back().Object->FindProperty(steps_.back());
+      auto type = holder->FindProperty(steps_.back());
       back = binding_.Converter->ConvertBack(
           value, type ? type->ValueType : std::type_index(typeid(core::Value)),
           binding_.ConverterParameter, core::Culture::Current());
@@ -164,7 +166,7 @@ void BindingExpression::TargetChanged(const core::Value& value) {
   }
   writingBack_ = true;
   try {
-    links_.back().Object->SetValue(steps_.back(), back);
+    holder->SetValue(steps_.back(), back);
   } catch (...) {
     LogFailure(std::current_exception(), binding_.Path, "Writing back");
   }

@@ -41,8 +41,9 @@ class BindingExpression : public std::enable_shared_from_this<BindingExpression>
   void TargetChanged(const core::Value& value);
 
  private:
+  // Held weakly: a binding to an ancestor by name must not keep the ancestor alive.
   struct Link {
-    std::shared_ptr<core::INamedProperties> Object;
+    std::weak_ptr<core::INamedProperties> Object;
     core::Connection Changes;
   };
 

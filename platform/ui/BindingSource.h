@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "platform/core/Value.h"
@@ -22,22 +23,39 @@ class BindingSource {
     source.name_ = std::move(name);
     return source;
   }
+  // An object with named properties is held weakly, so that an element bound to its own page
+  // does not keep the page alive; other values are kept.
   template <class T>
   static BindingSource Object(std::shared_ptr<T> object) {
     BindingSource source;
     source.kind_ = Kind::Object;
-    source.object_ = BoxObject(std::move(object));
+    if constexpr (std::is_base_of_v<core::INamedProperties, T>) {
+      source.named_ = std::const_pointer_cast<std::remove_const_t<T>>(object);
+    } else {
+      source.object_ = BoxObject(std::move(object));
+    }
+    return source;
+  }
+  static BindingSource Object(core::Value value) {
+    BindingSource source;
+    source.kind_ = Kind::Object;
+    source.object_ = std::move(value);
     return source;
   }
 
   Kind SourceKind() const { return kind_; }
   const std::string& Name() const { return name_; }
-  const core::Value& ObjectValue() const { return object_; }
+  // Absent once a weakly held object has gone.
+  core::Value ObjectValue() const {
+    if (auto named = named_.lock()) return core::Value(std::move(named));
+    return object_;
+  }
 
  private:
   Kind kind_ = Kind::Context;
   std::string name_;
   core::Value object_;
+  std::weak_ptr<core::INamedProperties> named_;
 };
 
 }  // namespace platform::ui
