@@ -1,0 +1,162 @@
+#include "platform/ios/common/SuiteFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/core/Error.h"
+#include "platform/ios/common/PlatformJson.h"
+
+namespace platform::ios {
+
+namespace {
+
+core::PlatformError IoError(const std::string& what, const std::filesystem::path& path) {
+  return core::PlatformError("SuiteFileError",
+                             what + " " + path.string() + ": " + std::strerror(errno));
+}
+
+// Holds the exclusive advisory lock for one update.
+class FileLock {
+ public:
+  explicit FileLock(const std::filesystem::path& path)
+      : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (fd_ < 0) throw IoError("Cannot open the lock", path);
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        ::close(fd_);
+        throw IoError("Cannot lock", path);
+      }
+    }
+  }
+  ~FileLock() {
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+void WriteAll(int fd, const std::string& text, const std::filesystem::path& path) {
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IoError("Cannot write", path);
+    }
+    written += static_cast<std::size_t>(n);
+  }
+}
+
+std::filesystem::path TemporaryName(const std::filesystem::path& file) {
+  static std::atomic<uint64_t> counter{0};
+  return file.string() + "." + std::to_string(::getpid()) + "." +
+         std::to_string(counter.fetch_add(1)) + ".tmp";
+}
+
+}  // namespace
+
+SuiteFile::SuiteFile(std::filesystem::path folder)
+    : folder_(std::move(folder)), file_(folder_ / "Preferences.json"), lock_(folder_ / ".lock") {}
+
+boost::json::object SuiteFile::ReadObject() const {
+  std::ifstream in(file_, std::ios::binary);
+  if (!in) return {};
+  std::stringstream text;
+  text << in.rdbuf();
+  boost::system::error_code error;
+  boost::json::value json = boost::json::parse(text.str(), error);
+  if (error || !json.is_object()) return {};
+  return std::move(json.as_object());
+}
+
+PlatformDictionary SuiteFile::Read() const {
+  PlatformDictionary entries;
+  for (const auto& member : ReadObject()) {
+    if (std::optional<PlatformValue> value = Decode(member.value())) {
+      entries.Set(std::string(member.key()), std::move(*value));
+    }
+  }
+  return entries;
+}
+
+void SuiteFile::Update(const std::function<void(boost::json::object& entries)>& change) {
+  std::filesystem::create_directories(folder_);
+  FileLock lock(lock_);
+  boost::json::object entries = ReadObject();
+  change(entries);
+  const std::string text = boost::json::serialize(entries);
+
+  const std::filesystem::path temporary = TemporaryName(file_);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) throw IoError("Cannot create", temporary);
+  try {
+    WriteAll(fd, text, temporary);
+    if (::fsync(fd) != 0) throw IoError("Cannot flush", temporary);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  ::close(fd);
+  if (::rename(temporary.c_str(), file_.c_str()) != 0) {
+    const core::PlatformError error = IoError("Cannot replace", file_);
+    ::unlink(temporary.c_str());
+    throw error;
+  }
+}
+
+std::optional<boost::json::value> SuiteFile::Encode(const PlatformValue& value) {
+  const char* type = nullptr;
+  switch (value.Kind()) {
+    case PlatformValueKind::Null:
+      return std::nullopt;
+    case PlatformValueKind::Bool:
+      type = "bool";
+      break;
+    case PlatformValueKind::Integer:
+    case PlatformValueKind::Double:
+      type = "number";
+      break;
+    case PlatformValueKind::Text:
+      type = "text";
+      break;
+    case PlatformValueKind::Dictionary:
+      type = "dictionary";
+      break;
+    case PlatformValueKind::Array:
+      type = "array";
+      break;
+  }
+  return boost::json::object{{"type", type}, {"value", ToJson(value)}};
+}
+
+std::optional<PlatformValue> SuiteFile::Decode(const boost::json::value& entry) {
+  const boost::json::object* object = entry.if_object();
+  if (object == nullptr) return std::nullopt;
+  const boost::json::value* type = object->if_contains("type");
+  const boost::json::value* value = object->if_contains("value");
+  if (type == nullptr || value == nullptr || !type->is_string()) return std::nullopt;
+  const std::string_view name = type->get_string();
+  const bool fits =
+      (name == "text" && value->is_string()) || (name == "number" && value->is_number()) ||
+      (name == "bool" && value->is_bool()) || (name == "dictionary" && value->is_object()) ||
+      (name == "array" && value->is_array());
+  if (!fits) return std::nullopt;
+  return FromJson(*value);
+}
+
+}  // namespace platform::ios

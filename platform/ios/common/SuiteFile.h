@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+#include <boost/json/object.hpp>
+
+#include "platform/ios/common/PlatformValue.h"
+
+namespace platform::ios {
+
+// The one file of a user-defaults suite: a JSON object from key to {"type", "value"}, with the
+// types text, number, bool, dictionary and array. Writers replace the file atomically
+// (temporary file and rename) while holding an advisory lock on a lock file beside it, so writes
+// from several processes and threads serialise and none is lost; readers always read the last
+// replaced file and never see a partial one.
+class SuiteFile {
+ public:
+  explicit SuiteFile(std::filesystem::path folder);
+
+  // The entries of the last committed file. Entries of an unknown type or malformed are left
+  // out; a missing or unreadable file has none.
+  PlatformDictionary Read() const;
+
+  // Reads the committed entries under the lock, lets change alter them and commits the result.
+  // Entries the reader left out stay in the file as they were. Throws PlatformError when the
+  // file cannot be written; the committed file is then unchanged.
+  void Update(const std::function<void(boost::json::object& entries)>& change);
+
+  // One stored entry for value; a null value has none.
+  static std::optional<boost::json::value> Encode(const PlatformValue& value);
+  // The value of one stored entry, absent when its form is not one of the known ones.
+  static std::optional<PlatformValue> Decode(const boost::json::value& entry);
+
+  const std::filesystem::path& Path() const { return file_; }
+
+ private:
+  boost::json::object ReadObject() const;
+
+  std::filesystem::path folder_;
+  std::filesystem::path file_;
+  std::filesystem::path lock_;
+};
+
+}  // namespace platform::ios

@@ -1,0 +1,84 @@
+#include "platform/ios/common/PlatformValue.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ios/common/PlatformJson.h"
+
+namespace platform::ios {
+namespace {
+
+TEST(PlatformValueTest, IntegerQueriesAnswerForNumbersAndTextsOnly) {
+  struct Case {
+    const char* name;
+    PlatformValue value;
+    std::optional<int32_t> intValue;
+    std::optional<int64_t> longValue;
+  };
+  const Case cases[] = {
+      {"integer", PlatformValue(42), 42, 42},
+      {"negative", PlatformValue(-7), -7, -7},
+      {"wide integer keeps low bits", PlatformValue(int64_t{4294967297}), 1, 4294967297},
+      {"double truncates", PlatformValue(3.9), 3, 3},
+      {"negative double", PlatformValue(-3.9), -3, -3},
+      {"huge double clamps", PlatformValue(1e300), INT32_MAX, INT64_MAX},
+      {"digit text", PlatformValue("4"), 4, 4},
+      {"white space and sign", PlatformValue(" \t-12abc"), -12, -12},
+      {"plus sign", PlatformValue("+5"), 5, 5},
+      {"no digits", PlatformValue("abc"), 0, 0},
+      {"empty text", PlatformValue(""), 0, 0},
+      {"text past 32 bits saturates", PlatformValue("99999999999"), INT32_MAX, 99999999999},
+      {"text past 64 bits saturates", PlatformValue("-99999999999999999999"), INT32_MIN, INT64_MIN},
+      {"null", PlatformValue(nullptr), std::nullopt, std::nullopt},
+      {"bool", PlatformValue(true), std::nullopt, std::nullopt},
+      {"dictionary", PlatformValue(PlatformDictionary{{"count", 1}}), std::nullopt, std::nullopt},
+      {"array", PlatformValue(PlatformArray{1, 2}), std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.value.RespondsToIntegerValue(), c.intValue.has_value()) << c.name;
+    EXPECT_EQ(c.value.IntValue(), c.intValue) << c.name;
+    EXPECT_EQ(c.value.LongLongValue(), c.longValue) << c.name;
+  }
+}
+
+TEST(PlatformValueTest, DescribesEveryKind) {
+  struct Case {
+    PlatformValue value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {PlatformValue("plain text"), "plain text"},
+      {PlatformValue(12), "12"},
+      {PlatformValue(1.5), "1.5"},
+      {PlatformValue(2.0), "2"},
+      {PlatformValue(true), "1"},
+      {PlatformValue(false), "0"},
+      {PlatformValue(nullptr), "<null>"},
+      {PlatformValue(PlatformArray{}), "(\n)"},
+      {PlatformValue(PlatformArray{1, "a b"}), "(\n    1,\n    \"a b\"\n)"},
+      {PlatformValue(PlatformDictionary{{"id", "x1"}, {"list", PlatformArray{true}}}),
+       "{\n    id = x1;\n    list = (\n        1\n    );\n}"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.value.Description(), c.expected);
+}
+
+TEST(PlatformValueTest, JsonKeepsKindsAndMemberOrder) {
+  const std::optional<PlatformValue> push = ParseJson(
+      R"({"z": 1, "a": "t", "m": 2.5, "n": null, "b": false, "big": 18446744073709551615,)"
+      R"( "list": [1, {"k": "v"}]})");
+  ASSERT_TRUE(push && push->IsDictionary());
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : *push->AsDictionary()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"z", "a", "m", "n", "b", "big", "list"}));
+  const PlatformDictionary& object = *push->AsDictionary();
+  EXPECT_EQ(object.Find("z")->Kind(), PlatformValueKind::Integer);
+  EXPECT_EQ(object.Find("m")->Kind(), PlatformValueKind::Double);
+  EXPECT_TRUE(object.Find("n")->IsNull());
+  EXPECT_EQ(object.Find("big")->Kind(), PlatformValueKind::Double);
+  EXPECT_EQ(ParseJson(SerializeJson(*push)), push);
+
+  EXPECT_EQ(ParseJson("{not json"), std::nullopt);
+  EXPECT_EQ(ParseJson("[1]")->Kind(), PlatformValueKind::Array);
+}
+
+}  // namespace
+}  // namespace platform::ios

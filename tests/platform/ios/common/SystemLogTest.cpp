@@ -1,0 +1,56 @@
+#include "platform/ios/common/SystemLog.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ios/common/LocalizedFormat.h"
+#include "platform/ios/common/PlatformValue.h"
+
+namespace platform::ios {
+namespace {
+
+class SystemLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SystemLog::SetStandardErrorEnabled(false); }
+  void TearDown() override { SystemLog::SetStandardErrorEnabled(true); }
+  SystemLogCapture capture;
+};
+
+TEST_F(SystemLogTest, FillsObjectAndNumberConversions) {
+  const std::optional<PlatformValue> none;
+  SystemLog::Log("Velkaro installationid: %@", "abc-1");
+  SystemLog::Log("Total system 1 %ld bytes used", uint64_t{123456789012});
+  SystemLog::Log("count %d of %@", 7, PlatformValue(PlatformArray{1}));
+  SystemLog::Log("Velkaro: Error: %@", none);
+  SystemLog::Log("Velkaro: responseData: %@", std::optional<std::string>());
+  SystemLog::Log("100%% of %@ and %@", "one");
+  SystemLog::Log("Velkaro after heat ");
+  SystemLog::Log("a %@", core::DateTime(2026, 3, 1, 8, 30, 5, 250, core::DateTimeKind::Utc));
+  EXPECT_EQ(capture.Lines(),
+            (std::vector<std::string>{
+                "Velkaro installationid: abc-1", "Total system 1 123456789012 bytes used",
+                "count 7 of (\n    1\n)", "Velkaro: Error: (null)", "Velkaro: responseData: (null)",
+                "100% of one and (null)", "Velkaro after heat ", "a 2026-03-01 08:30:05 +0000"}));
+}
+
+TEST_F(SystemLogTest, DataIsNeverReadAsAFormat) {
+  SystemLog::Log("Velkaro a: %@", "%s %n %@ %d");
+  EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"Velkaro a: %s %n %@ %d"}));
+}
+
+TEST(LocalizedFormatTest, ReplacesOnlyTheFirstObjectPlaceholder) {
+  struct Case {
+    const char* format;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"%@ heat alerts", "4 heat alerts"},
+      {"Alerts: %@ (%d%%) %@", "Alerts: 4 (%d%%) %@"},
+      {"HEAT_ALERT_MULTIPLE", "HEAT_ALERT_MULTIPLE"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FillObjectPlaceholder(c.format, "4"), c.expected);
+  EXPECT_EQ(FillObjectPlaceholder("%@ alerts", "%@%s"), "%@%s alerts");
+}
+
+}  // namespace
+}  // namespace platform::ios
