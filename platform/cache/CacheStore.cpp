@@ -1,0 +1,73 @@
+#include "platform/cache/CacheStore.h"
+
+#include "platform/cache/CacheStoreError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Error.h"
+
+namespace platform::cache {
+
+CacheStore::CacheStore(std::string name, std::unique_ptr<IStoreBackend> backend)
+    : name_(std::move(name)),
+      backend_(std::move(backend)),
+      worker_(std::make_unique<StoreWorker>(name_)) {
+  // Entries that expired while the program was not running go first.
+  worker_->Post([this] { backend_->RemoveExpired(NowTicks()); });
+}
+
+CacheStore::~CacheStore() { worker_.reset(); }
+
+std::shared_ptr<const json::JsonSerializer> CacheStore::Serializer() {
+  return json::JsonSerializer::Default();
+}
+
+int64_t CacheStore::NowTicks() { return core::CurrentClock()->UtcNowTicks(); }
+
+async::Task<> CacheStore::Write(std::string key, std::string text, std::optional<int64_t> expires) {
+  return Run<void>(CacheOperation::Insert,
+                   [this, key = std::move(key), text = std::move(text), expires] {
+                     backend_->Write(key, StoredEntry{text, expires});
+                   });
+}
+
+async::Task<> CacheStore::Invalidate(std::string key) {
+  return Invalidate(std::vector<std::string>{std::move(key)});
+}
+
+async::Task<> CacheStore::Invalidate(std::vector<std::string> keys) {
+  return Run<void>(CacheOperation::Invalidate,
+                   [this, keys = std::move(keys)] { backend_->Remove(keys); });
+}
+
+async::Task<> CacheStore::Flush() {
+  return Run<void>(CacheOperation::Flush, [this] { backend_->Flush(); });
+}
+
+void CacheStore::FailNext(CacheOperation operation) {
+  injected_[static_cast<std::size_t>(operation)] = true;
+}
+
+void CacheStore::FailIfInjected(CacheOperation operation) {
+  if (injected_[static_cast<std::size_t>(operation)].exchange(false)) {
+    throw CacheStoreError("Injected failure of store " + name_ + ".");
+  }
+}
+
+std::optional<std::string> CacheStore::ReadFresh(const std::string& key) {
+  auto entry = backend_->Read(key);
+  if (!entry) return std::nullopt;
+  if (entry->IsExpiredAt(NowTicks())) {
+    backend_->Remove({key});
+    return std::nullopt;
+  }
+  return std::move(entry->Value);
+}
+
+std::string CacheStore::ReadText(const std::string& key) {
+  auto text = ReadFresh(key);
+  if (!text) {
+    throw core::KeyNotFoundError("The key " + key + " is not in store " + name_ + ".");
+  }
+  return std::move(*text);
+}
+
+}  // namespace platform::cache

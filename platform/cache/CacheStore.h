@@ -1,0 +1,168 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/async/Task.h"
+#include "platform/async/TaskCompletionSource.h"
+#include "platform/async/ThreadPool.h"
+#include "platform/cache/CacheOperation.h"
+#include "platform/cache/IStoreBackend.h"
+#include "platform/cache/StoreWorker.h"
+#include "platform/core/DateTimeOffset.h"
+#include "platform/core/TimeSpan.h"
+#include "platform/json/JsonError.h"
+#include "platform/json/JsonSerializer.h"
+
+namespace platform::cache {
+
+// A named store of typed values under text keys, each with an optional expiry.
+//
+// Values are kept as the JSON text of the default serializer and read back as whatever type the
+// reader asks for. Every operation runs on the store's own thread, in the order issued, and its
+// task completes there: no operation needs the main thread. Reading a key that is missing or has
+// expired (now >= expiry, on the current clock) fails with core::KeyNotFoundError; a value that
+// does not read as the type fails with json::JsonError; a store that cannot do its work fails
+// with CacheStoreError or sql::SqlError.
+class CacheStore {
+ public:
+  CacheStore(std::string name, std::unique_ptr<IStoreBackend> backend);
+  // Finishes the operations already issued.
+  ~CacheStore();
+  CacheStore(const CacheStore&) = delete;
+  CacheStore& operator=(const CacheStore&) = delete;
+
+  const std::string& Name() const { return name_; }
+
+  template <class T>
+  async::Task<> Insert(std::string key, const T& value) {
+    return Store(std::move(key), value, std::nullopt);
+  }
+  template <class T>
+  async::Task<> Insert(std::string key, const T& value, core::DateTimeOffset absoluteExpiration) {
+    return Store(std::move(key), value, absoluteExpiration.UtcTicks());
+  }
+  // Expires that long after now; a span of zero or less stores an entry already expired.
+  template <class T>
+  async::Task<> Insert(std::string key, const T& value, core::TimeSpan expiresIn) {
+    return Store(std::move(key), value, NowTicks() + expiresIn.Ticks());
+  }
+
+  template <class T>
+  async::Task<T> Get(std::string key) {
+    return Run<T>(CacheOperation::Read, [this, key = std::move(key)] { return ReadAs<T>(key); });
+  }
+
+  // The unexpired value; otherwise fetch's result, stored with the expiry. fetch starts on the
+  // thread pool; when it fails nothing is stored and the call fails with its failure. A value
+  // that no longer reads as T is fetched again.
+  template <class T>
+  async::Task<T> GetOrFetch(std::string key, std::function<async::Task<T>()> fetch,
+                            core::DateTimeOffset absoluteExpiration) {
+    return FetchThrough<T>(this, std::move(key), std::move(fetch), absoluteExpiration.UtcTicks());
+  }
+
+  // The value; otherwise create's result, stored without expiry. Runs as one operation of the
+  // store, create included, so it completes without the main thread.
+  template <class T>
+  async::Task<T> GetOrCreate(std::string key, std::function<T()> create) {
+    return Run<T>(CacheOperation::Read, [this, key = std::move(key), create = std::move(create)] {
+      if (auto value = TryReadAs<T>(key)) return std::move(*value);
+      T created = create();
+      FailIfInjected(CacheOperation::Insert);
+      backend_->Write(key, StoredEntry{Serializer()->Serialize(created), std::nullopt});
+      return created;
+    });
+  }
+
+  async::Task<> Invalidate(std::string key);
+  // Completes once every key is removed.
+  async::Task<> Invalidate(std::vector<std::string> keys);
+  // Completes once every write issued before it is on storage.
+  async::Task<> Flush();
+
+  // Makes the next operation of that kind fail with CacheStoreError.
+  void FailNext(CacheOperation operation);
+
+ private:
+  template <class R, class F>
+  async::Task<R> Run(CacheOperation operation, F job) {
+    async::TaskCompletionSource<R> source;
+    worker_->Post([this, operation, source, job = std::move(job)]() mutable {
+      auto call = [&]() -> R {
+        FailIfInjected(operation);
+        return job();
+      };
+      source.TrySetFromCall(call);
+    });
+    return source.GetTask();
+  }
+
+  template <class T>
+  async::Task<> Store(std::string key, const T& value, std::optional<int64_t> expires) {
+    std::string text;
+    try {
+      text = Serializer()->Serialize(value);
+    } catch (...) {
+      return async::Task<>::FromError(std::current_exception());
+    }
+    return Write(std::move(key), std::move(text), expires);
+  }
+
+  template <class T>
+  T ReadAs(const std::string& key) {
+    return Serializer()->Deserialize<T>(ReadText(key));
+  }
+
+  // None for a missing or expired entry, or one that does not read as T.
+  template <class T>
+  std::optional<T> TryReadAs(const std::string& key) {
+    const auto text = ReadFresh(key);
+    if (!text) return std::nullopt;
+    try {
+      return Serializer()->Deserialize<T>(*text);
+    } catch (const json::JsonError&) {
+      return std::nullopt;
+    }
+  }
+
+  template <class T>
+  async::Task<std::optional<T>> TryGet(std::string key) {
+    return Run<std::optional<T>>(CacheOperation::Read,
+                                 [this, key = std::move(key)] { return TryReadAs<T>(key); });
+  }
+
+  // Lambdas stay out of this coroutine's own expressions: g++ 12 mishandles their captures there.
+  template <class T>
+  static async::Task<T> FetchThrough(CacheStore* store, std::string key,
+                                     std::function<async::Task<T>()> fetch, int64_t expires) {
+    std::optional<T> cached = co_await store->TryGet<T>(key).ResumeOffMain();
+    if (cached) co_return std::move(*cached);
+    T fetched = co_await async::RunOnThreadPool(std::move(fetch)).ResumeOffMain();
+    co_await store->Store(key, fetched, expires).ResumeOffMain();
+    co_return fetched;
+  }
+
+  static std::shared_ptr<const json::JsonSerializer> Serializer();
+  static int64_t NowTicks();
+
+  async::Task<> Write(std::string key, std::string text, std::optional<int64_t> expires);
+  // Throws KeyNotFoundError for a missing or expired entry.
+  std::string ReadText(const std::string& key);
+  std::optional<std::string> ReadFresh(const std::string& key);
+  void FailIfInjected(CacheOperation operation);
+
+  std::string name_;
+  std::unique_ptr<IStoreBackend> backend_;
+  std::array<std::atomic<bool>, 4> injected_{};
+  // Last member: its thread stops before the backend goes.
+  std::unique_ptr<StoreWorker> worker_;
+};
+
+}  // namespace platform::cache

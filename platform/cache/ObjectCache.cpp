@@ -1,0 +1,142 @@
+#include "platform/cache/ObjectCache.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/cache/InstallationKey.h"
+#include "platform/cache/MemoryBackend.h"
+#include "platform/cache/ProtectedBackend.h"
+#include "platform/cache/SqliteBackend.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Error.h"
+#include "platform/json/JsonSerializer.h"
+
+namespace platform::cache {
+namespace {
+
+struct CacheState {
+  // Stores finish their queued work when the process ends; what that work uses must outlive
+  // them, so it is built first.
+  CacheState() {
+    json::JsonSerializer::Default();
+    core::CurrentClock();
+  }
+
+  std::mutex mutex;
+  std::string applicationName;
+  std::optional<std::filesystem::path> storageDirectory;
+  std::optional<std::filesystem::path> keyDirectory;
+  std::once_flag once;
+  std::atomic<bool> initialized = false;
+  std::unique_ptr<CacheStore> userAccount;
+  std::unique_ptr<CacheStore> localMachine;
+  std::unique_ptr<CacheStore> secure;
+  std::unique_ptr<CacheStore> inMemory;
+};
+
+CacheState& State() {
+  static CacheState state;
+  return state;
+}
+
+std::optional<std::filesystem::path> FromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::filesystem::path(value);
+}
+
+std::filesystem::path DeviceDirectory() {
+  if (auto device = FromEnvironment("VELKARO_DEVICE_DIR")) return *device;
+  const auto home = FromEnvironment("HOME").value_or(std::filesystem::temp_directory_path());
+  return home / ".local" / "share" / "velkaro" / "device";
+}
+
+std::filesystem::path MakeFolder(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+std::unique_ptr<CacheStore> FileStore(const std::string& name, const std::filesystem::path& file) {
+  return std::make_unique<CacheStore>(name, std::make_unique<SqliteBackend>(file.string()));
+}
+
+void Build(CacheState& state) {
+  std::lock_guard lock(state.mutex);
+  if (state.applicationName.empty()) {
+    throw core::InvalidOperationError("Set the application name before initialising the cache.");
+  }
+  const auto storage = MakeFolder(
+      state.storageDirectory.value_or(
+          FromEnvironment("VELKARO_CACHE_DIR").value_or(DeviceDirectory() / "Library" / "Caches")) /
+      state.applicationName);
+  const auto keys = state.keyDirectory.value_or(
+      FromEnvironment("VELKARO_KEY_DIR").value_or(DeviceDirectory() / "Keychain"));
+  MakeFolder(keys);
+  chmod(keys.c_str(), 0700);
+
+  auto userAccount = FileStore("user", storage / "user.db");
+  auto localMachine = FileStore("machine", storage / "machine.db");
+  const auto secureFile = storage / "secure.db";
+  ProtectedBackend::PrepareFile(secureFile);
+  auto secure = std::make_unique<CacheStore>(
+      "secure", std::make_unique<ProtectedBackend>(
+                    std::make_unique<SqliteBackend>(secureFile.string()),
+                    InstallationKey::LoadOrCreate(keys / (state.applicationName + ".cache.key"))));
+  auto inMemory = std::make_unique<CacheStore>("memory", std::make_unique<MemoryBackend>());
+
+  state.userAccount = std::move(userAccount);
+  state.localMachine = std::move(localMachine);
+  state.secure = std::move(secure);
+  state.inMemory = std::move(inMemory);
+  state.initialized = true;
+}
+
+CacheStore& Require(const std::unique_ptr<CacheStore>& store) {
+  if (!State().initialized) {
+    throw core::InvalidOperationError("The object cache is used before it was initialised.");
+  }
+  return *store;
+}
+
+}  // namespace
+
+void ObjectCache::SetApplicationName(std::string name) {
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of("/\\") != std::string::npos) {
+    throw core::ArgumentError("The application name must be a plain folder name.");
+  }
+  std::lock_guard lock(State().mutex);
+  State().applicationName = std::move(name);
+}
+
+std::string ObjectCache::ApplicationName() {
+  std::lock_guard lock(State().mutex);
+  return State().applicationName;
+}
+
+void ObjectCache::SetStorageDirectory(std::filesystem::path folder) {
+  std::lock_guard lock(State().mutex);
+  State().storageDirectory = std::move(folder);
+}
+
+void ObjectCache::SetKeyDirectory(std::filesystem::path folder) {
+  std::lock_guard lock(State().mutex);
+  State().keyDirectory = std::move(folder);
+}
+
+void ObjectCache::Initialize() {
+  CacheState& state = State();
+  std::call_once(state.once, [&] { Build(state); });
+}
+
+CacheStore& ObjectCache::UserAccount() { return Require(State().userAccount); }
+CacheStore& ObjectCache::LocalMachine() { return Require(State().localMachine); }
+CacheStore& ObjectCache::Secure() { return Require(State().secure); }
+CacheStore& ObjectCache::InMemory() { return Require(State().inMemory); }
+
+}  // namespace platform::cache

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/cache/CacheStore.h"
+
+namespace platform::cache {
+
+// The process's keyed object cache and its four stores.
+//
+// Set the application name, then call Initialize once; it runs once per process however many
+// threads call it, and no store exists before it has finished. Store files go to the storage
+// folder (SetStorageDirectory, else $VELKARO_CACHE_DIR, else the device's Library/Caches), one
+// subfolder per application; the protected store's key file goes to the key folder
+// (SetKeyDirectory, else $VELKARO_KEY_DIR, else the device's Keychain folder). The device folder
+// is $VELKARO_DEVICE_DIR, else ~/.local/share/velkaro/device.
+class ObjectCache {
+ public:
+  // A plain folder name; one with a path separator or "." / ".." throws ArgumentError.
+  static void SetApplicationName(std::string name);
+  static std::string ApplicationName();
+  // Take effect at Initialize.
+  static void SetStorageDirectory(std::filesystem::path folder);
+  static void SetKeyDirectory(std::filesystem::path folder);
+
+  // Without an application name: InvalidOperationError. A failure leaves the cache
+  // uninitialised, so a later call tries again.
+  static void Initialize();
+
+  // Each throws InvalidOperationError before Initialize has finished.
+  // Survives restarts: user settings and state.
+  static CacheStore& UserAccount();
+  // Survives restarts: data kept for this machine.
+  static CacheStore& LocalMachine();
+  // Survives restarts, encrypted: credentials and tokens.
+  static CacheStore& Secure();
+  // Lives as long as the process.
+  static CacheStore& InMemory();
+};
+
+}  // namespace platform::cache

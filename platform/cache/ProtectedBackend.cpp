@@ -1,0 +1,107 @@
+#include "platform/cache/ProtectedBackend.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/cache/CacheStoreError.h"
+#include "platform/cache/Sodium.h"
+
+namespace platform::cache {
+namespace {
+
+constexpr std::size_t kHashBytes = 32;
+constexpr std::size_t kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr std::size_t kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+constexpr int kBase64 = sodium_base64_VARIANT_ORIGINAL;
+
+std::string ToBase64(const std::vector<unsigned char>& bytes) {
+  std::string text(sodium_base64_ENCODED_LEN(bytes.size(), kBase64), '\0');
+  sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(), kBase64);
+  text.resize(text.size() - 1);
+  return text;
+}
+
+std::vector<unsigned char> FromBase64(const std::string& text) {
+  std::vector<unsigned char> bytes(text.size());
+  std::size_t size = 0;
+  if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, &size,
+                        nullptr, kBase64) != 0) {
+    throw CacheStoreError("A protected value is damaged.");
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+}  // namespace
+
+ProtectedBackend::ProtectedBackend(std::unique_ptr<IStoreBackend> inner, InstallationKey key)
+    : inner_(std::move(inner)), key_(std::move(key)) {
+  EnsureSodium();
+}
+
+void ProtectedBackend::PrepareFile(const std::filesystem::path& file) {
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0 || fchmod(fd, 0600) != 0) {
+    if (fd >= 0) close(fd);
+    throw CacheStoreError("Cannot prepare the protected store file " + file.string());
+  }
+  close(fd);
+}
+
+std::string ProtectedBackend::HiddenKey(const std::string& key) const {
+  unsigned char hash[kHashBytes];
+  crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(key.data()),
+                     key.size(), key_.KeyHashingKey().data(), key_.KeyHashingKey().size());
+  char hex[kHashBytes * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
+  return hex;
+}
+
+std::optional<StoredEntry> ProtectedBackend::Read(const std::string& key) {
+  const std::string hidden = HiddenKey(key);
+  auto stored = inner_->Read(hidden);
+  if (!stored) return {};
+  const std::vector<unsigned char> sealed = FromBase64(stored->Value);
+  if (sealed.size() < kNonceBytes + kTagBytes)
+    throw CacheStoreError("A protected value is damaged.");
+  std::vector<unsigned char> plain(sealed.size() - kNonceBytes - kTagBytes);
+  unsigned long long plainSize = 0;
+  if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+          plain.data(), &plainSize, nullptr, sealed.data() + kNonceBytes,
+          sealed.size() - kNonceBytes, reinterpret_cast<const unsigned char*>(hidden.data()),
+          hidden.size(), sealed.data(), key_.EncryptionKey().data()) != 0) {
+    throw CacheStoreError("A protected value fails its authentication.");
+  }
+  StoredEntry entry{std::string(reinterpret_cast<const char*>(plain.data()), plainSize),
+                    stored->ExpiresUtcTicks};
+  sodium_memzero(plain.data(), plain.size());
+  return entry;
+}
+
+void ProtectedBackend::Write(const std::string& key, const StoredEntry& entry) {
+  const std::string hidden = HiddenKey(key);
+  std::vector<unsigned char> sealed(kNonceBytes + entry.Value.size() + kTagBytes);
+  randombytes_buf(sealed.data(), kNonceBytes);
+  unsigned long long sealedSize = 0;
+  crypto_aead_xchacha20poly1305_ietf_encrypt(
+      sealed.data() + kNonceBytes, &sealedSize,
+      reinterpret_cast<const unsigned char*>(entry.Value.data()), entry.Value.size(),
+      reinterpret_cast<const unsigned char*>(hidden.data()), hidden.size(), nullptr, sealed.data(),
+      key_.EncryptionKey().data());
+  inner_->Write(hidden, StoredEntry{ToBase64(sealed), entry.ExpiresUtcTicks});
+}
+
+void ProtectedBackend::Remove(const std::vector<std::string>& keys) {
+  std::vector<std::string> hidden;
+  hidden.reserve(keys.size());
+  for (const auto& key : keys) hidden.push_back(HiddenKey(key));
+  inner_->Remove(hidden);
+}
+
+}  // namespace platform::cache

@@ -1,0 +1,198 @@
+#include "platform/cache/CacheStore.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "CacheTestSupport.h"
+#include "platform/async/VirtualClock.h"
+#include "platform/async/Wait.h"
+#include "platform/cache/CacheStoreError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/DateTimeOffset.h"
+
+namespace platform::cache::test {
+namespace {
+
+using async::Wait;
+
+async::Task<> Discard(async::Task<int> read) { co_await read.ResumeOffMain(); }
+
+std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
+  switch (info.param) {
+    case StoreKind::Memory:
+      return "Memory";
+    case StoreKind::File:
+      return "File";
+    case StoreKind::Protected:
+      break;
+  }
+  return "Protected";
+}
+
+class CacheStoreTest : public ::testing::TestWithParam<StoreKind> {
+ protected:
+  void SetUp() override { store_ = MakeStore(GetParam(), folder_.Path()); }
+  void TearDown() override {
+    store_.reset();
+    core::SetCurrentClock(nullptr);
+  }
+
+  void Restart() {
+    store_.reset();
+    store_ = MakeStore(GetParam(), folder_.Path());
+  }
+
+  template <class T>
+  T RoundTrip(const std::string& key, const T& value) {
+    Wait(store_->Insert(key, value));
+    return Wait(store_->Get<T>(key));
+  }
+
+  TempFolder folder_;
+  std::unique_ptr<CacheStore> store_;
+};
+
+TEST_P(CacheStoreTest, ValuesReadBackUnchanged) {
+  const core::DateTime when(core::DateTime(2024, 5, 6, 7, 8, 9).Ticks() + 1234567,
+                            core::DateTimeKind::Utc);
+  EXPECT_EQ(RoundTrip<std::string>("text", "Grüße"), "Grüße");
+  EXPECT_EQ(RoundTrip("flag", true), true);
+  EXPECT_EQ(RoundTrip("span", core::TimeSpan(-123456789)), core::TimeSpan(-123456789));
+  EXPECT_EQ(RoundTrip("when", when), when);
+  EXPECT_EQ(RoundTrip("maybe", std::optional<core::DateTime>()), std::nullopt);
+  EXPECT_EQ(RoundTrip("ratio", std::optional<double>(0.1)), 0.1);
+  EXPECT_EQ(RoundTrip("ids", std::vector<int64_t>{INT64_MIN, (int64_t{1} << 53) + 1}),
+            (std::vector<int64_t>{INT64_MIN, (int64_t{1} << 53) + 1}));
+  const auto token = json::JsonSerializer().Deserialize<TokenReply>(
+      R"({"access_token":"t","expires_in":60,"scope":["a"]})");
+  EXPECT_EQ(RoundTrip("token", token), token);
+  const ChartReply chart{{{when, 1.5}, {when.AddDays(1), std::nullopt}}, {7}};
+  EXPECT_EQ(RoundTrip("chart", chart), chart);
+}
+
+TEST_P(CacheStoreTest, TellsMissingFromUnreadable) {
+  EXPECT_THROW(Wait(store_->Get<int>("never")), core::KeyNotFoundError);
+  Wait(store_->Insert("number", 5));
+  EXPECT_THROW(Wait(store_->Get<std::string>("number")), json::JsonError);
+  EXPECT_EQ(Wait(store_->Get<int64_t>("number")), 5);
+  Wait(store_->Invalidate("number"));
+  EXPECT_THROW(Wait(store_->Get<int>("number")), core::KeyNotFoundError);
+}
+
+TEST_P(CacheStoreTest, EntriesExpireAtTheirExpiry) {
+  const auto clock = async::VirtualClock::Install();
+  Wait(store_->Insert("token", 1, core::TimeSpan::FromSeconds(3600 - 300)));
+  Wait(
+      store_->Insert("chart", 2, core::DateTimeOffset::UtcNow() + core::TimeSpan::FromMinutes(15)));
+  Wait(store_->Insert("stale", 3, core::TimeSpan::FromSeconds(200 - 300)));
+  Wait(store_->Insert("now", 4, core::TimeSpan()));
+  EXPECT_THROW(Wait(store_->Get<int>("stale")), core::KeyNotFoundError);
+  EXPECT_THROW(Wait(store_->Get<int>("now")), core::KeyNotFoundError);
+
+  clock->Advance(core::TimeSpan::FromMinutes(15) - core::TimeSpan(1));
+  EXPECT_EQ(Wait(store_->Get<int>("chart")), 2);
+  clock->Advance(core::TimeSpan(1));
+  EXPECT_THROW(Wait(store_->Get<int>("chart")), core::KeyNotFoundError);
+  EXPECT_EQ(Wait(store_->Get<int>("token")), 1);
+  clock->Advance(core::TimeSpan::FromSeconds(3300 - 900));
+  EXPECT_THROW(Wait(store_->Get<int>("token")), core::KeyNotFoundError);
+}
+
+TEST_P(CacheStoreTest, InvalidatesKeysAndLists) {
+  for (const char* key : {"a", "b", "c"}) Wait(store_->Insert(key, std::string(key)));
+  Wait(store_->Invalidate(std::vector<std::string>{"a", "c", "missing"}));
+  EXPECT_THROW(Wait(store_->Get<std::string>("a")), core::KeyNotFoundError);
+  EXPECT_EQ(Wait(store_->Get<std::string>("b")), "b");
+  EXPECT_THROW(Wait(store_->Get<std::string>("c")), core::KeyNotFoundError);
+  Wait(store_->Invalidate("missing"));
+}
+
+TEST_P(CacheStoreTest, OperationsCompleteInTheOrderIssued) {
+  Wait(store_->Insert("key", 1));
+  auto before = store_->Get<int>("key");
+  auto write = store_->Insert("key", 2);
+  auto after = store_->Get<int>("key");
+  auto flushed = store_->Flush();
+  Wait(flushed);
+  EXPECT_TRUE(before.IsCompleted() && write.IsCompleted() && after.IsCompleted());
+  EXPECT_EQ(before.Result(), 1);
+  EXPECT_EQ(after.Result(), 2);
+}
+
+TEST_P(CacheStoreTest, GetOrFetchFetchesOnlyWithoutAFreshValue) {
+  const auto clock = async::VirtualClock::Install();
+  int fetches = 0;
+  auto fetch = [&]() -> async::Task<std::string> {
+    ++fetches;
+    return async::Task<std::string>::FromResult("fetched " + std::to_string(fetches));
+  };
+  const auto expiry = [] {
+    return core::DateTimeOffset::UtcNow() + core::TimeSpan::FromMinutes(15);
+  };
+  EXPECT_EQ(Wait(store_->GetOrFetch<std::string>("chart", fetch, expiry())), "fetched 1");
+  EXPECT_EQ(Wait(store_->GetOrFetch<std::string>("chart", fetch, expiry())), "fetched 1");
+  EXPECT_EQ(Wait(store_->Get<std::string>("chart")), "fetched 1");
+  clock->Advance(core::TimeSpan::FromMinutes(15));
+  EXPECT_EQ(Wait(store_->GetOrFetch<std::string>("chart", fetch, expiry())), "fetched 2");
+  EXPECT_EQ(fetches, 2);
+
+  auto failing = []() -> async::Task<std::string> {
+    return async::Task<std::string>::FromError(core::InvalidOperationError("server down"));
+  };
+  EXPECT_THROW(Wait(store_->GetOrFetch<std::string>("other", failing, expiry())),
+               core::InvalidOperationError);
+  EXPECT_THROW(Wait(store_->Get<std::string>("other")), core::KeyNotFoundError);
+}
+
+TEST_P(CacheStoreTest, GetOrCreateRunsTheCreatorOnceOnTheStoresThread) {
+  std::thread::id creatorThread;
+  int calls = 0;
+  auto create = [&] {
+    creatorThread = std::this_thread::get_id();
+    ++calls;
+    return false;
+  };
+  EXPECT_FALSE(Wait(store_->GetOrCreate<bool>("unit", create)));
+  EXPECT_FALSE(Wait(store_->GetOrCreate<bool>("unit", create)));
+  EXPECT_EQ(calls, 1);
+  EXPECT_NE(creatorThread, std::this_thread::get_id());
+}
+
+TEST_P(CacheStoreTest, InjectedFaultsFailOneOperation) {
+  Wait(store_->Insert("key", 1));
+  struct Case {
+    CacheOperation operation;
+    std::function<async::Task<>()> run;
+  };
+  const Case cases[] = {
+      {CacheOperation::Read, [&] { return Discard(store_->Get<int>("key")); }},
+      {CacheOperation::Insert, [&] { return store_->Insert("key", 2); }},
+      {CacheOperation::Invalidate, [&] { return store_->Invalidate("key"); }},
+      {CacheOperation::Flush, [&] { return store_->Flush(); }},
+  };
+  for (const auto& [operation, run] : cases) {
+    store_->FailNext(operation);
+    EXPECT_THROW(Wait(run()), CacheStoreError) << static_cast<int>(operation);
+    EXPECT_NO_THROW(Wait(run())) << static_cast<int>(operation);
+  }
+}
+
+TEST_P(CacheStoreTest, PersistentStoresSurviveARestartWithoutTheirExpiredEntries) {
+  if (GetParam() == StoreKind::Memory) GTEST_SKIP() << "lives in the process only";
+  const auto clock = async::VirtualClock::Install();
+  Wait(store_->Insert("kept", std::string("value")));
+  Wait(store_->Insert("short", 1, core::TimeSpan::FromSeconds(10)));
+  clock->Advance(core::TimeSpan::FromSeconds(10));
+  Restart();
+  EXPECT_EQ(Wait(store_->Get<std::string>("kept")), "value");
+  EXPECT_THROW(Wait(store_->Get<int>("short")), core::KeyNotFoundError);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllStores, CacheStoreTest,
+                         ::testing::Values(StoreKind::Memory, StoreKind::File,
+                                           StoreKind::Protected),
+                         StoreName);
+
+}  // namespace
+}  // namespace platform::cache::test

@@ -1,0 +1,52 @@
+#include "platform/cache/ObjectCache.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "CacheTestSupport.h"
+#include "platform/async/Wait.h"
+#include "platform/core/Error.h"
+
+namespace platform::cache::test {
+namespace {
+
+using async::Wait;
+
+// The cache is set up once per process, so this is its one test.
+TEST(ObjectCacheTest, SetsUpOnceUnderRacingThreadsWithFourDistinctStores) {
+  EXPECT_THROW(ObjectCache::UserAccount(), core::InvalidOperationError);
+  EXPECT_THROW(ObjectCache::Initialize(), core::InvalidOperationError);
+  for (const char* name : {"", "..", "a/b"}) {
+    EXPECT_THROW(ObjectCache::SetApplicationName(name), core::ArgumentError) << name;
+  }
+
+  TempFolder folder;
+  ObjectCache::SetApplicationName("VelkaroTest");
+  ObjectCache::SetStorageDirectory(folder.Path() / "Caches");
+  ObjectCache::SetKeyDirectory(folder.Path() / "Keychain");
+  std::vector<std::thread> threads;
+  std::vector<CacheStore*> seen(8);
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    threads.emplace_back([&, i] {
+      ObjectCache::Initialize();
+      seen[i] = &ObjectCache::Secure();
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(std::set<CacheStore*>(seen.begin(), seen.end()).size(), 1u);
+
+  std::set<CacheStore*> stores{&ObjectCache::UserAccount(), &ObjectCache::LocalMachine(),
+                               &ObjectCache::Secure(), &ObjectCache::InMemory()};
+  EXPECT_EQ(stores.size(), 4u);
+  for (auto* store : stores) Wait(store->Insert("key", store->Name()));
+  for (auto* store : stores) EXPECT_EQ(Wait(store->Get<std::string>("key")), store->Name());
+  Wait(ObjectCache::UserAccount().Flush());
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Caches" / "VelkaroTest" / "user.db"));
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Keychain" / "VelkaroTest.cache.key"));
+}
+
+}  // namespace
+}  // namespace platform::cache::test
