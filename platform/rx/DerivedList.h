@@ -1,0 +1,243 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Connection.h"
+#include "platform/core/Error.h"
+#include "platform/core/Event.h"
+#include "platform/rx/IReadOnlyObservableList.h"
+#include "platform/rx/IScheduler.h"
+#include "platform/rx/NotifyingObject.h"
+#include "platform/rx/Observable.h"
+#include "platform/rx/ObserveProperty.h"
+#include "platform/rx/Unit.h"
+
+namespace platform::rx {
+
+template <class S, class T>
+struct DerivedListOptions {
+  // Turns a source item into an item of the derived list; the item itself without one.
+  std::function<T(const S&)> Selector = nullptr;
+  // Keeps only the source items for which it holds; all without one.
+  std::function<bool(const S&)> Filter = nullptr;
+  // Orders the items (negative: a first); equal items keep the source's order. Source order
+  // without one.
+  std::function<int(const T&, const T&)> Comparer = nullptr;
+  // Every value evaluates every item again.
+  std::optional<Observable<Unit>> Reevaluate = std::nullopt;
+  // Where the list follows its source, by evaluating everything again; without one, changes
+  // are followed item by item on the thread that changes the source.
+  SchedulerPtr Scheduler = nullptr;
+};
+
+// A read-only live view of another list: filtered, mapped and ordered, following every change
+// of its source and announcing its own. The source must outlive it. Not thread-safe, like its
+// source.
+template <class S, class T = S>
+class DerivedList final : public NotifyingObject, public IReadOnlyObservableList<T> {
+ public:
+  DerivedList(const IReadOnlyObservableList<S>& source, DerivedListOptions<S, T> options)
+      : source_(source), options_(std::move(options)) {
+    if (!options_.Selector) {
+      if constexpr (std::is_convertible_v<const S&, T>) {
+        options_.Selector = [](const S& item) { return T(item); };
+      } else {
+        throw core::ArgumentMissingError("Selector");
+      }
+    }
+    DefineProperty<int>("Count", [this] { return static_cast<int>(Count()); });
+    DefineProperty<bool>("IsEmpty", [this] { return IsEmpty(); });
+    Rebuild(false);
+    sourceChanged_ = source_.CollectionChanged().Subscribe(
+        [this](const CollectionChangedArgs& args) { OnSourceChanged(args); });
+    sourceItemChanged_ = source_.ItemChanged().Subscribe(
+        [this](const ItemChangedArgs& args) { OnSourceItemChanged(args); });
+    if (options_.Reevaluate) {
+      reevaluate_ =
+          options_.Reevaluate->Subscribe([this](Unit) { Follow([this] { Rebuild(true); }); });
+    }
+  }
+  DerivedList(const DerivedList&) = delete;
+  DerivedList& operator=(const DerivedList&) = delete;
+  ~DerivedList() override {
+    reevaluate_.Dispose();
+    scheduled_.Dispose();
+  }
+
+  std::size_t Count() const override { return view_.size(); }
+  bool IsEmpty() const { return view_.empty(); }
+  const T& At(std::size_t index) const override {
+    if (index >= view_.size()) throw core::ArgumentOutOfRangeError("index");
+    return view_[index].Value;
+  }
+  std::vector<T> Items() const {
+    std::vector<T> items;
+    items.reserve(view_.size());
+    for (const Entry& entry : view_) items.push_back(entry.Value);
+    return items;
+  }
+
+  Observable<std::size_t> CountChanges() const {
+    return ObserveProperty<std::size_t>(*this, "Count", [this] { return Count(); });
+  }
+  Observable<bool> IsEmptyChanges() const {
+    return ObserveProperty<bool>(*this, "IsEmpty", [this] { return IsEmpty(); });
+  }
+
+  core::Event<CollectionChangedArgs>& CollectionChanged() const override { return changed_; }
+  core::Event<ItemChangedArgs>& ItemChanged() const override { return itemChanged_; }
+
+ private:
+  struct Entry {
+    T Value;
+    std::size_t SourceIndex;
+  };
+
+  template <class Fn>
+  void Follow(Fn change) {
+    if (!options_.Scheduler) {
+      change();
+      return;
+    }
+    if (rebuildPending_) return;
+    rebuildPending_ = true;
+    std::weak_ptr<int> alive = alive_;
+    scheduled_ = options_.Scheduler->Schedule([this, alive] {
+      if (alive.expired()) return;
+      rebuildPending_ = false;
+      Rebuild(true);
+    });
+  }
+
+  void OnSourceChanged(const CollectionChangedArgs& args) {
+    Follow([&] {
+      const std::size_t before = view_.size();
+      switch (args.Action) {
+        case CollectionAction::Add:
+          if (args.NewCount != 1) return Rebuild(true);
+          InsertSourceIndex(args.NewStartingIndex);
+          break;
+        case CollectionAction::Remove:
+          if (args.OldCount != 1) return Rebuild(true);
+          RemoveSourceIndex(args.OldStartingIndex);
+          break;
+        case CollectionAction::Replace:
+        case CollectionAction::Move:
+          if (args.OldCount != 1 || args.NewCount != 1) return Rebuild(true);
+          RemoveSourceIndex(args.OldStartingIndex);
+          InsertSourceIndex(args.NewStartingIndex);
+          break;
+        case CollectionAction::Reset:
+          return Rebuild(true);
+      }
+      AnnounceCounts(before);
+    });
+  }
+
+  void OnSourceItemChanged(const ItemChangedArgs& args) {
+    Follow([&] {
+      const std::size_t before = view_.size();
+      const std::optional<std::size_t> removedAt = TakeEntry(args.Index);
+      const std::optional<std::size_t> addedAt = PlaceEntry(args.Index);
+      if (removedAt && addedAt && *removedAt == *addedAt) {
+        changed_.Raise({CollectionAction::Replace, *addedAt, 1, *addedAt, 1});
+        itemChanged_.Raise({*addedAt, args.PropertyName});
+        return;
+      }
+      if (removedAt) changed_.Raise({CollectionAction::Remove, 0, 0, *removedAt, 1});
+      if (addedAt) changed_.Raise({CollectionAction::Add, *addedAt, 1, 0, 0});
+      AnnounceCounts(before);
+    });
+  }
+
+  // The source has a new item at the index.
+  void InsertSourceIndex(std::size_t index) {
+    for (Entry& entry : view_) {
+      if (entry.SourceIndex >= index) ++entry.SourceIndex;
+    }
+    if (const std::optional<std::size_t> at = PlaceEntry(index)) {
+      changed_.Raise({CollectionAction::Add, *at, 1, 0, 0});
+    }
+  }
+
+  // The source no longer has the item at the index.
+  void RemoveSourceIndex(std::size_t index) {
+    const std::optional<std::size_t> at = TakeEntry(index);
+    for (Entry& entry : view_) {
+      if (entry.SourceIndex > index) --entry.SourceIndex;
+    }
+    if (at) changed_.Raise({CollectionAction::Remove, 0, 0, *at, 1});
+  }
+
+  std::optional<std::size_t> TakeEntry(std::size_t sourceIndex) {
+    auto found = std::find_if(view_.begin(), view_.end(),
+                              [&](const Entry& entry) { return entry.SourceIndex == sourceIndex; });
+    if (found == view_.end()) return std::nullopt;
+    const auto at = static_cast<std::size_t>(found - view_.begin());
+    view_.erase(found);
+    return at;
+  }
+
+  // Evaluates the source item and, when it passes, inserts it where the order puts it.
+  std::optional<std::size_t> PlaceEntry(std::size_t sourceIndex) {
+    const S& item = source_.At(sourceIndex);
+    if (options_.Filter && !options_.Filter(item)) return std::nullopt;
+    Entry entry{options_.Selector(item), sourceIndex};
+    auto position = std::partition_point(view_.begin(), view_.end(),
+                                         [&](const Entry& other) { return Before(other, entry); });
+    const auto at = static_cast<std::size_t>(position - view_.begin());
+    view_.insert(position, std::move(entry));
+    return at;
+  }
+
+  bool Before(const Entry& a, const Entry& b) const {
+    if (options_.Comparer) {
+      const int order = options_.Comparer(a.Value, b.Value);
+      if (order != 0) return order < 0;
+    }
+    return a.SourceIndex < b.SourceIndex;
+  }
+
+  void Rebuild(bool announce) {
+    const std::size_t before = view_.size();
+    std::vector<Entry> view;
+    for (std::size_t i = 0; i < source_.Count(); ++i) {
+      const S& item = source_.At(i);
+      if (options_.Filter && !options_.Filter(item)) continue;
+      view.push_back(Entry{options_.Selector(item), i});
+    }
+    std::stable_sort(view.begin(), view.end(),
+                     [this](const Entry& a, const Entry& b) { return Before(a, b); });
+    view_ = std::move(view);
+    if (!announce) return;
+    changed_.Raise(CollectionChangedArgs{CollectionAction::Reset});
+    AnnounceCounts(before);
+  }
+
+  void AnnounceCounts(std::size_t before) {
+    if (before == view_.size()) return;
+    RaiseChanged("Count");
+    if ((before == 0) != view_.empty()) RaiseChanged("IsEmpty");
+  }
+
+  const IReadOnlyObservableList<S>& source_;
+  DerivedListOptions<S, T> options_;
+  std::vector<Entry> view_;
+  mutable core::Event<CollectionChangedArgs> changed_;
+  mutable core::Event<ItemChangedArgs> itemChanged_;
+  core::Connection sourceChanged_;
+  core::Connection sourceItemChanged_;
+  Disposable reevaluate_;
+  Disposable scheduled_;
+  bool rebuildPending_ = false;
+  // Lets scheduled work find out that the list is gone.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace platform::rx
