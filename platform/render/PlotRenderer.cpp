@@ -1,0 +1,413 @@
+#include "platform/render/PlotRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/core/Format.h"
+#include "platform/plot/CategoryAxis.h"
+#include "platform/render/LineRuns.h"
+
+namespace platform::render {
+namespace {
+
+using plot::LineStyle;
+
+void SetSource(cairo_t* cr, core::Color color) {
+  cairo_set_source_rgba(cr, color.R, color.G, color.B, color.A);
+}
+
+core::Color Or(core::Color color, core::Color fallback) {
+  return color.IsDefault() ? fallback : color;
+}
+
+// Thin lines on pixel centres stay sharp.
+double Snap(double position) { return std::floor(position) + 0.5; }
+
+// Sets the stroke for a style as drawn; false for a style that draws nothing.
+bool UseLineStyle(cairo_t* cr, LineStyle style, double thickness, bool minor) {
+  if (style == LineStyle::Automatic) style = minor ? LineStyle::Dot : LineStyle::Solid;
+  if (style == LineStyle::None || !(thickness > 0.0)) return false;
+  cairo_set_line_width(cr, thickness);
+  if (style == LineStyle::Dot) {
+    const double dashes[] = {thickness, 2.0 * thickness};
+    cairo_set_dash(cr, dashes, 2, 0.0);
+  } else {
+    cairo_set_dash(cr, nullptr, 0, 0.0);
+  }
+  return true;
+}
+
+class ClipScope {
+ public:
+  ClipScope(cairo_t* cr, const Rect& area) : cr_(cr) {
+    cairo_save(cr_);
+    cairo_rectangle(cr_, area.X, area.Y, area.Width, area.Height);
+    cairo_clip(cr_);
+  }
+  ClipScope(const ClipScope&) = delete;
+  ClipScope& operator=(const ClipScope&) = delete;
+  ~ClipScope() { cairo_restore(cr_); }
+
+ private:
+  cairo_t* cr_;
+};
+
+void FillRect(cairo_t* cr, const Rect& rect, core::Color color) {
+  if (color.IsDefault()) return;
+  SetSource(cr, color);
+  cairo_rectangle(cr, rect.X, rect.Y, rect.Width, rect.Height);
+  cairo_fill(cr);
+}
+
+Rect Normalised(double x0, double y0, double x1, double y1) {
+  return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+}
+
+Rect Intersection(const Rect& a, const Rect& b) {
+  const double left = std::max(a.Left(), b.Left());
+  const double top = std::max(a.Top(), b.Top());
+  const double right = std::min(a.Right(), b.Right());
+  const double bottom = std::min(a.Bottom(), b.Bottom());
+  return {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
+}
+
+}  // namespace
+
+PlotRenderer::PlotRenderer(PlotTheme theme) : theme_(std::move(theme)) {}
+
+PlotRenderer::~PlotRenderer() = default;
+
+PlotLayout PlotRenderer::Render(const plot::PlotModel& model, cairo_t* cr, Rect bounds) const {
+  const PlotLayout layout = PlotLayout::Compute(model, bounds, text_, theme_);
+  cairo_save(cr);
+  DrawBackground(cr, model, layout);
+  {
+    const ClipScope clip(cr, layout.PlotArea);
+    DrawAnnotations(cr, model, layout, plot::AnnotationLayer::BelowAxes);
+    DrawGridLines(cr, model, layout);
+    DrawSeries(cr, model, layout);
+    DrawAnnotations(cr, model, layout, plot::AnnotationLayer::AboveSeries);
+  }
+  DrawAxes(cr, model, layout);
+  DrawLegend(cr, model, layout);
+  cairo_restore(cr);
+  return layout;
+}
+
+void PlotRenderer::DrawBackground(cairo_t* cr, const plot::PlotModel& model,
+                                  const PlotLayout& layout) const {
+  FillRect(cr, layout.Bounds, model.Background());
+  FillRect(cr, layout.PlotArea, model.PlotAreaBackground());
+}
+
+void PlotRenderer::DrawAnnotations(cairo_t* cr, const plot::PlotModel& model,
+                                   const PlotLayout& layout, plot::AnnotationLayer layer) const {
+  for (const auto& annotation : model.Annotations()) {
+    if (annotation->Layer() != layer) continue;
+    const AxisLayout* x = layout.Find(annotation->XAxis());
+    const AxisLayout* y = layout.Find(annotation->YAxis());
+    if (!x || !y) continue;
+    if (const auto* rectangle = dynamic_cast<const plot::RectangleAnnotation*>(annotation.get())) {
+      DrawRectangleAnnotation(cr, *rectangle, layout, *x, *y);
+    } else if (const auto* line = dynamic_cast<const plot::LineAnnotation*>(annotation.get())) {
+      DrawLineAnnotation(cr, *line, layout, *x, *y);
+    }
+  }
+}
+
+void PlotRenderer::DrawGridLines(cairo_t* cr, const plot::PlotModel&,
+                                 const PlotLayout& layout) const {
+  const Rect& area = layout.PlotArea;
+  for (const bool minor : {true, false}) {
+    for (const AxisLayout& axis : layout.Axes) {
+      const LineStyle style =
+          minor ? axis.Axis->MinorGridlineStyle() : axis.Axis->MajorGridlineStyle();
+      if (!UseLineStyle(cr, style, theme_.GridThickness, minor)) continue;
+      SetSource(cr, minor ? theme_.MinorGridColor : theme_.MajorGridColor);
+      for (const double value : minor ? axis.Ticks.Minor : axis.Ticks.Major) {
+        const double at = Snap(axis.Scale.ToScreen(value));
+        if (axis.Axis->IsHorizontal()) {
+          cairo_move_to(cr, at, area.Top());
+          cairo_line_to(cr, at, area.Bottom());
+        } else {
+          cairo_move_to(cr, area.Left(), at);
+          cairo_line_to(cr, area.Right(), at);
+        }
+      }
+      cairo_stroke(cr);
+    }
+  }
+  cairo_set_dash(cr, nullptr, 0, 0.0);
+}
+
+void PlotRenderer::DrawSeries(cairo_t* cr, const plot::PlotModel& model,
+                              const PlotLayout& layout) const {
+  std::vector<const plot::ColumnSeries*> columns;
+  for (const auto& series : model.Series()) {
+    const auto* column = dynamic_cast<const plot::ColumnSeries*>(series.get());
+    if (column && layout.Find(column->XAxis()) && layout.Find(column->YAxis())) {
+      columns.push_back(column);
+    }
+  }
+  const std::vector<plot::ColumnBar> bars = plot::StackColumns(columns);
+
+  for (const auto& series : model.Series()) {
+    const AxisLayout* x = layout.Find(series->XAxis());
+    const AxisLayout* y = layout.Find(series->YAxis());
+    if (!x || !y) continue;
+    if (const auto* line = dynamic_cast<const plot::LineSeries*>(series.get())) {
+      DrawLineSeries(cr, *line, *x, *y);
+    } else if (const auto* column = dynamic_cast<const plot::ColumnSeries*>(series.get())) {
+      std::vector<plot::ColumnBar> own;
+      std::copy_if(bars.begin(), bars.end(), std::back_inserter(own),
+                   [column](const plot::ColumnBar& bar) { return bar.Series == column; });
+      DrawColumns(cr, *column, own, *x, *y);
+    }
+  }
+}
+
+void PlotRenderer::DrawLineSeries(cairo_t* cr, const plot::LineSeries& series, const AxisLayout& x,
+                                  const AxisLayout& y) const {
+  const core::Color color = Or(series.Color(), theme_.LineColor);
+  SetSource(cr, color);
+  cairo_set_dash(cr, nullptr, 0, 0.0);
+  cairo_set_line_width(cr, series.StrokeThickness());
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  const std::size_t chunk = static_cast<std::size_t>(std::max(1, theme_.StrokeChunk));
+  for (const std::vector<Point>& run : BuildLineRuns(series.Points(), x.Scale, y.Scale)) {
+    if (run.size() < 2 || !(series.StrokeThickness() > 0.0)) continue;
+    cairo_move_to(cr, run[0].X, run[0].Y);
+    for (std::size_t i = 1; i < run.size(); ++i) {
+      cairo_line_to(cr, run[i].X, run[i].Y);
+      if (i % chunk == 0 && i + 1 < run.size()) {
+        cairo_stroke(cr);
+        cairo_move_to(cr, run[i].X, run[i].Y);
+      }
+    }
+    cairo_stroke(cr);
+  }
+  if (series.MarkerType() == plot::MarkerType::None) return;
+  for (const plot::DataPoint& point : series.Points()) {
+    if (!std::isfinite(point.X) || !std::isfinite(point.Y)) continue;
+    DrawMarker(cr, series.MarkerType(), {x.Scale.ToScreen(point.X), y.Scale.ToScreen(point.Y)},
+               series.MarkerSize());
+  }
+}
+
+void PlotRenderer::DrawMarker(cairo_t* cr, plot::MarkerType type, Point centre, double size) const {
+  switch (type) {
+    case plot::MarkerType::None:
+      return;
+    case plot::MarkerType::Circle:
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, centre.X, centre.Y, size, 0.0, 2.0 * std::numbers::pi);
+      break;
+    case plot::MarkerType::Square:
+      cairo_rectangle(cr, centre.X - size, centre.Y - size, 2.0 * size, 2.0 * size);
+      break;
+    case plot::MarkerType::Triangle:
+      cairo_move_to(cr, centre.X, centre.Y - size);
+      cairo_line_to(cr, centre.X + size, centre.Y + size);
+      cairo_line_to(cr, centre.X - size, centre.Y + size);
+      cairo_close_path(cr);
+      break;
+  }
+  cairo_fill(cr);
+}
+
+void PlotRenderer::DrawColumns(cairo_t* cr, const plot::ColumnSeries& series,
+                               std::span<const plot::ColumnBar> bars, const AxisLayout& x,
+                               const AxisLayout& y) const {
+  const auto* categories = dynamic_cast<const plot::CategoryAxis*>(x.Axis);
+  const double gapWidth = categories ? categories->GapWidth() : 1.0;
+  // The gap is a fraction of a column's width, so a slot holds 1 + gap column widths.
+  const double groupWidth = 1.0 / (1.0 + gapWidth);
+  SetSource(cr, Or(series.FillColor(), theme_.ColumnColor));
+  for (const plot::ColumnBar& bar : bars) {
+    const double width = groupWidth / bar.GroupCount;
+    const double left = bar.Category - groupWidth / 2.0 + bar.Group * width;
+    const Rect rect = Normalised(x.Scale.ToScreen(left), y.Scale.ToScreen(bar.Bottom),
+                                 x.Scale.ToScreen(left + width), y.Scale.ToScreen(bar.Top));
+    cairo_rectangle(cr, rect.X, rect.Y, rect.Width, rect.Height);
+  }
+  cairo_fill(cr);
+
+  if (series.LabelFormatString().empty()) return;
+  const core::Color textColor = Or(series.TextColor(), theme_.TextColor);
+  for (const plot::ColumnBar& bar : bars) {
+    const double value = series.Items()[bar.Item].Value;
+    const double centreX = x.Scale.ToScreen(bar.Category - groupWidth / 2.0 +
+                                            (bar.Group + 0.5) * groupWidth / bar.GroupCount);
+    const double top = y.Scale.ToScreen(bar.Top);
+    const double base = y.Scale.ToScreen(bar.Bottom);
+    const bool up = value >= 0.0;
+    const double outward = up ? -2.0 : 2.0;
+    TextPlacement placement{{centreX, (top + base) / 2.0}, AlignX::Center, AlignY::Middle, 0.0};
+    switch (series.LabelPlacement()) {
+      case plot::LabelPlacement::Middle:
+        break;
+      case plot::LabelPlacement::Outside:
+        placement.Anchor.Y = top + outward;
+        placement.VerticalAlign = up ? AlignY::Bottom : AlignY::Top;
+        break;
+      case plot::LabelPlacement::Inside:
+        placement.Anchor.Y = top - outward;
+        placement.VerticalAlign = up ? AlignY::Top : AlignY::Bottom;
+        break;
+      case plot::LabelPlacement::Base:
+        placement.Anchor.Y = base + outward;
+        placement.VerticalAlign = up ? AlignY::Bottom : AlignY::Top;
+        break;
+    }
+    text_.Draw(cr, core::Format(series.LabelFormatString(), {value}), theme_.TextFont, textColor,
+               placement);
+  }
+}
+
+void PlotRenderer::DrawRectangleAnnotation(cairo_t* cr, const plot::RectangleAnnotation& annotation,
+                                           const PlotLayout& layout, const AxisLayout& x,
+                                           const AxisLayout& y) const {
+  const Rect& area = layout.PlotArea;
+  // Unset bounds reach the edges of the plot area.
+  const double left =
+      annotation.MinimumX() ? x.Scale.ToScreen(*annotation.MinimumX()) : area.Left();
+  const double right =
+      annotation.MaximumX() ? x.Scale.ToScreen(*annotation.MaximumX()) : area.Right();
+  const double bottom =
+      annotation.MinimumY() ? y.Scale.ToScreen(*annotation.MinimumY()) : area.Bottom();
+  const double top = annotation.MaximumY() ? y.Scale.ToScreen(*annotation.MaximumY()) : area.Top();
+  const Rect shown = Intersection(Normalised(left, top, right, bottom), area);
+  if (shown.Width <= 0.0 || shown.Height <= 0.0) return;
+  FillRect(cr, shown, Or(annotation.Fill(), theme_.RectangleFill));
+
+  if (annotation.Text().empty()) return;
+  TextPlacement placement{shown.Center(), AlignX::Center, AlignY::Middle, 0.0};
+  switch (annotation.TextHorizontalAlignment()) {
+    case plot::HorizontalAlignment::Left:
+      placement.HorizontalAlign = AlignX::Left;
+      break;
+    case plot::HorizontalAlignment::Center:
+      break;
+    case plot::HorizontalAlignment::Right:
+      placement.HorizontalAlign = AlignX::Right;
+      break;
+  }
+  text_.Draw(cr, annotation.Text(), theme_.TextFont, theme_.TextColor, placement);
+}
+
+void PlotRenderer::DrawLineAnnotation(cairo_t* cr, const plot::LineAnnotation& annotation,
+                                      const PlotLayout& layout, const AxisLayout& x,
+                                      const AxisLayout& y) const {
+  const Rect& area = layout.PlotArea;
+  const core::Color color = Or(annotation.Color(), theme_.LineColor);
+  const bool vertical = annotation.Type() == plot::LineAnnotationType::Vertical;
+  const double at = vertical ? x.Scale.ToScreen(annotation.X()) : y.Scale.ToScreen(annotation.Y());
+  if (!std::isfinite(at)) return;
+  if (UseLineStyle(cr, annotation.LineStyle(), annotation.StrokeThickness(), false)) {
+    SetSource(cr, color);
+    if (vertical) {
+      cairo_move_to(cr, at, area.Top());
+      cairo_line_to(cr, at, area.Bottom());
+    } else {
+      cairo_move_to(cr, area.Left(), at);
+      cairo_line_to(cr, area.Right(), at);
+    }
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0.0);
+  }
+
+  if (annotation.Text().empty()) return;
+  // Along the line means reading upwards on a vertical line; the text sits beside the line,
+  // at its far end.
+  const double angle = (vertical ? -90.0 : 0.0) + annotation.TextRotation();
+  const Size size = text_.Measure(annotation.Text(), theme_.TextFont);
+  const Rect box = TextPainter::BoundsOf(size, {{0.0, 0.0}, AlignX::Center, AlignY::Middle, angle});
+  const double gap = annotation.StrokeThickness() / 2.0 + 2.0;
+  const double pad = theme_.LegendPadding;
+  const Point centre =
+      vertical ? Point{at - gap - box.Width / 2.0, area.Top() + pad + box.Height / 2.0}
+               : Point{area.Right() - pad - box.Width / 2.0, at - gap - box.Height / 2.0};
+  text_.Draw(cr, annotation.Text(), theme_.TextFont, color,
+             {centre, AlignX::Center, AlignY::Middle, angle});
+}
+
+void PlotRenderer::DrawAxes(cairo_t* cr, const plot::PlotModel&, const PlotLayout& layout) const {
+  const Rect& area = layout.PlotArea;
+  cairo_set_dash(cr, nullptr, 0, 0.0);
+  cairo_set_line_width(cr, 1.0);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  for (const AxisLayout& axis : layout.Axes) {
+    SetSource(cr, theme_.AxisColor);
+    const bool horizontal = axis.Axis->IsHorizontal();
+    const double line = Snap(axis.Line);
+    const double outward = axis.Axis->Position() == plot::AxisPosition::Left ? -1.0 : 1.0;
+    if (horizontal) {
+      cairo_move_to(cr, area.Left(), line);
+      cairo_line_to(cr, area.Right(), line);
+    } else {
+      cairo_move_to(cr, line, area.Top());
+      cairo_line_to(cr, line, area.Bottom());
+    }
+    auto tick = [&](double value, double length) {
+      const double at = Snap(axis.Scale.ToScreen(value));
+      if (horizontal) {
+        cairo_move_to(cr, at, line);
+        cairo_line_to(cr, at, line + length);
+      } else {
+        cairo_move_to(cr, line, at);
+        cairo_line_to(cr, line + outward * length, at);
+      }
+    };
+    for (const double value : axis.Ticks.Minor) tick(value, theme_.MinorTickLength);
+    for (const double value : axis.Ticks.Major) tick(value, theme_.MajorTickLength);
+    cairo_stroke(cr);
+
+    for (const PlacedText& label : axis.Labels) {
+      text_.Draw(cr, label.Text, theme_.TextFont, theme_.TextColor, label.Placement);
+    }
+    if (axis.Title) {
+      text_.Draw(cr, axis.Title->Text, theme_.TextFont, theme_.TextColor, axis.Title->Placement);
+    }
+  }
+}
+
+void PlotRenderer::DrawLegend(cairo_t* cr, const plot::PlotModel& model,
+                              const PlotLayout& layout) const {
+  if (!layout.Legend) return;
+  const LegendLayout& legend = *layout.Legend;
+  const plot::LegendSettings& settings = model.Legend();
+  FillRect(cr, legend.Bounds, settings.Background);
+  if (!settings.BorderColor.IsDefault()) {
+    SetSource(cr, settings.BorderColor);
+    cairo_set_dash(cr, nullptr, 0, 0.0);
+    cairo_set_line_width(cr, 1.0);
+    cairo_rectangle(cr, Snap(legend.Bounds.X), Snap(legend.Bounds.Y),
+                    std::round(legend.Bounds.Width) - 1.0, std::round(legend.Bounds.Height) - 1.0);
+    cairo_stroke(cr);
+  }
+  if (legend.Title) {
+    Font titleFont = theme_.TextFont;
+    titleFont.Bold = true;
+    text_.Draw(cr, legend.Title->Text, titleFont, theme_.TextColor, legend.Title->Placement);
+  }
+  for (const LegendEntryLayout& entry : legend.Entries) {
+    const Rect& symbol = entry.Symbol;
+    if (const auto* line = dynamic_cast<const plot::LineSeries*>(entry.Series)) {
+      SetSource(cr, Or(line->Color(), theme_.LineColor));
+      cairo_set_line_width(cr, std::min(line->StrokeThickness(), symbol.Height));
+      cairo_move_to(cr, symbol.Left(), symbol.Center().Y);
+      cairo_line_to(cr, symbol.Right(), symbol.Center().Y);
+      cairo_stroke(cr);
+      DrawMarker(cr, line->MarkerType(), symbol.Center(),
+                 std::min(line->MarkerSize(), symbol.Height / 2.0));
+    } else if (const auto* column = dynamic_cast<const plot::ColumnSeries*>(entry.Series)) {
+      FillRect(cr, symbol, Or(column->FillColor(), theme_.ColumnColor));
+    }
+    text_.Draw(cr, entry.Label.Text, theme_.TextFont, theme_.TextColor, entry.Label.Placement);
+  }
+}
+
+}  // namespace platform::render
