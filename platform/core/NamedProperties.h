@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "platform/core/Connection.h"
+#include "platform/core/Value.h"
 
 namespace platform::core {
-
-class Value;
 
 // What a caller needs to know of one named property before it reads or writes it.
 struct PropertyDescriptor {

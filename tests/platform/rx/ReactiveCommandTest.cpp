@@ -233,6 +233,22 @@ TEST(ReactiveCommandTest, ToolkitFaceUnboxesTheParameter) {
   EXPECT_EQ(seen, std::vector<int>{5});
 }
 
+TEST(ReactiveCommandTest, DisposingTheExecutionCancelsTheBodysToken) {
+  async::CancellationToken seen;
+  TaskCompletionSource<Unit> running;
+  auto command = ReactiveCommand<>::Create(
+      [&](async::CancellationToken token) {
+        seen = token;
+        return running.GetTask();
+      },
+      kImmediate);
+  Disposable execution = command->Execute().Subscribe();
+  EXPECT_FALSE(seen.IsCancelled());
+  execution.Dispose();
+  EXPECT_TRUE(seen.IsCancelled());
+  running.SetResult(Unit{});
+}
+
 TEST(CommandTest, PlainCommandRunsItsHandlerAndAsksItsCondition) {
   bool enabled = false;
   int runs = 0;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/async/MainLoop.h"
+#include "platform/async/VirtualClock.h"
+#include "platform/core/Clock.h"
+#include "platform/rx/BehaviorSubject.h"
 #include "platform/rx/Merge.h"
 #include "platform/rx/ObserveOn.h"
 #include "platform/rx/Schedulers.h"
@@ -165,6 +169,22 @@ TEST_F(ThrottleTest, WithoutSchedulerUsesTheReplaceableDefaultTimer) {
   text.OnNext("a");
   time->AdvanceBy(TimeSpan::FromMilliseconds(300));
   EXPECT_EQ(seen, std::vector<std::string>{"a"});
+}
+
+TEST(ThrottleOnMainThreadTest, AnInitialValueIsDeliveredOnTheMainThreadAfterTheQuietPeriod) {
+  const auto clock = async::VirtualClock::Install();
+  BehaviorSubject<std::optional<std::string>> searchText(std::nullopt);
+  int searches = 0;
+  (searchText | Throttle(TimeSpan::FromSeconds(1), Schedulers::MainThread()))
+      .Subscribe([&](const std::optional<std::string>&) {
+        EXPECT_TRUE(async::MainLoop::IsMainThread());
+        ++searches;
+      });
+  async::MainLoop::Instance().RunFor(TimeSpan::FromMilliseconds(999));
+  EXPECT_EQ(searches, 0);
+  async::MainLoop::Instance().RunFor(TimeSpan::FromMilliseconds(1));
+  EXPECT_EQ(searches, 1);
+  core::SetCurrentClock(nullptr);
 }
 
 }  // namespace
