@@ -1,0 +1,157 @@
+#include "platform/ios/common/ExtensionHost.h"
+
+#include <boost/json/serialize.hpp>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "platform/core/Error.h"
+#include "platform/core/NumberParse.h"
+#include "platform/ios/common/ContentDelivery.h"
+#include "platform/ios/common/PlatformJson.h"
+#include "platform/ios/common/SystemLog.h"
+#include "platform/ios/common/UrlSession.h"
+
+namespace platform::ios {
+
+namespace {
+
+struct Receiver {
+  std::shared_ptr<NotificationServiceExtension> Extension;
+  std::mutex Mutex;
+  bool Returned = false;
+};
+
+}  // namespace
+
+ExtensionHostOptions ExtensionHost::ParseArguments(const std::vector<std::string>& arguments) {
+  ExtensionHostOptions options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--budget" || argument == "--class") {
+      if (i + 1 >= arguments.size()) throw core::ArgumentError(argument + " needs a value.");
+      const std::string& value = arguments[++i];
+      if (argument == "--class") {
+        options.ClassName = value;
+        continue;
+      }
+      const std::optional<double> seconds = core::TryParseDouble(value);
+      if (!seconds || !(*seconds >= 0) || *seconds > 86400) {
+        throw core::ArgumentError("--budget takes seconds, not '" + value + "'.");
+      }
+      options.Budget = core::TimeSpan::FromSeconds(*seconds);
+    } else if (argument.starts_with("--")) {
+      throw core::ArgumentError("Unknown option " + argument + ".");
+    } else if (options.File) {
+      throw core::ArgumentError("Only one push file can be given.");
+    } else {
+      options.File = argument;
+    }
+  }
+  return options;
+}
+
+ExtensionHostResult ExtensionHost::Run(const ExtensionHostOptions& options, std::istream& input,
+                                       std::ostream& output, std::ostream& errors,
+                                       std::shared_ptr<UrlSession> session) const {
+  ExtensionHostResult result;
+  std::stringstream text;
+  if (options.File) {
+    std::ifstream file(*options.File, std::ios::binary);
+    if (!file) {
+      errors << "Cannot read the push file " << *options.File << ".\n";
+      result.ExitCode = 2;
+      return result;
+    }
+    text << file.rdbuf();
+  } else {
+    text << input.rdbuf();
+  }
+  const std::optional<PlatformValue> push = ParseJson(text.str());
+  if (!push || !push->IsDictionary()) {
+    errors << "The push is not a JSON object.\n";
+    result.ExitCode = 2;
+    return result;
+  }
+
+  auto receiver = std::make_shared<Receiver>();
+  receiver->Extension = registry_.Create(options.ClassName);
+  if (!receiver->Extension) {
+    errors << "No extension class named " << options.ClassName << ".\n";
+    return result;
+  }
+
+  const auto delivery = std::make_shared<ContentDelivery>();
+  const NotificationRequest request =
+      NotificationRequest::WithNewIdentifier(NotificationContent::FromPush(*push->AsDictionary()));
+  std::thread worker([receiver, delivery, request] {
+    try {
+      receiver->Extension->DidReceiveNotificationRequest(
+          request, [delivery](const NotificationContent& content) { delivery->Deliver(content); });
+    } catch (...) {
+      SystemLog::Log("The extension's receive call failed: %@",
+                     core::MessageOf(std::current_exception()));
+    }
+    std::lock_guard lock(receiver->Mutex);
+    receiver->Returned = true;
+  });
+
+  result.Delivered = delivery->WaitFor(options.Budget);
+  if (!result.Delivered) {
+    result.TimeExpired = true;
+    try {
+      receiver->Extension->ServiceExtensionTimeWillExpire();
+    } catch (...) {
+      SystemLog::Log("The extension's time-expiry call failed: %@",
+                     core::MessageOf(std::current_exception()));
+    }
+    result.Delivered = delivery->WaitFor(options.ExpiryGrace);
+  }
+
+  if (result.Delivered) {
+    output << boost::json::serialize(result.Delivered->ToDeliveredJson()) << std::endl;
+    result.ExitCode = 0;
+  } else {
+    errors << "No content was delivered.\n";
+  }
+
+  const std::shared_ptr<UrlSession> waited = session ? session : UrlSession::Shared();
+  waited->WaitForOutstandingTasks(options.UrlTaskWait);
+
+  {
+    std::lock_guard lock(receiver->Mutex);
+    result.ReceiveStillRunning = !receiver->Returned;
+  }
+  if (result.ReceiveStillRunning) {
+    worker.detach();
+  } else {
+    worker.join();
+  }
+  return result;
+}
+
+int ExtensionHost::Main(int argc, char** argv) const {
+  if (const char* syslog = std::getenv("VELKARO_SYSLOG");
+      syslog && std::string_view(syslog) == "1") {
+    SystemLog::SetSyslogEnabled(true);
+  }
+  ExtensionHostOptions options;
+  try {
+    options = ParseArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  } catch (const core::ArgumentError& error) {
+    std::cerr << error.Message() << "\n"
+              << "Usage: velkaro-notification-service [--budget SECONDS] [--class NAME] [FILE]\n";
+    return 64;
+  }
+  const ExtensionHostResult result = Run(options, std::cin, std::cout, std::cerr);
+  if (result.ReceiveStillRunning) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(result.ExitCode);
+  }
+  return result.ExitCode;
+}
+
+}  // namespace platform::ios

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/TimeSpan.h"
+#include "platform/ios/common/ExtensionClassRegistry.h"
+#include "platform/ios/common/NotificationContent.h"
+
+namespace platform::ios {
+
+class UrlSession;
+
+struct ExtensionHostOptions {
+  // How long the extension may take before its time runs out.
+  core::TimeSpan Budget = core::TimeSpan::FromSeconds(30);
+  std::string ClassName = "NotificationService";
+  // Where the push is read from; standard input when absent.
+  std::optional<std::string> File;
+  // How long the host waits, after delivery, for URL tasks still running, so their completions
+  // are logged; the session's own task limit.
+  core::TimeSpan UrlTaskWait = core::TimeSpan::FromSeconds(20);
+  // How long the host waits for a delivery after calling the time-expiry entry point.
+  core::TimeSpan ExpiryGrace = core::TimeSpan::FromSeconds(2);
+};
+
+struct ExtensionHostResult {
+  // 0 when content was delivered; 2 when the input is not a JSON object; 1 when no content was
+  // delivered.
+  int ExitCode = 1;
+  std::optional<NotificationContent> Delivered;
+  bool TimeExpired = false;
+  // True when the extension's receive call had not returned when the host finished.
+  bool ReceiveStillRunning = false;
+};
+
+// Runs one push through a notification service extension, as the system does:
+//
+//   velkaro-notification-service [--budget SECONDS] [--class NAME] [FILE]
+//
+// It reads one push (a JSON object as the push service delivers it) from FILE or standard input,
+// creates the extension object by class name, calls its receive entry point on a worker thread,
+// calls the time-expiry entry point when the budget runs out, writes the delivered content as one
+// JSON object on standard output, waits a bounded time for outstanding URL tasks, and exits 0.
+// It exits non-zero only when the input is not a JSON object or no content was delivered. Log
+// lines go to standard error, and to syslog when VELKARO_SYSLOG is 1.
+class ExtensionHost {
+ public:
+  explicit ExtensionHost(ExtensionClassRegistry registry) : registry_(std::move(registry)) {}
+
+  // Throws ArgumentError for an unknown option, a missing value or a budget that is not a
+  // number of seconds of at least 0.
+  static ExtensionHostOptions ParseArguments(const std::vector<std::string>& arguments);
+
+  // The URL session waited for is the shared one unless given.
+  ExtensionHostResult Run(const ExtensionHostOptions& options, std::istream& input,
+                          std::ostream& output, std::ostream& errors,
+                          std::shared_ptr<UrlSession> session = nullptr) const;
+
+  // The program: arguments, standard streams, exit code. Ends the process itself when the
+  // extension's receive call is still running, since nothing may outlive the request.
+  int Main(int argc, char** argv) const;
+
+ private:
+  ExtensionClassRegistry registry_;
+};
+
+}  // namespace platform::ios

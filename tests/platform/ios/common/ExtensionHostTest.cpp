@@ -1,0 +1,227 @@
+#include "platform/ios/common/ExtensionHost.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <boost/json/parse.hpp>
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <future>
+#include <sstream>
+
+#include "platform/core/Error.h"
+#include "platform/ios/common/SystemLog.h"
+#include "tests/platform/ios/support/TempFolder.h"
+
+namespace platform::ios {
+namespace {
+
+constexpr const char* kPush =
+    R"({"aps": {"alert": {"title": "Alerts", "body": "3 new"}, "category": "c",)"
+    R"( "mutable-content": 1}, "type": "compositeAlertV1", "count": 2})";
+
+// Latches shared with extension objects that may outlive one host run.
+struct Latch {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = false;
+  void Open() {
+    std::lock_guard lock(mutex);
+    open = true;
+    changed.notify_all();
+  }
+  bool Wait() {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(5), [this] { return open; });
+  }
+};
+
+class TwiceService final : public NotificationServiceExtension {
+ public:
+  void DidReceiveNotificationRequest(const NotificationRequest& request,
+                                     ContentHandler contentHandler) override {
+    NotificationContent first = request.Content;
+    first.Body = "first";
+    contentHandler(first);
+    first.Body = "second";
+    contentHandler(first);
+  }
+};
+
+// Delivers its own content only after the host has called time expiry, which delivers the best
+// attempt first.
+class RacingService final : public NotificationServiceExtension {
+ public:
+  explicit RacingService(std::shared_ptr<Latch> expired, std::shared_ptr<Latch> done)
+      : expired_(std::move(expired)), done_(std::move(done)) {}
+  void DidReceiveNotificationRequest(const NotificationRequest& request,
+                                     ContentHandler contentHandler) override {
+    {
+      std::lock_guard lock(mutex_);
+      best_ = request.Content;
+      best_.Body = "best attempt";
+      handler_ = contentHandler;
+    }
+    received_.Open();
+    expired_->Wait();
+    NotificationContent late = request.Content;
+    late.Body = "too late";
+    contentHandler(late);
+    done_->Open();
+  }
+  void ServiceExtensionTimeWillExpire() override {
+    received_.Wait();
+    {
+      std::lock_guard lock(mutex_);
+      handler_(best_);
+    }
+    expired_->Open();
+  }
+
+ private:
+  Latch received_;
+  std::shared_ptr<Latch> expired_;
+  std::shared_ptr<Latch> done_;
+  std::mutex mutex_;
+  NotificationContent best_;
+  ContentHandler handler_;
+};
+
+class ExtensionHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SystemLog::SetStandardErrorEnabled(false); }
+  void TearDown() override { SystemLog::SetStandardErrorEnabled(true); }
+
+  ExtensionHostResult Run(ExtensionClassRegistry registry, const std::string& push,
+                          ExtensionHostOptions options = {}) {
+    std::istringstream input(push);
+    return ExtensionHost(std::move(registry)).Run(options, input, output, errors);
+  }
+
+  std::ostringstream output;
+  std::ostringstream errors;
+  SystemLogCapture log;
+};
+
+TEST_F(ExtensionHostTest, TheBaseClassDeliversThePushUnchanged) {
+  ExtensionClassRegistry registry;
+  registry.Register<NotificationServiceExtension>("NotificationService");
+  const ExtensionHostResult result = Run(std::move(registry), kPush);
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_FALSE(result.TimeExpired);
+  const boost::json::value written = boost::json::parse(output.str());
+  const boost::json::value expected = boost::json::parse(
+      std::string(R"({"title": "Alerts", "body": "3 new", "categoryIdentifier": "c",)"
+                  R"( "badge": null, "sound": null, "userInfo": )") +
+      kPush + "}");
+  EXPECT_EQ(written, expected);
+}
+
+TEST_F(ExtensionHostTest, OnlyTheFirstContentHandlerCallDelivers) {
+  ExtensionClassRegistry registry;
+  registry.Register<TwiceService>("NotificationService");
+  const ExtensionHostResult result = Run(std::move(registry), kPush);
+  ASSERT_TRUE(result.Delivered);
+  EXPECT_EQ(result.Delivered->Body, "first");
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                             "Content handler called again; the content was already delivered."}));
+}
+
+TEST_F(ExtensionHostTest, ExpiryThatWinsTheRaceDeliversTheBestAttemptOnce) {
+  auto expired = std::make_shared<Latch>();
+  auto done = std::make_shared<Latch>();
+  ExtensionClassRegistry registry;
+  registry.Register("Racing",
+                    [expired, done] { return std::make_shared<RacingService>(expired, done); });
+  ExtensionHostOptions options;
+  options.ClassName = "Racing";
+  options.Budget = core::TimeSpan::FromMilliseconds(5);
+  const ExtensionHostResult result = Run(std::move(registry), kPush, options);
+
+  EXPECT_TRUE(result.TimeExpired);
+  ASSERT_TRUE(result.Delivered);
+  EXPECT_EQ(result.Delivered->Body, "best attempt");
+  ASSERT_TRUE(done->Wait());
+  EXPECT_EQ(log.Lines().size(), 1u) << "the late call is ignored with one line";
+  EXPECT_EQ(output.str().find("too late"), std::string::npos);
+}
+
+TEST_F(ExtensionHostTest, RejectsInputThatIsNotAJsonObject) {
+  for (const char* input : {"", "[1, 2]", "\"text\"", "{\"aps\": "}) {
+    ExtensionClassRegistry registry;
+    registry.Register<NotificationServiceExtension>("NotificationService");
+    EXPECT_EQ(Run(std::move(registry), input).ExitCode, 2) << input;
+  }
+  EXPECT_TRUE(output.str().empty());
+}
+
+TEST_F(ExtensionHostTest, AnUnknownClassDeliversNothing) {
+  ExtensionHostOptions options;
+  options.ClassName = "Dummy";
+  const ExtensionHostResult result = Run(ExtensionClassRegistry(), kPush, options);
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_TRUE(output.str().empty());
+}
+
+TEST(ExtensionHostArgumentsTest, ReadsBudgetClassAndFile) {
+  const ExtensionHostOptions options =
+      ExtensionHost::ParseArguments({"--budget", "0.5", "--class", "Dummy", "push.json"});
+  EXPECT_EQ(options.Budget, core::TimeSpan::FromMilliseconds(500));
+  EXPECT_EQ(options.ClassName, "Dummy");
+  EXPECT_EQ(options.File, "push.json");
+  const ExtensionHostOptions defaults = ExtensionHost::ParseArguments({});
+  EXPECT_EQ(defaults.Budget, core::TimeSpan::FromSeconds(30));
+  EXPECT_EQ(defaults.ClassName, "NotificationService");
+  EXPECT_FALSE(defaults.File);
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--budget"},  {"--budget", "soon"}, {"--budget", "-1"}, {"--budget", "nan"},
+      {"--verbose"}, {"a.json", "b.json"}, {"--class"}};
+  for (const auto& arguments : bad) {
+    EXPECT_THROW(ExtensionHost::ParseArguments(arguments), core::ArgumentError) << arguments[0];
+  }
+}
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string output;
+};
+
+ProgramRun RunProgram(const std::string& arguments) {
+  const std::string command =
+      std::string(VELKARO_TEST_NOTIFICATION_SERVICE) + " " + arguments + " 2>/dev/null";
+  ProgramRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    run.output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(ExtensionHostProgramTest, KeepsTheCommandLineContract) {
+  tests::TempFolder folder;
+  const std::string push = (folder.Path() / "push.json").string();
+  std::ofstream(push) << R"({"aps": {"alert": {"title": "T", "body": "B"}}, "tone": "chime.caf"})";
+  std::ofstream(folder.Path() / "list.json") << "[]";
+
+  const ProgramRun rewritten = RunProgram(push);
+  EXPECT_EQ(rewritten.exitCode, 0);
+  EXPECT_EQ(boost::json::parse(rewritten.output),
+            boost::json::parse(R"({"title": "T", "body": "rewritten: B", "categoryIdentifier": "",)"
+                               R"( "badge": 3, "sound": "chime.caf", "userInfo": {"aps": {"alert":)"
+                               R"( {"title": "T", "body": "B"}}, "tone": "chime.caf"}})"));
+
+  const ProgramRun expired = RunProgram("--budget 0.01 --class Stalling < " + push);
+  EXPECT_EQ(expired.exitCode, 0);
+  EXPECT_EQ(boost::json::parse(expired.output).at("title"), "best attempt");
+
+  EXPECT_EQ(RunProgram((folder.Path() / "list.json").string()).exitCode, 2);
+  EXPECT_NE(RunProgram("--class Missing " + push).exitCode, 0);
+}
+
+}  // namespace
+}  // namespace platform::ios

@@ -1,0 +1,60 @@
+// A notification service program with trivial extension classes, for tests of the host contract.
+//   NotificationService: rewrites the body, sets badge 3 and the sound named by "tone".
+//   Stalling: never answers by itself; at time expiry it delivers its best attempt.
+
+#include <condition_variable>
+#include <mutex>
+
+#include "platform/ios/common/ExtensionHost.h"
+
+namespace {
+
+using platform::ios::NotificationContent;
+using platform::ios::NotificationRequest;
+using platform::ios::NotificationServiceExtension;
+using platform::ios::NotificationSound;
+
+class RewritingService final : public NotificationServiceExtension {
+ public:
+  void DidReceiveNotificationRequest(const NotificationRequest& request,
+                                     ContentHandler contentHandler) override {
+    NotificationContent content = request.Content;
+    content.Body = "rewritten: " + content.Body;
+    content.Badge = 3;
+    if (const auto* tone = content.UserInfo.Find("tone"); tone && tone->AsText()) {
+      content.Sound = NotificationSound::Named(*tone->AsText());
+    }
+    contentHandler(content);
+  }
+};
+
+class StallingService final : public NotificationServiceExtension {
+ public:
+  void DidReceiveNotificationRequest(const NotificationRequest& request,
+                                     ContentHandler contentHandler) override {
+    std::unique_lock lock(mutex_);
+    best_ = request.Content;
+    best_.Title = "best attempt";
+    handler_ = std::move(contentHandler);
+    received_ = true;
+  }
+  void ServiceExtensionTimeWillExpire() override {
+    std::lock_guard lock(mutex_);
+    if (received_) handler_(best_);
+  }
+
+ private:
+  std::mutex mutex_;
+  bool received_ = false;
+  NotificationContent best_;
+  ContentHandler handler_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::ios::ExtensionClassRegistry registry;
+  registry.Register<RewritingService>("NotificationService");
+  registry.Register<StallingService>("Stalling");
+  return platform::ios::ExtensionHost(std::move(registry)).Main(argc, argv);
+}
