@@ -14,8 +14,14 @@ namespace platform::json {
 // Values pass between the serializer and converters boxed: the kinds a Value holds directly,
 // everything else (date-time offsets, records, lists) as a shared copy.
 template <class T>
+struct IsSharedPointer : std::false_type {};
+template <class U>
+struct IsSharedPointer<std::shared_ptr<U>> : std::true_type {};
+
+template <class T>
 core::Value Box(const T& value) {
-  if constexpr (std::is_constructible_v<core::Value, const T&> && !std::is_class_v<T>) {
+  if constexpr ((std::is_constructible_v<core::Value, const T&> && !std::is_class_v<T>) ||
+                IsSharedPointer<T>::value) {
     return core::Value(value);
   } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, core::DateTime> ||
                        std::is_same_v<T, core::TimeSpan> || std::is_same_v<T, core::Color>) {
@@ -51,6 +57,9 @@ T Unbox(const core::Value& value) {
     }
     if (!std::in_range<Number>(number)) throw core::OverflowError();
     return static_cast<T>(number);
+  } else if constexpr (IsSharedPointer<T>::value) {
+    if (value.IsAbsent()) return nullptr;
+    return value.As<T>();
   } else if constexpr (std::is_floating_point_v<T>) {
     if (value.Is<int32_t>()) return static_cast<T>(value.As<int32_t>());
     if (value.Is<int64_t>()) return static_cast<T>(value.As<int64_t>());

@@ -178,8 +178,9 @@ TEST_P(CacheStoreTest, InjectedFaultsFailOneOperation) {
   }
 }
 
-TEST_P(CacheStoreTest, PersistentStoresSurviveARestartWithoutTheirExpiredEntries) {
-  if (GetParam() == StoreKind::Memory) GTEST_SKIP() << "lives in the process only";
+using PersistentStoreTest = CacheStoreTest;
+
+TEST_P(PersistentStoreTest, SurvivesARestartWithoutItsExpiredEntries) {
   const auto clock = async::VirtualClock::Install();
   Wait(store_->Insert("kept", std::string("value")));
   Wait(store_->Insert("short", 1, core::TimeSpan::FromSeconds(10)));
@@ -193,6 +194,8 @@ INSTANTIATE_TEST_SUITE_P(AllStores, CacheStoreTest,
                          ::testing::Values(StoreKind::Memory, StoreKind::File,
                                            StoreKind::Protected),
                          StoreName);
+INSTANTIATE_TEST_SUITE_P(FileStores, PersistentStoreTest,
+                         ::testing::Values(StoreKind::File, StoreKind::Protected), StoreName);
 
 }  // namespace
 }  // namespace platform::cache::test

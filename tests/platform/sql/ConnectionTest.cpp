@@ -72,6 +72,11 @@ TEST_F(ConnectionTest, CreatesTablesOnceAndDropsThem) {
   db_.InsertOrReplace(Counter(1));
   db_.CreateTable<CounterRow>();
   EXPECT_EQ(CounterIds(), std::vector<int64_t>{1});
+  std::vector<std::string> indexes;
+  db_.Read(R"(SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?)",
+           {std::string("Counter")},
+           [&](const Statement& statement) { indexes.push_back(statement.Text(0)); });
+  EXPECT_EQ(indexes, std::vector<std::string>{"Counter_EventKey"});
   db_.DropTable<CounterRow>();
   db_.DropTable<CounterRow>();
   try {
