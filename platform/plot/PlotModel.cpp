@@ -1,5 +1,6 @@
 #include "platform/plot/PlotModel.h"
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <vector>
@@ -73,6 +74,8 @@ void PlotModel::UpdateDataRanges() {
   for (const auto& series : series_) {
     if (const auto* line = dynamic_cast<const LineSeries*>(series.get())) {
       for (const DataPoint& point : line->Points()) {
+        // A point without a position is not drawn; one without a value still marks its place.
+        if (!std::isfinite(point.X)) continue;
         series->xAxis_->IncludeInDataRange(point.X);
         series->yAxis_->IncludeInDataRange(point.Y);
       }
