@@ -12,6 +12,8 @@
 #include "platform/async/UnhandledError.h"
 #include "platform/async/Wait.h"
 #include "platform/core/Error.h"
+#include "platform/locator/CapturingSink.h"
+#include "platform/locator/LogManager.h"
 #include "platform/rx/BehaviorSubject.h"
 #include "platform/rx/Command.h"
 #include "platform/rx/InvokeCommand.h"
@@ -102,14 +104,23 @@ TEST(ReactiveCommandTest, FailureGoesOnceToErrorsAndFailsTheExecution) {
   EXPECT_TRUE(command->CanExecuteNow());
 }
 
-TEST(ReactiveCommandTest, AFailureNobodyObservesIsReportedAndDoesNotEndTheProcess) {
+TEST(ReactiveCommandTest, AFailureNobodyObservesIsLoggedAndReportedAndDoesNotEndTheProcess) {
+  auto sink = std::make_shared<locator::CapturingSink>();
+  const auto logs = locator::LogManager::Instance();
+  const auto previousSink = logs->Sink();
+  logs->SetSink(sink);
   std::vector<std::string> reported;
   core::Connection connection = async::UnhandledError().Subscribe(
       [&](const async::UnhandledErrorArgs& a) { reported.push_back(core::MessageOf(a.Error)); });
   auto command = ReactiveCommand<>::Create(
       []() -> Task<> { throw std::runtime_error("flag write failed"); }, kImmediate);
   command->Execute().Subscribe([](Unit) {}, [](std::exception_ptr) {});
+  logs->SetSink(previousSink);
   EXPECT_EQ(reported, std::vector<std::string>{"flag write failed"});
+  const auto records = sink->Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].Level, locator::LogLevel::Error);
+  EXPECT_EQ(records[0].ErrorMessage, "flag write failed");
 }
 
 TEST(ReactiveCommandTest, CanExecuteFollowsTheConditionAndRunningExecutions) {
