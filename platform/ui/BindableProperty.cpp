@@ -42,17 +42,6 @@ BindableProperty::~BindableProperty() {
   std::erase(registry.Properties, this);
 }
 
-bool BindableProperty::Accepts(const core::Value& value) const {
-  try {
-    traits_.Normalize(value);
-    return true;
-  } catch (const core::InvalidCastError&) {
-    return false;
-  } catch (const core::OverflowError&) {
-    return false;
-  }
-}
-
 bool BindableProperty::IsDeclaredBy(const BindableObject& object) const {
   return isOwner_ != nullptr && isOwner_(object);
 }

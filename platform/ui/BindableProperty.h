@@ -47,7 +47,7 @@ class BindableProperty {
 
   // The value in the form the property stores it; InvalidCastError when it does not fit.
   core::Value Normalize(const core::Value& value) const { return traits_.Normalize(value); }
-  bool Accepts(const core::Value& value) const;
+  bool Accepts(const core::Value& value) const { return traits_.Fits(value); }
   bool AreEqual(const core::Value& a, const core::Value& b) const { return traits_.Equal(a, b); }
   // Whether the object's class declares the property (attached properties never).
   bool IsDeclaredBy(const BindableObject& object) const;
@@ -61,6 +61,7 @@ class BindableProperty {
     std::type_index Type;
     core::Value (*Normalize)(const core::Value&);
     bool (*Equal)(const core::Value&, const core::Value&);
+    bool (*Fits)(const core::Value&);
 
     template <class T>
     static Traits Of() {
@@ -72,7 +73,8 @@ class BindableProperty {
                       } else {
                         return a == b;
                       }
-                    }};
+                    },
+                    [](const core::Value& v) { return CanUnbox<T>(v); }};
     }
   };
 

@@ -75,4 +75,25 @@ T Unbox(const core::Value& value) {
   }
 }
 
+// Whether Unbox<T> would take the value, without trying.
+template <class T>
+bool CanUnbox(const core::Value& value) {
+  if constexpr (std::same_as<T, core::Value>) {
+    return true;
+  } else if constexpr (detail::IsOptional<T>::value) {
+    return value.IsAbsent() || CanUnbox<typename T::value_type>(value);
+  } else if constexpr (detail::IsShared<T>::value) {
+    using Element = typename T::element_type;
+    return value.IsAbsent() || value.Is<std::shared_ptr<std::remove_const_t<Element>>>();
+  } else if constexpr (core::BoxedInteger<T>) {
+    return value.Is<int32_t>() || value.Is<int64_t>();
+  } else if constexpr (std::floating_point<T>) {
+    return value.Is<int32_t>() || value.Is<int64_t>() || value.Is<double>();
+  } else if constexpr (detail::NativeValue<T>) {
+    return value.Is<T>();
+  } else {
+    return value.Is<std::shared_ptr<const T>>();
+  }
+}
+
 }  // namespace platform::ui

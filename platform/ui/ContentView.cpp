@@ -1,0 +1,48 @@
+#include "platform/ui/ContentView.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::ui {
+
+const BindableProperty ContentView::PaddingProperty =
+    BindableProperty::Create<Thickness, ContentView>("Padding", Thickness());
+
+ContentView::ContentView() = default;
+
+void ContentView::SetContent(std::shared_ptr<View> content) {
+  if (content_ == content) return;
+  if (content_) RemoveLogicalChild(content_);
+  content_ = std::move(content);
+  if (content_) AddLogicalChild(content_);
+  InvalidateMeasure();
+}
+
+Size ContentView::OnMeasure(double widthConstraint, double heightConstraint) {
+  const Thickness padding = Padding();
+  Size size;
+  if (content_) {
+    auto less = [](double constraint, double amount) {
+      return std::isfinite(constraint) ? std::max(0.0, constraint - amount) : constraint;
+    };
+    size = content_->MeasureWithMargin(less(widthConstraint, padding.HorizontalThickness()),
+                                       less(heightConstraint, padding.VerticalThickness()));
+  }
+  return Size{size.Width + padding.HorizontalThickness(),
+              size.Height + padding.VerticalThickness()};
+}
+
+void ContentView::LayoutChildren(double width, double height) {
+  if (!content_ || !content_->IsVisible()) return;
+  const Thickness padding = Padding();
+  content_->ArrangeInSlot(Rect{padding.Left, padding.Top,
+                               std::max(0.0, width - padding.HorizontalThickness()),
+                               std::max(0.0, height - padding.VerticalThickness())});
+}
+
+void ContentView::OnPropertyChanged(const BindableProperty& property) {
+  View::OnPropertyChanged(property);
+  if (&property == &PaddingProperty) InvalidateMeasure();
+}
+
+}  // namespace platform::ui

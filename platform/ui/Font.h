@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace platform::ui {
+
+// A toolkit font description: a family ("" is the toolkit's default font), a size in device
+// units and the weight.
+struct Font {
+  std::string Family;
+  double Size = 14;
+  bool Bold = false;
+
+  static constexpr const char* kDefaultFamily = "DejaVu Sans";
+
+  bool IsDefault() const { return Family.empty(); }
+  // The family a platform font is made from: the fallback for the default font.
+  std::string PlatformFamily(const std::string& fallback = kDefaultFamily) const {
+    return Family.empty() ? fallback : Family;
+  }
+  bool operator==(const Font&) const = default;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include <boost/describe/enum.hpp>
+
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+
+enum class ScrollOrientation { Vertical, Horizontal, Both };
+BOOST_DESCRIBE_ENUM(ScrollOrientation, Vertical, Horizontal, Both)
+
+// One child measured without bound along the scrolling direction, so it gets its full length
+// (a list inside shows every row); the scroll view itself takes no more than it is given.
+class ScrollView : public View {
+ public:
+  static const BindableProperty OrientationProperty;
+
+  ScrollOrientation Orientation() const { return GetValue<ScrollOrientation>(OrientationProperty); }
+  void SetOrientation(ScrollOrientation value) { SetValue(OrientationProperty, value); }
+  const std::shared_ptr<View>& Content() const { return content_; }
+  void SetContent(std::shared_ptr<View> content);
+  // The child's size in the last layout pass.
+  Size ContentSize() const { return contentSize_; }
+
+ protected:
+  Size OnMeasure(double widthConstraint, double heightConstraint) override;
+  void LayoutChildren(double width, double height) override;
+  void OnPropertyChanged(const BindableProperty& property) override;
+
+ private:
+  Size MeasureContent(double width, double height) const;
+
+  std::shared_ptr<View> content_;
+  Size contentSize_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,69 @@
+#include "platform/ui/View.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::ui {
+
+const BindableProperty View::MarginProperty =
+    BindableProperty::Create<Thickness, View>("Margin", Thickness());
+const BindableProperty View::HorizontalOptionsProperty =
+    BindableProperty::Create<LayoutOptions, View>("HorizontalOptions", LayoutOptions::Fill());
+const BindableProperty View::VerticalOptionsProperty =
+    BindableProperty::Create<LayoutOptions, View>("VerticalOptions", LayoutOptions::Fill());
+
+namespace {
+
+double Less(double constraint, double amount) {
+  return std::isfinite(constraint) ? std::max(0.0, constraint - amount) : constraint;
+}
+
+// Offset and length of a view of the wanted length in a slot.
+std::pair<double, double> Align(LayoutAlignment alignment, double slot, double wanted) {
+  if (alignment == LayoutAlignment::Fill) return {0.0, slot};
+  const double length = std::min(wanted, slot);
+  switch (alignment) {
+    case LayoutAlignment::Center:
+      return {(slot - length) / 2, length};
+    case LayoutAlignment::End:
+      return {slot - length, length};
+    default:
+      return {0.0, length};
+  }
+}
+
+}  // namespace
+
+Size View::MeasureWithMargin(double widthConstraint, double heightConstraint) {
+  if (!IsVisible()) return Size{};
+  const Thickness margin = Margin();
+  const Size size = Measure(Less(widthConstraint, margin.HorizontalThickness()),
+                            Less(heightConstraint, margin.VerticalThickness()));
+  return Size{size.Width + margin.HorizontalThickness(), size.Height + margin.VerticalThickness()};
+}
+
+void View::ArrangeInSlot(const Rect& slot) {
+  const Thickness margin = Margin();
+  const double width = std::max(0.0, slot.Width - margin.HorizontalThickness());
+  const double height = std::max(0.0, slot.Height - margin.VerticalThickness());
+  const LayoutOptions horizontal = HorizontalOptions();
+  const LayoutOptions vertical = VerticalOptions();
+  Size wanted{width, height};
+  if (horizontal.Alignment != LayoutAlignment::Fill ||
+      vertical.Alignment != LayoutAlignment::Fill) {
+    wanted = Measure(width, height);
+  }
+  const auto [x, w] = Align(horizontal.Alignment, width, wanted.Width);
+  const auto [y, h] = Align(vertical.Alignment, height, wanted.Height);
+  Arrange(Rect{slot.X + margin.Left + x, slot.Y + margin.Top + y, w, h});
+}
+
+void View::OnPropertyChanged(const BindableProperty& property) {
+  VisualElement::OnPropertyChanged(property);
+  if (&property == &MarginProperty || &property == &HorizontalOptionsProperty ||
+      &property == &VerticalOptionsProperty) {
+    InvalidateMeasure();
+  }
+}
+
+}  // namespace platform::ui
