@@ -33,7 +33,8 @@ namespace platform::cache {
 class CacheStore {
  public:
   CacheStore(std::string name, std::unique_ptr<IStoreBackend> backend);
-  // Finishes the operations already issued.
+  // Finishes the operations already issued. A GetOrFetch still fetching issues its write later,
+  // so a store goes only once its callers are done with it.
   ~CacheStore();
   CacheStore(const CacheStore&) = delete;
   CacheStore& operator=(const CacheStore&) = delete;

@@ -248,7 +248,7 @@ template <class T>
 boost::json::value WriteDefault(const T& value, const JsonSettings& settings) {
   if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T>) {
     return boost::json::value(value);
-  } else if constexpr (std::is_same_v<T, std::string>) {
+  } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
     return boost::json::value(std::string_view(value));
   } else if constexpr (OptionalOf<T>::value) {
     if (!value) return nullptr;

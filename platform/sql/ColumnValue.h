@@ -59,8 +59,8 @@ SqlValue ToSql(const M& value) {
     return value.Ticks();
   } else if constexpr (std::is_floating_point_v<M>) {
     return static_cast<double>(value);
-  } else if constexpr (std::is_same_v<M, std::string>) {
-    return value;
+  } else if constexpr (std::is_convertible_v<const M&, std::string_view>) {
+    return std::string(std::string_view(value));
   } else {
     return ColumnJson().Serialize(value);
   }

@@ -129,6 +129,7 @@ TEST_F(JsonSerializerTest, WritesEachKindInItsTextForm) {
   EXPECT_EQ(json.at("span"), "-3.04:05:06.0000007");
   EXPECT_EQ(WriteJson(json.at("labels")), R"({"a":"1","b":"2"})");
   EXPECT_EQ(WriteJson(json.at("children")), R"([{"id":1,"label":"a"},{"id":2,"label":"b"}])");
+  EXPECT_EQ(serializer_.Serialize("literal"), "\"literal\"");
 }
 
 TEST_F(JsonSerializerTest, ReadsUnknownMissingAndNullMembersByTheRules) {
