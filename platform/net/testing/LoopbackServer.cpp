@@ -131,6 +131,8 @@ LoopbackServer::LoopbackServer(const ServerCertificate& certificate)
   // Long keep-alive runs are what the client's connection reuse is measured on.
   server.set_keep_alive_max_count(100000);
   server.set_tcp_nodelay(true);
+  // Idle connections hold up stopping for as long as this.
+  server.set_keep_alive_timeout(1);
   const auto handle = [this](const httplib::Request& in, httplib::Response& out) {
     ReceivedRequest request;
     request.Method = in.method;
@@ -159,6 +161,15 @@ LoopbackServer::LoopbackServer(const ServerCertificate& certificate)
   port_ = server.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("The loopback server could not bind a port.");
   thread_ = std::thread([&server] { server.listen_after_bind(); });
+  // Stopping a server that is not yet listening does nothing, so wait until it listens.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!server.is_running()) {
+    if (std::chrono::steady_clock::now() > giveUp) {
+      Stop();
+      throw std::runtime_error("The loopback server did not start listening.");
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
 }
 
 LoopbackServer::~LoopbackServer() { Stop(); }
@@ -196,9 +207,15 @@ Reply LoopbackServer::Answer(ReceivedRequest& request) {
   }
   const auto segments =
       RawSegments(std::string_view(request.Target).substr(0, request.Target.find('?')));
+  // Of the matching routes the one with the most literal segments wins, so "items/search"
+  // goes before "items/{key}".
+  const RouteEntry* best = nullptr;
+  int bestLiterals = -1;
+  std::map<std::string, std::string> bestValues;
   for (const auto& route : routes_) {
     if (route.Method != request.Method || route.Segments.size() != segments.size()) continue;
     std::map<std::string, std::string> values;
+    int literals = 0;
     bool matches = true;
     for (size_t i = 0; i < segments.size() && matches; ++i) {
       const std::string& pattern = route.Segments[i];
@@ -206,12 +223,19 @@ Reply LoopbackServer::Answer(ReceivedRequest& request) {
         values[pattern.substr(1, pattern.size() - 2)] = Decode(segments[i], false);
       } else {
         matches = Decode(segments[i], false) == pattern;
+        ++literals;
       }
     }
-    if (!matches) continue;
-    request.PathValues = std::move(values);
+    if (matches && literals > bestLiterals) {
+      best = &route;
+      bestLiterals = literals;
+      bestValues = std::move(values);
+    }
+  }
+  if (best != nullptr) {
+    request.PathValues = std::move(bestValues);
     received_.push_back(request);
-    const Handler handler = route.Handle;
+    const Handler handler = best->Handle;
     lock.unlock();
     return handler(request);
   }
