@@ -1,0 +1,18 @@
+#pragma once
+
+#include <boost/describe/class.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace velkaro {
+
+// A whole number under a text key.
+struct KeyedIntRecordH {
+  int32_t Number{};
+  std::optional<std::string> Key{};
+};
+
+BOOST_DESCRIBE_STRUCT(KeyedIntRecordH, (), (Number, Key))
+
+}  // namespace velkaro

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <boost/describe/class.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace velkaro {
+
+// A 64-bit number under a text key.
+struct KeyedLongRecordB {
+  int64_t Number{};
+  std::optional<std::string> Key{};
+};
+
+BOOST_DESCRIBE_STRUCT(KeyedLongRecordB, (), (Number, Key))
+
+}  // namespace velkaro

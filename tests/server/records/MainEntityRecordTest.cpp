@@ -1,0 +1,132 @@
+#include "server/records/MainEntityRecord.h"
+
+#include <gtest/gtest.h>
+
+#include "FixedClock.h"
+#include "platform/core/Culture.h"
+
+namespace velkaro {
+namespace {
+
+using platform::core::Color;
+using platform::core::Culture;
+using platform::core::DateTime;
+using platform::core::DateTimeKind;
+using platform::core::TimeSpan;
+
+// Now is 10 March 2024, 15:00 UTC; the local zone is UTC unless a test says otherwise.
+const DateTime Now(2024, 3, 10, 15, 0, 0, 0, DateTimeKind::Utc);
+
+class MainEntityRecordTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Culture::SetCurrent(Culture::Invariant()); }
+};
+
+TEST_F(MainEntityRecordTest, NewRecordHasItsInitialTextsAndColour) {
+  const testing::FixedTime time(Now);
+  const MainEntityRecord record;
+  EXPECT_EQ(record.Text2, "");
+  EXPECT_TRUE(record.Text1.has_value());
+  EXPECT_FALSE(record.Text1->empty());
+  EXPECT_EQ(record.MarkerColor, Color::FromHex("#D3D3D3"));
+  EXPECT_FALSE(record.Date1 || record.Date6 || record.Date10 || record.Date12);
+  EXPECT_EQ(record.DaysSinceText(), "");
+  EXPECT_EQ(record.AgeText(), std::nullopt);
+  EXPECT_EQ(record.DaysSinceDate10(), std::nullopt);
+}
+
+TEST_F(MainEntityRecordTest, DaysSinceDate10CountsToTodaysMidnightAndTruncates) {
+  const testing::FixedTime time(Now);
+  struct Case {
+    std::optional<std::string> category;
+    std::optional<DateTime> date10;
+    std::optional<int32_t> expected;
+  };
+  const DateTime today(2024, 3, 10);
+  const Case cases[] = {
+      {"A", today.AddDays(-3), 3},
+      {"A", today.AddDays(-3).AddHours(12), 2},
+      {"A", today.AddHours(18), 0},
+      {"A", today.AddDays(1), -1},
+      {"A", today.AddDays(2).AddHours(12), -2},
+      {"A", std::nullopt, std::nullopt},
+      {"B", today.AddDays(-3), std::nullopt},
+      {"a", today.AddDays(-3), std::nullopt},
+      {std::nullopt, today.AddDays(-3), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    MainEntityRecord record;
+    record.Category = c.category;
+    record.Date10 = c.date10;
+    EXPECT_EQ(record.DaysSinceDate10(), c.expected)
+        << c.category.value_or("<none>") << " " << (c.date10 ? c.date10->Ticks() : 0);
+  }
+}
+
+TEST_F(MainEntityRecordTest, TodayIsTheLocalDate) {
+  // 23:30 UTC on the 9th is already 00:30 on the 10th one hour east.
+  const testing::FixedTime time(DateTime(2024, 3, 9, 23, 30, 0, 0, DateTimeKind::Utc),
+                                TimeSpan::FromHours(1));
+  MainEntityRecord record;
+  record.Category = "A";
+  record.Date10 = DateTime(2024, 3, 7);
+  EXPECT_EQ(record.DaysSinceDate10(), 3);
+}
+
+TEST_F(MainEntityRecordTest, DaysSinceTextTakesWholeDaysUpToNow) {
+  const testing::FixedTime time(Now);
+  MainEntityRecord record;
+  record.Date6 = Now.AddHours(-47);
+  EXPECT_EQ(record.DaysSinceText(), "1 days ago");
+  record.Date6 = Now.AddHours(-48);
+  EXPECT_EQ(record.DaysSinceText(), "2 days ago");
+  record.Date6 = Now.AddHours(5);
+  EXPECT_EQ(record.DaysSinceText(), "0 days ago");
+}
+
+TEST_F(MainEntityRecordTest, LabelsAndCategories) {
+  MainEntityRecord record;
+  record.State = 0;
+  const std::string zero = record.StateLabel();
+  record.State = 2;
+  EXPECT_EQ(record.StateLabel(), zero);
+  record.State = 1;
+  EXPECT_NE(record.StateLabel(), zero);
+
+  const std::string unmarked = record.VariantLabel();
+  record.Variant = "x";
+  EXPECT_EQ(record.VariantLabel(), unmarked);
+  record.Variant = std::string(MainEntityRecord::MarkedVariant);
+  EXPECT_NE(record.VariantLabel(), unmarked);
+
+  EXPECT_FALSE(record.IsCategoryA() || record.IsCategoryB() || record.IsCategoryC());
+  record.Category = "B";
+  EXPECT_TRUE(record.IsCategoryB());
+  EXPECT_FALSE(record.IsCategoryA() || record.IsCategoryC());
+}
+
+TEST_F(MainEntityRecordTest, AgeTextShowsYearsAndMonthsSinceDate1) {
+  const testing::FixedTime time(Now);
+  MainEntityRecord record;
+  record.Date1 = DateTime(2021, 1, 15);
+  EXPECT_EQ(record.AgeText(), "3 years 1 months");
+  record.Date1 = DateTime(2024, 3, 10, 20, 0, 0);
+  EXPECT_EQ(record.AgeText(), "0 years 0 months");
+  // A date still to come has no age.
+  record.Date1 = DateTime(2024, 3, 11);
+  EXPECT_EQ(record.AgeText(), std::nullopt);
+}
+
+TEST_F(MainEntityRecordTest, SummaryTextJoinsKindDateAndState) {
+  MainEntityRecord record;
+  record.Kind = EntityKind::Young;
+  record.Date6 = DateTime(2024, 3, 4);
+  record.State = 1;
+  EXPECT_EQ(record.SummaryText(), "Young, 03/04/2024, " + record.StateLabel());
+  record.Kind = static_cast<EntityKind>(9);
+  record.Date6.reset();
+  EXPECT_EQ(record.SummaryText(), "9, , " + record.StateLabel());
+}
+
+}  // namespace
+}  // namespace velkaro
