@@ -143,6 +143,7 @@ LoopbackServer::LoopbackServer(const ServerCertificate& certificate)
     }
     for (const auto& field : in.headers) request.Headers.push_back(field);
     request.Body = in.body;
+    request.RemotePort = in.remote_port;
     const Reply reply = Answer(request);
     if (!WaitUnlessStopping(reply.Delay) || reply.DropConnection) {
       ::shutdown(SSL_get_fd(in.ssl), SHUT_RDWR);

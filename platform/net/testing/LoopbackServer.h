@@ -28,6 +28,8 @@ struct ReceivedRequest {
   // Header fields; repeated fields keep their order.
   std::vector<std::pair<std::string, std::string>> Headers;
   std::string Body;
+  // The client's port: requests over one kept-alive connection share it.
+  int RemotePort = 0;
   // Values of the {name} segments of the matched route, decoded.
   std::map<std::string, std::string> PathValues;
 

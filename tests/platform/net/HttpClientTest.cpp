@@ -103,6 +103,13 @@ TEST_F(HttpClientTest, DefaultHeadersGoWithEveryRequestUnlessItHasItsOwn) {
   EXPECT_EQ(client.DefaultRequestHeaders().ConnectionClose(), false);
 }
 
+TEST_F(HttpClientTest, SuccessiveRequestsShareOneKeptAliveConnection) {
+  const HttpClient client = MakeClient();
+  for (int i = 0; i < 20; ++i) Send(client, HttpRequest(HttpMethod::Get, "ping"));
+  const auto requests = server->Requests();
+  for (const auto& request : requests) EXPECT_EQ(request.RemotePort, requests[0].RemotePort);
+}
+
 TEST_F(HttpClientTest, QueryAndPathValuesArriveExactlyAsGiven) {
   const std::vector<std::string> texts = {"a&b=c",     "x/y",        "100%",
                                           "two words", "Grüße 東京", "?#[]+"};
