@@ -28,7 +28,7 @@ struct PlotTheme {
   double LegendSymbolWidth = 20.0;
   double LegendItemGap = 12.0;
   // Long polylines are stroked in pieces of this many segments; Cairo slows down on long paths.
-  int StrokeChunk = 512;
+  int StrokeChunk = 32;
 };
 
 }  // namespace platform::render

@@ -1,0 +1,227 @@
+#include "platform/render/PlotImage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "tests/platform/render/PixelProbe.h"
+#include "tests/platform/render/ReferenceCharts.h"
+
+namespace platform::render {
+namespace {
+
+using testing::ColumnHas;
+using testing::InkBounds;
+using testing::Near;
+
+const core::Color White = core::Color::FromRgb(255, 255, 255);
+const core::Color Red = core::Color::FromRgb(255, 0, 0);
+
+struct Rendered {
+  ImageSurface Image;
+  PlotLayout Layout;
+};
+
+Rendered Render(const plot::PlotModel& model, int width, int height) {
+  ImageSurface image(width, height);
+  cairo_t* cr = cairo_create(image.Native());
+  const PlotRenderer renderer;
+  PlotLayout layout = renderer.Render(model, cr, {0, 0, double(width), double(height)});
+  cairo_destroy(cr);
+  return {std::move(image), std::move(layout)};
+}
+
+Point ScreenOf(const PlotLayout& layout, const plot::Axis& x, const plot::Axis& y,
+               plot::DataPoint point) {
+  return {layout.Find(&x)->Scale.ToScreen(point.X), layout.Find(&y)->Scale.ToScreen(point.Y)};
+}
+
+class PlotImageTest : public ::testing::Test {
+ protected:
+  std::filesystem::path folder_ = std::filesystem::path(::testing::TempDir()) /
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+
+  void SetUp() override { std::filesystem::create_directories(folder_); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+};
+
+TEST_F(PlotImageTest, WritesAPngOfTheAskedSize) {
+  testing::DualAxisChart chart;
+  const std::string path = (folder_ / "chart.png").string();
+  RenderPlotToPng(chart.Model, 800, 450, path);
+  const ImageSurface read = ImageSurface::ReadPng(path);
+  EXPECT_EQ(read.Width(), 800);
+  EXPECT_EQ(read.Height(), 450);
+  // The padding around everything stays background.
+  for (int x = 0; x < 800; x += 7) {
+    EXPECT_TRUE(Near(read.PixelAt(x, 0), White, 2));
+    EXPECT_TRUE(Near(read.PixelAt(x, 449), White, 2));
+  }
+  EXPECT_THROW(ImageSurface::ReadPng((folder_ / "missing.png").string()), core::PlatformError);
+}
+
+TEST_F(PlotImageTest, AxesLegendAndLabelsGetTheirOwnRoomInsideTheImage) {
+  testing::DualAxisChart chart;
+  const Rendered rendered = Render(chart.Model, 800, 450);
+  const PlotLayout& layout = rendered.Layout;
+  const Rect image{0, 0, 800, 450};
+  ASSERT_EQ(layout.Axes.size(), 3u);
+  ASSERT_TRUE(layout.Legend.has_value());
+
+  // The outside legend sits above the plot area, at its right.
+  EXPECT_LE(layout.Legend->Bounds.Bottom(), layout.PlotArea.Top());
+  EXPECT_NEAR(layout.Legend->Bounds.Right(), layout.PlotArea.Right(), 1);
+  EXPECT_EQ(layout.Legend->Entries.size(), 2u);
+  for (const LegendEntryLayout& entry : layout.Legend->Entries) {
+    EXPECT_TRUE(layout.Legend->Bounds.Contains(entry.Label.Bounds));
+    const auto ink =
+        InkBounds(rendered.Image, entry.Label.Bounds, core::Color::FromRgb(240, 240, 240));
+    ASSERT_TRUE(ink.has_value());
+  }
+  const LegendEntryLayout& first = layout.Legend->Entries[0];
+  EXPECT_TRUE(Near(
+      rendered.Image.PixelAt(int(first.Symbol.Center().X), int(first.Symbol.Center().Y)), Red));
+
+  for (const AxisLayout& axis : layout.Axes) {
+    ASSERT_FALSE(axis.Labels.empty());
+    for (const PlacedText& label : axis.Labels) {
+      SCOPED_TRACE(label.Text);
+      EXPECT_TRUE(image.Contains(label.Bounds));
+      if (axis.Axis->IsHorizontal()) {
+        EXPECT_GE(label.Bounds.Top(), layout.PlotArea.Bottom());
+      } else if (axis.Axis->Position() == plot::AxisPosition::Left) {
+        EXPECT_LE(label.Bounds.Right(), layout.PlotArea.Left());
+      } else {
+        EXPECT_GE(label.Bounds.Left(), layout.PlotArea.Right());
+      }
+      const auto ink = InkBounds(rendered.Image, testing::Grow(label.Bounds, 0), White);
+      ASSERT_TRUE(ink.has_value());
+    }
+  }
+  // Date labels are turned, so their boxes are taller and narrower than the upright text.
+  const AxisLayout* dates = layout.Find(chart.Dates.get());
+  const Size upright = TextPainter().Measure(dates->Labels[0].Text, PlotTheme().TextFont);
+  EXPECT_GT(dates->Labels[0].Bounds.Height, 2 * upright.Height);
+  EXPECT_LT(dates->Labels[0].Bounds.Width, upright.Width);
+  ASSERT_TRUE(dates->Title.has_value());
+  EXPECT_TRUE(image.Contains(dates->Title->Bounds));
+  ASSERT_TRUE(InkBounds(rendered.Image, dates->Title->Bounds, White).has_value());
+}
+
+TEST_F(PlotImageTest, LinesAreDrawnWhereTheirPointsAreWithGapsForMissingValues) {
+  testing::DualAxisChart chart;
+  const Rendered rendered = Render(chart.Model, 800, 450);
+  const PlotLayout& layout = rendered.Layout;
+  const int top = int(layout.PlotArea.Top());
+  const int bottom = int(layout.PlotArea.Bottom());
+
+  // Hour 30 is drawn in red at its place.
+  const plot::DataPoint drawn = chart.First->Points()[30];
+  const Point at = ScreenOf(layout, *chart.Dates, *chart.Left, drawn);
+  EXPECT_TRUE(ColumnHas(rendered.Image, int(at.X), int(at.Y) - 2, int(at.Y) + 3, Red));
+  // Hours 60 to 69 have no value: no red in their columns.
+  const Point gap = ScreenOf(layout, *chart.Dates, *chart.Left, {chart.Start + 65 / 24.0, 0});
+  EXPECT_FALSE(ColumnHas(rendered.Image, int(gap.X), top, bottom, Red));
+  // Nothing of the series leaves the plot area.
+  EXPECT_FALSE(ColumnHas(rendered.Image, int(layout.PlotArea.Right()) + 3, 0, 450, Red));
+}
+
+TEST_F(PlotImageTest, BandsLieUnderTheSeriesAndMarkersOverThem) {
+  testing::DualAxisChart chart;
+  const Rendered rendered = Render(chart.Model, 800, 450);
+  const PlotLayout& layout = rendered.Layout;
+  const AxisLayout* right = layout.Find(chart.Right.get());
+  const double bandTop = right->Scale.ToScreen(3.5);
+  const double bandBottom = right->Scale.ToScreen(2.85);
+  const int middle = int((bandTop + bandBottom) / 2);
+  // Unbounded in x: the band reaches both sides of the plot area.
+  const core::Color band = core::Color::FromRgb(255, 228, 128);
+  EXPECT_TRUE(Near(rendered.Image.PixelAt(int(layout.PlotArea.Left()) + 2, middle), band, 30));
+  EXPECT_TRUE(Near(rendered.Image.PixelAt(int(layout.PlotArea.Right()) - 2, middle), band, 30));
+  EXPECT_TRUE(
+      Near(rendered.Image.PixelAt(int(layout.PlotArea.Left()) + 2, int(bandTop) - 3), White, 30));
+
+  // The marker line runs from top to bottom over everything, its text beside it near the top.
+  const double x = layout.Find(chart.Dates.get())->Scale.ToScreen(chart.Marker->X());
+  const core::Color marker = core::Color::FromRgb(70, 0, 255);
+  for (const int y : {int(layout.PlotArea.Top()) + 2, middle, int(layout.PlotArea.Bottom()) - 2}) {
+    EXPECT_TRUE(Near(rendered.Image.PixelAt(int(x), y), marker)) << y;
+  }
+  const auto text = InkBounds(
+      rendered.Image, {x - 30, layout.PlotArea.Top(), 26, layout.PlotArea.Height / 2}, White, 60);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_GT(text->Height, 3 * text->Width);
+}
+
+TEST_F(PlotImageTest, StackedColumnsFillTheirShareOfTheSlotWithLabelsInside) {
+  testing::StackedColumnChart chart(4);
+  const Rendered rendered = Render(chart.Model, 600, 400);
+  const PlotLayout& layout = rendered.Layout;
+  const AxisLayout* x = layout.Find(chart.Categories.get());
+  const AxisLayout* y = layout.Find(chart.Percent.get());
+  const core::Color blue = core::Color::FromRgb(11, 36, 251);
+  const core::Color red = core::Color::FromRgb(252, 13, 27);
+  for (int category = 0; category < 4; ++category) {
+    SCOPED_TRACE(category);
+    const double centre = x->Scale.ToScreen(category);
+    // The lowest segment (0-20) is the first series, the highest (80-100) the fifth.
+    EXPECT_TRUE(Near(rendered.Image.PixelAt(int(centre) - 20, int(y->Scale.ToScreen(5))), blue));
+    EXPECT_TRUE(Near(rendered.Image.PixelAt(int(centre) - 20, int(y->Scale.ToScreen(95))), red));
+    // With a gap of half a column the column is two thirds of the slot.
+    const double slot = x->Scale.ToScreen(category + 0.5) - x->Scale.ToScreen(category - 0.5);
+    const int inside = int(centre + slot / 3 - 3);
+    const int outside = int(centre + slot / 3 + 3);
+    EXPECT_TRUE(Near(rendered.Image.PixelAt(inside, int(y->Scale.ToScreen(50))),
+                     core::Color::FromRgb(255, 253, 56)));
+    EXPECT_FALSE(Near(rendered.Image.PixelAt(outside, int(y->Scale.ToScreen(50))),
+                      core::Color::FromRgb(255, 253, 56)));
+    // The white value label shows in the middle of the blue segment.
+    const Rect label{centre - 15, y->Scale.ToScreen(14), 30,
+                     y->Scale.ToScreen(6) - y->Scale.ToScreen(14)};
+    const auto ink = InkBounds(rendered.Image, label, blue, 60);
+    ASSERT_TRUE(ink.has_value());
+    EXPECT_NEAR(ink->Center().X, centre, 3);
+  }
+  ASSERT_EQ(x->Labels.size(), 4u);
+  EXPECT_EQ(x->Labels[2].Text, "Day 3");
+  EXPECT_NEAR(x->Labels[2].Placement.Anchor.X, x->Scale.ToScreen(2), 1e-9);
+}
+
+TEST_F(PlotImageTest, AnUnboundedOverlayCoversThePlotAreaWithItsTextFromTheCentre) {
+  testing::StackedColumnChart chart(0);
+  auto overlay = std::make_shared<plot::RectangleAnnotation>();
+  overlay->SetFill(core::Color::FromArgb(127, 0, 0, 0));
+  overlay->SetText("Waiting for data");
+  overlay->SetTextHorizontalAlignment(plot::HorizontalAlignment::Left);
+  chart.Model.Annotations().Add(overlay);
+  chart.Model.Legend().Placement = plot::LegendPlacement::Outside;
+  chart.Model.Invalidate(true);
+
+  const Rendered rendered = Render(chart.Model, 500, 300);
+  const Rect& area = rendered.Layout.PlotArea;
+  const core::Color grey = core::Color::FromRgb(128, 128, 128);
+  for (const Point corner :
+       {Point{area.Left() + 2, area.Top() + 2}, Point{area.Right() - 2, area.Bottom() - 2}}) {
+    EXPECT_TRUE(Near(rendered.Image.PixelAt(int(corner.X), int(corner.Y)), grey, 20));
+  }
+  EXPECT_TRUE(Near(rendered.Image.PixelAt(int(area.Center().X), int(area.Top()) - 3), White, 2));
+  const auto text = InkBounds(
+      rendered.Image, {area.Left() + 1, area.Top() + 1, area.Width - 2, area.Height - 2}, grey, 40);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NEAR(text->Left(), area.Center().X, 3);
+  EXPECT_LT(text->Top(), area.Center().Y);
+  EXPECT_GT(text->Bottom(), area.Center().Y);
+}
+
+TEST_F(PlotImageTest, ElementsOfAxesNoLongerInTheModelAreLeftOut) {
+  testing::DualAxisChart chart;
+  chart.Model.Axes().Remove(chart.Right);
+  const Rendered rendered = Render(chart.Model, 400, 300);
+  EXPECT_EQ(rendered.Layout.Axes.size(), 2u);
+  EXPECT_EQ(rendered.Layout.Find(chart.Right.get()), nullptr);
+  EXPECT_FALSE(ColumnHas(rendered.Image, 200, 0, 300, core::Color::FromRgb(0, 0, 255), 30));
+}
+
+}  // namespace
+}  // namespace platform::render
