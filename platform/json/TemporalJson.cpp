@@ -1,5 +1,6 @@
 #include "platform/json/TemporalJson.h"
 
+#include "platform/core/DateTimeFormat.h"
 #include "platform/core/Error.h"
 #include "platform/core/TimeZone.h"
 #include "platform/json/IsoDateText.h"
@@ -17,11 +18,18 @@ std::string_view TextOf(const boost::json::value& token, const JsonPath& path,
   return {text->data(), text->size()};
 }
 
+// The round-trip form is read here directly, as it is by far the most frequent; the other forms
+// go through the free-form parse, whose result is universal.
 IsoDateTime ParseDate(std::string_view text, const JsonPath& path) {
   auto parsed = ParseIsoDateTime(text);
   if (!parsed) {
-    throw JsonError("JSON string at " + path.ToString() + " is not a date and time: \"" +
-                    std::string(text) + "\".");
+    try {
+      return IsoDateTime{core::ParseDateTime(text).Ticks(), core::TimeSpan()};
+    } catch (const core::FormatError&) {
+      throw JsonError("JSON string at " + path.ToString() + " is not a date and time: \"" +
+                          std::string(text) + "\".",
+                      std::current_exception());
+    }
   }
   if (!parsed->Offset) {
     parsed->Offset = core::LocalTimeZone()->UtcOffsetForLocal(parsed->ClockTicks);

@@ -15,7 +15,8 @@ namespace platform::json {
 boost::json::value WriteDateTime(core::DateTime value);
 core::DateTime ReadDateTime(const boost::json::value& token, const JsonPath& path);
 
-// The same text form with the value's own offset, which reading keeps.
+// The same text form with the value's own offset, which reading keeps; forms without offset
+// are local time.
 boost::json::value WriteDateTimeOffset(const core::DateTimeOffset& value);
 core::DateTimeOffset ReadDateTimeOffset(const boost::json::value& token, const JsonPath& path);
 

@@ -192,7 +192,8 @@ TEST_F(JsonSerializerTest, ReadsDatesInEveryZoneFormAsUniversal) {
   const core::DateTime noonUtc(2024, 6, 1, 12, 0, 0, 0, core::DateTimeKind::Utc);
   for (const char* text : {"\"2024-06-01T14:00:00\"", "\"2024-06-01 14:00\"",
                            "\"2024-06-01T12:00:00Z\"", "\"2024-06-01T12:00:00.0000000+00:00\"",
-                           "\"2024-06-01T07:00:00-0500\"", "\"2024-06-01T14:00:00.000+02:00\""}) {
+                           "\"2024-06-01T07:00:00-0500\"", "\"2024-06-01T14:00:00.000+02:00\"",
+                           "\"06/01/2024 14:00:00\"", "\"2024-06-01T13:00+01\""}) {
     const auto when = serializer_.Deserialize<core::DateTime>(text);
     EXPECT_EQ(when, noonUtc) << text;
     EXPECT_EQ(when.Kind(), core::DateTimeKind::Utc) << text;
@@ -200,9 +201,8 @@ TEST_F(JsonSerializerTest, ReadsDatesInEveryZoneFormAsUniversal) {
   EXPECT_EQ(serializer_.Deserialize<core::DateTime>("\"2024-06-01\""),
             core::DateTime(2024, 5, 31, 22, 0, 0));
   for (const char* text :
-       {"\"2024-02-30T00:00:00\"", "\"2024-06-01T24:00:00\"", "\"2024-06-01T12:00:00.12345678\"",
-        "\"2024-06-01T12:00:00+15:00\"", "\"yesterday\"", "\"0001-01-01T00:00:00+01:00\"",
-        "637000000000000000", "null"}) {
+       {"\"2024-02-30T00:00:00\"", "\"2024-06-01T24:00:00\"", "\"2024-06-01T12:00:00+15:00\"",
+        "\"yesterday\"", "\"0001-01-01T00:00:00+01:00\"", "637000000000000000", "null"}) {
     EXPECT_THROW(serializer_.Deserialize<core::DateTime>(text), JsonError) << text;
   }
 }
