@@ -15,6 +15,7 @@
 #include "platform/locator/CapturingSink.h"
 #include "platform/locator/LogManager.h"
 #include "platform/rx/BehaviorSubject.h"
+#include "platform/rx/CombineLatest.h"
 #include "platform/rx/Command.h"
 #include "platform/rx/InvokeCommand.h"
 #include "platform/rx/Map.h"
@@ -233,6 +234,24 @@ TEST(ReactiveCommandTest, AnInnerFailureReachesTheInnerAndTheOuterCommand) {
   outer->Execute().Subscribe({}, [](std::exception_ptr) {});
   EXPECT_EQ(innerProbe.errors, std::vector<std::string>{"sync failed"});
   EXPECT_EQ(outerProbe.errors, std::vector<std::string>{"sync failed"});
+}
+
+TEST(ReactiveCommandTest, CombinedBusyStateStaysTrueThroughAnOuterRunThatRunsTheInner) {
+  TaskCompletionSource<bool> download;
+  auto sync = ReactiveCommand<Unit, bool>::Create([&] { return download.GetTask(); }, kImmediate);
+  auto fullSync = ReactiveCommand<Unit, bool>::Create(
+      [sync]() -> Task<bool> { co_return co_await sync->Execute(); }, kImmediate);
+  std::vector<bool> busy;
+  CombineLatest(fullSync->IsExecuting(), sync->IsExecuting(), [](bool a, bool b) {
+    return a || b;
+  }).Subscribe([&](bool v) { busy.push_back(v); });
+  bool result = false;
+  fullSync->Execute().Subscribe([&](bool r) { result = r; });
+  download.SetResult(true);
+  // The outer body started on the main thread, so its await resumes there.
+  async::MainLoop::Instance().RunUntilIdle();
+  EXPECT_TRUE(result);
+  EXPECT_EQ(busy, (std::vector<bool>{false, true, true, true, false}));
 }
 
 TEST(ReactiveCommandTest, ToolkitFaceUnboxesTheParameter) {
