@@ -11,6 +11,7 @@
 #include "platform/core/Connection.h"
 #include "platform/core/Error.h"
 #include "platform/core/Event.h"
+#include "platform/rx/DerivedListOptions.h"
 #include "platform/rx/IReadOnlyObservableList.h"
 #include "platform/rx/IScheduler.h"
 #include "platform/rx/NotifyingObject.h"
@@ -19,22 +20,6 @@
 #include "platform/rx/Unit.h"
 
 namespace platform::rx {
-
-template <class S, class T>
-struct DerivedListOptions {
-  // Turns a source item into an item of the derived list; the item itself without one.
-  std::function<T(const S&)> Selector = nullptr;
-  // Keeps only the source items for which it holds; all without one.
-  std::function<bool(const S&)> Filter = nullptr;
-  // Orders the items (negative: a first); equal items keep the source's order. Source order
-  // without one.
-  std::function<int(const T&, const T&)> Comparer = nullptr;
-  // Every value evaluates every item again.
-  std::optional<Observable<Unit>> Reevaluate = std::nullopt;
-  // Where the list follows its source, by evaluating everything again; without one, changes
-  // are followed item by item on the thread that changes the source.
-  SchedulerPtr Scheduler = nullptr;
-};
 
 // A read-only live view of another list: filtered, mapped and ordered, following every change
 // of its source and announcing its own. The source must outlive it. Not thread-safe, like its

@@ -14,6 +14,8 @@
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/core/Event.h"
 #include "platform/rx/BehaviorSubject.h"
+#include "platform/rx/CommandOptions.h"
+#include "platform/rx/Execution.h"
 #include "platform/rx/ICommand.h"
 #include "platform/rx/IScheduler.h"
 #include "platform/rx/Observable.h"
@@ -25,42 +27,12 @@
 
 namespace platform::rx {
 
-struct CommandOptions {
-  // The command can execute while the latest value of this is true and no execution runs;
-  // without one, whenever no execution runs.
-  std::optional<Observable<bool>> CanExecute = std::nullopt;
-  // Where results, failures and the executing state are delivered; the main thread when null.
-  SchedulerPtr OutputScheduler = nullptr;
-};
-
 namespace detail {
 template <class T>
 inline constexpr bool IsAsyncTask = false;
 template <class T>
 inline constexpr bool IsAsyncTask<async::Task<T>> = true;
 }  // namespace detail
-
-template <class P, class R>
-class ReactiveCommand;
-
-// One execution of a command, started when subscribed or awaited. Subscribers get the result,
-// or the failure, on the command's output scheduler; awaiting resumes like any task await and
-// never needs the output scheduler, so a thread blocked on it cannot deadlock that scheduler.
-template <class R>
-class Execution final : public Observable<R> {
- public:
-  using StartFn = std::function<async::Task<R>()>;
-
-  Execution(typename Observable<R>::SubscribeFn subscribe, StartFn start)
-      : Observable<R>(std::move(subscribe)), start_(std::move(start)) {}
-
-  // Starts the execution; the task completes on the thread that completes the body.
-  async::Task<R> Start() const { return start_(); }
-  auto operator co_await() const { return Start().operator co_await(); }
-
- private:
-  StartFn start_;
-};
 
 // A command made from a synchronous or asynchronous function. Each execution runs the function;
 // the command publishes every result, every failure and whether executions run. An explicit

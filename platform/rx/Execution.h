@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+
+#include "platform/async/Task.h"
+#include "platform/rx/Observable.h"
+
+namespace platform::rx {
+
+// One execution of a command, started when subscribed or awaited. Subscribers get the result,
+// or the failure, on the command's output scheduler; awaiting resumes like any task await and
+// never needs the output scheduler, so a thread blocked on it cannot deadlock that scheduler.
+template <class R>
+class Execution final : public Observable<R> {
+ public:
+  using StartFn = std::function<async::Task<R>()>;
+
+  Execution(typename Observable<R>::SubscribeFn subscribe, StartFn start)
+      : Observable<R>(std::move(subscribe)), start_(std::move(start)) {}
+
+  // Starts the execution; the task completes on the thread that completes the body.
+  async::Task<R> Start() const { return start_(); }
+  auto operator co_await() const { return Start().operator co_await(); }
+
+ private:
+  StartFn start_;
+};
+
+}  // namespace platform::rx
