@@ -21,7 +21,7 @@ class VirtualTimeScheduler final : public IScheduler {
 
   // Runs everything due now, including work that this work schedules for now.
   void RunDue();
-  // Moves the clock forward, running each piece of work at its due time.
+  // Moves the clock forward, running each action at its due time.
   void AdvanceBy(core::TimeSpan duration);
   // Work scheduled and neither run nor cancelled.
   std::size_t PendingCount() const;
