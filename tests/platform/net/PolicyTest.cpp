@@ -277,6 +277,11 @@ TEST_F(DownloadPolicyTest, ConcurrentDownloadsOfDifferentTypesShareOneBreaker) {
                                              "retry 2"}));
     EXPECT_FALSE(first.IsCompleted());
     EXPECT_FALSE(second.IsCompleted());
+
+    // The remaining retries meet the open circuit or a failed trial and give up.
+    for (int i = 0; i < 3; ++i) clock->Advance(OneSecond);
+    EXPECT_THROW(first.Result(), core::Error);
+    EXPECT_THROW(second.Result(), core::Error);
   });
 }
 
