@@ -23,6 +23,7 @@
 #include "platform/rx/Schedulers.h"
 #include "platform/rx/Subject.h"
 #include "platform/rx/TaskObservables.h"
+#include "platform/rx/VirtualTimeScheduler.h"
 
 namespace platform::rx {
 namespace {
@@ -204,6 +205,19 @@ TEST(ReactiveCommandTest, SubscribedExecutionDeliversOnTheOutputScheduler) {
   EXPECT_TRUE(order.empty());
   async::MainLoop::Instance().RunUntilIdle();
   EXPECT_EQ(order, (std::vector<std::string>{"results", "execution"}));
+}
+
+TEST(ReactiveCommandTest, AReplacedMainThreadSchedulerBecomesTheDefaultOutput) {
+  auto virtualMain = std::make_shared<VirtualTimeScheduler>();
+  Schedulers::SetMainThread(virtualMain);
+  auto command = ReactiveCommand<Unit, int>::Create([] { return 3; });
+  Schedulers::SetMainThread(nullptr);
+  std::vector<int> results;
+  command->Results().Subscribe([&](int r) { results.push_back(r); });
+  command->Execute().Subscribe();
+  EXPECT_TRUE(results.empty());
+  virtualMain->RunDue();
+  EXPECT_EQ(results, std::vector<int>{3});
 }
 
 TEST(ReactiveCommandTest, AwaitingFromACoroutineGivesTheResultOrThrows) {
