@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "CacheTestSupport.h"
@@ -118,6 +119,22 @@ TEST_P(CacheStoreTest, OperationsCompleteInTheOrderIssued) {
   EXPECT_TRUE(before.IsCompleted() && write.IsCompleted() && after.IsCompleted());
   EXPECT_EQ(before.Result(), 1);
   EXPECT_EQ(after.Result(), 2);
+}
+
+TEST_P(CacheStoreTest, IndependentThreadsNeedNoCoordination) {
+  std::vector<std::thread> threads;
+  std::atomic<int> mismatches = 0;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 20; ++i) {
+        const std::string key = std::to_string(t) + "/" + std::to_string(i);
+        store_->Insert(key, t * 100 + i);
+        if (Wait(store_->Get<int>(key)) != t * 100 + i) ++mismatches;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST_P(CacheStoreTest, GetOrFetchFetchesOnlyWithoutAFreshValue) {
