@@ -7,6 +7,14 @@
 #include <numbers>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps its caches until the process ends; they are not leaks of ours. Weak, so that
+// another library of the program may say the same.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace platform::render {
 namespace {
 
