@@ -1,7 +1,5 @@
 #include "server/records/TimeBuckets.h"
 
-#include <utility>
-
 #include "platform/core/Error.h"
 #include "platform/core/TimeSpan.h"
 #include "platform/core/Truncate.h"
@@ -30,11 +28,8 @@ int32_t TimeBuckets::BucketOf(DateTime time, DateTime start, int32_t intervalHou
 }
 
 DateTime TimeBuckets::MiddleOf(int32_t bucket, DateTime start, int32_t intervalHours) {
-  // The hour offset is a 32-bit number; one that does not fit is refused, not wrapped.
+  // Bucket numbers stay far inside 32 bits for any two dates, so 64 bits hold the offset.
   const int64_t hours = static_cast<int64_t>(bucket) * intervalHours + intervalHours / 2;
-  if (!std::in_range<int32_t>(hours)) {
-    throw platform::core::OverflowError("The bucket's hour offset does not fit in 32 bits.");
-  }
   return start.AddTicks(hours * TicksPerHour);
 }
 

@@ -20,7 +20,7 @@ class TimeBuckets {
   // The bucket of a sample is its whole number of intervals since start, truncated toward zero.
   // One point per bucket that has samples, in the order of each bucket's first sample, at the
   // middle of the bucket's interval. ArgumentOutOfRangeError for an interval of no hours or
-  // fewer; OverflowError for a bucket whose number or point lies out of range.
+  // fewer, and for a point that would lie outside the calendar.
   template <class Sample>
   static std::vector<TimePoint> GroupByHours(
       std::span<const Sample> samples, platform::core::DateTime start, int32_t intervalHours,

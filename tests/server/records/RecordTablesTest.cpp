@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "RecordSamples.h"
+#include "platform/sql/Connection.h"
+#include "platform/sql/TableQuery.h"
+#include "server/records/CounterRecord.h"
+#include "server/records/DataRecord24.h"
+#include "server/records/DataRecord43.h"
+#include "server/records/EventRecord.h"
+#include "server/records/FlattenedRow.h"
+#include "server/records/MainEntityRecord.h"
+
+namespace velkaro {
+namespace {
+
+// A database file in a folder of its own, removed with the folder.
+class RecordTablesTest : public ::testing::Test {
+ protected:
+  RecordTablesTest() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "velkaro-records-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    connection_ = std::make_unique<platform::sql::Connection>((folder_ / "local.db").string());
+  }
+  ~RecordTablesTest() override {
+    connection_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  template <class T>
+  void ExpectStoredAndReadBack() {
+    connection_->CreateTable<T>();
+    const T sample = testing::Sample<T>();
+    connection_->InsertOrReplace(sample);
+    const auto rows = connection_->Table<T>().ToList();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(testing::SameRecord(rows[0], sample));
+  }
+
+  std::filesystem::path folder_;
+  std::unique_ptr<platform::sql::Connection> connection_;
+};
+
+TEST_F(RecordTablesTest, EveryStoredRecordKeepsItsMembersInItsTable) {
+  ExpectStoredAndReadBack<MainEntityRecord>();
+  ExpectStoredAndReadBack<EventRecord>();
+  ExpectStoredAndReadBack<DataRecord43>();
+  ExpectStoredAndReadBack<FlattenedRow>();
+  ExpectStoredAndReadBack<CounterRecord>();
+  ExpectStoredAndReadBack<DataRecord24>();
+}
+
+TEST_F(RecordTablesTest, KeyedRecordsAreReplacedByTheirKey) {
+  connection_->CreateTable<MainEntityRecord>();
+  MainEntityRecord entity;
+  entity.Number1 = 12;
+  entity.Category = "A";
+  entity.Ref8 = std::make_shared<DetailRecord>();
+  connection_->InsertOrReplace(entity);
+  entity.Category = "B";
+  connection_->InsertOrReplace(entity);
+  const auto stored = connection_->Get<MainEntityRecord>(12);
+  EXPECT_EQ(stored.Category, "B");
+  EXPECT_EQ(stored.Ref8, nullptr);
+  EXPECT_EQ(connection_->Table<MainEntityRecord>().ToList().size(), 1u);
+
+  connection_->CreateTable<EventRecord>();
+  EventRecord event;
+  event.Ref1 = "E-1";
+  event.Status = std::string(EventRecord::StatusC);
+  connection_->InsertOrReplace(event);
+  EXPECT_EQ(connection_->Get<EventRecord>(std::string("E-1")).Status, EventRecord::StatusC);
+}
+
+}  // namespace
+}  // namespace velkaro

@@ -1,0 +1,52 @@
+#include "server/records/TextMappedRecord.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Culture.h"
+#include "resources/TextResourceSet2.h"
+
+namespace velkaro {
+namespace {
+
+using platform::core::Culture;
+
+TEST(TextMappedRecordTest, KnownKeysMapAfterCaseFoldingOthersShowAsStored) {
+  Culture::SetCurrent(Culture::Invariant());
+  struct Case {
+    std::optional<std::string> key;
+    bool known;
+    std::string display;
+  };
+  const Case cases[] = {
+      {"unassigned", true, *TextResourceSet2::MappedTextA()},
+      {"Assigned", true, *TextResourceSet2::MappedTextB()},
+      {"REMOVED", true, *TextResourceSet2::MappedTextC()},
+      {"Group1", true, "Group 1"},
+      {"group4", true, "Group 4"},
+      {"LEVEL5", true, "Level 5"},
+      {"group5", false, "group5"},
+      {"Some Other Key", false, "Some Other Key"},
+      {"", false, ""},
+      {std::nullopt, false, ""},
+  };
+  for (const auto& c : cases) {
+    TextMappedRecord record;
+    record.Key = c.key;
+    EXPECT_EQ(record.IsKnownKey(), c.known) << c.key.value_or("<none>");
+    EXPECT_EQ(record.DisplayText(), c.display) << c.key.value_or("<none>");
+  }
+}
+
+TEST(TextMappedRecordTest, MappedTextsFollowTheTableCulture) {
+  TextMappedRecord record;
+  record.Key = "group2";
+  TextResourceSet2::SetCulture(&Culture::Get("de"));
+  EXPECT_EQ(record.DisplayText(), "Gruppe 2");
+  TextResourceSet2::SetCulture(nullptr);
+  EXPECT_EQ(record.DisplayText(), "Group 2");
+}
+
+TEST(TextMappedRecordTest, NewRecordIsFlagged) { EXPECT_TRUE(TextMappedRecord().Flag); }
+
+}  // namespace
+}  // namespace velkaro
