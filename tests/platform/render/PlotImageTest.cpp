@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "tests/platform/render/PixelProbe.h"
 #include "tests/platform/render/ReferenceCharts.h"
@@ -141,6 +143,10 @@ TEST_F(PlotImageTest, BandsLieUnderTheSeriesAndMarkersOverThem) {
   EXPECT_TRUE(Near(rendered.Image.PixelAt(int(layout.PlotArea.Right()) - 2, middle), band, 30));
   EXPECT_TRUE(
       Near(rendered.Image.PixelAt(int(layout.PlotArea.Left()) + 2, int(bandTop) - 3), White, 30));
+  // Below the axes means below the grid too: a major date grid line crosses the band unmixed.
+  const AxisLayout* dates = layout.Find(chart.Dates.get());
+  const int gridX = int(std::floor(dates->Scale.ToScreen(dates->Ticks.Major.at(1))));
+  EXPECT_TRUE(Near(rendered.Image.PixelAt(gridX, middle), PlotTheme().MajorGridColor, 4));
 
   // The marker line runs from top to bottom over everything, its text beside it near the top.
   const double x = layout.Find(chart.Dates.get())->Scale.ToScreen(chart.Marker->X());
@@ -183,6 +189,10 @@ TEST_F(PlotImageTest, StackedColumnsFillTheirShareOfTheSlotWithLabelsInside) {
     ASSERT_TRUE(ink.has_value());
     EXPECT_NEAR(ink->Center().X, centre, 3);
   }
+  // Column series show a swatch of their fill in the legend.
+  ASSERT_TRUE(layout.Legend.has_value());
+  const Point swatch = layout.Legend->Entries.at(0).Symbol.Center();
+  EXPECT_TRUE(Near(rendered.Image.PixelAt(int(swatch.X), int(swatch.Y)), blue));
   ASSERT_EQ(x->Labels.size(), 4u);
   EXPECT_EQ(x->Labels[2].Text, "Day 3");
   EXPECT_NEAR(x->Labels[2].Placement.Anchor.X, x->Scale.ToScreen(2), 1e-9);
@@ -212,6 +222,45 @@ TEST_F(PlotImageTest, AnUnboundedOverlayCoversThePlotAreaWithItsTextFromTheCentr
   EXPECT_NEAR(text->Left(), area.Center().X, 3);
   EXPECT_LT(text->Top(), area.Center().Y);
   EXPECT_GT(text->Bottom(), area.Center().Y);
+}
+
+TEST_F(PlotImageTest, MarkersAreDrawnOnlyWithAMarkerType) {
+  for (const plot::MarkerType type : {plot::MarkerType::None, plot::MarkerType::Circle,
+                                      plot::MarkerType::Square, plot::MarkerType::Triangle}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    testing::DualAxisChart chart;
+    chart.Model.Annotations().Clear();
+    chart.First->Points() = {{chart.Start, 30}, {chart.Start + 7, 30}};
+    chart.First->SetMarkerType(type);
+    chart.First->SetMarkerSize(5);
+    chart.Model.Invalidate(false);
+    const Rendered rendered = Render(chart.Model, 800, 450);
+    const Point middle =
+        ScreenOf(rendered.Layout, *chart.Dates, *chart.Left, {chart.Start + 3.5, 30});
+    const Point end = ScreenOf(rendered.Layout, *chart.Dates, *chart.Left, {chart.Start + 7, 30});
+    // The flat line is one stroke thick; a marker makes its end taller.
+    const auto line = InkBounds(rendered.Image, {middle.X, middle.Y - 8, 1, 16}, White, 60);
+    const auto atEnd = InkBounds(rendered.Image, {end.X - 2, end.Y - 8, 1, 16}, White, 60);
+    ASSERT_TRUE(line.has_value());
+    ASSERT_TRUE(atEnd.has_value());
+    if (type == plot::MarkerType::None) {
+      EXPECT_LE(atEnd->Height, line->Height + 1);
+    } else {
+      EXPECT_GE(atEnd->Height, line->Height + 4);
+    }
+  }
+}
+
+TEST_F(PlotImageTest, TinyImagesStillDraw) {
+  for (const auto& [width, height] : {std::pair{1, 1}, std::pair{30, 12}, std::pair{12, 300}}) {
+    SCOPED_TRACE(width);
+    testing::DualAxisChart chart;
+    const ImageSurface image = RenderPlot(chart.Model, width, height);
+    EXPECT_EQ(image.Width(), width);
+    EXPECT_EQ(image.Height(), height);
+  }
+  testing::DualAxisChart chart;
+  EXPECT_THROW(RenderPlot(chart.Model, 0, 10), core::ArgumentOutOfRangeError);
 }
 
 TEST_F(PlotImageTest, ElementsOfAxesNoLongerInTheModelAreLeftOut) {
