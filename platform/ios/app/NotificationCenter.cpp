@@ -98,6 +98,13 @@ std::vector<Notification> NotificationCenter::DeliveredNotifications() const {
   return delivered_;
 }
 
+void NotificationCenter::RemoveDeliveredNotification(std::string_view requestIdentifier) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(delivered_, [&](const Notification& notification) {
+    return notification.Request.Identifier == requestIdentifier;
+  });
+}
+
 void NotificationCenter::AddPending(NotificationRequest request) {
   std::lock_guard lock(mutex_);
   pending_.push_back(std::move(request));

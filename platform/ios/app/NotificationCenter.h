@@ -50,6 +50,8 @@ class NotificationCenter {
   std::vector<int> AuthorizationRequests() const;
   void AddDelivered(Notification notification);
   std::vector<Notification> DeliveredNotifications() const;
+  // The user answered it, so it leaves the list.
+  void RemoveDeliveredNotification(std::string_view requestIdentifier);
   void AddPending(NotificationRequest request);
   std::vector<NotificationRequest> PendingRequests() const;
   int DeliveredRemovals() const;

@@ -1,0 +1,201 @@
+#include "platform/ios/app/DeviceRunner.h"
+
+#include <boost/json/serialize.hpp>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/core/DateTimeFormat.h"
+#include "platform/core/Error.h"
+#include "platform/core/NumberParse.h"
+#include "platform/core/Text.h"
+#include "platform/ios/app/Notification.h"
+#include "platform/ios/common/PlatformJson.h"
+#include "velkaro/BuildSettings.h"
+
+namespace platform::ios {
+
+namespace {
+
+std::vector<uint8_t> FromHex(std::string_view hex) {
+  if (hex.empty() || hex.size() % 2 != 0) throw core::ArgumentError("token takes hex bytes.");
+  std::vector<uint8_t> bytes;
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    const auto digit = [](char c) -> int {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+      throw core::ArgumentError("token takes hex bytes.");
+    };
+    bytes.push_back(static_cast<uint8_t>(digit(hex[i]) * 16 + digit(hex[i + 1])));
+  }
+  return bytes;
+}
+
+PlatformDictionary ObjectOf(std::string_view text, std::string_view what) {
+  const std::optional<PlatformValue> value = ParseJson(text);
+  if (!value || !value->IsDictionary()) {
+    throw core::ArgumentError(std::string(what) + " is not a JSON object.");
+  }
+  return *value->AsDictionary();
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw core::ArgumentError("Cannot read " + path.string() + ".");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+SystemVersion VersionOf(std::string_view text) {
+  const std::size_t dot = text.find('.');
+  const std::optional<int32_t> major = core::TryParseInt32(text.substr(0, dot));
+  const std::optional<int32_t> minor = dot == std::string_view::npos
+                                           ? std::optional<int32_t>(0)
+                                           : core::TryParseInt32(text.substr(dot + 1));
+  if (!major || !minor || *major < 0 || *minor < 0) {
+    throw core::ArgumentError("version takes MAJOR.MINOR.");
+  }
+  return SystemVersion{*major, *minor};
+}
+
+}  // namespace
+
+std::string DeviceRunner::Execute(std::string_view line) {
+  const std::string_view trimmed = core::Trim(line);
+  const std::size_t space = trimmed.find(' ');
+  const std::string_view command = trimmed.substr(0, space);
+  const std::string_view argument =
+      space == std::string_view::npos ? std::string_view() : core::Trim(trimmed.substr(space + 1));
+  const auto noArgument = [&] {
+    if (!argument.empty()) throw core::ArgumentError(std::string(command) + " takes no argument.");
+  };
+  const auto needArgument = [&] {
+    if (argument.empty()) throw core::ArgumentError(std::string(command) + " needs an argument.");
+  };
+
+  if (command == "launch") {
+    if (argument.empty()) {
+      device_.Launch();
+    } else {
+      device_.Launch(LocalNotification{{}, ObjectOf(argument, "The user info")});
+    }
+  } else if (command == "activate") {
+    noArgument();
+    device_.Activate();
+  } else if (command == "background") {
+    noArgument();
+    device_.MoveToBackground();
+  } else if (command == "foreground") {
+    noArgument();
+    device_.ReturnToForeground();
+  } else if (command == "fetch") {
+    noArgument();
+    device_.PerformBackgroundFetch();
+  } else if (command == "token") {
+    device_.DeliverDeviceToken(FromHex(argument));
+  } else if (command == "push") {
+    needArgument();
+    const std::filesystem::path file = baseFolder_ / std::filesystem::path(std::string(argument));
+    device_.DeliverPush(ObjectOf(ReadFile(file), "The push"));
+  } else if (command == "action") {
+    needArgument();
+    std::string identifier(argument);
+    if (argument == "default") identifier = NotificationResponse::DefaultActionIdentifier;
+    if (argument == "dismiss") identifier = NotificationResponse::DismissActionIdentifier;
+    if (!device_.ChooseAction(identifier)) {
+      throw core::InvalidOperationError("No delivered notification to answer.");
+    }
+  } else if (command == "connectivity") {
+    if (argument != "on" && argument != "off") throw core::ArgumentError("connectivity on|off.");
+    device_.SetConnected(argument == "on");
+  } else if (command == "clock") {
+    const std::optional<core::DateTime> utc =
+        core::ParseExact(argument, "yyyy-MM-dd'T'HH:mm:ss'Z'", core::Culture::Invariant());
+    if (!utc) throw core::ArgumentError("clock takes YYYY-MM-DDTHH:MM:SSZ.");
+    device_.SetClock(core::DateTime::SpecifyKind(*utc, core::DateTimeKind::Utc));
+  } else if (command == "timezone") {
+    needArgument();
+    device_.SetTimeZone(argument);
+  } else if (command == "version") {
+    device_.SetSystemVersion(VersionOf(argument));
+  } else if (command == "platform") {
+    needArgument();
+    device_.SetPlatformName(std::string(argument));
+  } else if (command == "wait") {
+    noArgument();
+    device_.WaitUntilIdle();
+  } else if (command == "dump") {
+    noArgument();
+    return boost::json::serialize(device_.State());
+  } else {
+    throw core::ArgumentError("Unknown command '" + std::string(command) + "'.");
+  }
+  return {};
+}
+
+int DeviceRunner::Run(std::istream& commands, std::ostream& output, std::ostream& errors) {
+  int number = 0;
+  for (std::string line; std::getline(commands, line);) {
+    ++number;
+    const std::string_view trimmed = core::Trim(line);
+    if (trimmed.empty() || trimmed[0] == '#') continue;
+    try {
+      const std::string printed = Execute(trimmed);
+      if (!printed.empty()) output << printed << std::endl;
+    } catch (const std::exception& error) {
+      errors << "line " << number << ": " << error.what() << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int RunSimulatedDevice(int argc, char** argv, SimulatedDevice::DelegateFactory factory) {
+  DeviceSettings settings;
+  settings.SuiteName = std::string(velkaro::build::AppGroupSuiteName);
+  std::optional<std::filesystem::path> script;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if ((option == "--script" || option == "--device-dir" || option == "--extension") &&
+        i + 1 < argc) {
+      const std::string value = argv[++i];
+      if (option == "--script") script = value;
+      if (option == "--device-dir") settings.Folder = value;
+      if (option == "--extension") settings.ExtensionProgram = value;
+    } else {
+      std::cerr << "Usage: " << (argc > 0 ? argv[0] : "velkaro")
+                << " [--script FILE] [--device-dir DIR] [--extension PROGRAM]\n";
+      return 64;
+    }
+  }
+  if (!settings.ExtensionProgram) {
+    if (const char* program = std::getenv("VELKARO_NOTIFICATION_SERVICE"); program && *program) {
+      settings.ExtensionProgram = program;
+    } else {
+      std::error_code error;
+      const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+      const std::filesystem::path beside = self.parent_path() / "velkaro-notification-service";
+      if (!error && std::filesystem::exists(beside)) settings.ExtensionProgram = beside.string();
+    }
+  }
+  try {
+    SimulatedDevice device(std::move(factory), settings);
+    if (script) {
+      std::ifstream commands(*script);
+      if (!commands) {
+        std::cerr << "Cannot read " << script->string() << ".\n";
+        return 66;
+      }
+      return DeviceRunner(device, script->parent_path()).Run(commands, std::cout, std::cerr);
+    }
+    return DeviceRunner(device).Run(std::cin, std::cout, std::cerr);
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace platform::ios

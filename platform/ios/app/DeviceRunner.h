@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "platform/ios/app/SimulatedDevice.h"
+
+namespace platform::ios {
+
+// Drives a simulated device with device events, one command a line:
+//
+//   launch [JSON]            cold launch; with a JSON object, by a local notification with that
+//                            user info
+//   activate | background | foreground
+//   fetch                    a background fetch
+//   token HEX                deliver a device token
+//   push FILE                deliver the push in FILE (a JSON object)
+//   action ID|default|dismiss  answer the latest delivered notification
+//   connectivity on|off
+//   clock YYYY-MM-DDTHH:MM:SSZ | timezone RULE|UTC | version MAJOR.MINOR | platform NAME
+//   wait                     run the main thread until idle
+//   dump                     the device state as one JSON object
+//
+// Blank lines and lines starting with '#' are skipped. Relative files are read from the base
+// folder.
+class DeviceRunner {
+ public:
+  explicit DeviceRunner(SimulatedDevice& device, std::filesystem::path baseFolder = {})
+      : device_(device), baseFolder_(std::move(baseFolder)) {}
+
+  // Runs one line and returns what it prints (the state for dump, else nothing). Throws
+  // ArgumentError for an unknown command or bad arguments.
+  std::string Execute(std::string_view line);
+
+  // Runs every line; stops at the first that fails and reports it with its line number.
+  // Returns 0 when every line ran, 1 otherwise.
+  int Run(std::istream& commands, std::ostream& output, std::ostream& errors);
+
+ private:
+  SimulatedDevice& device_;
+  std::filesystem::path baseFolder_;
+};
+
+// The app's main hands control to this: it makes the device, launches nothing by itself, and runs
+// the commands of --script FILE or standard input.
+//   [--script FILE] [--device-dir DIR] [--extension PROGRAM]
+// The notification service program defaults to VELKARO_NOTIFICATION_SERVICE, else
+// velkaro-notification-service beside the running program.
+int RunSimulatedDevice(int argc, char** argv, SimulatedDevice::DelegateFactory factory);
+
+}  // namespace platform::ios

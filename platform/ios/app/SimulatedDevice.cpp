@@ -1,0 +1,362 @@
+#include "platform/ios/app/SimulatedDevice.h"
+
+#include <boost/json/parse.hpp>
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "platform/async/MainLoop.h"
+#include "platform/core/Clock.h"
+#include "platform/core/DateTimeFormat.h"
+#include "platform/core/Error.h"
+#include "platform/core/TimeZone.h"
+#include "platform/ios/app/Application.h"
+#include "platform/ios/app/ChildProcess.h"
+#include "platform/ios/app/Connectivity.h"
+#include "platform/ios/app/NotificationCenter.h"
+#include "platform/ios/app/ShiftedClock.h"
+#include "platform/ios/app/WebBrowser.h"
+#include "platform/ios/common/DeviceFolders.h"
+#include "platform/ios/common/PlatformJson.h"
+#include "platform/ios/common/UserDefaults.h"
+#include "platform/telemetry/JsonLinesSink.h"
+#include "platform/telemetry/MemoryRecorder.h"
+#include "platform/telemetry/Telemetry.h"
+
+namespace platform::ios {
+
+namespace {
+
+const char* StateText(ApplicationState state) {
+  switch (state) {
+    case ApplicationState::Active:
+      return "active";
+    case ApplicationState::Inactive:
+      return "inactive";
+    case ApplicationState::Background:
+      return "background";
+  }
+  return "inactive";
+}
+
+const char* FetchResultText(BackgroundFetchResult result) {
+  switch (result) {
+    case BackgroundFetchResult::NewData:
+      return "newData";
+    case BackgroundFetchResult::NoData:
+      return "noData";
+    case BackgroundFetchResult::Failed:
+      return "failed";
+  }
+  return "failed";
+}
+
+std::string UtcText(const core::DateTime& date) {
+  return core::FormatDateTime(date, "yyyy-MM-dd'T'HH:mm:ss.fff'Z'", core::Culture::Invariant());
+}
+
+boost::json::object CategoryJson(const NotificationCategory& category) {
+  boost::json::array actions;
+  for (const NotificationAction& action : category.Actions) {
+    actions.push_back(boost::json::object{
+        {"identifier", action.Identifier}, {"title", action.Title}, {"options", action.Options}});
+  }
+  boost::json::array intents;
+  for (const std::string& intent : category.IntentIdentifiers) intents.emplace_back(intent);
+  return boost::json::object{{"identifier", category.Identifier},
+                             {"actions", std::move(actions)},
+                             {"intentIdentifiers", std::move(intents)},
+                             {"options", category.Options}};
+}
+
+}  // namespace
+
+SimulatedDevice::SimulatedDevice(DelegateFactory factory, DeviceSettings settings)
+    : factory_(std::move(factory)),
+      settings_(std::move(settings)),
+      telemetry_(std::make_shared<telemetry::MemoryRecorder>()) {
+  if (!factory_) throw core::ArgumentMissingError("factory");
+  if (!settings_.Folder.empty()) DeviceFolders::SetRoot(settings_.Folder);
+  Application::Shared().Reset();
+  NotificationCenter::Current().Reset();
+  WebBrowser::Reset();
+  telemetry::Telemetry::Instance().AddSink(telemetry_);
+}
+
+SimulatedDevice::~SimulatedDevice() {
+  try {
+    WaitUntilIdle();
+  } catch (...) {
+    // Destroyed off the main thread: nothing of the app is left to run there.
+  }
+  telemetry::Telemetry::Instance().RemoveSink(telemetry_);
+  NotificationCenter::Current().Reset();
+  Application::Shared().Reset();
+  core::SetCurrentClock(nullptr);
+  core::SetLocalTimeZone(nullptr);
+  DeviceInfo::SetSystemVersion(DeviceInfo::DefaultSystemVersion);
+  if (!settings_.Folder.empty()) DeviceFolders::SetRoot(std::nullopt);
+}
+
+void SimulatedDevice::OnMain(const std::function<void()>& action) {
+  if (!async::MainLoop::IsMainThread()) {
+    throw core::InvalidOperationError("The device is driven from the main thread.");
+  }
+  async::MainLoop::Instance().Post(action);
+  async::MainLoop::Instance().RunUntilIdle();
+}
+
+void SimulatedDevice::WaitUntilIdle() {
+  if (!async::MainLoop::IsMainThread()) {
+    throw core::InvalidOperationError("The device is driven from the main thread.");
+  }
+  async::MainLoop::Instance().RunUntilIdle();
+}
+
+bool SimulatedDevice::Launch(std::optional<LocalNotification> notification) {
+  if (IsRunning()) return true;
+  bool answer = false;
+  OnMain([&] {
+    delegate_ = factory_();
+    if (!delegate_) throw core::InvalidOperationError("The app made no delegate.");
+    Application& application = Application::Shared();
+    application.SetState(ApplicationState::Inactive);
+    LaunchOptions options;
+    if (notification) options.Set(std::string(LaunchOptions::LocalNotificationKey), *notification);
+    answer = delegate_->DidFinishLaunching(application, options);
+  });
+  Activate();
+  return answer;
+}
+
+void SimulatedDevice::Activate() {
+  if (!IsRunning()) return;
+  OnMain([this] {
+    Application::Shared().SetState(ApplicationState::Active);
+    delegate_->DidBecomeActive(Application::Shared());
+  });
+}
+
+void SimulatedDevice::MoveToBackground() {
+  if (!IsRunning()) return;
+  OnMain([this] {
+    Application::Shared().SetState(ApplicationState::Background);
+    delegate_->DidEnterBackground(Application::Shared());
+  });
+}
+
+void SimulatedDevice::ReturnToForeground() {
+  if (!IsRunning()) return;
+  OnMain([this] {
+    Application::Shared().SetState(ApplicationState::Inactive);
+    delegate_->WillEnterForeground(Application::Shared());
+  });
+  Activate();
+}
+
+FetchRecord SimulatedDevice::PerformBackgroundFetch() {
+  FetchRecord record;
+  if (!IsRunning()) return record;
+  struct Completion {
+    std::mutex mutex;
+    std::optional<BackgroundFetchResult> result;
+  };
+  const auto completion = std::make_shared<Completion>();
+  OnMain([&] {
+    const core::TimeSpan start = core::CurrentClock()->Monotonic();
+    delegate_->PerformFetch(Application::Shared(), [completion](BackgroundFetchResult result) {
+      std::lock_guard lock(completion->mutex);
+      if (!completion->result) completion->result = result;
+    });
+    record.MainThreadBlocked = core::CurrentClock()->Monotonic() - start;
+  });
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::microseconds(settings_.FetchTimeLimit.Ticks() / 10);
+  while (true) {
+    async::MainLoop::Instance().RunUntilIdle();
+    {
+      std::lock_guard lock(completion->mutex);
+      record.Result = completion->result;
+    }
+    if (record.Result || std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  fetches_.push_back(record);
+  return record;
+}
+
+void SimulatedDevice::DeliverDeviceToken(std::vector<uint8_t> token) {
+  if (!IsRunning()) return;
+  OnMain([&] { delegate_->DidRegisterForRemoteNotifications(Application::Shared(), token); });
+}
+
+std::optional<NotificationContent> SimulatedDevice::RunExtension(const PlatformDictionary& push) {
+  const ChildProcessResult run =
+      RunChildProcess(*settings_.ExtensionProgram, settings_.ExtensionArguments,
+                      SerializeJson(PlatformValue(push)), settings_.ExtensionTimeLimit);
+  std::istringstream errors(run.Errors);
+  for (std::string line; std::getline(errors, line);) extensionLog_.push_back(line);
+  if (!run.ExitCode || *run.ExitCode != 0) return std::nullopt;
+  boost::system::error_code error;
+  const boost::json::value output = boost::json::parse(run.Output, error);
+  if (error) return std::nullopt;
+  return NotificationContent::FromDeliveredJson(output);
+}
+
+NotificationContent SimulatedDevice::DeliverPush(const PlatformDictionary& push) {
+  NotificationContent content = NotificationContent::FromPush(push);
+  if (NotificationContent::IsMutable(push) && settings_.ExtensionProgram) {
+    // As the system does, a failing service leaves the push as it came.
+    if (std::optional<NotificationContent> rewritten = RunExtension(push)) content = *rewritten;
+  }
+  const Notification notification{core::DateTime::UtcNow(),
+                                  NotificationRequest::WithNewIdentifier(content)};
+  NotificationCenter::Current().AddDelivered(notification);
+  if (content.Badge) Application::Shared().SetBadgeNumber(*content.Badge);
+  if (!IsRunning()) return content;
+  if (Application::Shared().State() == ApplicationState::Active) {
+    if (const auto delegate = NotificationCenter::Current().Delegate()) {
+      OnMain([&] {
+        delegate->WillPresentNotification(NotificationCenter::Current(), notification, [](int) {});
+      });
+    }
+  } else {
+    OnMain([&] {
+      delegate_->DidReceiveRemoteNotification(Application::Shared(), content.UserInfo,
+                                              [](BackgroundFetchResult) {});
+    });
+  }
+  return content;
+}
+
+bool SimulatedDevice::ChooseAction(std::string_view actionIdentifier) {
+  const std::vector<Notification> delivered =
+      NotificationCenter::Current().DeliveredNotifications();
+  if (delivered.empty()) return false;
+  const Notification notification = delivered.back();
+  NotificationCenter::Current().RemoveDeliveredNotification(notification.Request.Identifier);
+  const std::optional<NotificationCategory> category =
+      NotificationCenter::Current().CategoryFor(notification.Request.Content.CategoryIdentifier);
+  if (actionIdentifier == NotificationResponse::DismissActionIdentifier) {
+    // Only categories that ask for it hear of a dismissal.
+    const bool reported =
+        category && (category->Options & NotificationCategory::OptionCustomDismissAction) != 0;
+    if (!reported) return true;
+  }
+  bool foreground = actionIdentifier == NotificationResponse::DefaultActionIdentifier;
+  if (category) {
+    for (const NotificationAction& action : category->Actions) {
+      if (action.Identifier == actionIdentifier) {
+        foreground = (action.Options & NotificationAction::OptionForeground) != 0;
+      }
+    }
+  }
+  if (!IsRunning()) {
+    Launch();
+  } else if (foreground && Application::Shared().State() != ApplicationState::Active) {
+    ReturnToForeground();
+  }
+  if (const auto delegate = NotificationCenter::Current().Delegate()) {
+    const NotificationResponse response{std::string(actionIdentifier), notification};
+    OnMain([&] {
+      delegate->DidReceiveNotificationResponse(NotificationCenter::Current(), response, [] {});
+    });
+  }
+  return true;
+}
+
+void SimulatedDevice::SetConnected(bool connected) {
+  OnMain([connected] { Connectivity::Current().SetConnected(connected); });
+}
+
+void SimulatedDevice::SetClock(core::DateTime utc) {
+  core::SetCurrentClock(std::make_shared<ShiftedClock>(utc.ToUniversalTime().Ticks(),
+                                                       std::make_shared<core::SystemClock>()));
+}
+
+void SimulatedDevice::SetTimeZone(std::string_view rule) {
+  core::SetLocalTimeZone(rule == "UTC" ? core::TimeZone::Utc()
+                                       : core::TimeZone::FromPosixRule(rule));
+}
+
+void SimulatedDevice::SetSystemVersion(SystemVersion version) {
+  DeviceInfo::SetSystemVersion(version);
+}
+
+void SimulatedDevice::SetPlatformName(std::string name) {
+  DeviceInfo::SetPlatformName(std::move(name));
+}
+
+std::vector<std::string> SimulatedDevice::LogLines() const {
+  std::vector<std::string> lines = log_.Lines();
+  lines.insert(lines.end(), extensionLog_.begin(), extensionLog_.end());
+  return lines;
+}
+
+boost::json::object SimulatedDevice::State() const {
+  const Application& application = Application::Shared();
+  const NotificationCenter& center = NotificationCenter::Current();
+  boost::json::object state;
+  state["running"] = IsRunning();
+  state["state"] = IsRunning() ? StateText(application.State()) : "notRunning";
+  state["badge"] = application.BadgeNumber();
+  boost::json::array badgeWrites;
+  for (const int64_t badge : application.BadgeWrites()) badgeWrites.emplace_back(badge);
+  state["badgeWrites"] = std::move(badgeWrites);
+  const std::optional<double> interval = application.MinimumBackgroundFetchInterval();
+  state["minimumBackgroundFetchInterval"] =
+      interval ? boost::json::value(*interval) : boost::json::value(nullptr);
+  state["remoteNotificationRegistrations"] = application.RemoteNotificationRegistrations();
+  boost::json::array requests;
+  for (const int options : center.AuthorizationRequests()) requests.emplace_back(options);
+  state["authorizationRequests"] = std::move(requests);
+
+  boost::json::array delivered;
+  for (const Notification& notification : center.DeliveredNotifications()) {
+    boost::json::object entry = notification.Request.Content.ToDeliveredJson();
+    entry["identifier"] = notification.Request.Identifier;
+    entry["date"] = UtcText(notification.Date);
+    delivered.push_back(std::move(entry));
+  }
+  state["deliveredNotifications"] = std::move(delivered);
+  boost::json::array categories;
+  for (const NotificationCategory& category : center.NotificationCategories()) {
+    categories.push_back(CategoryJson(category));
+  }
+  state["categories"] = std::move(categories);
+
+  if (!settings_.SuiteName.empty()) {
+    state["suite"] =
+        ToJson(PlatformValue(UserDefaults(settings_.SuiteName).DictionaryRepresentation()));
+  }
+
+  telemetry::Telemetry::Instance().Flush();
+  boost::json::array records;
+  for (const telemetry::TelemetryRecord& record : telemetry_->Records()) {
+    records.push_back(boost::json::parse(telemetry::JsonLinesSink::ToJsonLine(record)));
+  }
+  state["telemetry"] = std::move(records);
+
+  boost::json::array log;
+  for (const std::string& line : LogLines()) log.emplace_back(line);
+  state["log"] = std::move(log);
+
+  boost::json::array fetches;
+  for (const FetchRecord& fetch : fetches_) {
+    fetches.push_back(boost::json::object{
+        {"result", fetch.Result ? boost::json::value(FetchResultText(*fetch.Result))
+                                : boost::json::value(nullptr)},
+        {"mainThreadBlockedMilliseconds", fetch.MainThreadBlocked.TotalMilliseconds()}});
+  }
+  state["fetches"] = std::move(fetches);
+  state["connected"] = Connectivity::Current().IsConnected();
+  state["systemVersion"] = DeviceInfo::CurrentSystemVersion().Text();
+  state["platformName"] = DeviceInfo::PlatformName();
+  state["clock"] = UtcText(core::DateTime::UtcNow());
+  boost::json::array opened;
+  for (const std::string& url : WebBrowser::OpenedUrls()) opened.emplace_back(url);
+  state["openedUrls"] = std::move(opened);
+  return state;
+}
+
+}  // namespace platform::ios

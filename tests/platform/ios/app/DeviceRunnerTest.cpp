@@ -1,0 +1,113 @@
+#include "platform/ios/app/DeviceRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/json/parse.hpp>
+#include <fstream>
+#include <sstream>
+
+#include "TestAppDelegate.h"
+#include "platform/core/DateTime.h"
+#include "platform/ios/app/DeviceInfo.h"
+#include "platform/ios/common/UserDefaults.h"
+#include "platform/telemetry/Telemetry.h"
+#include "tests/platform/ios/support/TempFolder.h"
+
+namespace platform::ios {
+namespace {
+
+class DeviceRunnerTest : public ::testing::Test {
+ protected:
+  DeviceRunnerTest()
+      : device([] { return std::make_shared<tests::TestAppDelegate>(); }, Settings()) {
+    std::ofstream(folder.Path() / "push.json")
+        << R"({"aps": {"alert": "hot", "category": "heat-category", "badge": 4}})";
+  }
+
+  DeviceSettings Settings() const {
+    DeviceSettings settings;
+    settings.Folder = folder.Path();
+    settings.SuiteName = "test.suite";
+    return settings;
+  }
+
+  int Run(const std::string& script) {
+    std::istringstream commands(script);
+    return DeviceRunner(device, folder.Path()).Run(commands, output, errors);
+  }
+
+  tests::TempFolder folder;
+  SimulatedDevice device;
+  std::ostringstream output;
+  std::ostringstream errors;
+};
+
+TEST_F(DeviceRunnerTest, RunsAScriptAndDumpsTheDeviceState) {
+  UserDefaults("test.suite").Set("ApiUrl", PlatformValue("5"));
+  telemetry::Telemetry::Instance().Start("secret", telemetry::TelemetryKinds::Analytics);
+  telemetry::Telemetry::Instance().TrackEvent("AppStarted");
+  const int exitCode =
+      Run("# a short session\n"
+          "version 9.3\n"
+          "clock 2026-03-01T08:30:00Z\n"
+          "timezone CET-1CEST,M3.5.0,M10.5.0/3\n"
+          "launch {\"target\": \"heat\"}\n"
+          "background\n"
+          "push push.json\n"
+          "action open\n"
+          "fetch\n"
+          "token 00ff10\n"
+          "connectivity off\n"
+          "connectivity on\n"
+          "\n"
+          "wait\n"
+          "dump\n");
+  ASSERT_EQ(exitCode, 0) << errors.str();
+  auto& app = dynamic_cast<tests::TestAppDelegate&>(*device.Delegate());
+  EXPECT_EQ(app.Calls,
+            (std::vector<std::string>{"launch by {\n    target = heat;\n}", "active", "background",
+                                      "remote 1", "foreground", "active", "fetch", "token 3"}));
+  EXPECT_EQ(app.Center->Calls, (std::vector<std::string>{"response open hot"}));
+
+  const boost::json::object state = boost::json::parse(output.str()).as_object();
+  EXPECT_EQ(state.at("state"), "active");
+  EXPECT_EQ(state.at("systemVersion"), "9.3");
+  EXPECT_EQ(state.at("badge"), 0);
+  EXPECT_EQ(state.at("badgeWrites"), boost::json::parse("[0, 4, 0]"));
+  EXPECT_EQ(state.at("deliveredNotifications").as_array().size(), 0u);
+  EXPECT_EQ(state.at("categories").at(0).at("identifier"), "heat-category");
+  EXPECT_EQ(state.at("suite"), boost::json::parse(R"({"ApiUrl": "5"})"));
+  EXPECT_EQ(state.at("fetches").at(0).at("result"), "newData");
+  EXPECT_EQ(state.at("connected"), true);
+  EXPECT_EQ(std::string_view(state.at("clock").as_string()).substr(0, 16), "2026-03-01T08:30");
+  const boost::json::array& records = state.at("telemetry").as_array();
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.back().at("name"), "AppStarted");
+  EXPECT_EQ(core::DateTime::Now().Hour(), 9) << "the device's zone is in force";
+}
+
+TEST_F(DeviceRunnerTest, StopsAtTheFirstBadLine) {
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"launch\njump\nlaunch\n", "line 2: Unknown command 'jump'."},
+      {"launch\n\nconnectivity maybe\n", "line 3: connectivity on|off."},
+      {"token abc\n", "line 1: token takes hex bytes."},
+      {"push missing.json\n", "Cannot read"},
+      {"launch [1]\n", "line 1: The user info is not a JSON object."},
+      {"version ten\n", "line 1: version takes MAJOR.MINOR."},
+      {"clock tomorrow\n", "line 1: clock takes YYYY-MM-DDTHH:MM:SSZ."},
+      {"action open\n", "line 1: No delivered notification to answer."},
+      {"activate now\n", "line 1: activate takes no argument."},
+  };
+  for (const Case& c : cases) {
+    errors.str("");
+    EXPECT_EQ(Run(c.script), 1) << c.script;
+    EXPECT_NE(errors.str().find(c.error), std::string::npos) << errors.str();
+  }
+}
+
+}  // namespace
+}  // namespace platform::ios

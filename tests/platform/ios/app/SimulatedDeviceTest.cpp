@@ -1,0 +1,127 @@
+#include "platform/ios/app/SimulatedDevice.h"
+
+#include <gtest/gtest.h>
+
+#include "TestAppDelegate.h"
+#include "platform/ios/app/Application.h"
+#include "platform/ios/app/NotificationCenter.h"
+#include "platform/ios/common/PlatformJson.h"
+#include "tests/platform/ios/support/TempFolder.h"
+
+namespace platform::ios {
+namespace {
+
+using tests::TestAppDelegate;
+using Calls = std::vector<std::string>;
+
+PlatformDictionary Push(const char* json) { return *ParseJson(json)->AsDictionary(); }
+
+class SimulatedDeviceTest : public ::testing::Test {
+ protected:
+  explicit SimulatedDeviceTest(std::optional<std::string> extension = std::nullopt)
+      : device([] { return std::make_shared<TestAppDelegate>(); }, Settings(extension)) {}
+
+  DeviceSettings Settings(std::optional<std::string> extension) const {
+    DeviceSettings settings;
+    settings.Folder = folder.Path();
+    settings.ExtensionProgram = std::move(extension);
+    settings.ExtensionArguments = {"--budget", "5"};
+    return settings;
+  }
+
+  TestAppDelegate& App() { return dynamic_cast<TestAppDelegate&>(*device.Delegate()); }
+
+  tests::TempFolder folder;
+  SimulatedDevice device;
+};
+
+TEST_F(SimulatedDeviceTest, RunsTheLifeCycleOnTheMainThread) {
+  EXPECT_FALSE(device.IsRunning());
+  EXPECT_TRUE(device.Launch());
+  device.MoveToBackground();
+  EXPECT_EQ(Application::Shared().State(), ApplicationState::Background);
+  device.ReturnToForeground();
+  device.Activate();
+  EXPECT_EQ(App().Calls,
+            (Calls{"launch", "active", "background", "foreground", "active", "active"}));
+  EXPECT_TRUE(App().AllOnMainThread);
+  EXPECT_EQ(Application::Shared().State(), ApplicationState::Active);
+  EXPECT_EQ(Application::Shared().MinimumBackgroundFetchInterval(), 900.0);
+}
+
+TEST_F(SimulatedDeviceTest, LaunchesByALocalNotification) {
+  device.Launch(LocalNotification{"Open", PlatformDictionary{{"target", "heat"}}});
+  EXPECT_EQ(App().Calls.front(), "launch by {\n    target = heat;\n}");
+}
+
+TEST_F(SimulatedDeviceTest, RecordsFetchResultsAndTheMainThreadBlock) {
+  device.Launch();
+  const FetchRecord fetch = device.PerformBackgroundFetch();
+  EXPECT_EQ(fetch.Result, BackgroundFetchResult::NewData);
+  EXPECT_GE(fetch.MainThreadBlocked, core::TimeSpan::FromMilliseconds(3));
+  EXPECT_EQ(device.Fetches().size(), 1u);
+  device.DeliverDeviceToken(std::vector<uint8_t>(32, 0xab));
+  EXPECT_EQ(App().Calls.back(), "token 32");
+}
+
+TEST_F(SimulatedDeviceTest, APushReachesTheAppByItsState) {
+  device.Launch();
+  device.DeliverPush(Push(R"({"aps": {"alert": "in front", "badge": 2}})"));
+  device.MoveToBackground();
+  device.DeliverPush(Push(R"({"aps": {"alert": "behind"}, "target": "x"})"));
+  EXPECT_EQ(App().Center->Calls, (Calls{"willPresent in front"}));
+  EXPECT_EQ(App().Calls.back(), "remote 2");
+  EXPECT_EQ(Application::Shared().BadgeNumber(), 2);
+  EXPECT_EQ(NotificationCenter::Current().DeliveredNotifications().size(), 2u);
+}
+
+TEST_F(SimulatedDeviceTest, ActionsRouteToTheCentresDelegate) {
+  device.Launch();
+  device.MoveToBackground();
+  const char* push = R"({"aps": {"alert": "hot", "category": "heat-category"}})";
+  device.DeliverPush(Push(push));
+  ASSERT_TRUE(device.ChooseAction("open"));
+  EXPECT_EQ(Application::Shared().State(), ApplicationState::Active) << "a foreground action";
+  device.DeliverPush(Push(push));
+  ASSERT_TRUE(device.ChooseAction(std::string(NotificationResponse::DismissActionIdentifier)));
+  device.DeliverPush(Push(R"({"aps": {"alert": "plain"}})"));
+  ASSERT_TRUE(device.ChooseAction(std::string(NotificationResponse::DismissActionIdentifier)));
+  EXPECT_EQ(App().Center->Calls,
+            (Calls{"response open hot", "willPresent hot",
+                   "response NotificationDismissActionIdentifier hot", "willPresent plain"}))
+      << "only a category with a custom dismissal hears of it";
+  EXPECT_TRUE(NotificationCenter::Current().DeliveredNotifications().empty());
+  EXPECT_FALSE(device.ChooseAction("open"));
+}
+
+TEST_F(SimulatedDeviceTest, APushWhileNotRunningWaitsForTheUsersAnswer) {
+  device.DeliverPush(Push(R"({"aps": {"alert": "cold", "category": "heat-category"}})"));
+  EXPECT_FALSE(device.IsRunning());
+  EXPECT_EQ(NotificationCenter::Current().DeliveredNotifications().size(), 1u);
+  ASSERT_TRUE(device.ChooseAction(std::string(NotificationResponse::DefaultActionIdentifier)));
+  EXPECT_EQ(App().Calls, (Calls{"launch", "active"}));
+  EXPECT_EQ(App().Center->Calls, (Calls{"response NotificationDefaultActionIdentifier cold"}));
+}
+
+class SimulatedDeviceWithServiceTest : public SimulatedDeviceTest {
+ protected:
+  SimulatedDeviceWithServiceTest() : SimulatedDeviceTest(VELKARO_TEST_NOTIFICATION_SERVICE) {}
+};
+
+TEST_F(SimulatedDeviceWithServiceTest, MutablePushesPassThroughTheServiceProgram) {
+  device.Launch();
+  const NotificationContent rewritten = device.DeliverPush(Push(
+      R"({"aps": {"alert": {"title": "T", "body": "B"}, "mutable-content": 1}, "tone": "a.caf"})"));
+  EXPECT_EQ(rewritten.Body, "rewritten: B");
+  EXPECT_EQ(rewritten.Badge, 3);
+  EXPECT_EQ(rewritten.Sound, NotificationSound::Named("a.caf"));
+  EXPECT_EQ(App().Center->Calls, (Calls{"willPresent rewritten: B"}));
+
+  const NotificationContent plain =
+      device.DeliverPush(Push(R"({"aps": {"alert": {"body": "as sent"}}})"));
+  EXPECT_EQ(plain.Body, "as sent");
+  EXPECT_EQ(Application::Shared().BadgeNumber(), 3);
+}
+
+}  // namespace
+}  // namespace platform::ios
