@@ -30,6 +30,12 @@ int32_t TimeBuckets::BucketOf(DateTime time, DateTime start, int32_t intervalHou
 DateTime TimeBuckets::MiddleOf(int32_t bucket, DateTime start, int32_t intervalHours) {
   // Bucket numbers stay far inside 32 bits for any two dates, so 64 bits hold the offset.
   const int64_t hours = static_cast<int64_t>(bucket) * intervalHours + intervalHours / 2;
+  // Beyond this many hours no point is a date, and the ticks would not fit either.
+  const int64_t maxHours = DateTime::MaxValue().Ticks() / TicksPerHour;
+  if (hours > maxHours || hours < -maxHours) {
+    throw platform::core::ArgumentOutOfRangeError("intervalHours",
+                                                  "The bucket's point lies outside the calendar.");
+  }
   return start.AddTicks(hours * TicksPerHour);
 }
 
