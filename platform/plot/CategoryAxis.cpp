@@ -24,12 +24,16 @@ AxisTicks CategoryAxis::Ticks(double pixelLength, double minimumSpacing) const {
   const double borderEvery = std::ceil(1.0 / std::min(slotPixels, 1.0));
   const double labelEvery = std::max(1.0, std::ceil(minimumSpacing / slotPixels));
 
+  // Counted, not stepped: far from zero, adding one may change nothing.
   const double firstBorder = std::ceil(ActualMinimum() - 0.5);
-  for (double border = firstBorder; border + 0.5 <= ActualMaximum(); border += borderEvery) {
-    ticks.Major.push_back(border + 0.5);
+  const double borders = std::floor((ActualMaximum() - 0.5 - firstBorder) / borderEvery);
+  for (double i = 0; i <= borders; i += 1.0) {
+    ticks.Major.push_back(firstBorder + i * borderEvery + 0.5);
   }
   const double firstCentre = std::ceil(ActualMinimum() / labelEvery) * labelEvery;
-  for (double centre = firstCentre; centre <= ActualMaximum(); centre += labelEvery) {
+  const double centres = std::floor((ActualMaximum() - firstCentre) / labelEvery);
+  for (double i = 0; i <= centres; i += 1.0) {
+    const double centre = firstCentre + i * labelEvery;
     ticks.Labels.push_back({centre, FormatLabel(centre)});
   }
   return ticks;

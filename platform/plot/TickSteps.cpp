@@ -28,8 +28,10 @@ std::vector<double> TicksOver(double minimum, double maximum, double step) {
   const double last = std::floor(maximum / step + 1e-9);
   const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(step))) + 3, 0, 15);
   const double scale = std::pow(10.0, decimals);
-  for (double k = first; k <= last; k += 1.0) {
-    double value = k * step;
+  // Counted, not stepped: far from zero, k + 1 may equal k.
+  const double count = last - first;
+  for (double i = 0; i <= count; i += 1.0) {
+    double value = (first + i) * step;
     if (std::abs(value) * scale < 4e15) value = std::round(value * scale) / scale;
     ticks.push_back(value == 0.0 ? 0.0 : value);
   }

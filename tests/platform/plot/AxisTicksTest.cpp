@@ -66,6 +66,27 @@ TEST(AxisTicksTest, GivenStepsNeverCrowdTicksCloserThanAFewPixels) {
   EXPECT_LE(ticks.Minor.size(), 26u);
 }
 
+// Far from zero a step of one no longer changes a double; ticks must still end.
+TEST(AxisTicksTest, RangesFarFromZeroGiveFewTicks) {
+  testing::TwoAxisModel chart;
+  chart.Y->SetMinimum(1e17);
+  chart.Y->SetMaximum(1e17 + 64);
+  chart.Model.Update(true);
+  const AxisTicks linear = chart.Y->Ticks(300, 30);
+  EXPECT_FALSE(linear.Major.empty());
+  EXPECT_LE(linear.Major.size(), 151u);
+
+  PlotModel model;
+  auto categories = std::make_shared<CategoryAxis>();
+  categories->SetMinimum(1e17);
+  categories->SetMaximum(1e17 + 64);
+  model.Axes().Add(categories);
+  model.Update(true);
+  const AxisTicks slots = categories->Ticks(300, 30);
+  EXPECT_LE(slots.Major.size(), 65u);
+  EXPECT_LE(slots.Labels.size(), 65u);
+}
+
 TEST(AxisTicksTest, CategoryLabelsStandUnderSlotCentres) {
   PlotModel model;
   auto axis = std::make_shared<CategoryAxis>();

@@ -79,10 +79,10 @@ TEST(DateTimeAxisTest, TicksFallOnWholeDaysOrHours) {
   const AxisTicks hours = day.Axis->Ticks(600, 80);
   ASSERT_FALSE(hours.Labels.empty());
   for (const TickLabel& label : hours.Labels) {
-    const DateTime at = DateTimeAxis::ToDateTime(label.Value);
-    EXPECT_EQ(at.Minute(), 0) << label.Text;
-    EXPECT_EQ(24 % (hours.Labels.size() - 1), 0u);
+    EXPECT_EQ(DateTimeAxis::ToDateTime(label.Value).Minute(), 0) << label.Text;
   }
+  // The hour step divides the day, so midnight starts and ends it.
+  EXPECT_EQ(24 % (hours.Labels.size() - 1), 0u);
 }
 
 TEST(DateTimeAxisTest, LabelsUseTheFormatterOrTheSortableDefault) {
