@@ -56,7 +56,7 @@ double MinimumSpacing(const Axis& axis, const TextPainter& text, const Font& fon
   return std::min(upright, 1.2 * sample.Height / std::sin(angle));
 }
 
-double RowGap() { return 4.0; }
+constexpr double RowGap = 4.0;
 
 LegendLayout MeasureLegend(const plot::PlotModel& model, double maximumWidth,
                            const TextPainter& text, const PlotTheme& theme) {
@@ -72,7 +72,7 @@ LegendLayout MeasureLegend(const plot::PlotModel& model, double maximumWidth,
     const TextPlacement placement{{pad, y}, AlignX::Left, AlignY::Top, 0.0};
     legend.Title = PlacedText{settings.Title, placement, TextPainter::BoundsOf(size, placement)};
     contentWidth = size.Width;
-    y += size.Height + RowGap();
+    y += size.Height + RowGap;
   }
 
   const bool horizontal = settings.Orientation == plot::LegendOrientation::Horizontal;
@@ -86,7 +86,7 @@ LegendLayout MeasureLegend(const plot::PlotModel& model, double maximumWidth,
     const double width = theme.LegendSymbolWidth + symbolGap + size.Width;
     const bool wrap = !rowEmpty && (!horizontal || x + theme.LegendItemGap + width > maximumWidth);
     if (wrap) {
-      y += rowHeight + RowGap();
+      y += rowHeight + RowGap;
       x = 0.0;
       rowHeight = 0.0;
       rowEmpty = true;

@@ -326,7 +326,7 @@ void PlotRenderer::DrawLineAnnotation(cairo_t* cr, const plot::LineAnnotation& a
   const Size size = text_.Measure(annotation.Text(), theme_.TextFont);
   const Rect box = TextPainter::BoundsOf(size, {{0.0, 0.0}, AlignX::Center, AlignY::Middle, angle});
   const double gap = annotation.StrokeThickness() / 2.0 + 2.0;
-  const double pad = theme_.LegendPadding;
+  const double pad = theme_.Padding / 2.0;
   const Point centre =
       vertical ? Point{at - gap - box.Width / 2.0, area.Top() + pad + box.Height / 2.0}
                : Point{area.Right() - pad - box.Width / 2.0, at - gap - box.Height / 2.0};
