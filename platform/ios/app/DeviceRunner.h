@@ -18,6 +18,8 @@ namespace platform::ios {
 //   token HEX                deliver a device token
 //   push FILE                deliver the push in FILE (a JSON object)
 //   action ID|default|dismiss  answer the latest delivered notification
+//   scan CODE...             the camera recognises these codes at once
+//   scan-leave               the user leaves the scanner without a code
 //   connectivity on|off
 //   clock YYYY-MM-DDTHH:MM:SSZ | timezone RULE|UTC | version MAJOR.MINOR | platform NAME
 //   wait                     run the main thread until idle

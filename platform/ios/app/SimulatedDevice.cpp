@@ -11,6 +11,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/TimeZone.h"
 #include "platform/ios/app/Application.h"
+#include "platform/ios/app/BarcodePicker.h"
 #include "platform/ios/app/ChildProcess.h"
 #include "platform/ios/app/Connectivity.h"
 #include "platform/ios/app/NotificationCenter.h"
@@ -80,6 +81,7 @@ SimulatedDevice::SimulatedDevice(DelegateFactory factory, DeviceSettings setting
   Application::Shared().Reset();
   NotificationCenter::Current().Reset();
   WebBrowser::Reset();
+  BarcodePicker::Shared().Reset();
   telemetry::Telemetry::Instance().AddSink(telemetry_);
 }
 

@@ -52,8 +52,8 @@ class SimulatedDevice {
  public:
   using DelegateFactory = std::function<std::shared_ptr<ApplicationDelegate>()>;
 
-  // A freshly installed app: the application object, notification centre and opened addresses
-  // start empty; the telemetry client records into the device.
+  // A freshly installed app: the application object, notification centre, opened addresses and
+  // barcode scanner start empty; the telemetry client records into the device.
   SimulatedDevice(DelegateFactory factory, DeviceSettings settings);
   // Restores the clock, time zone and system version the device changed.
   ~SimulatedDevice();

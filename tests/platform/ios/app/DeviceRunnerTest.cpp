@@ -101,6 +101,7 @@ TEST_F(DeviceRunnerTest, StopsAtTheFirstBadLine) {
       {"clock tomorrow\n", "line 1: clock takes YYYY-MM-DDTHH:MM:SSZ."},
       {"action open\n", "line 1: No delivered notification to answer."},
       {"activate now\n", "line 1: activate takes no argument."},
+      {"scan-leave\nscan\n", "line 2: scan needs an argument."},
   };
   for (const Case& c : cases) {
     errors.str("");

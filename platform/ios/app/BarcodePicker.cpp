@@ -1,0 +1,134 @@
+#include "platform/ios/app/BarcodePicker.h"
+
+#include "platform/async/ThreadPool.h"
+
+namespace platform::ios {
+
+void ScanData::StopScanning() const {
+  if (Picker != nullptr) Picker->StopScanning();
+}
+
+BarcodePicker& BarcodePicker::Shared() {
+  static BarcodePicker picker;
+  return picker;
+}
+
+async::Task<> BarcodePicker::ApplySettingsAsync(ScanSettings settings) {
+  return async::RunOnThreadPool([this, settings = std::move(settings)] {
+    std::lock_guard lock(mutex_);
+    if (applyFailure_) std::rethrow_exception(std::exchange(applyFailure_, nullptr));
+    applied_.push_back(settings);
+  });
+}
+
+async::Task<> BarcodePicker::StartScanningAsync(bool option) {
+  return async::RunOnThreadPool([this, option] {
+    {
+      std::lock_guard lock(mutex_);
+      startOptions_.push_back(option);
+      if (startFailure_) std::rethrow_exception(std::exchange(startFailure_, nullptr));
+      scanning_ = true;
+    }
+    async::ThreadPool::Shared().Post([this] { RaiseQueued(); });
+  });
+}
+
+void BarcodePicker::StopScanning() {
+  std::lock_guard lock(mutex_);
+  ++stopCalls_;
+  scanning_ = false;
+}
+
+bool BarcodePicker::IsScanning() const {
+  std::lock_guard lock(mutex_);
+  return scanning_;
+}
+
+void BarcodePicker::EnqueueScan(std::vector<std::string> codes) {
+  bool scanning = false;
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(Entry{false, std::move(codes)});
+    scanning = scanning_;
+  }
+  if (scanning) async::ThreadPool::Shared().Post([this] { RaiseQueued(); });
+}
+
+void BarcodePicker::EnqueueUserLeaving() {
+  bool scanning = false;
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(Entry{true, {}});
+    scanning = scanning_;
+  }
+  if (scanning) async::ThreadPool::Shared().Post([this] { RaiseQueued(); });
+}
+
+void BarcodePicker::RaiseQueued() {
+  {
+    // One drainer at a time keeps the events in queue order.
+    std::lock_guard lock(mutex_);
+    if (raising_) return;
+    raising_ = true;
+  }
+  while (true) {
+    Entry entry;
+    {
+      std::lock_guard lock(mutex_);
+      if (queue_.empty()) {
+        raising_ = false;
+        return;
+      }
+      entry = std::move(queue_.front());
+      queue_.pop_front();
+      if (entry.userLeaves) scanning_ = false;
+    }
+    if (entry.userLeaves) {
+      didCancel_.Raise(ScanCancelledArgs{});
+      continue;
+    }
+    ScanData data;
+    data.Picker = this;
+    for (std::string& code : entry.codes)
+      data.NewlyRecognizedCodes.push_back(ScannedCode{std::move(code)});
+    didScan_.Raise(data);
+  }
+}
+
+void BarcodePicker::FailNextApplySettings(std::exception_ptr error) {
+  std::lock_guard lock(mutex_);
+  applyFailure_ = std::move(error);
+}
+
+void BarcodePicker::FailNextStart(std::exception_ptr error) {
+  std::lock_guard lock(mutex_);
+  startFailure_ = std::move(error);
+}
+
+std::vector<ScanSettings> BarcodePicker::AppliedSettings() const {
+  std::lock_guard lock(mutex_);
+  return applied_;
+}
+
+std::vector<bool> BarcodePicker::StartOptions() const {
+  std::lock_guard lock(mutex_);
+  return startOptions_;
+}
+
+int BarcodePicker::StopCalls() const {
+  std::lock_guard lock(mutex_);
+  return stopCalls_;
+}
+
+void BarcodePicker::Reset() {
+  std::lock_guard lock(mutex_);
+  queue_.clear();
+  applyFailure_ = nullptr;
+  startFailure_ = nullptr;
+  applied_.clear();
+  startOptions_.clear();
+  stopCalls_ = 0;
+  scanning_ = false;
+}
+
+}  // namespace platform::ios

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/async/Task.h"
+#include "platform/core/Event.h"
+#include "platform/ios/app/ScanSettings.h"
+
+namespace platform::ios {
+
+class BarcodePicker;
+
+struct ScannedCode {
+  std::string Data;
+};
+
+// One scan event: the codes this scan newly recognised, and the means to stop scanning.
+struct ScanData {
+  std::vector<ScannedCode> NewlyRecognizedCodes;
+  BarcodePicker* Picker = nullptr;
+  void StopScanning() const;
+};
+
+// The user left the scanner without a code.
+struct ScanCancelledArgs {};
+
+// The barcode scanning kit's full-screen scanner. The simulated camera takes its scans from a
+// script queue: when scanning starts, every queued entry is raised in order on a pool thread
+// (never the main thread), as events the camera had already seen; entries queued while
+// scanning are raised at once. The kit records settings, start options and stop calls.
+class BarcodePicker {
+ public:
+  static BarcodePicker& Shared();
+
+  core::Event<ScanData>& DidScan() { return didScan_; }
+  core::Event<ScanCancelledArgs>& DidCancel() { return didCancel_; }
+
+  // A new settings object with the kit's defaults.
+  ScanSettings DefaultScanSettings() const { return ScanSettings(); }
+  async::Task<> ApplySettingsAsync(ScanSettings settings);
+  async::Task<> StartScanningAsync(bool option);
+  void StopScanning();
+  bool IsScanning() const;
+
+  // The script.
+  void EnqueueScan(std::vector<std::string> codes);
+  void EnqueueUserLeaving();
+  void FailNextApplySettings(std::exception_ptr error);
+  void FailNextStart(std::exception_ptr error);
+
+  std::vector<ScanSettings> AppliedSettings() const;
+  std::vector<bool> StartOptions() const;
+  int StopCalls() const;
+  // Forgets the script and the records; for tests and a new device.
+  void Reset();
+
+ private:
+  BarcodePicker() = default;
+  struct Entry {
+    bool userLeaves = false;
+    std::vector<std::string> codes;
+  };
+  void RaiseQueued();
+
+  mutable std::mutex mutex_;
+  core::Event<ScanData> didScan_;
+  core::Event<ScanCancelledArgs> didCancel_;
+  std::deque<Entry> queue_;
+  std::exception_ptr applyFailure_;
+  std::exception_ptr startFailure_;
+  std::vector<ScanSettings> applied_;
+  std::vector<bool> startOptions_;
+  int stopCalls_ = 0;
+  bool scanning_ = false;
+  bool raising_ = false;
+};
+
+}  // namespace platform::ios
