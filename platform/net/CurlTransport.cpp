@@ -80,6 +80,9 @@ CurlTransport::CurlTransport(TransportOptions options) : options_(std::move(opti
   InitialiseCurlOnce();
   multi_ = curl_multi_init();
   if (multi_ == nullptr) throw HttpRequestError("The network transport could not be created.");
+  // Like a browser: a burst of requests queues here instead of flooding one server with
+  // connection attempts; kept-alive connections take the queued requests in turn.
+  curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
   thread_ = std::thread([this] { Run(); });
 }
 

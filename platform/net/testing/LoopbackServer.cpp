@@ -133,6 +133,8 @@ LoopbackServer::LoopbackServer(const ServerCertificate& certificate)
   server.set_tcp_nodelay(true);
   // Idle connections hold up stopping for as long as this.
   server.set_keep_alive_timeout(1);
+  // Each open connection holds a worker until it goes idle, so allow a good number at once.
+  server.new_task_queue = [] { return new httplib::ThreadPool(32); };
   const auto handle = [this](const httplib::Request& in, httplib::Response& out) {
     ReceivedRequest request;
     request.Method = in.method;

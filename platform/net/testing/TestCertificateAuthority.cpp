@@ -113,7 +113,8 @@ TestCertificateAuthority::TestCertificateAuthority() {
   privateKeyPem_ = KeyPem(key.get());
 }
 
-ServerCertificate TestCertificateAuthority::IssueServerCertificate() const {
+ServerCertificate TestCertificateAuthority::IssueServerCertificate(
+    const std::string& subjectAltNames) const {
   const KeyPtr caKey = ReadKey(privateKeyPem_);
   const CertificatePtr caCertificate = ReadCertificate(certificatePem_);
   const KeyPtr key = NewKey();
@@ -122,7 +123,7 @@ ServerCertificate TestCertificateAuthority::IssueServerCertificate() const {
   AddExtension(certificate.get(), caCertificate.get(), NID_basic_constraints, "critical,CA:FALSE");
   AddExtension(certificate.get(), caCertificate.get(), NID_ext_key_usage, "serverAuth");
   AddExtension(certificate.get(), caCertificate.get(), NID_subject_alt_name,
-               "IP:127.0.0.1,DNS:localhost");
+               subjectAltNames.c_str());
   AddExtension(certificate.get(), caCertificate.get(), NID_authority_key_identifier, "keyid");
   Check(X509_sign(certificate.get(), caKey.get(), EVP_sha256()) > 0, "server signature");
   return {CertificateText(certificate.get()), KeyPem(key.get())};

@@ -19,8 +19,10 @@ class TestCertificateAuthority {
   TestCertificateAuthority();
 
   const std::string& CertificatePem() const { return certificatePem_; }
-  // A new key and a certificate for 127.0.0.1 and localhost, signed by this CA.
-  ServerCertificate IssueServerCertificate() const;
+  // A new key and a certificate for the given subject alternative names (OpenSSL's form),
+  // signed by this CA.
+  ServerCertificate IssueServerCertificate(
+      const std::string& subjectAltNames = "IP:127.0.0.1,DNS:localhost") const;
   // Writes the CA certificate as a PEM file for clients to trust.
   void WriteCertificate(const std::filesystem::path& file) const;
 

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <future>
@@ -17,6 +18,16 @@ using testing::Reply;
 
 HttpResponse Send(const HttpClient& client, HttpRequest request) {
   return async::Wait(client.SendAsync(std::move(request)));
+}
+
+// The text of the HttpRequestError that sending fails with, or "" when it does not.
+std::string RequestErrorText(const HttpClient& client) {
+  try {
+    Send(client, HttpRequest(HttpMethod::Get, "a"));
+  } catch (const HttpRequestError& error) {
+    return error.what();
+  }
+  return "";
 }
 
 class HttpClientTest : public LoopbackFixture {};
@@ -193,8 +204,39 @@ TEST_F(HttpClientTest, ServerWithUntrustedCertificateIsRefused) {
   testing::LoopbackServer impostor(stranger.IssueServerCertificate());
   HttpClient client(std::make_shared<HttpClientHandler>(transport));
   client.SetBaseAddress(impostor.BaseUrl());
-  EXPECT_THROW(Send(client, HttpRequest(HttpMethod::Get, "a")), HttpRequestError);
+  EXPECT_THAT(RequestErrorText(client), ::testing::HasSubstr("certificate"));
   EXPECT_EQ(impostor.RequestCount(), 0u);
+}
+
+TEST_F(HttpClientTest, TrustedCertificateForAnotherHostIsRefused) {
+  testing::LoopbackServer misnamed(Authority().IssueServerCertificate("DNS:other.invalid"));
+  HttpClient client(std::make_shared<HttpClientHandler>(transport));
+  client.SetBaseAddress(misnamed.BaseUrl());
+  EXPECT_THAT(RequestErrorText(client), ::testing::HasSubstr("subject name"));
+  EXPECT_EQ(misnamed.RequestCount(), 0u);
+}
+
+TEST_F(HttpClientTest, ConcurrentRequestsFromManyThreadsEachGetTheirOwnReply) {
+  server->Route("GET", "/echo/{n}",
+                [](const ReceivedRequest& r) { return Reply::Json(r.PathValues.at("n")); });
+  const HttpClient client = MakeClient();
+  std::vector<std::vector<async::Task<HttpResponse>>> started(8);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < started.size(); ++t) {
+    threads.emplace_back([&client, &started, t] {
+      for (int i = 0; i < 8; ++i) {
+        started[t].push_back(client.SendAsync(
+            HttpRequest(HttpMethod::Get, "echo/" + std::to_string(static_cast<int>(t) * 100 + i))));
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (size_t t = 0; t < started.size(); ++t) {
+    for (int i = 0; i < 8; ++i) {
+      EXPECT_EQ(async::Wait(started[t][static_cast<size_t>(i)]).Text(),
+                std::to_string(static_cast<int>(t) * 100 + i));
+    }
+  }
 }
 
 TEST_F(HttpClientTest, CompletionsDoNotRunOnTheTransportThread) {
