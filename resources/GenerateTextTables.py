@@ -11,6 +11,7 @@ import sys
 from pathlib import Path
 
 IDENTIFIER = re.compile(r"^[A-Z][A-Za-z0-9]*$")
+PLACEHOLDER = re.compile(r"(?<!\{)\{(\d+)")
 
 
 def fail(message):
@@ -31,6 +32,9 @@ def read_inventory(path):
         key = key or getter
         if not english or not german:
             fail(f"line {number}: {getter} needs an English and a German text")
+        # A translation that asks for other arguments would fail only when shown.
+        if set(PLACEHOLDER.findall(english)) != set(PLACEHOLDER.findall(german)):
+            fail(f"line {number}: {getter} has other placeholders in English and German")
         rows = tables.setdefault(table, [])
         if any(row[0] == getter for row in rows):
             fail(f"line {number}: {table} has two getters named {getter}")
