@@ -1,5 +1,6 @@
 #include "platform/i18n/BundleStrings.h"
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -27,6 +28,17 @@ Bundle& TheBundle() {
 }
 
 std::vector<std::string> FromEnvironment() {
+  if (const char* listed = std::getenv("VELKARO_PREFERRED_LANGUAGES"); listed && *listed) {
+    std::vector<std::string> languages;
+    std::string_view rest(listed);
+    while (!rest.empty()) {
+      const std::size_t comma = rest.find(',');
+      const std::string_view language = rest.substr(0, comma);
+      if (!language.empty()) languages.emplace_back(language);
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return languages;
+  }
   const std::string& name = core::Culture::FromEnvironment().Name();
   if (name.empty()) return {};
   return {name};
@@ -78,6 +90,12 @@ void BundleStrings::SetPreferredLanguages(std::vector<std::string> languages) {
   Bundle& bundle = TheBundle();
   std::lock_guard lock(bundle.mutex);
   bundle.preferred = std::move(languages);
+}
+
+void BundleStrings::ResetPreferredLanguages() {
+  Bundle& bundle = TheBundle();
+  std::lock_guard lock(bundle.mutex);
+  bundle.preferred.reset();
 }
 
 }  // namespace platform::i18n

@@ -27,10 +27,13 @@ class BundleStrings {
   static std::string LocalizedString(std::string_view key, std::string_view defaultValue = {},
                                      std::string_view table = DefaultTable);
 
-  // The device's preferred languages, first preferred first. Until set, the language the
-  // environment names (LC_ALL, LC_MESSAGES, LANG), if any.
+  // The device's preferred languages, first preferred first. Until set, those that
+  // VELKARO_PREFERRED_LANGUAGES lists ("de-CH,fr"), else the language the environment names
+  // (LC_ALL, LC_MESSAGES, LANG), if any.
   static std::vector<std::string> PreferredLanguages();
   static void SetPreferredLanguages(std::vector<std::string> languages);
+  // Back to what the environment names.
+  static void ResetPreferredLanguages();
 };
 
 }  // namespace platform::i18n

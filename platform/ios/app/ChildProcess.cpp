@@ -41,7 +41,8 @@ struct Pipe {
 
 ChildProcessResult RunChildProcess(const std::string& program,
                                    const std::vector<std::string>& arguments,
-                                   const std::string& input, core::TimeSpan timeLimit) {
+                                   const std::string& input, core::TimeSpan timeLimit,
+                                   const std::vector<std::string>& environment) {
   // A child that exits before reading all its input must end the write, not this process.
   static std::once_flag ignorePipeSignal;
   std::call_once(ignorePipeSignal, [] { ::signal(SIGPIPE, SIG_IGN); });
@@ -58,8 +59,13 @@ ChildProcessResult RunChildProcess(const std::string& program,
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  for (char** entry = environ; *entry != nullptr; ++entry) envp.push_back(*entry);
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned =
+      ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return result;
   Pipe::Close(in.Read);

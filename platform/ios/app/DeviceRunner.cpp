@@ -131,6 +131,9 @@ std::string DeviceRunner::Execute(std::string_view line) {
     device_.SetTimeZone(argument);
   } else if (command == "version") {
     device_.SetSystemVersion(VersionOf(argument));
+  } else if (command == "language") {
+    needArgument();
+    device_.SetPreferredLanguage(std::string(argument));
   } else if (command == "platform") {
     needArgument();
     device_.SetPlatformName(std::string(argument));

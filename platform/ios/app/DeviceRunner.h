@@ -22,6 +22,7 @@ namespace platform::ios {
 //   scan-leave               the user leaves the scanner without a code
 //   connectivity on|off
 //   clock YYYY-MM-DDTHH:MM:SSZ | timezone RULE|UTC | version MAJOR.MINOR | platform NAME
+//   language CODE            the device's preferred language
 //   wait                     run the main thread until idle
 //   dump                     the device state as one JSON object
 //

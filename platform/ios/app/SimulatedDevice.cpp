@@ -10,6 +10,7 @@
 #include "platform/core/DateTimeFormat.h"
 #include "platform/core/Error.h"
 #include "platform/core/TimeZone.h"
+#include "platform/i18n/BundleStrings.h"
 #include "platform/ios/app/Application.h"
 #include "platform/ios/app/BarcodePicker.h"
 #include "platform/ios/app/ChildProcess.h"
@@ -96,6 +97,7 @@ SimulatedDevice::~SimulatedDevice() {
   Application::Shared().Reset();
   core::SetCurrentClock(nullptr);
   core::SetLocalTimeZone(nullptr);
+  if (preferredLanguage_) i18n::BundleStrings::ResetPreferredLanguages();
   DeviceInfo::SetSystemVersion(DeviceInfo::DefaultSystemVersion);
   if (!settings_.Folder.empty()) DeviceFolders::SetRoot(std::nullopt);
 }
@@ -193,9 +195,12 @@ void SimulatedDevice::DeliverDeviceToken(std::vector<uint8_t> token) {
 }
 
 std::optional<NotificationContent> SimulatedDevice::RunExtension(const PlatformDictionary& push) {
-  const ChildProcessResult run =
-      RunChildProcess(*settings_.ExtensionProgram, settings_.ExtensionArguments,
-                      SerializeJson(PlatformValue(push)), settings_.ExtensionTimeLimit);
+  std::vector<std::string> environment;
+  if (preferredLanguage_)
+    environment.push_back("VELKARO_PREFERRED_LANGUAGES=" + *preferredLanguage_);
+  const ChildProcessResult run = RunChildProcess(
+      *settings_.ExtensionProgram, settings_.ExtensionArguments, SerializeJson(PlatformValue(push)),
+      settings_.ExtensionTimeLimit, environment);
   std::istringstream errors(run.Errors);
   for (std::string line; std::getline(errors, line);) extensionLog_.push_back(line);
   if (!run.ExitCode || *run.ExitCode != 0) return std::nullopt;
@@ -287,6 +292,11 @@ void SimulatedDevice::SetSystemVersion(SystemVersion version) {
 
 void SimulatedDevice::SetPlatformName(std::string name) {
   DeviceInfo::SetPlatformName(std::move(name));
+}
+
+void SimulatedDevice::SetPreferredLanguage(std::string language) {
+  i18n::BundleStrings::SetPreferredLanguages({language});
+  preferredLanguage_ = std::move(language);
 }
 
 std::vector<std::string> SimulatedDevice::LogLines() const {

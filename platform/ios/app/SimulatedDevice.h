@@ -85,6 +85,8 @@ class SimulatedDevice {
   void SetTimeZone(std::string_view rule);
   void SetSystemVersion(SystemVersion version);
   void SetPlatformName(std::string name);
+  // The device's preferred language, for the app's bundle strings and the notification service.
+  void SetPreferredLanguage(std::string language);
   // Runs the main thread until nothing is queued.
   void WaitUntilIdle();
 
@@ -106,6 +108,7 @@ class SimulatedDevice {
   SystemLogCapture log_;
   std::vector<std::string> extensionLog_;
   std::vector<FetchRecord> fetches_;
+  std::optional<std::string> preferredLanguage_;
 };
 
 }  // namespace platform::ios

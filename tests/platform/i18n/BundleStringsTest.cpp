@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/core/Error.h"
 #include "platform/i18n/StringsFileSource.h"
 
@@ -10,7 +12,7 @@ namespace {
 
 class BundleStringsTest : public ::testing::Test {
  protected:
-  void TearDown() override { BundleStrings::SetPreferredLanguages({}); }
+  void TearDown() override { BundleStrings::ResetPreferredLanguages(); }
 };
 
 // The en and de strings of this program are compiled in by the build.
@@ -36,6 +38,17 @@ TEST_F(BundleStringsTest, AMissingKeyGivesTheDefaultOrElseTheKey) {
   EXPECT_EQ(BundleStrings::LocalizedString("HEAT_ALERT_MULTIPLE", ""), "HEAT_ALERT_MULTIPLE");
   EXPECT_EQ(BundleStrings::LocalizedString("HEAT_ALERT_MULTIPLE", "fallback"), "fallback");
   EXPECT_EQ(BundleStrings::LocalizedString("GREETING", "", "OtherTable"), "GREETING");
+}
+
+TEST_F(BundleStringsTest, UntilSetThePreferredLanguagesComeFromTheEnvironment) {
+  ::setenv("VELKARO_PREFERRED_LANGUAGES", "fr,,de-CH", 1);
+  EXPECT_EQ(BundleStrings::PreferredLanguages(), (std::vector<std::string>{"fr", "de-CH"}));
+  EXPECT_EQ(BundleStrings::LocalizedString("GREETING"), "Hallo %@");
+  BundleStrings::SetPreferredLanguages({"en"});
+  EXPECT_EQ(BundleStrings::LocalizedString("GREETING"), "Hello %@");
+  BundleStrings::ResetPreferredLanguages();
+  EXPECT_EQ(BundleStrings::LocalizedString("GREETING"), "Hallo %@");
+  ::unsetenv("VELKARO_PREFERRED_LANGUAGES");
 }
 
 TEST(StringsFileSourceTest, ReadsEntriesAndChecksPlaceholders) {

@@ -109,6 +109,7 @@ class SimulatedDeviceWithServiceTest : public SimulatedDeviceTest {
 };
 
 TEST_F(SimulatedDeviceWithServiceTest, MutablePushesPassThroughTheServiceProgram) {
+  device.SetPreferredLanguage("en");
   device.Launch();
   const NotificationContent rewritten = device.DeliverPush(Push(
       R"({"aps": {"alert": {"title": "T", "body": "B"}, "mutable-content": 1}, "tone": "a.caf"})"));
@@ -121,6 +122,13 @@ TEST_F(SimulatedDeviceWithServiceTest, MutablePushesPassThroughTheServiceProgram
       device.DeliverPush(Push(R"({"aps": {"alert": {"body": "as sent"}}})"));
   EXPECT_EQ(plain.Body, "as sent");
   EXPECT_EQ(Application::Shared().BadgeNumber(), 3);
+}
+
+TEST_F(SimulatedDeviceWithServiceTest, TheServiceSpeaksTheDevicesLanguage) {
+  device.SetPreferredLanguage("de-AT");
+  const NotificationContent rewritten =
+      device.DeliverPush(Push(R"({"aps": {"alert": {"body": "B"}, "mutable-content": 1}})"));
+  EXPECT_EQ(rewritten.Body, "umgeschrieben: B");
 }
 
 }  // namespace

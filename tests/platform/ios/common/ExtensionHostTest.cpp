@@ -189,8 +189,8 @@ struct ProgramRun {
 };
 
 ProgramRun RunProgram(const std::string& arguments) {
-  const std::string command =
-      std::string(VELKARO_TEST_NOTIFICATION_SERVICE) + " " + arguments + " 2>/dev/null";
+  const std::string command = std::string("VELKARO_PREFERRED_LANGUAGES=en ") +
+                              VELKARO_TEST_NOTIFICATION_SERVICE + " " + arguments + " 2>/dev/null";
   ProgramRun run;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return run;

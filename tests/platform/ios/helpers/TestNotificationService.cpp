@@ -1,11 +1,14 @@
 // A notification service program with trivial extension classes, for tests of the host contract.
-//   NotificationService: rewrites the body, sets badge 3 and the sound named by "tone".
+//   NotificationService: rewrites the body with its localized format, sets badge 3 and the sound
+//   named by "tone".
 //   Stalling: never answers by itself; at time expiry it delivers its best attempt.
 
 #include <condition_variable>
 #include <mutex>
 
+#include "platform/i18n/BundleStrings.h"
 #include "platform/ios/common/ExtensionHost.h"
+#include "platform/ios/common/LocalizedFormat.h"
 
 namespace {
 
@@ -19,7 +22,8 @@ class RewritingService final : public NotificationServiceExtension {
   void DidReceiveNotificationRequest(const NotificationRequest& request,
                                      ContentHandler contentHandler) override {
     NotificationContent content = request.Content;
-    content.Body = "rewritten: " + content.Body;
+    content.Body = platform::ios::FillObjectPlaceholder(
+        platform::i18n::BundleStrings::LocalizedString("BODY_FORMAT"), content.Body);
     content.Badge = 3;
     if (const auto* tone = content.UserInfo.Find("tone"); tone && tone->AsText()) {
       content.Sound = NotificationSound::Named(*tone->AsText());
