@@ -40,7 +40,6 @@ struct CurlTransport::Transfer {
   HttpResponse Response;
   Completion Done;
   char ErrorText[CURL_ERROR_SIZE] = {};
-  long TimeoutMs = 0;
 
   ~Transfer() {
     if (Easy != nullptr) curl_easy_cleanup(Easy);
@@ -53,14 +52,27 @@ struct CurlTransport::Transfer {
     HeaderList = grown;
   }
 
-  static size_t OnBody(char* data, size_t size, size_t count, void* self) {
-    static_cast<Transfer*>(self)->Response.Body.append(data, size * count);
-    return size * count;
+  // Nothing may be thrown through libcurl: a failure returns 0, which ends the transfer with
+  // an error instead.
+  static size_t OnBody(char* data, size_t size, size_t count, void* self) noexcept {
+    try {
+      static_cast<Transfer*>(self)->Response.Body.append(data, size * count);
+      return size * count;
+    } catch (...) {
+      return 0;
+    }
   }
 
-  static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
-    auto& response = static_cast<Transfer*>(self)->Response;
-    const std::string_view line(data, size * count);
+  static size_t OnHeader(char* data, size_t size, size_t count, void* self) noexcept {
+    try {
+      ReadHeaderLine(static_cast<Transfer*>(self)->Response, std::string_view(data, size * count));
+      return size * count;
+    } catch (...) {
+      return 0;
+    }
+  }
+
+  static void ReadHeaderLine(HttpResponse& response, std::string_view line) {
     if (line.starts_with("HTTP/")) {
       // A new status line (after an interim reply) starts the header set over.
       response.Headers = HttpHeaders();
@@ -69,10 +81,10 @@ struct CurlTransport::Transfer {
           codeStart == std::string_view::npos ? codeStart : line.find(' ', codeStart + 1);
       response.ReasonPhrase =
           reasonStart == std::string_view::npos ? std::string() : Trim(line.substr(reasonStart));
-    } else if (const size_t colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-      response.Headers.Add(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+    } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
+      std::string name = Trim(line.substr(0, colon));
+      if (!name.empty()) response.Headers.Add(std::move(name), Trim(line.substr(colon + 1)));
     }
-    return size * count;
   }
 };
 
@@ -111,8 +123,8 @@ uint64_t CurlTransport::Start(const HttpRequest& request, Completion completion)
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   if (options_.CaBundlePath) curl_easy_setopt(easy, CURLOPT_CAINFO, options_.CaBundlePath->c_str());
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options_.ConnectTimeout));
-  transfer->TimeoutMs = Milliseconds(request.Timeout().value_or(options_.DefaultTimeout));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, transfer->TimeoutMs);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                   Milliseconds(request.Timeout().value_or(options_.DefaultTimeout)));
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->ErrorText);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());

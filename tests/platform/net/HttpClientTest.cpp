@@ -165,6 +165,15 @@ TEST_F(HttpClientTest, ErrorStatusesAndRedirectsAreRepliesNotFollowed) {
   EXPECT_EQ(server->RequestCount(), 2u);
 }
 
+TEST_F(HttpClientTest, ReplyHeaderLinesWithoutANameAreSkipped) {
+  Reply odd = Reply::Json("{}");
+  odd.Headers = {{"", "nameless"}, {"X-Kept", "yes"}};
+  server->Enqueue("GET", "/odd", odd);
+  const HttpResponse response = Send(MakeClient(), HttpRequest(HttpMethod::Get, "odd"));
+  EXPECT_EQ(response.StatusCode, 200);
+  EXPECT_EQ(response.Headers.Get("X-Kept"), "yes");
+}
+
 TEST_F(HttpClientTest, TimeoutAndCancellationAreDistinctErrors) {
   Reply slow = Reply::Json("{}");
   slow.Delay = std::chrono::milliseconds(5000);
