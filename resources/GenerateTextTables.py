@@ -11,6 +11,8 @@ import sys
 from pathlib import Path
 
 IDENTIFIER = re.compile(r"^[A-Z][A-Za-z0-9]*$")
+# The tables' own members.
+RESERVED = {"TextCatalog", "Culture", "SetCulture", "Table", "Getters"}
 PLACEHOLDER = re.compile(r"(?<!\{)\{(\d+)")
 
 
@@ -29,6 +31,8 @@ def read_inventory(path):
         table, getter, key, english, german = fields
         if not IDENTIFIER.match(table) or not IDENTIFIER.match(getter):
             fail(f"line {number}: table and getter must be identifiers")
+        if getter in RESERVED:
+            fail(f"line {number}: {getter} is a member of every table")
         key = key or getter
         if not english or not german:
             fail(f"line {number}: {getter} needs an English and a German text")
@@ -56,10 +60,10 @@ def header(table, rows):
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "platform/core/Culture.h"
-#include "resources/LocalizedTextCatalog.h"
+#include "platform/i18n/TextData.h"
+#include "platform/i18n/TextTable.h"
 
 namespace velkaro {{
 
@@ -69,13 +73,14 @@ class {table} {{
  public:
   {table}() = default;
 
-  // Created on the first use of this table, then kept for the life of the process.
-  static const LocalizedTextCatalog& TextCatalog();
+  // Built on the first use of this table, then kept for the life of the process.
+  static const platform::i18n::TextCatalog& TextCatalog();
   // The culture the getters look their texts up in; none means the current UI culture.
   static const platform::core::Culture* Culture();
   static void SetCulture(const platform::core::Culture* culture);
-  // The text of the getter with exactly that name; no text when no getter has the name.
-  static std::optional<std::string> TextByName(std::string_view getterName);
+  static platform::i18n::TextTable& Table();
+  // Every getter by its exact name.
+  static const platform::i18n::GetterMap& Getters();
 
 {getters}
 }};
@@ -87,69 +92,47 @@ class {table} {{
 def source(table, rows):
     neutral = "\n".join(f"    {{{literal(k)}, {literal(en)}}}," for _, k, en, _ in rows)
     german = "\n".join(f"    {{{literal(k)}, {literal(de)}}}," for _, k, _, de in rows)
-    by_name = "\n".join(f"    {{{literal(g)}, &{table}::{g}}},"
-                        for g, *_ in sorted(rows, key=lambda row: row[0]))
+    by_name = "\n".join(f"      {{{literal(g)}, &{table}::{g}}}," for g, *_ in rows)
     getters = "\n".join(
-        f"std::optional<std::string> {table}::{g}() {{ return Lookup({literal(k)}); }}"
+        f"std::optional<std::string> {table}::{g}() {{ return Table().Text({literal(k)}); }}"
         for g, k, *_ in rows)
     return f"""// Generated from the text inventory; edit texts.tsv instead.
 #include "resources/{table}.h"
 
-#include <algorithm>
-#include <atomic>
-#include <iterator>
-
 namespace velkaro {{
 namespace {{
 
-using Entry = LocalizedTextCatalog::Entry;
+using platform::i18n::CultureTexts;
+using platform::i18n::TextEntry;
 
-constexpr Entry kNeutral[] = {{
+constexpr TextEntry kNeutral[] = {{
 {neutral}
 }};
 
-constexpr Entry kGerman[] = {{
+constexpr TextEntry kGerman[] = {{
 {german}
 }};
 
-constexpr LocalizedTextCatalog::CultureTexts kCultures[] = {{{{"de", kGerman}}}};
-
-struct NamedGetter {{
-  std::string_view Name;
-  std::optional<std::string> (*Getter)();
-}};
-
-std::atomic<const platform::core::Culture*> culture{{nullptr}};
-
-std::optional<std::string> Lookup(std::string_view key) {{
-  return {table}::TextCatalog().GetString(key, culture.load(std::memory_order_acquire));
-}}
+constexpr CultureTexts kTexts[] = {{{{"", kNeutral}}, {{"de", kGerman}}}};
 
 }}  // namespace
 
-const LocalizedTextCatalog& {table}::TextCatalog() {{
-  static const LocalizedTextCatalog catalog("Velkaro.{table}", kNeutral, kCultures);
-  return catalog;
+platform::i18n::TextTable& {table}::Table() {{
+  static platform::i18n::TextTable table("Velkaro.{table}", kTexts);
+  return table;
 }}
 
-const platform::core::Culture* {table}::Culture() {{
-  return culture.load(std::memory_order_acquire);
-}}
+const platform::i18n::TextCatalog& {table}::TextCatalog() {{ return Table().Catalog(); }}
 
-void {table}::SetCulture(const platform::core::Culture* value) {{
-  culture.store(value, std::memory_order_release);
-}}
+const platform::core::Culture* {table}::Culture() {{ return Table().Culture(); }}
 
-std::optional<std::string> {table}::TextByName(std::string_view getterName) {{
-  // Sorted by name.
-  static constexpr NamedGetter kGetters[] = {{
+void {table}::SetCulture(const platform::core::Culture* culture) {{ Table().SetCulture(culture); }}
+
+const platform::i18n::GetterMap& {table}::Getters() {{
+  static const platform::i18n::GetterMap getters = {{
 {by_name}
   }};
-  const auto found = std::lower_bound(
-      std::begin(kGetters), std::end(kGetters), getterName,
-      [](const NamedGetter& entry, std::string_view name) {{ return entry.Name < name; }});
-  if (found == std::end(kGetters) || found->Name != getterName) return std::nullopt;
-  return found->Getter();
+  return getters;
 }}
 
 {getters}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -59,8 +60,8 @@ TEST_F(TextTablesTest, WithoutTableCultureTheUiCultureAndItsParentsDecide) {
 TEST_F(TextTablesTest, KeyLookupThroughTheCatalogFollowsTheUiCultureOnly) {
   TextResourceSet3::SetCulture(&Culture::Get("en"));
   Culture::SetCurrentUi(Culture::Get("de"));
-  EXPECT_EQ(TextResourceSet3::TextCatalog().GetString("ChartNoDataText"), "Keine Daten");
-  EXPECT_EQ(TextResourceSet3::TextCatalog().GetString("NoSuchKey"), std::nullopt);
+  EXPECT_EQ(TextResourceSet3::TextCatalog().Lookup("ChartNoDataText"), "Keine Daten");
+  EXPECT_EQ(TextResourceSet3::TextCatalog().Lookup("NoSuchKey"), std::nullopt);
 }
 
 TEST_F(TextTablesTest, SharedKeysAnswerFromTheTableAsked) {
@@ -72,24 +73,49 @@ TEST_F(TextTablesTest, SharedKeysAnswerFromTheTableAsked) {
   EXPECT_EQ(TextResourceSet1::SearchText(), "Suche");
   EXPECT_EQ(TextResourceSet3::SearchListCaption(), "Search");
   for (const char* key : {"YesText", "NoText", "SearchText"}) {
-    EXPECT_TRUE(TextResourceSet1::TextCatalog().GetString(key).has_value()) << key;
-    EXPECT_TRUE(TextResourceSet3::TextCatalog().GetString(key).has_value()) << key;
+    EXPECT_TRUE(TextResourceSet1::TextCatalog().Lookup(key).has_value()) << key;
+    EXPECT_TRUE(TextResourceSet3::TextCatalog().Lookup(key).has_value()) << key;
   }
 }
 
-TEST_F(TextTablesTest, LookupByExactGetterName) {
+TEST_F(TextTablesTest, GettersAreFoundByTheirExactNames) {
   TextResourceSet3::SetCulture(&Culture::Get("de"));
-  EXPECT_EQ(TextResourceSet3::TextByName("ElapsedDaysText"), "vor {0} Tagen");
-  EXPECT_EQ(TextResourceSet3::TextByName("elapseddaystext"), std::nullopt);
-  EXPECT_EQ(TextResourceSet3::TextByName("CancelText"), std::nullopt);
-  EXPECT_EQ(TextResourceSet1::TextByName("CancelText"), "Cancel");
-  EXPECT_EQ(TextResourceSet2::TextByName(""), std::nullopt);
+  const auto& getters = TextResourceSet3::Getters();
+  ASSERT_TRUE(getters.contains("ElapsedDaysText"));
+  EXPECT_EQ(getters.at("ElapsedDaysText")(), "vor {0} Tagen");
+  EXPECT_FALSE(getters.contains("elapseddaystext"));
+  EXPECT_FALSE(getters.contains("CancelText"));
+  EXPECT_EQ(TextResourceSet1::Getters().at("CancelText")(), "Cancel");
+  EXPECT_FALSE(TextResourceSet2::Getters().contains(""));
+}
+
+TEST_F(TextTablesTest, TablesHoldTheirNumberOfGetters) {
+  EXPECT_EQ(TextResourceSet1::Getters().size(), 168u);
+  EXPECT_EQ(TextResourceSet2::Getters().size(), 24u);
+  EXPECT_EQ(TextResourceSet3::Getters().size(), 316u);
 }
 
 TEST_F(TextTablesTest, EachTableHasACatalogOfItsOwn) {
   EXPECT_EQ(&TextResourceSet2::TextCatalog(), &TextResourceSet2::TextCatalog());
   EXPECT_NE(TextResourceSet1::TextCatalog().BaseName(), TextResourceSet2::TextCatalog().BaseName());
   EXPECT_NE(TextResourceSet2::TextCatalog().BaseName(), TextResourceSet3::TextCatalog().BaseName());
+}
+
+// In a process of its own, where no table has been touched yet.
+TEST(TextTablesCatalogTest, AFirstGetterCallBuildsOnlyItsOwnTablesCatalog) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool untouched = !TextResourceSet1::Table().HasCatalog() &&
+                               !TextResourceSet2::Table().HasCatalog() &&
+                               !TextResourceSet3::Table().HasCatalog();
+        const bool answered = TextResourceSet2::WarningText().has_value();
+        const bool onlyItsOwn = TextResourceSet2::Table().HasCatalog() &&
+                                !TextResourceSet1::Table().HasCatalog() &&
+                                !TextResourceSet3::Table().HasCatalog();
+        std::exit(untouched && answered && onlyItsOwn ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(TextResourceHolderTest, KeepsOneTableObjectPerHolder) {
