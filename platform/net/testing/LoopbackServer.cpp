@@ -113,7 +113,7 @@ struct LoopbackServer::Impl {
   std::unique_ptr<httplib::SSLServer> Server;
 };
 
-LoopbackServer::LoopbackServer(const ServerCertificate& certificate)
+LoopbackServer::LoopbackServer(const ServerCertificate& certificate, int port)
     : impl_(std::make_unique<Impl>()) {
   std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>> certificateBio(BIO_new_mem_buf(
       certificate.CertificatePem.data(), static_cast<int>(certificate.CertificatePem.size())));
@@ -161,7 +161,8 @@ LoopbackServer::LoopbackServer(const ServerCertificate& certificate)
   server.Patch(".*", handle);
   server.Delete(".*", handle);
 
-  port_ = server.bind_to_any_port("127.0.0.1");
+  port_ = port == 0 ? server.bind_to_any_port("127.0.0.1")
+                    : (server.bind_to_port("127.0.0.1", port) ? port : -1);
   if (port_ <= 0) throw std::runtime_error("The loopback server could not bind a port.");
   thread_ = std::thread([&server] { server.listen_after_bind(); });
   // Stopping a server that is not yet listening does nothing, so wait until it listens.

@@ -55,14 +55,15 @@ struct Reply {
   static Reply Dropped();
 };
 
-// An HTTPS server on 127.0.0.1 and an ephemeral port, running on threads of its own from
+// An HTTPS server on 127.0.0.1, running on threads of its own from
 // construction to destruction. Requests are answered from the queue of scripted replies of
 // their method and path first, then by the matching route, else with 404.
 class LoopbackServer {
  public:
   using Handler = std::function<Reply(const ReceivedRequest&)>;
 
-  explicit LoopbackServer(const ServerCertificate& certificate);
+  // port 0 takes an ephemeral port; a fixed one suits a server that clients find by address.
+  explicit LoopbackServer(const ServerCertificate& certificate, int port = 0);
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;

@@ -149,6 +149,14 @@ TEST_F(HttpClientTest, FormBodyArrivesAsItsFields) {
   EXPECT_EQ(received.FormFields(), fields);
 }
 
+TEST_F(HttpClientTest, AServerCanListenOnAGivenPort) {
+  const int port = server->Port();
+  server.reset();
+  server = std::make_unique<testing::LoopbackServer>(Authority().IssueServerCertificate(), port);
+  EXPECT_EQ(server->BaseUrl(), "https://127.0.0.1:" + std::to_string(port));
+  EXPECT_EQ(Send(MakeClient(), HttpRequest(HttpMethod::Get, "a")).StatusCode, 404);
+}
+
 TEST_F(HttpClientTest, ErrorStatusesAndRedirectsAreRepliesNotFollowed) {
   server->Enqueue("GET", "/missing", Reply::Plain(404, "no such item"));
   Reply moved = Reply::Plain(302);
