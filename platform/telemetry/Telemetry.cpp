@@ -1,6 +1,7 @@
 #include "platform/telemetry/Telemetry.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
@@ -94,12 +95,38 @@ void Telemetry::TrackError(std::exception_ptr error, TelemetryProperties propert
       DebugLine("Error report dropped: crash reporting has not been started.");
       return;
     }
-    TelemetryRecord record;
-    record.Type = TelemetryRecordType::Error;
-    record.UtcTicks = Now();
-    record.Properties = std::move(properties);
-    record.Errors = Describe(error);
-    Enqueue(std::move(record));
+    Enqueue(ErrorRecord(std::move(error), std::move(properties)));
+  } catch (...) {
+  }
+}
+
+TelemetryRecord Telemetry::ErrorRecord(std::exception_ptr error,
+                                       TelemetryProperties properties) const {
+  TelemetryRecord record;
+  record.Type = TelemetryRecordType::Error;
+  record.UtcTicks = Now();
+  record.Properties = std::move(properties);
+  record.Errors = Describe(error);
+  return record;
+}
+
+void Telemetry::RecordCrash(std::exception_ptr error) noexcept {
+  try {
+    if (!Has(Kinds(), TelemetryKinds::Crashes)) return;
+    const TelemetryRecord record = ErrorRecord(std::move(error), {{"Crash", "terminate"}});
+    std::vector<std::shared_ptr<ITelemetrySink>> sinks;
+    {
+      std::unique_lock lock(mutex_);
+      const uint64_t target = queued_;
+      changed_.wait_for(lock, std::chrono::seconds(2), [&] { return written_ >= target; });
+      sinks = sinks_;
+    }
+    for (const auto& sink : sinks) {
+      try {
+        sink->Write(record);
+      } catch (...) {
+      }
+    }
   } catch (...) {
   }
 }

@@ -41,6 +41,11 @@ class Telemetry final {
   // Needs analytics enabled; before that the call is dropped with a debug line.
   void TrackEvent(std::string name, TelemetryProperties properties = {});
 
+  // The last record of a process that is ending: written to the sinks before the call returns,
+  // after what was queued before it (waiting at most two seconds for that). Needs crash reports
+  // enabled.
+  void RecordCrash(std::exception_ptr error) noexcept;
+
   void AddSink(std::shared_ptr<ITelemetrySink> sink);
   void RemoveSink(const std::shared_ptr<ITelemetrySink>& sink);
 
@@ -55,6 +60,7 @@ class Telemetry final {
 
  private:
   void Enqueue(TelemetryRecord record);
+  TelemetryRecord ErrorRecord(std::exception_ptr error, TelemetryProperties properties) const;
   void Work();
 
   mutable std::mutex mutex_;

@@ -8,7 +8,9 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/async/UnhandledError.h"
 #include "platform/core/Error.h"
+#include "platform/telemetry/CrashRecorder.h"
 #include "platform/telemetry/JsonLinesSink.h"
 #include "platform/telemetry/MemoryRecorder.h"
 
@@ -121,6 +123,30 @@ TEST_F(TelemetryTest, TheJsonLinesFileHoldsOneObjectPerRecordAndNoSecret) {
     EXPECT_EQ(JsonLinesSink::ToJsonLine(record).find(kSecret), std::string::npos);
   }
   std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace platform::telemetry
+
+namespace platform::telemetry {
+namespace {
+
+TEST(CrashRecorderTest, TheTerminateReportIsWrittenBeforeTheCallReturns) {
+  Telemetry& client = Telemetry::Instance();
+  const auto recorder = std::make_shared<MemoryRecorder>();
+  client.AddSink(recorder);
+  client.Start("secret", TelemetryKinds::Crashes);
+  InstallCrashRecorder();
+  InstallCrashRecorder();
+
+  async::ReportUnhandled("worker", std::make_exception_ptr(core::FormatError("lives on")));
+  async::ReportUnhandled("terminate",
+                         std::make_exception_ptr(core::InvalidOperationError("fatal")));
+  const std::vector<TelemetryRecord> records = recorder->Records();
+  ASSERT_EQ(records.size(), 2u) << "the start, then the crash; no flush needed";
+  EXPECT_EQ(records[1].Errors.at(0).Message, "fatal");
+  EXPECT_EQ(records[1].Properties, (TelemetryProperties{{"Crash", "terminate"}}));
+  client.Reset();
 }
 
 }  // namespace
