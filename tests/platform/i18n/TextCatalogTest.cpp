@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/i18n/UiCulture.h"
+
 namespace platform::i18n {
 namespace {
 
@@ -77,6 +79,20 @@ TEST(TextCatalogTest, AnswersConcurrentLookups) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace
+}  // namespace platform::i18n
+
+namespace platform::i18n {
+namespace {
+
+TEST(UiCultureTest, TheSettingBecomesEveryNewThreadsUiCulture) {
+  InitializeUiCulture("de-CH");
+  std::string seen;
+  std::thread([&] { seen = core::Culture::CurrentUi().Name(); }).join();
+  EXPECT_EQ(seen, "de-CH");
+  core::Culture::SetDefaultCurrentUi(core::Culture::Invariant());
 }
 
 }  // namespace

@@ -110,5 +110,22 @@ TEST_F(DeviceRunnerTest, StopsAtTheFirstBadLine) {
   }
 }
 
+TEST(RunSimulatedDeviceTest, RunsTheScriptFileGivenOnTheCommandLine) {
+  tests::TempFolder folder;
+  const std::string script = (folder.Path() / "session.txt").string();
+  const std::string device = (folder.Path() / "device").string();
+  std::ofstream(script) << "launch\nbackground\n";
+  auto app = std::make_shared<tests::TestAppDelegate>();
+  std::vector<std::string> arguments = {"velkaro", "--script", script, "--device-dir", device};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  EXPECT_EQ(RunSimulatedDevice(static_cast<int>(argv.size()), argv.data(), [app] { return app; }),
+            0);
+  EXPECT_EQ(app->Calls, (std::vector<std::string>{"launch", "active", "background"}));
+
+  std::vector<char*> bad = {arguments[0].data(), arguments[1].data()};
+  EXPECT_EQ(RunSimulatedDevice(2, bad.data(), [app] { return app; }), 64);
+}
+
 }  // namespace
 }  // namespace platform::ios
