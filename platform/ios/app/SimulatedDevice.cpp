@@ -71,6 +71,31 @@ boost::json::object CategoryJson(const NotificationCategory& category) {
                              {"options", category.Options}};
 }
 
+// The message of a system log line as another process wrote it to standard error
+// ("2026-03-01 08:30:00.000 program[42] message"); other lines stay as they are.
+std::string LogMessage(const std::string& line) {
+  const auto digitsAt = [&](std::size_t at, std::size_t count) {
+    if (line.size() < at + count) return false;
+    for (std::size_t i = at; i < at + count; ++i) {
+      if (line[i] < '0' || line[i] > '9') return false;
+    }
+    return true;
+  };
+  if (!(digitsAt(0, 4) && line[4] == '-' && digitsAt(5, 2) && line[7] == '-' && digitsAt(8, 2) &&
+        line[10] == ' ' && digitsAt(11, 2) && line[13] == ':' && digitsAt(14, 2) &&
+        line[16] == ':' && digitsAt(17, 2) && line[19] == '.' && digitsAt(20, 3) &&
+        line[23] == ' ')) {
+    return line;
+  }
+  const std::size_t end = line.find("] ", 24);
+  const std::size_t open = line.find('[', 24);
+  if (end == std::string::npos || open == std::string::npos || open > end ||
+      line.find(' ', 24) < open || !digitsAt(open + 1, end - open - 1)) {
+    return line;
+  }
+  return line.substr(end + 2);
+}
+
 }  // namespace
 
 SimulatedDevice::SimulatedDevice(DelegateFactory factory, DeviceSettings settings)
@@ -202,7 +227,7 @@ std::optional<NotificationContent> SimulatedDevice::RunExtension(const PlatformD
       *settings_.ExtensionProgram, settings_.ExtensionArguments, SerializeJson(PlatformValue(push)),
       settings_.ExtensionTimeLimit, environment);
   std::istringstream errors(run.Errors);
-  for (std::string line; std::getline(errors, line);) extensionLog_.push_back(line);
+  for (std::string line; std::getline(errors, line);) extensionLog_.push_back(LogMessage(line));
   if (!run.ExitCode || *run.ExitCode != 0) return std::nullopt;
   boost::system::error_code error;
   const boost::json::value output = boost::json::parse(run.Output, error);

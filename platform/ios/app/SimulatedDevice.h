@@ -91,6 +91,8 @@ class SimulatedDevice {
   void WaitUntilIdle();
 
   const std::vector<FetchRecord>& Fetches() const { return fetches_; }
+  // The system log lines of the app, then those of the notification service runs (their
+  // messages, one entry per output line).
   std::vector<std::string> LogLines() const;
   std::shared_ptr<telemetry::MemoryRecorder> TelemetryRecords() const { return telemetry_; }
   // Badge, delivered notifications, categories, suite contents, telemetry records, log lines and

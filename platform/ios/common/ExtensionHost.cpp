@@ -1,6 +1,8 @@
 #include "platform/ios/common/ExtensionHost.h"
 
 #include <boost/json/serialize.hpp>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -21,7 +23,14 @@ namespace {
 struct Receiver {
   std::shared_ptr<NotificationServiceExtension> Extension;
   std::mutex Mutex;
+  std::condition_variable Changed;
   bool Returned = false;
+
+  bool WaitForReturn(core::TimeSpan limit) {
+    std::unique_lock lock(Mutex);
+    return Changed.wait_for(lock, std::chrono::microseconds(limit.Ticks() / 10),
+                            [this] { return Returned; });
+  }
 };
 
 }  // namespace
@@ -96,6 +105,7 @@ ExtensionHostResult ExtensionHost::Run(const ExtensionHostOptions& options, std:
     }
     std::lock_guard lock(receiver->Mutex);
     receiver->Returned = true;
+    receiver->Changed.notify_all();
   });
 
   result.Delivered = delivery->WaitFor(options.Budget);
@@ -117,13 +127,12 @@ ExtensionHostResult ExtensionHost::Run(const ExtensionHostOptions& options, std:
     errors << "No content was delivered.\n";
   }
 
+  // What the extension logs after delivering must not be lost; an extension whose time ran out
+  // is not waited for again.
+  result.ReceiveStillRunning =
+      !receiver->WaitForReturn(result.TimeExpired ? core::TimeSpan::Zero() : options.UrlTaskWait);
   const std::shared_ptr<UrlSession> waited = session ? session : UrlSession::Shared();
   waited->WaitForOutstandingTasks(options.UrlTaskWait);
-
-  {
-    std::lock_guard lock(receiver->Mutex);
-    result.ReceiveStillRunning = !receiver->Returned;
-  }
   if (result.ReceiveStillRunning) {
     worker.detach();
   } else {

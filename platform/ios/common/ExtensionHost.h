@@ -20,8 +20,8 @@ struct ExtensionHostOptions {
   std::string ClassName = "NotificationService";
   // Where the push is read from; standard input when absent.
   std::optional<std::string> File;
-  // How long the host waits, after delivery, for URL tasks still running, so their completions
-  // are logged; the session's own task limit.
+  // How long the host waits, after delivery, for the receive call to return and for URL tasks
+  // still running, so that what they log is not lost; the session's own task limit.
   core::TimeSpan UrlTaskWait = core::TimeSpan::FromSeconds(20);
   // How long the host waits for a delivery after calling the time-expiry entry point.
   core::TimeSpan ExpiryGrace = core::TimeSpan::FromSeconds(2);
@@ -44,7 +44,8 @@ struct ExtensionHostResult {
 // It reads one push (a JSON object as the push service delivers it) from FILE or standard input,
 // creates the extension object by class name, calls its receive entry point on a worker thread,
 // calls the time-expiry entry point when the budget runs out, writes the delivered content as one
-// JSON object on standard output, waits a bounded time for outstanding URL tasks, and exits 0.
+// JSON object on standard output, waits a bounded time for the receive call to return (unless the
+// time ran out) and for outstanding URL tasks, and exits 0.
 // It exits non-zero only when the input is not a JSON object or no content was delivered. Log
 // lines go to standard error, and to syslog when VELKARO_SYSLOG is 1.
 class ExtensionHost {

@@ -117,6 +117,9 @@ TEST_F(SimulatedDeviceWithServiceTest, MutablePushesPassThroughTheServiceProgram
   EXPECT_EQ(rewritten.Badge, 3);
   EXPECT_EQ(rewritten.Sound, NotificationSound::Named("a.caf"));
   EXPECT_EQ(App().Center->Calls, (Calls{"willPresent rewritten: B"}));
+  const std::vector<std::string> log = device.LogLines();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(log[0].starts_with("Test service rewrote ")) << log[0];
 
   const NotificationContent plain =
       device.DeliverPush(Push(R"({"aps": {"alert": {"body": "as sent"}}})"));

@@ -9,6 +9,7 @@
 #include "platform/i18n/BundleStrings.h"
 #include "platform/ios/common/ExtensionHost.h"
 #include "platform/ios/common/LocalizedFormat.h"
+#include "platform/ios/common/SystemLog.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ class RewritingService final : public NotificationServiceExtension {
     if (const auto* tone = content.UserInfo.Find("tone"); tone && tone->AsText()) {
       content.Sound = NotificationSound::Named(*tone->AsText());
     }
+    platform::ios::SystemLog::Log("Test service rewrote %@", request.Identifier);
     contentHandler(content);
   }
 };
