@@ -15,8 +15,9 @@ struct TextKeyList {
   // The server may send no list, or null items in it.
   std::optional<std::vector<std::optional<TextKeyItem>>> Items{};
 
-  // The texts of the items' keys in the current UI culture, in order; items without a key or
-  // without a text under it, and missing items, add nothing.
+  // The texts of the items' keys in the views' text table and the current UI culture, in order,
+  // without separators; items without a key or without a text under it, and missing items, add
+  // nothing.
   std::string CombinedText() const;
 };
 
