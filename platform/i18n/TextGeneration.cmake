@@ -1,9 +1,14 @@
 # velkaro_text_table(<target> DATA <file.tsv> CLASS <name> NAMESPACE <ns> BASE_NAME <base>
-#                    HEADER <include path>)
+#                    HEADER <include path> [CHECK_PLACEHOLDERS])
 # Generates the table class from its data file into <target>; the header is included as
-# "<include path>".
+# "<include path>". With CHECK_PLACEHOLDERS the build fails when a culture's text refers to other
+# composite placeholders than the neutral text.
 function(velkaro_text_table target)
-  cmake_parse_arguments(ARG "" "DATA;CLASS;NAMESPACE;BASE_NAME;HEADER" "" ${ARGN})
+  cmake_parse_arguments(ARG "CHECK_PLACEHOLDERS" "DATA;CLASS;NAMESPACE;BASE_NAME;HEADER" "" ${ARGN})
+  set(flags)
+  if(ARG_CHECK_PLACEHOLDERS)
+    set(flags --check-placeholders)
+  endif()
   get_filename_component(data "${ARG_DATA}" ABSOLUTE)
   set(root "${CMAKE_CURRENT_BINARY_DIR}/generated")
   set(header "${root}/${ARG_HEADER}")
@@ -14,7 +19,7 @@ function(velkaro_text_table target)
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${headerDir}"
     COMMAND velkaro-textgen table --class "${ARG_CLASS}" --namespace "${ARG_NAMESPACE}"
             --base-name "${ARG_BASE_NAME}" --header-include "${ARG_HEADER}"
-            --header "${header}" --source "${source}" "${data}"
+            --header "${header}" --source "${source}" ${flags} "${data}"
     DEPENDS velkaro-textgen "${data}"
     COMMENT "Generating the text table ${ARG_CLASS}"
     VERBATIM)

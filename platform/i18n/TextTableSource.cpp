@@ -37,7 +37,43 @@ bool IsReservedMember(std::string_view name) {
          name == "Getters";
 }
 
+// The argument indices a composite format refers to.
+std::multiset<int> PlaceholderIndices(std::string_view text) {
+  std::multiset<int> indices;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != '{') continue;
+    if (at + 1 < text.size() && text[at + 1] == '{') {
+      ++at;
+      continue;
+    }
+    std::size_t end = at + 1;
+    int index = 0;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+      index = index * 10 + (text[end] - '0');
+      ++end;
+    }
+    if (end > at + 1 && end < text.size() &&
+        (text[end] == '}' || text[end] == ':' || text[end] == ',')) {
+      indices.insert(index);
+    }
+  }
+  return indices;
+}
+
 }  // namespace
+
+std::vector<std::string> TextTableSource::PlaceholderMismatches() const {
+  std::vector<std::string> mismatches;
+  for (const Row& row : Rows) {
+    const std::multiset<int> expected = PlaceholderIndices(row.Neutral);
+    for (std::size_t i = 0; i < Cultures.size(); ++i) {
+      if (row.Texts[i] && PlaceholderIndices(*row.Texts[i]) != expected) {
+        mismatches.push_back(row.Key + " (" + Cultures[i] + ")");
+      }
+    }
+  }
+  return mismatches;
+}
 
 TextTableSource TextTableSource::Parse(std::string_view fileText) {
   TextTableSource table;

@@ -26,6 +26,10 @@ struct TextTableSource {
   // Throws FormatError naming the line for a malformed file, a getter that is no identifier, or
   // a getter name or key used twice.
   static TextTableSource Parse(std::string_view fileText);
+
+  // "key (culture)" for every culture text whose composite placeholders ({0}, {1:N2}, ...) are not
+  // the neutral text's; "{{" and "}}" are literal braces.
+  std::vector<std::string> PlaceholderMismatches() const;
 };
 
 // What the generated sources are called and where they live.

@@ -1,7 +1,7 @@
 // velkaro-textgen: turns the data files of text tables and bundle strings into C++ sources.
 //
 //   velkaro-textgen table --class NAME --namespace NS --base-name BASE --header-include PATH
-//                         --header OUT.h --source OUT.cpp DATA.tsv
+//                         --header OUT.h --source OUT.cpp [--check-placeholders] DATA.tsv
 //   velkaro-textgen strings --table NAME [--one-object-placeholder] --source OUT.cpp
 //                           LANGUAGE=FILE...
 
@@ -33,7 +33,7 @@ Arguments ReadArguments(int argc, char** argv) {
   Arguments arguments;
   for (int i = 2; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument == "--one-object-placeholder") {
+    if (argument == "--one-object-placeholder" || argument == "--check-placeholders") {
       arguments.flags.push_back(argument);
     } else if (argument.starts_with("--")) {
       if (i + 1 >= argc) throw platform::core::ArgumentError(argument + " needs a value.");
@@ -81,6 +81,14 @@ void GenerateTable(const Arguments& arguments) {
     table = TextTableSource::Parse(ReadFile(arguments.files[0]));
   } catch (const platform::core::FormatError& error) {
     throw platform::core::FormatError(arguments.files[0] + ": " + error.Message());
+  }
+  if (!arguments.flags.empty()) {
+    const std::vector<std::string> mismatches = table.PlaceholderMismatches();
+    for (const std::string& mismatch : mismatches) {
+      std::fprintf(stderr, "%s: the placeholders of %s differ from the neutral text's.\n",
+                   arguments.files[0].c_str(), mismatch.c_str());
+    }
+    if (!mismatches.empty()) throw platform::core::FormatError("Placeholder check failed.");
   }
   const TextTableNames names{Required(arguments, "class"), Required(arguments, "namespace"),
                              Required(arguments, "base-name"),

@@ -54,3 +54,18 @@ TEST(TextTableSourceTest, GeneratedSourceQuotesTextsAsLiterals) {
 
 }  // namespace
 }  // namespace platform::i18n
+
+namespace platform::i18n {
+namespace {
+
+TEST(TextTableSourceTest, FindsCultureTextsWithOtherPlaceholders) {
+  const TextTableSource table = TextTableSource::Parse(
+      "key\tgetter\tneutral\tde\tfr\n"
+      "same\tSame\t{0} of {1:N0}\t{1:N0} von {0}\t{0} sur {1,5}\n"
+      "lost\tLost\t{0} items\tEinträge\t\n"
+      "extra\tExtra\tNo braces {{0}}\t{0} Klammern\t{{0}} ok\n");
+  EXPECT_EQ(table.PlaceholderMismatches(), (std::vector<std::string>{"lost (de)", "extra (de)"}));
+}
+
+}  // namespace
+}  // namespace platform::i18n
