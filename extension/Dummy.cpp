@@ -1,0 +1,7 @@
+#include "extension/Dummy.h"
+
+namespace velkaro::extension {
+
+Dummy::Dummy() : NotificationService() {}
+
+}  // namespace velkaro::extension
