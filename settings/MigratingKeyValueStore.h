@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/async/Task.h"
+#include "settings/IKeyValueStore.h"
+
+namespace velkaro {
+
+// Writes to one primary store and moves values still kept by older stores into it when they are
+// read: a key the primary store does not hold is looked up in the legacy stores in order, and the
+// first value found is written to the primary store and removed from every legacy store.
+class MigratingKeyValueStore final : public IKeyValueStore {
+ public:
+  MigratingKeyValueStore(std::shared_ptr<IKeyValueStore> primary,
+                         std::vector<std::shared_ptr<IKeyValueStore>> legacyStores);
+
+  const std::shared_ptr<IKeyValueStore>& Primary() const { return primary_; }
+  const std::vector<std::shared_ptr<IKeyValueStore>>& LegacyStores() const { return legacyStores_; }
+
+  // Only a primary store without the key starts the legacy search; any other failure of the
+  // primary read is the task's failure. A value found in a legacy store is returned even when
+  // moving it fails. With no value anywhere, fails with core::KeyNotFoundError.
+  platform::async::Task<std::string> GetTextAsync(std::string key) override;
+  // Writes the primary store only.
+  platform::async::Task<> SetTextAsync(std::string key, std::string json) override;
+  // The primary store first, then each legacy store; the first failure stops it.
+  platform::async::Task<> RemoveAsync(std::string key) override;
+
+ private:
+  std::shared_ptr<IKeyValueStore> primary_;
+  std::vector<std::shared_ptr<IKeyValueStore>> legacyStores_;
+};
+
+}  // namespace velkaro

@@ -1,0 +1,112 @@
+#include "settings/SharedAsyncService.h"
+
+#include <boost/json/value.hpp>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "platform/cache/CacheStore.h"
+#include "platform/cache/ObjectCache.h"
+#include "platform/core/Error.h"
+#include "platform/json/JsonText.h"
+#include "platform/locator/Locator.h"
+#include "settings/AppObjectCache.h"
+
+namespace velkaro {
+
+namespace {
+
+using platform::async::AsyncSemaphore;
+using platform::async::Task;
+using platform::cache::CacheStore;
+using platform::cache::ObjectCache;
+
+// The stores are looked up at every use; the cache owns them.
+CacheStore& CacheStoreA() { return ObjectCache::UserAccount(); }
+CacheStore& CacheStoreB() { return ObjectCache::LocalMachine(); }
+CacheStore& CacheStoreC() { return ObjectCache::Secure(); }
+CacheStore& CacheStoreD() { return ObjectCache::InMemory(); }
+
+// The cache keeps each value as the serializer's text of the value itself; going through the
+// JSON value keeps entries written here identical to entries written with the value's own type.
+Task<std::string> ReadText(CacheStore& store, std::string key) {
+  const boost::json::value value =
+      co_await store.Get<boost::json::value>(std::move(key)).ResumeOffMain();
+  co_return platform::json::WriteJson(value);
+}
+
+// Only a missing entry moves the read on: a store that holds the key but cannot read it must not
+// be passed over for an older copy elsewhere.
+Task<std::optional<std::string>> ReadIfPresent(CacheStore& store, std::string key) {
+  std::optional<std::string> text;
+  try {
+    text = co_await ReadText(store, std::move(key)).ResumeOffMain();
+  } catch (const platform::core::KeyNotFoundError&) {
+    text.reset();
+  }
+  co_return text;
+}
+
+Task<std::string> ReadFromStores(std::string key) {
+  if (auto text = co_await ReadIfPresent(CacheStoreA(), key).ResumeOffMain()) co_return *text;
+  if (auto text = co_await ReadIfPresent(CacheStoreB(), key).ResumeOffMain()) co_return *text;
+  co_return co_await ReadText(CacheStoreC(), key).ResumeOffMain();
+}
+
+Task<> WriteToStore(std::string key, std::string json) {
+  const boost::json::value value = platform::json::ParseJson(json);
+  co_await CacheStoreA().Insert(std::move(key), value).ResumeOffMain();
+  co_await CacheStoreA().Flush().ResumeOffMain();
+}
+
+Task<> RemoveFromStores(std::string key) {
+  co_await CacheStoreA().Invalidate(key).ResumeOffMain();
+  co_await CacheStoreB().Invalidate(key).ResumeOffMain();
+  co_await CacheStoreD().Invalidate(key).ResumeOffMain();
+  co_await CacheStoreC().Invalidate(key).ResumeOffMain();
+}
+
+// Runs the body while holding the gate and releases it however the body ends.
+template <class T>
+Task<T> Gated(std::shared_ptr<AsyncSemaphore> gate, std::function<Task<T>()> body) {
+  co_await gate->WaitAsync().ResumeOffMain();
+  std::exception_ptr failure;
+  std::optional<platform::async::detail::Stored<T>> result;
+  try {
+    if constexpr (std::is_void_v<T>) {
+      co_await body().ResumeOffMain();
+      result.emplace();
+    } else {
+      result.emplace(co_await body().ResumeOffMain());
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  gate->Release();
+  if (failure) std::rethrow_exception(failure);
+  if constexpr (!std::is_void_v<T>) co_return std::move(*result);
+}
+
+}  // namespace
+
+SharedAsyncService::SharedAsyncService() : gate_(std::make_shared<AsyncSemaphore>(1, 1)) {
+  AppObjectCache::EnsureInitialized();
+  platform::locator::Locator::Current().GetLogger<SharedAsyncService>()->Info(
+      "SharedAsyncService created");
+}
+
+Task<std::string> SharedAsyncService::GetTextAsync(std::string key) {
+  return Gated<std::string>(gate_, [key = std::move(key)] { return ReadFromStores(key); });
+}
+
+Task<> SharedAsyncService::SetTextAsync(std::string key, std::string json) {
+  return Gated<void>(
+      gate_, [key = std::move(key), json = std::move(json)] { return WriteToStore(key, json); });
+}
+
+Task<> SharedAsyncService::RemoveAsync(std::string key) {
+  return Gated<void>(gate_, [key = std::move(key)] { return RemoveFromStores(key); });
+}
+
+}  // namespace velkaro
