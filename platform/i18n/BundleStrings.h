@@ -27,6 +27,11 @@ class BundleStrings {
   static std::string LocalizedString(std::string_view key, std::string_view defaultValue = {},
                                      std::string_view table = DefaultTable);
 
+  // A user-notification text (an action title, say), looked up by key without format arguments.
+  static std::string LocalizedUserNotificationString(std::string_view key) {
+    return LocalizedString(key);
+  }
+
   // The device's preferred languages, first preferred first. Until set, those that
   // VELKARO_PREFERRED_LANGUAGES lists ("de-CH,fr"), else the language the environment names
   // (LC_ALL, LC_MESSAGES, LANG), if any.

@@ -40,6 +40,8 @@ bool PlatformDictionary::operator==(const PlatformDictionary& other) const {
   return entries_ == other.entries_;
 }
 
+std::string PlatformDictionary::Description() const { return PlatformValue(*this).Description(); }
+
 PlatformValue::PlatformValue(PlatformDictionary value)
     : data_(std::make_shared<const PlatformDictionary>(std::move(value))) {}
 

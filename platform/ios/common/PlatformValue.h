@@ -34,6 +34,9 @@ class PlatformDictionary {
 
   bool operator==(const PlatformDictionary& other) const;
 
+  // The description of the dictionary as a value (see PlatformValue::Description).
+  std::string Description() const;
+
  private:
   std::vector<Entry> entries_;
 };

@@ -38,6 +38,7 @@ TEST_F(BundleStringsTest, AMissingKeyGivesTheDefaultOrElseTheKey) {
   EXPECT_EQ(BundleStrings::LocalizedString("HEAT_ALERT_MULTIPLE", ""), "HEAT_ALERT_MULTIPLE");
   EXPECT_EQ(BundleStrings::LocalizedString("HEAT_ALERT_MULTIPLE", "fallback"), "fallback");
   EXPECT_EQ(BundleStrings::LocalizedString("GREETING", "", "OtherTable"), "GREETING");
+  EXPECT_EQ(BundleStrings::LocalizedUserNotificationString("GREETING"), "Hallo %@");
 }
 
 TEST_F(BundleStringsTest, UntilSetThePreferredLanguagesComeFromTheEnvironment) {

@@ -24,12 +24,14 @@ TEST_F(SystemLogTest, FillsObjectAndNumberConversions) {
   SystemLog::Log("Velkaro: responseData: %@", std::optional<std::string>());
   SystemLog::Log("100%% of %@ and %@", "one");
   SystemLog::Log("Velkaro after heat ");
+  SystemLog::Log("notificationData: %@", PlatformDictionary{{"count", 2}});
   SystemLog::Log("a %@", core::DateTime(2026, 3, 1, 8, 30, 5, 250, core::DateTimeKind::Utc));
   EXPECT_EQ(capture.Lines(),
             (std::vector<std::string>{
                 "Velkaro installationid: abc-1", "Total system 1 123456789012 bytes used",
                 "count 7 of (\n    1\n)", "Velkaro: Error: (null)", "Velkaro: responseData: (null)",
-                "100% of one and (null)", "Velkaro after heat ", "a 2026-03-01 08:30:05 +0000"}));
+                "100% of one and (null)", "Velkaro after heat ",
+                "notificationData: {\n    count = 2;\n}", "a 2026-03-01 08:30:05 +0000"}));
 }
 
 TEST_F(SystemLogTest, DataIsNeverReadAsAFormat) {
