@@ -3,6 +3,7 @@
 #include <boost/describe/class.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Color.h"
 #include "platform/core/DateTime.h"
