@@ -3,13 +3,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Event.h"
 #include "platform/core/NamedProperties.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/StackLayout.h"
+#include "platform/ui/ListView.h"
 
 namespace {
 
@@ -45,26 +45,41 @@ class Model final : public core::INamedProperties {
   mutable core::Event<std::string> changed_;
 };
 
-std::shared_ptr<ui::View> Row(int index) {
-  auto row = std::make_shared<ui::Grid>();
-  row->SetColumnDefinitions(
-      {ui::GridLength::Star(2), ui::GridLength::Star(1), ui::GridLength::Auto()});
-  for (int column = 0; column < 3; ++column) {
-    auto label = std::make_shared<ui::Label>();
-    label->SetText("Row " + std::to_string(index) + " cell " + std::to_string(column));
-    row->Add(label, column, 0);
-  }
-  return row;
+// A row of three labels bound to the item's members.
+ui::DataTemplate ThreeLabelTemplate() {
+  return ui::DataTemplate([] {
+    auto row = std::make_shared<ui::Grid>();
+    row->SetColumnDefinitions(
+        {ui::GridLength::Star(2), ui::GridLength::Star(1), ui::GridLength::Auto()});
+    int column = 0;
+    for (const char* member : {"Name", "Value", "Unit"}) {
+      auto label = std::make_shared<ui::Label>();
+      label->SetBinding(ui::Label::TextProperty, ui::Binding{member});
+      row->Add(label, column++, 0);
+    }
+    auto cell = std::make_shared<ui::ViewCell>();
+    cell->SetView(row);
+    return cell;
+  });
 }
 
 void LayoutThousandRowsOfThreeLabels(benchmark::State& state) {
-  auto rows = std::make_shared<ui::StackLayout>();
-  for (int i = 0; i < 1000; ++i) rows->Add(Row(i));
-  auto scroll = std::make_shared<ui::ScrollView>();
-  scroll->SetContent(rows);
+  ui::RegisterNamedType<Model>();
+  std::vector<core::Value> items;
+  for (int i = 0; i < 1000; ++i) {
+    auto item = std::make_shared<Model>();
+    item->Set("Name", "Sensor " + std::to_string(i));
+    item->Set("Value", i * 0.5);
+    item->Set("Unit", "°C");
+    items.push_back(item);
+  }
+  auto list = std::make_shared<ui::ListView>();
+  list->SetHasUnevenRows(true);
+  list->SetItemTemplate(ThreeLabelTemplate());
+  list->SetItems(std::move(items));
   for (auto _ : state) {
-    scroll->Arrange(ui::Rect{0, 0, 390, 844});
-    benchmark::DoNotOptimize(scroll->ContentSize());
+    list->Arrange(ui::Rect{0, 0, 390, 844});
+    benchmark::DoNotOptimize(list->RowHeights());
   }
 }
 BENCHMARK(LayoutThousandRowsOfThreeLabels)->Unit(benchmark::kMillisecond);

@@ -48,7 +48,7 @@ class BindableObject : public core::INamedProperties,
   // InvalidCastError when the stored value is of another type.
   template <class T>
   T GetValue(const BindableProperty& property) const {
-    return Unbox<T>(GetValue(property));
+    return ui::Unbox<T>(GetValue(property));
   }
   // A value from code. It replaces a one-way binding of the property; a two-way binding stays
   // and carries the value to its source. InvalidCastError when the value does not fit.
@@ -56,7 +56,7 @@ class BindableObject : public core::INamedProperties,
   template <class T>
   requires(!std::same_as<T, core::Value>) void SetValue(const BindableProperty& property,
                                                         const T& value) {
-    SetValue(property, Box(value));
+    SetValue(property, ui::Box(value));
   }
   // Removes the value set from code (or by a binding); the binding itself stays.
   void ClearValue(const BindableProperty& property);

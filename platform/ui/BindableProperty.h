@@ -23,14 +23,14 @@ class BindableProperty {
   template <class T, class Owner>
   static BindableProperty Create(std::string name, const T& defaultValue = T{},
                                  BindingMode defaultMode = BindingMode::OneWay) {
-    return BindableProperty(std::move(name), Traits::Of<T>(), Box(defaultValue), defaultMode,
+    return BindableProperty(std::move(name), Traits::Of<T>(), ui::Box(defaultValue), defaultMode,
                             typeid(Owner), &IsOwner<Owner>, false);
   }
   // A property that one class declares and other objects carry (a grid's row on its children).
   template <class T, class Owner>
   static BindableProperty CreateAttached(std::string name, const T& defaultValue = T{},
                                          BindingMode defaultMode = BindingMode::OneWay) {
-    return BindableProperty(std::move(name), Traits::Of<T>(), Box(defaultValue), defaultMode,
+    return BindableProperty(std::move(name), Traits::Of<T>(), ui::Box(defaultValue), defaultMode,
                             typeid(Owner), nullptr, true);
   }
 
@@ -65,16 +65,16 @@ class BindableProperty {
 
     template <class T>
     static Traits Of() {
-      return Traits{typeid(T), [](const core::Value& v) { return Box(Unbox<T>(v)); },
+      return Traits{typeid(T), [](const core::Value& v) { return ui::Box(ui::Unbox<T>(v)); },
                     [](const core::Value& a, const core::Value& b) {
                       if constexpr (std::equality_comparable<T> && !detail::NativeValue<T> &&
                                     !std::same_as<T, core::Value>) {
-                        return Unbox<T>(a) == Unbox<T>(b);
+                        return ui::Unbox<T>(a) == ui::Unbox<T>(b);
                       } else {
                         return a == b;
                       }
                     },
-                    [](const core::Value& v) { return CanUnbox<T>(v); }};
+                    [](const core::Value& v) { return ui::CanUnbox<T>(v); }};
     }
   };
 

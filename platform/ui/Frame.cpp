@@ -10,6 +10,6 @@ const BindableProperty Frame::BorderColorProperty =
     BindableProperty::Create<core::Color, Frame>("BorderColor", core::Color::Default());
 
 // The card's padding sits beneath values set on the frame itself.
-Frame::Frame() { SetLayerValue(PaddingProperty, Layer::Style, Box(Thickness(20))); }
+Frame::Frame() { SetLayerValue(PaddingProperty, Layer::Style, ui::Box(Thickness(20))); }
 
 }  // namespace platform::ui

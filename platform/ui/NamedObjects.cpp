@@ -1,7 +1,8 @@
 #include "platform/ui/NamedObjects.h"
 
+#include <map>
 #include <mutex>
-#include <unordered_map>
+#include <utility>
 
 namespace platform::ui {
 
@@ -9,7 +10,7 @@ namespace {
 
 struct Casts {
   std::mutex Mutex;
-  std::unordered_map<std::type_index, detail::NamedCast> ByType;
+  std::map<std::pair<std::type_index, std::type_index>, detail::InterfaceCast> ByType;
 };
 
 Casts& Registry() {
@@ -19,21 +20,19 @@ Casts& Registry() {
 
 }  // namespace
 
-void detail::RegisterNamedCast(std::type_index type, NamedCast cast) {
+void detail::RegisterInterfaceCast(std::type_index interface, std::type_index type,
+                                   InterfaceCast cast) {
   Casts& casts = Registry();
   std::lock_guard lock(casts.Mutex);
-  casts.ByType.try_emplace(type, cast);
+  casts.ByType.try_emplace({interface, type}, cast);
 }
 
-std::shared_ptr<core::INamedProperties> NamedPropertiesOf(const core::Value& value) {
-  if (value.Kind() != core::ValueKind::Object) return nullptr;
-  if (value.Is<std::shared_ptr<core::INamedProperties>>()) {
-    return value.As<std::shared_ptr<core::INamedProperties>>();
-  }
+std::shared_ptr<void> detail::FindInterface(std::type_index interface, const core::Value& value) {
   Casts& casts = Registry();
   std::lock_guard lock(casts.Mutex);
-  for (const auto& [type, cast] : casts.ByType) {
-    if (auto named = cast(value)) return named;
+  for (const auto& [key, cast] : casts.ByType) {
+    if (key.first != interface) continue;
+    if (auto found = cast(value)) return found;
   }
   return nullptr;
 }

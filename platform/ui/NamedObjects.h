@@ -6,39 +6,65 @@
 
 #include "platform/core/NamedProperties.h"
 #include "platform/core/Value.h"
+#include "platform/rx/IObservableCollection.h"
 
 namespace platform::ui {
 
 namespace detail {
-// Null when the value holds another type.
-using NamedCast = std::shared_ptr<core::INamedProperties> (*)(const core::Value&);
-void RegisterNamedCast(std::type_index type, NamedCast cast);
+// The interface inside the boxed object as an untyped pointer; null when the value holds
+// another type.
+using InterfaceCast = std::shared_ptr<void> (*)(const core::Value&);
+void RegisterInterfaceCast(std::type_index interface, std::type_index type, InterfaceCast cast);
+std::shared_ptr<void> FindInterface(std::type_index interface, const core::Value& value);
 }  // namespace detail
 
-// A boxed reference knows only the exact type it was boxed as, so binding paths learn here how
-// to reach the named properties of each class they step through. Binding contexts and binding
-// sources register their class themselves; register the classes of objects that are reached
-// only as property values (a view model's chart) once at start-up.
-template <class T>
-void RegisterNamedType() {
-  static_assert(std::is_base_of_v<core::INamedProperties, T>, "T offers no named properties");
-  detail::RegisterNamedCast(typeid(T), [](const core::Value& value) {
-    if (!value.Is<std::shared_ptr<T>>()) return std::shared_ptr<core::INamedProperties>();
-    return std::static_pointer_cast<core::INamedProperties>(value.As<std::shared_ptr<T>>());
+// A boxed reference knows only the exact type it was boxed as, so the toolkit learns here how
+// to reach an interface (named properties, observable collections) of each class it meets in
+// a value. Binding contexts, binding sources and item sources set through the toolkit register
+// their class themselves; register the classes of objects that are reached only as property
+// values (a view model's chart, its list of rows) once at start-up.
+template <class Interface, class T>
+void RegisterInterface() {
+  static_assert(std::is_base_of_v<Interface, T>, "T does not implement the interface");
+  detail::RegisterInterfaceCast(typeid(Interface), typeid(T), [](const core::Value& value) {
+    if (!value.Is<std::shared_ptr<T>>()) return std::shared_ptr<void>();
+    return std::static_pointer_cast<void>(
+        std::static_pointer_cast<Interface>(value.As<std::shared_ptr<T>>()));
   });
 }
 
-// The named properties of the boxed object; null for absent values, values of other kinds and
-// objects whose class was never registered.
-std::shared_ptr<core::INamedProperties> NamedPropertiesOf(const core::Value& value);
+template <class T>
+void RegisterNamedType() {
+  RegisterInterface<core::INamedProperties, T>();
+}
 
-// Boxes the object and registers its class when it offers named properties.
+template <class T>
+void RegisterCollectionType() {
+  RegisterInterface<rx::IObservableCollection, T>();
+}
+
+// The interface of the boxed object; null for absent values, values of other kinds and
+// objects whose class was never registered for it.
+template <class Interface>
+std::shared_ptr<Interface> InterfaceOf(const core::Value& value) {
+  if (value.Kind() != core::ValueKind::Object) return nullptr;
+  if (value.Is<std::shared_ptr<Interface>>()) return value.As<std::shared_ptr<Interface>>();
+  return std::static_pointer_cast<Interface>(detail::FindInterface(typeid(Interface), value));
+}
+
+inline std::shared_ptr<core::INamedProperties> NamedPropertiesOf(const core::Value& value) {
+  return InterfaceOf<core::INamedProperties>(value);
+}
+
+// Boxes the object and registers its class for the toolkit's interfaces it implements.
 template <class T>
 core::Value BoxObject(std::shared_ptr<T> object) {
-  if constexpr (std::is_base_of_v<core::INamedProperties, T>) {
-    RegisterNamedType<std::remove_const_t<T>>();
+  using Plain = std::remove_const_t<T>;
+  if constexpr (std::is_base_of_v<core::INamedProperties, Plain>) RegisterNamedType<Plain>();
+  if constexpr (std::is_base_of_v<rx::IObservableCollection, Plain>) {
+    RegisterCollectionType<Plain>();
   }
-  return core::Value(std::const_pointer_cast<std::remove_const_t<T>>(std::move(object)));
+  return core::Value(std::const_pointer_cast<Plain>(std::move(object)));
 }
 
 }  // namespace platform::ui

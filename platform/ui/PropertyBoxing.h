@@ -52,7 +52,7 @@ T Unbox(const core::Value& value) {
     return value;
   } else if constexpr (detail::IsOptional<T>::value) {
     if (value.IsAbsent()) return std::nullopt;
-    return T(Unbox<typename T::value_type>(value));
+    return T(ui::Unbox<typename T::value_type>(value));
   } else if constexpr (detail::IsShared<T>::value) {
     if (value.IsAbsent()) return nullptr;
     using Element = typename T::element_type;
@@ -81,7 +81,7 @@ bool CanUnbox(const core::Value& value) {
   if constexpr (std::same_as<T, core::Value>) {
     return true;
   } else if constexpr (detail::IsOptional<T>::value) {
-    return value.IsAbsent() || CanUnbox<typename T::value_type>(value);
+    return value.IsAbsent() || ui::CanUnbox<typename T::value_type>(value);
   } else if constexpr (detail::IsShared<T>::value) {
     using Element = typename T::element_type;
     return value.IsAbsent() || value.Is<std::shared_ptr<std::remove_const_t<Element>>>();

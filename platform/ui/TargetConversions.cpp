@@ -6,6 +6,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/ui/BindableProperty.h"
+#include "platform/ui/ImageSource.h"
 
 namespace platform::ui {
 
@@ -25,6 +26,9 @@ std::optional<core::Value> BuiltIn(const core::Value& value, const BindablePrope
                                    const core::Culture& culture) {
   if (target.ValueType() == typeid(std::string)) {
     return value.IsAbsent() ? core::Value(std::string()) : core::Value(value.ToString(culture));
+  }
+  if (target.ValueType() == typeid(ImageSource) && value.Is<std::string>()) {
+    return ui::Box(ImageSource::FromFile(value.As<std::string>()));
   }
   if (target.ValueType() == typeid(core::Color) && value.Is<std::string>()) {
     if (auto color = core::Color::Parse(value.As<std::string>())) return core::Value(*color);

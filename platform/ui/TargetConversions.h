@@ -12,7 +12,8 @@ namespace platform::ui {
 class BindableProperty;
 
 // How a bound value reaches a target property of another type. Built in: anything to text (absent
-// gives ""), colour texts to colours, whole numbers to floating point. Other target types (image
+// gives ""), colour texts to colours, file names to image sources, whole numbers to floating
+// point. Other target types (image
 // sources) add their own conversion.
 using TargetConversion =
     std::function<std::optional<core::Value>(const core::Value&, const core::Culture&)>;

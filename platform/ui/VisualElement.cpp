@@ -12,6 +12,8 @@ const BindableProperty VisualElement::IsEnabledProperty =
     BindableProperty::Create<bool, VisualElement>("IsEnabled", true);
 const BindableProperty VisualElement::BackgroundColorProperty =
     BindableProperty::Create<core::Color, VisualElement>("BackgroundColor", core::Color::Default());
+const BindableProperty VisualElement::OpacityProperty =
+    BindableProperty::Create<double, VisualElement>("Opacity", 1.0);
 const BindableProperty VisualElement::WidthRequestProperty =
     BindableProperty::Create<double, VisualElement>("WidthRequest", -1.0);
 const BindableProperty VisualElement::HeightRequestProperty =

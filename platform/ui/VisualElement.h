@@ -15,6 +15,7 @@ class VisualElement : public Element {
   static const BindableProperty IsVisibleProperty;
   static const BindableProperty IsEnabledProperty;
   static const BindableProperty BackgroundColorProperty;
+  static const BindableProperty OpacityProperty;
   static const BindableProperty WidthRequestProperty;
   static const BindableProperty HeightRequestProperty;
   static const BindableProperty XProperty;
@@ -28,6 +29,8 @@ class VisualElement : public Element {
   void SetIsEnabled(bool value) { SetValue(IsEnabledProperty, value); }
   core::Color BackgroundColor() const { return GetValue<core::Color>(BackgroundColorProperty); }
   void SetBackgroundColor(core::Color value) { SetValue(BackgroundColorProperty, value); }
+  double Opacity() const { return GetValue<double>(OpacityProperty); }
+  void SetOpacity(double value) { SetValue(OpacityProperty, value); }
   double WidthRequest() const { return GetValue<double>(WidthRequestProperty); }
   void SetWidthRequest(double value) { SetValue(WidthRequestProperty, value); }
   double HeightRequest() const { return GetValue<double>(HeightRequestProperty); }

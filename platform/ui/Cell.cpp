@@ -1,0 +1,47 @@
+#include "platform/ui/Cell.h"
+
+#include <limits>
+
+namespace platform::ui {
+
+const BindableProperty Cell::HeightProperty =
+    BindableProperty::Create<double, Cell>("Height", -1.0);
+const BindableProperty Cell::IsEnabledProperty =
+    BindableProperty::Create<bool, Cell>("IsEnabled", true);
+const BindableProperty TextCell::TextProperty =
+    BindableProperty::Create<std::string, TextCell>("Text");
+const BindableProperty TextCell::DetailProperty =
+    BindableProperty::Create<std::string, TextCell>("Detail");
+const BindableProperty SwitchCell::TextProperty =
+    BindableProperty::Create<std::string, SwitchCell>("Text");
+const BindableProperty SwitchCell::OnProperty =
+    BindableProperty::Create<bool, SwitchCell>("On", false, BindingMode::TwoWay);
+
+namespace {
+// Height of a text, switch or empty cell that sets none.
+constexpr double kDefaultRowHeight = 44;
+}  // namespace
+
+double Cell::MeasureHeight(double) { return Height() >= 0 ? Height() : kDefaultRowHeight; }
+
+void Cell::ArrangeRow(const Rect& bounds) { rowBounds_ = bounds; }
+
+void ViewCell::SetView(std::shared_ptr<ui::View> view) {
+  if (view_ == view) return;
+  if (view_) RemoveLogicalChild(view_);
+  view_ = std::move(view);
+  if (view_) AddLogicalChild(view_);
+}
+
+double ViewCell::MeasureHeight(double width) {
+  if (Height() >= 0) return Height();
+  if (!view_) return Cell::MeasureHeight(width);
+  return view_->MeasureWithMargin(width, std::numeric_limits<double>::infinity()).Height;
+}
+
+void ViewCell::ArrangeRow(const Rect& bounds) {
+  Cell::ArrangeRow(bounds);
+  if (view_) view_->ArrangeInSlot(bounds);
+}
+
+}  // namespace platform::ui

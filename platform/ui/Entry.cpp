@@ -1,0 +1,10 @@
+#include "platform/ui/Entry.h"
+
+namespace platform::ui {
+
+const BindableProperty Entry::IsPasswordProperty =
+    BindableProperty::Create<bool, Entry>("IsPassword", false);
+
+SoftkeyboardDisabledEntry::SoftkeyboardDisabledEntry() { SetKeyboard(ui::Keyboard::None); }
+
+}  // namespace platform::ui

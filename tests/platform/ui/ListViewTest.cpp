@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/async/MainLoop.h"
+#include "platform/rx/ObservableList.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "tests/platform/ui/FakeCommand.h"
+#include "tests/platform/ui/FakeViewModel.h"
+
+namespace platform::ui {
+namespace {
+
+using testing::FakeCommand;
+using testing::FakeViewModel;
+
+std::shared_ptr<FakeViewModel> Row(const std::string& name) {
+  RegisterNamedType<FakeViewModel>();
+  return std::make_shared<FakeViewModel>(
+      std::initializer_list<std::pair<const std::string, core::Value>>{{"Name", name}});
+}
+
+// One label bound to the item's name.
+DataTemplate NameTemplate() {
+  return DataTemplate([] {
+    auto label = std::make_shared<Label>();
+    label->SetBinding(Label::TextProperty, Binding{"Name"});
+    auto cell = std::make_shared<ViewCell>();
+    cell->SetView(label);
+    return cell;
+  });
+}
+
+std::string CellText(const std::shared_ptr<Cell>& cell) {
+  return std::static_pointer_cast<Label>(std::static_pointer_cast<ViewCell>(cell)->View())->Text();
+}
+
+std::vector<std::string> CellTexts(const ListView& list) {
+  std::vector<std::string> texts;
+  for (const auto& cell : list.RealizedCells()) texts.push_back(CellText(cell));
+  return texts;
+}
+
+class ListViewTest : public ::testing::Test {
+ protected:
+  void TearDown() override { async::MainLoop::Instance().RunUntilIdle(); }
+};
+
+TEST_F(ListViewTest, FollowsEveryChangeOfAnObservableList) {
+  auto rows = std::make_shared<rx::ObservableList<std::shared_ptr<FakeViewModel>>>();
+  rows->Add(Row("a"));
+  auto list = std::make_shared<ListView>();
+  list->SetItemTemplate(NameTemplate());
+  list->SetItemsSource(rows);
+  const auto first = list->RealizedCells().front();
+
+  struct Step {
+    const char* Name;
+    std::function<void()> Change;
+    std::vector<std::string> Expected;
+  };
+  const std::vector<Step> steps = {
+      {"add", [&] { rows->Add(Row("c")); }, {"a", "c"}},
+      {"insert", [&] { rows->Insert(1, Row("b")); }, {"a", "b", "c"}},
+      {"add several",
+       [&] {
+         rows->AddRange({Row("d"), Row("e")});
+       },
+       {"a", "b", "c", "d", "e"}},
+      {"remove", [&] { rows->RemoveAt(3); }, {"a", "b", "c", "e"}},
+      {"reset",
+       [&] {
+         rows->Reset({Row("x"), Row("y")});
+       },
+       {"x", "y"}},
+      {"clear", [&] { rows->Clear(); }, {}},
+  };
+  for (const Step& step : steps) {
+    step.Change();
+    EXPECT_EQ(CellTexts(*list), step.Expected) << step.Name;
+    if (std::string(step.Name) == "remove") {
+      EXPECT_EQ(list->RealizedCells().front(), first);  // retained cells are kept
+    }
+  }
+  rows->Add(Row("after"));
+  list->SetItemsSource(core::Value());
+  EXPECT_TRUE(list->RealizedCells().empty());
+  list->SetItemsSource(rows);
+  EXPECT_EQ(CellTexts(*list), (std::vector<std::string>{"after"}));
+}
+
+TEST_F(ListViewTest, PlainSequenceIsReadOnceAndCellsInheritTheirItem) {
+  std::vector<core::Value> items = {Row("one"), Row("two")};
+  auto list = std::make_shared<ListView>();
+  list->SetItemTemplate(NameTemplate());
+  list->SetItems(items);
+  EXPECT_EQ(CellTexts(*list), (std::vector<std::string>{"one", "two"}));
+  std::static_pointer_cast<FakeViewModel>(items[0].As<std::shared_ptr<FakeViewModel>>())
+      ->Set("Name", "renamed");
+  EXPECT_EQ(CellText(list->RealizedCells()[0]), "renamed");  // bindings follow the item itself
+  EXPECT_EQ(list->RealizedCells()[1]->BindingContext(), items[1]);
+
+  auto plain = std::make_shared<ListView>();
+  plain->SetItems({core::Value("first"), core::Value("second")});
+  auto text = std::static_pointer_cast<TextCell>(plain->RealizedCells()[1]);
+  EXPECT_EQ(text->Text(), "second");  // without a template an item shows its text
+}
+
+TEST_F(ListViewTest, RecyclingReusesCellsForTheVisibleRowsAndOneMore) {
+  auto rows = std::make_shared<rx::ObservableList<std::shared_ptr<FakeViewModel>>>();
+  for (int i = 0; i < 100; ++i) rows->Add(Row("row " + std::to_string(i)));
+  auto list = std::make_shared<ListView>(ListViewCachingStrategy::RecycleElement);
+  list->SetRowHeight(48);
+  list->SetItemTemplate(NameTemplate());
+  list->SetItemsSource(rows);
+  list->Arrange(Rect{0, 0, 320, 480});
+
+  ASSERT_EQ(list->RealizedCells().size(), 11u);  // ten rows of 48 fit in 480, and one more
+  const auto cell = list->RealizedCells()[0];
+  EXPECT_EQ(CellText(cell), "row 0");
+  list->ScrollTo(50);
+  EXPECT_EQ(list->RealizedCells().size(), 11u);
+  EXPECT_EQ(list->RealizedCells()[0], cell);  // the same cell, now for another item
+  EXPECT_EQ(CellText(cell), "row 50");
+  EXPECT_EQ(list->CellForItem(50), cell);
+  EXPECT_EQ(list->CellForItem(0), nullptr);
+  EXPECT_EQ(cell->RowBounds(), (Rect{0, 0, 320, 48}));
+
+  rows->RemoveAt(50);
+  EXPECT_EQ(CellText(cell), "row 51");
+  list->ScrollTo(1000);  // no further than the last ten rows filling the view
+  EXPECT_EQ(list->FirstVisibleIndex(), 89u);
+  EXPECT_EQ(CellText(list->RealizedCells().back()), "row 99");
+}
+
+TEST_F(ListViewTest, InsideAScrollViewEveryRowIsLaidOut) {
+  auto list = std::make_shared<ListView>();
+  list->SetRowHeight(48);
+  list->SetItemTemplate(NameTemplate());
+  std::vector<core::Value> items;
+  for (int i = 0; i < 20; ++i) items.push_back(Row(std::to_string(i)));
+  list->SetItems(items);
+  auto header = std::make_shared<Label>();
+  header->SetHeightRequest(30);
+  list->SetHeader(header);
+  auto scroll = std::make_shared<ScrollView>();
+  scroll->SetContent(list);
+  scroll->Arrange(Rect{0, 0, 320, 480});
+  EXPECT_DOUBLE_EQ(list->Height(), 30 + 20 * 48);
+  EXPECT_EQ(list->RealizedCells().back()->RowBounds(), (Rect{0, 30 + 19 * 48, 320, 48}));
+}
+
+TEST_F(ListViewTest, UnevenRowsAreMeasuredPerItem) {
+  auto list = std::make_shared<ListView>(ListViewCachingStrategy::RecycleElement);
+  list->SetHasUnevenRows(true);
+  list->SetItemTemplate(DataTemplate([] {
+    auto cell = std::make_shared<ViewCell>();
+    auto box = std::make_shared<Label>();
+    box->SetBinding(VisualElement::HeightRequestProperty, Binding{"Height"});
+    cell->SetView(box);
+    return cell;
+  }));
+  std::vector<core::Value> items;
+  for (double height : {20.0, 60.0, 35.0}) {
+    items.push_back(std::make_shared<FakeViewModel>(
+        std::initializer_list<std::pair<const std::string, core::Value>>{{"Height", height}}));
+  }
+  list->SetItems(items);
+  list->Arrange(Rect{0, 0, 320, 480});
+  EXPECT_EQ(list->RowHeights(), (std::vector<double>{20, 60, 35}));
+}
+
+TEST_F(ListViewTest, TapsSelectionAndRefresh) {
+  auto list = std::make_shared<ListView>();
+  list->SetItems({core::Value("a"), core::Value("b")});
+  std::vector<std::string> events;
+  list->ItemSelected().Add([&](const ItemSelectedArgs& args) {
+    events.push_back("selected " + (args.SelectedItem.IsAbsent() ? std::string("none")
+                                                                 : args.SelectedItem.ToString()));
+  });
+  list->ItemTapped().Add(
+      [&](const ItemTappedArgs& args) { events.push_back("tapped " + args.Item.ToString()); });
+
+  list->TapItem(0);
+  list->TapItem(0);
+  list->SetSelectedItem(core::Value());
+  list->SetSelectionMode(ListViewSelectionMode::None);
+  list->TapItem(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"selected a", "tapped a", "tapped a", "selected none",
+                                              "tapped b"}));
+
+  auto command = std::make_shared<FakeCommand>();
+  auto vm = std::make_shared<FakeViewModel>(
+      std::initializer_list<std::pair<const std::string, core::Value>>{{"IsBusy", false}});
+  RegisterNamedType<FakeViewModel>();
+  list->SetBindingContext(vm);
+  list->SetBinding(ListView::IsRefreshingProperty, Binding{"IsBusy"});
+  list->SetRefreshCommand(command);
+  EXPECT_FALSE(list->Pull());  // pull to refresh is off
+  list->SetIsPullToRefreshEnabled(true);
+  EXPECT_TRUE(list->Pull());
+  EXPECT_FALSE(list->Pull());  // already refreshing
+  EXPECT_EQ(vm->Get("IsBusy"), core::Value(true));
+  EXPECT_EQ(command->executions.size(), 1u);
+  vm->Set("IsBusy", false);
+  EXPECT_FALSE(list->IsRefreshing());
+  list->BeginRefresh();
+  EXPECT_EQ(vm->Get("IsBusy"), core::Value(true));
+  list->EndRefresh();
+  EXPECT_EQ(command->executions.size(), 1u);
+}
+
+TEST_F(ListViewTest, TableSectionsHoldCellsThatInheritTheContext) {
+  auto vm = std::make_shared<FakeViewModel>(
+      std::initializer_list<std::pair<const std::string, core::Value>>{{"Version", "1.2"},
+                                                                       {"Push", true}});
+  RegisterNamedType<FakeViewModel>();
+  auto table = std::make_shared<TableView>();
+  table->SetIntent(TableIntent::Settings);
+  auto about = std::make_shared<TableSection>("About");
+  auto text = std::make_shared<TextCell>();
+  text->SetText("Version");
+  text->SetBinding(TextCell::DetailProperty, Binding{"Version"});
+  text->SetIsEnabled(false);
+  auto toggle = std::make_shared<SwitchCell>();
+  toggle->SetBinding(SwitchCell::OnProperty, Binding{"Push"});
+  about->Add(text);
+  about->Add(toggle);
+  table->Add(about);
+  auto filled = std::make_shared<TableSection>("Data");
+  table->Add(filled);
+  auto view = std::make_shared<ViewCell>();
+  view->SetHeight(80);
+  filled->Add(view);  // filled in code after the table has the section
+  table->SetBindingContext(vm);
+
+  EXPECT_EQ(text->Detail(), "1.2");
+  EXPECT_TRUE(toggle->On());
+  EXPECT_EQ(table->FindSection("Data"), filled);
+  EXPECT_EQ(static_cast<int>(table->Intent()), 1);
+  table->SetHasUnevenRows(true);
+  table->Arrange(Rect{0, 0, 320, 480});
+  EXPECT_EQ(view->RowBounds(), (Rect{0, 28 + 44 + 44 + 28, 320, 80}));
+}
+
+}  // namespace
+}  // namespace platform::ui
