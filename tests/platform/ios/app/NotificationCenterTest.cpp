@@ -9,6 +9,7 @@
 #include "platform/core/Error.h"
 #include "platform/ios/app/Application.h"
 #include "platform/ios/app/Connectivity.h"
+#include "platform/ios/app/DefaultRouteMonitor.h"
 
 namespace platform::ios {
 namespace {
@@ -119,6 +120,32 @@ TEST(ConnectivityTest, RaisesOnlyRealChanges) {
   connectivity.SetConnected(false);
   connectivity.SetConnected(true);
   EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+}
+
+}  // namespace
+}  // namespace platform::ios
+
+namespace platform::ios {
+namespace {
+
+TEST(DefaultRouteMonitorTest, FindsAnUpDefaultRouteInTheRoutingTable) {
+  const std::string header =
+      "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+  struct Case {
+    const char* rows;
+    bool connected;
+  };
+  const Case cases[] = {
+      {"eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n", true},
+      {"eth0\t0001A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n", false},
+      {"eth0\t00000000\t0101A8C0\t0002\t0\t0\t100\t00000000\t0\t0\t0\n", false},
+      {"", false},
+      {"garbage\n", false},
+      {"eth0\t00000000\t0101A8C0\tzz\t0\t0\t100\t00000000\t0\t0\t0\n", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DefaultRouteMonitor::HasDefaultRoute(header + c.rows), c.connected) << c.rows;
+  }
 }
 
 }  // namespace
