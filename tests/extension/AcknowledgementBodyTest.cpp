@@ -1,0 +1,66 @@
+#include "extension/AcknowledgementBody.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ios/common/PlatformJson.h"
+
+namespace velkaro::extension {
+namespace {
+
+using platform::ios::PlatformValue;
+
+struct BodyCase {
+  const char* idsJson;
+  std::optional<std::string> body;
+};
+
+TEST(AcknowledgementBodyTest, TakesOnlyJsonNumbersAndStrings) {
+  const BodyCase cases[] = {
+      // Well-formed texts come through byte for byte.
+      {R"("1,2,3")", R"({ "Notifications":[1,2,3]})"},
+      {R"("\"a\", \"b\"")", R"({ "Notifications":["a", "b"]})"},
+      {R"("17")", R"({ "Notifications":[17]})"},
+      {R"("-2.5e3")", R"({ "Notifications":[-2.5e3]})"},
+      {R"("\"say \\\"hi\\\"\"")", R"({ "Notifications":["say \"hi\""]})"},
+      // A number is its text.
+      {"42", R"({ "Notifications":[42]})"},
+      // An array gives its numbers and strings, as JSON.
+      {R"([1, "two", 3])", R"({ "Notifications":[1,"two",3]})"},
+      {R"(["a\"b"])", R"({ "Notifications":["a\"b"]})"},
+      {R"([1, null, {"x": 1}, [2], true, "z"])", R"({ "Notifications":[1,"z"]})"},
+      // Texts that would change the document, and values of no id at all.
+      {R"("1]}, \"Injected\": {\"x\":[2")", std::nullopt},
+      {R"("1], \"more\": [2")", std::nullopt},
+      {R"("abc")", std::nullopt},
+      {R"("1,,2")", std::nullopt},
+      {R"("1,")", std::nullopt},
+      {R"("")", std::nullopt},
+      {R"("true")", std::nullopt},
+      {R"("{\"a\":1}")", std::nullopt},
+      {R"("\"a,b\"")", std::nullopt},
+      {"[]", std::nullopt},
+      {"[null, {}]", std::nullopt},
+      {"null", std::nullopt},
+      {"true", std::nullopt},
+      {R"({"ids": [1]})", std::nullopt},
+  };
+  for (const BodyCase& c : cases) {
+    const PlatformValue ids = *platform::ios::ParseJson(c.idsJson);
+    EXPECT_EQ(AcknowledgementBody(ids), c.body) << c.idsJson;
+  }
+}
+
+TEST(AcknowledgementBodyTest, EveryBodyIsOneObjectWithOneArray) {
+  for (const char* idsJson : {R"("1,2")", R"(["x\u0000y", 9007199254740993])", "1.5"}) {
+    const std::optional<std::string> body = AcknowledgementBody(*platform::ios::ParseJson(idsJson));
+    ASSERT_TRUE(body) << idsJson;
+    const std::optional<PlatformValue> parsed = platform::ios::ParseJson(*body);
+    ASSERT_TRUE(parsed && parsed->AsDictionary()) << *body;
+    ASSERT_EQ(parsed->AsDictionary()->Size(), 1u) << *body;
+    const PlatformValue* notifications = parsed->AsDictionary()->Find("Notifications");
+    ASSERT_TRUE(notifications && notifications->AsArray()) << *body;
+  }
+}
+
+}  // namespace
+}  // namespace velkaro::extension
