@@ -102,8 +102,9 @@ TEST_F(TelemetryTest, AFailingSinkIsSwallowedAndOthersStillGetTheRecord) {
 }
 
 TEST_F(TelemetryTest, TheJsonLinesFileHoldsOneObjectPerRecordAndNoSecret) {
-  char folder[] = "/tmp/velkaro-telemetry-XXXXXX";
-  ASSERT_NE(::mkdtemp(folder), nullptr);
+  std::string folder =
+      (std::filesystem::temp_directory_path() / "velkaro-telemetry-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
   const std::filesystem::path file = std::filesystem::path(folder) / "sub" / "telemetry.jsonl";
   client.AddSink(std::make_shared<JsonLinesSink>(file));
   client.Start(kSecret, TelemetryKinds::Analytics | TelemetryKinds::Crashes);
