@@ -33,15 +33,15 @@ void FakeKeyValueStore::Note(const char* operation, const std::string& key) {
 Task<std::string> FakeKeyValueStore::GetTextAsync(std::string key) {
   std::unique_lock lock(mutex_);
   Note("get", key);
-  if (holdReads_) {
-    platform::async::TaskCompletionSource<std::string> source;
-    held_.emplace_back(key, source);
-    return source.GetTask();
-  }
   if (failing_.contains(Operation::Get)) {
     return Task<std::string>::FromError(platform::core::PlatformError(name_, "read failed"));
   }
   const auto found = entries_.find(key);
+  if (holdReads_) {
+    HeldRead read{key, found == entries_.end() ? std::nullopt : std::optional(found->second), {}};
+    held_.push_back(read);
+    return read.Source.GetTask();
+  }
   if (found == entries_.end()) {
     return Task<std::string>::FromError(platform::core::KeyNotFoundError(key));
   }
@@ -97,12 +97,11 @@ void FakeKeyValueStore::ReleaseReads() {
     holdReads_ = false;
     held.swap(held_);
   }
-  for (auto& [key, source] : held) {
-    const auto found = Find(key);
-    if (found) {
-      source.TrySetResult(*found);
+  for (HeldRead& read : held) {
+    if (read.Value) {
+      read.Source.TrySetResult(*read.Value);
     } else {
-      source.TrySetError(std::make_exception_ptr(platform::core::KeyNotFoundError(key)));
+      read.Source.TrySetError(std::make_exception_ptr(platform::core::KeyNotFoundError(read.Key)));
     }
   }
 }

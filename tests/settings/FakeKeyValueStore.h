@@ -41,7 +41,7 @@ class FakeKeyValueStore final : public IKeyValueStore {
   std::optional<std::string> Find(const std::string& key) const;
   // Every later call of the operation fails with a platform error.
   void Fail(Operation operation);
-  // Reads complete only when Release is called.
+  // Reads complete only when ReleaseReads is called, with what was stored when they were made.
   void HoldReads();
   void ReleaseReads();
 
@@ -54,7 +54,12 @@ class FakeKeyValueStore final : public IKeyValueStore {
   std::map<std::string, std::string> entries_;
   std::set<Operation> failing_;
   bool holdReads_ = false;
-  std::vector<std::pair<std::string, platform::async::TaskCompletionSource<std::string>>> held_;
+  struct HeldRead {
+    std::string Key;
+    std::optional<std::string> Value;
+    platform::async::TaskCompletionSource<std::string> Source;
+  };
+  std::vector<HeldRead> held_;
 };
 
 }  // namespace velkaro::test

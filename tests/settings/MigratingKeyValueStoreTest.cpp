@@ -130,14 +130,14 @@ TEST_F(MigratingKeyValueStoreTest, FoundValueIsReturnedAndKeptInLegacyWhenThePri
 }
 
 TEST_F(MigratingKeyValueStoreTest, ValueMovedByAnOverlappingReadIsFoundInPrimary) {
-  first_->Put("k", "7");
-  first_->HoldReads();
+  primary_->HoldReads();
   platform::async::Task<int32_t> read = store_.GetAsync<int32_t>("k");
-  // Meanwhile another read moves the value.
+  // Primary had no value when asked; meanwhile another read moved it there from a legacy store.
   primary_->Put("k", "7");
-  Wait(first_->RemoveAsync("k"));
-  first_->ReleaseReads();
+  primary_->ReleaseReads();
   EXPECT_EQ(Wait(read), 7);
+  EXPECT_THAT(Calls(),
+              ElementsAre("primary get k", "first get k", "second get k", "primary get k"));
 }
 
 TEST_F(MigratingKeyValueStoreTest, WriteGoesToPrimaryOnlyAndRemoveClearsEveryStoreInOrder) {
