@@ -11,6 +11,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/TimeZone.h"
 #include "platform/i18n/BundleStrings.h"
+#include "platform/ios/app/AppLogCapture.h"
 #include "platform/ios/app/Application.h"
 #include "platform/ios/app/BarcodePicker.h"
 #include "platform/ios/app/ChildProcess.h"
@@ -109,6 +110,7 @@ SimulatedDevice::SimulatedDevice(DelegateFactory factory, DeviceSettings setting
   WebBrowser::Reset();
   BarcodePicker::Shared().Reset();
   telemetry::Telemetry::Instance().AddSink(telemetry_);
+  appLog_ = AppLogCapture::Install(locator::LogManager::Instance());
 }
 
 SimulatedDevice::~SimulatedDevice() {
@@ -118,6 +120,7 @@ SimulatedDevice::~SimulatedDevice() {
     // Destroyed off the main thread: nothing of the app is left to run there.
   }
   telemetry::Telemetry::Instance().RemoveSink(telemetry_);
+  appLog_->Uninstall();
   NotificationCenter::Current().Reset();
   Application::Shared().Reset();
   core::SetCurrentClock(nullptr);
@@ -330,6 +333,8 @@ std::vector<std::string> SimulatedDevice::LogLines() const {
   return lines;
 }
 
+std::vector<std::string> SimulatedDevice::AppLogLines() const { return appLog_->Lines(); }
+
 boost::json::object SimulatedDevice::State() const {
   const Application& application = Application::Shared();
   const NotificationCenter& center = NotificationCenter::Current();
@@ -377,6 +382,9 @@ boost::json::object SimulatedDevice::State() const {
   boost::json::array log;
   for (const std::string& line : LogLines()) log.emplace_back(line);
   state["log"] = std::move(log);
+  boost::json::array appLog;
+  for (const std::string& line : AppLogLines()) appLog.emplace_back(line);
+  state["appLog"] = std::move(appLog);
 
   boost::json::array fetches;
   for (const FetchRecord& fetch : fetches_) {

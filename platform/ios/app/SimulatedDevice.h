@@ -23,6 +23,8 @@ class MemoryRecorder;
 
 namespace platform::ios {
 
+class AppLogCapture;
+
 struct DeviceSettings {
   // The device's folder; the environment's (DeviceFolders) when empty.
   std::filesystem::path Folder;
@@ -94,9 +96,11 @@ class SimulatedDevice {
   // The system log lines of the app, then those of the notification service runs (their
   // messages, one entry per output line).
   std::vector<std::string> LogLines() const;
+  // What the app wrote through its per-class loggers.
+  std::vector<std::string> AppLogLines() const;
   std::shared_ptr<telemetry::MemoryRecorder> TelemetryRecords() const { return telemetry_; }
-  // Badge, delivered notifications, categories, suite contents, telemetry records, log lines and
-  // the rest of the device's state.
+  // Badge, delivered notifications, categories, suite contents, telemetry records, log lines
+  // (system and app) and the rest of the device's state.
   boost::json::object State() const;
 
  private:
@@ -108,6 +112,7 @@ class SimulatedDevice {
   std::shared_ptr<ApplicationDelegate> delegate_;
   std::shared_ptr<telemetry::MemoryRecorder> telemetry_;
   SystemLogCapture log_;
+  std::shared_ptr<AppLogCapture> appLog_;
   std::vector<std::string> extensionLog_;
   std::vector<FetchRecord> fetches_;
   std::optional<std::string> preferredLanguage_;

@@ -79,6 +79,7 @@ TEST_F(DeviceRunnerTest, RunsAScriptAndDumpsTheDeviceState) {
   EXPECT_EQ(state.at("suite"), boost::json::parse(R"({"ApiUrl": "5"})"));
   EXPECT_EQ(state.at("fetches").at(0).at("result"), "newData");
   EXPECT_EQ(state.at("connected"), true);
+  EXPECT_EQ(state.at("appLog"), boost::json::parse(R"(["Info TestAppDelegate: back in front"])"));
   EXPECT_EQ(std::string_view(state.at("clock").as_string()).substr(0, 16), "2026-03-01T08:30");
   const boost::json::array& records = state.at("telemetry").as_array();
   ASSERT_FALSE(records.empty());

@@ -5,6 +5,7 @@
 
 #include "platform/async/MainLoop.h"
 #include "platform/ios/app/NotificationCenter.h"
+#include "platform/locator/Locator.h"
 
 namespace platform::ios::tests {
 
@@ -47,7 +48,10 @@ void TestAppDelegate::DidBecomeActive(Application& application) {
   application.SetBadgeNumber(0);
 }
 
-void TestAppDelegate::WillEnterForeground(Application&) { Record("foreground"); }
+void TestAppDelegate::WillEnterForeground(Application&) {
+  Record("foreground");
+  locator::Locator::Current().GetLogger<TestAppDelegate>()->Info("back in front");
+}
 
 void TestAppDelegate::DidEnterBackground(Application&) { Record("background"); }
 
