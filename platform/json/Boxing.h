@@ -28,7 +28,7 @@ core::Value Box(const T& value) {
     return core::Value(value);
   } else if constexpr (OptionalOf<T>::value) {
     if (!value) return core::Value();
-    return Box(*value);
+    return json::Box(*value);
   } else {
     return core::Value(std::make_shared<const T>(value));
   }
@@ -38,7 +38,7 @@ template <class T>
 T Unbox(const core::Value& value) {
   if constexpr (OptionalOf<T>::value) {
     if (value.IsAbsent()) return std::nullopt;
-    return Unbox<typename OptionalOf<T>::type>(value);
+    return json::Unbox<typename OptionalOf<T>::type>(value);
   } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string> ||
                        std::is_same_v<T, core::DateTime> || std::is_same_v<T, core::TimeSpan> ||
                        std::is_same_v<T, core::Color>) {

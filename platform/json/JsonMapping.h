@@ -106,7 +106,7 @@ void ReadThrough(const IJsonConverter& converter, const boost::json::value& toke
       ThrowNoValue(context.Path);
     }
   }
-  out = Unbox<M>(boxed);
+  out = json::Unbox<M>(boxed);
 }
 
 template <class M>
@@ -114,7 +114,7 @@ boost::json::value WriteThrough(const IJsonConverter& converter, const M& value)
   if constexpr (OptionalOf<M>::value) {
     if (!value) return nullptr;
   }
-  return converter.Write(Box(value));
+  return converter.Write(json::Box(value));
 }
 
 template <DescribedRecord T>

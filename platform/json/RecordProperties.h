@@ -85,7 +85,7 @@ class RecordProperties final : public core::INamedProperties {
     boost::mp11::mp_for_each<DataMembers>([&](auto member) {
       if (done || name != member.name) return;
       using M = std::remove_cvref_t<decltype(record_.get()->*member.pointer)>;
-      record_.get()->*member.pointer = Unbox<M>(value);
+      record_.get()->*member.pointer = json::Unbox<M>(value);
       done = true;
     });
     if (done) return;
@@ -133,7 +133,7 @@ class RecordProperties final : public core::INamedProperties {
         return core::Value(value);
       }
     } else {
-      return Box(value);
+      return json::Box(value);
     }
   }
 
