@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ class ServiceFixture : public ::testing::Test {
   ServiceFixture();
   ~ServiceFixture() override;
 
+  // The root of the device's folders.
+  const std::filesystem::path& DeviceFolder() const { return device_.Path(); }
   // The app-group defaults the extension reads.
   platform::ios::UserDefaults SharedDefaults() const;
   // Stores the value as the app does: the JSON text of the value, as a text.
