@@ -131,7 +131,7 @@ void BindableObject::OnPropertyChanged(const BindableProperty&) {}
 void BindableObject::OnBindingContextChanged() {}
 
 const core::Value& BindableObject::Effective(const BindableProperty& property,
-                                             const Entry& entry) const {
+                                             const Slot& entry) const {
   for (auto layer = entry.Layers.rbegin(); layer != entry.Layers.rend(); ++layer) {
     if (*layer) return **layer;
   }
@@ -140,7 +140,7 @@ const core::Value& BindableObject::Effective(const BindableProperty& property,
 
 void BindableObject::Store(const BindableProperty& property, Layer layer,
                            std::optional<core::Value> value, bool fromBinding) {
-  Entry& entry = entries_[&property];
+  Slot& entry = entries_[&property];
   const core::Value before = Effective(property, entry);
   entry.Layers[static_cast<std::size_t>(layer)] = std::move(value);
   const core::Value& after = Effective(property, entry);

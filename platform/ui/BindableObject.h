@@ -105,19 +105,19 @@ class BindableObject : public core::INamedProperties,
  private:
   friend class BindingExpression;
 
-  struct Entry {
+  struct Slot {
     std::array<std::optional<core::Value>, 4> Layers;
     std::shared_ptr<BindingExpression> Binding;
   };
 
-  const core::Value& Effective(const BindableProperty& property, const Entry& entry) const;
+  const core::Value& Effective(const BindableProperty& property, const Slot& entry) const;
   void Store(const BindableProperty& property, Layer layer, std::optional<core::Value> value,
              bool fromBinding);
   // The binding's value for its target; none puts the target back to what lies beneath.
   void SetFromBinding(const BindableProperty& property, std::optional<core::Value> value);
   std::vector<std::shared_ptr<BindingExpression>> Bindings() const;
 
-  std::unordered_map<const BindableProperty*, Entry> entries_;
+  std::unordered_map<const BindableProperty*, Slot> entries_;
   mutable core::Event<PropertyChangedArgs> propertyChanged_;
   mutable core::Event<BindingContextChangedArgs> bindingContextChanged_;
 };

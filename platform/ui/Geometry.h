@@ -2,6 +2,12 @@
 
 namespace platform::ui {
 
+struct Point {
+  double X = 0;
+  double Y = 0;
+  bool operator==(const Point&) const = default;
+};
+
 struct Size {
   double Width = 0;
   double Height = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Error.h"
+
 namespace platform::ui {
 
 const BindableProperty View::MarginProperty =
@@ -33,6 +35,32 @@ std::pair<double, double> Align(LayoutAlignment alignment, double slot, double w
 }
 
 }  // namespace
+
+void View::AddGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer) {
+  if (!recognizer) throw core::ArgumentMissingError("recognizer");
+  AddLogicalChild(recognizer);
+  gestureRecognizers_.push_back(std::move(recognizer));
+}
+
+void View::RemoveGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
+  auto found = std::find(gestureRecognizers_.begin(), gestureRecognizers_.end(), recognizer);
+  if (found == gestureRecognizers_.end()) return;
+  gestureRecognizers_.erase(found);
+  RemoveLogicalChild(recognizer);
+}
+
+bool View::SendTap() {
+  bool recognised = false;
+  // A copy: a tap handler may change the recognizers.
+  const auto recognizers = gestureRecognizers_;
+  for (const auto& recognizer : recognizers) {
+    if (auto* tap = dynamic_cast<TapGestureRecognizer*>(recognizer.get())) {
+      tap->SendTapped(*this);
+      recognised = true;
+    }
+  }
+  return recognised;
+}
 
 Size View::MeasureWithMargin(double widthConstraint, double heightConstraint) {
   if (!IsVisible()) return Size{};

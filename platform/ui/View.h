@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/LayoutOptions.h"
 #include "platform/ui/Thickness.h"
 #include "platform/ui/VisualElement.h"
@@ -24,6 +28,14 @@ class View : public VisualElement {
   LayoutOptions VerticalOptions() const { return GetValue<LayoutOptions>(VerticalOptionsProperty); }
   void SetVerticalOptions(const LayoutOptions& value) { SetValue(VerticalOptionsProperty, value); }
 
+  const std::vector<std::shared_ptr<GestureRecognizer>>& GestureRecognizers() const {
+    return gestureRecognizers_;
+  }
+  void AddGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
+  void RemoveGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+  // A tap on the view: every tap recognizer of the view recognises it. False when there is none.
+  bool SendTap();
+
   // The measured size with the margin around it; the constraints include the margin.
   Size MeasureWithMargin(double widthConstraint, double heightConstraint);
   // Places the view in a slot of its layout: the margin inside the slot, then the view filled
@@ -32,6 +44,9 @@ class View : public VisualElement {
 
  protected:
   void OnPropertyChanged(const BindableProperty& property) override;
+
+ private:
+  std::vector<std::shared_ptr<GestureRecognizer>> gestureRecognizers_;
 };
 
 }  // namespace platform::ui
