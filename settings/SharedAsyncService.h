@@ -10,8 +10,9 @@
 namespace velkaro {
 
 // The older key-value store, over the keyed object cache. Writes go to the user-account store,
-// which survives restarts; reads fall back from it to the machine store and then to the secure
-// store; removals clear all four stores. The operations of one instance run one at a time.
+// which survives restarts. A read falls back from it to the machine store and then to the secure
+// store, but only past a store without an entry for the key: any other failure is the read's.
+// Removals clear all four stores. The operations of one instance run one at a time.
 class SharedAsyncService final : public IKeyValueStore {
  public:
   // Sets up the object cache first when this is the process's first use of it.
