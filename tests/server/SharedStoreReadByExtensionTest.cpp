@@ -87,11 +87,14 @@ TEST_F(SharedStoreReadByExtensionTest, ServiceTakesTheStoredEnvironmentAndSound)
       R"({"aps":{"alert":"a","sound":"chime.caf","mutable-content":1},"type":"compositeAlertV1",)"
       R"("heatAlerts":{"count":"2","expiresAfter":"2026-03-01T08:30:05.250Z"},)"
       R"("scheduledNotificationIds":"11,12","installationId":"inst-7"})";
-  const std::string testUrl = ApiEnvironmentList::BaseUrl(ApiEnvironmentList::Hosts()[1]);
+  // The developer-machine entry is on loopback, so the acknowledgement never leaves this machine.
+  constexpr int32_t kDeveloperMachine = 5;
+  const std::string testUrl =
+      ApiEnvironmentList::BaseUrl(ApiEnvironmentList::Hosts()[kDeveloperMachine]);
 
   for (const Case& item : cases) {
     SharedDefaultsStore store;
-    store.Set<int32_t>(SharedDefaultsKeys::ApiUrl, 1);
+    store.Set<int32_t>(SharedDefaultsKeys::ApiUrl, kDeveloperMachine);
     store.Set(SharedDefaultsKeys::NotificationSettingsDto, item.settings);
 
     const ProgramRun run = Run(push);
