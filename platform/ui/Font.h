@@ -13,7 +13,8 @@ struct Font {
 
   static constexpr const char* kDefaultFamily = "DejaVu Sans";
 
-  bool IsDefault() const { return Family.empty(); }
+  // The toolkit's default font: default family, size and weight.
+  bool IsDefault() const { return *this == Font{}; }
   // The family a platform font is made from: the fallback for the default font.
   std::string PlatformFamily(const std::string& fallback = kDefaultFamily) const {
     return Family.empty() ? fallback : Family;

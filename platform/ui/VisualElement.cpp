@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/async/MainLoop.h"
+#include "platform/ui/Renderer.h"
 
 namespace platform::ui {
 
@@ -29,6 +30,12 @@ const BindableProperty VisualElement::HeightProperty =
 
 VisualElement::VisualElement() = default;
 
+VisualElement::~VisualElement() = default;
+
+void VisualElement::AttachRenderer(std::unique_ptr<Renderer> renderer) {
+  renderer_ = std::move(renderer);
+}
+
 Size VisualElement::Measure(double widthConstraint, double heightConstraint) {
   if (!IsVisible()) return Size{};
   const double widthRequest = WidthRequest();
@@ -47,6 +54,7 @@ void VisualElement::Arrange(const Rect& bounds) {
   SetLayerValue(WidthProperty, Layer::Local, bounds.Width);
   SetLayerValue(HeightProperty, Layer::Local, bounds.Height);
   LayoutChildren(bounds.Width, bounds.Height);
+  if (renderer_) renderer_->Update();
   OnSizeAllocated(bounds.Width, bounds.Height);
 }
 

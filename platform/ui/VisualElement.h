@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/core/Color.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Geometry.h"
 
 namespace platform::ui {
+
+class Renderer;
 
 // An element that takes space: visibility, enabled state, background, size requests and the
 // bounds its parent gave it in the last layout pass (X, Y, Width and Height are -1 until then).
@@ -51,8 +55,13 @@ class VisualElement : public Element {
   // Asks for a new layout pass of the tree this element belongs to.
   void InvalidateMeasure();
 
+  // The renderer that draws the element, kept for the element's life; null until one is made.
+  Renderer* AttachedRenderer() const { return renderer_.get(); }
+  void AttachRenderer(std::unique_ptr<Renderer> renderer);
+
  protected:
   VisualElement();
+  ~VisualElement() override;
 
   // The content's size within the constraints, requests not applied.
   virtual Size OnMeasure(double widthConstraint, double heightConstraint);
@@ -65,6 +74,7 @@ class VisualElement : public Element {
  private:
   void ScheduleLayout();
 
+  std::unique_ptr<Renderer> renderer_;
   bool laidOut_ = false;
   bool layoutPending_ = false;
 };
