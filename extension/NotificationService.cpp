@@ -103,7 +103,7 @@ void NotificationService::HandleCompositeAlertV1() {
 
     const std::optional<PlatformDictionary> settings = LoadNotificationSettings();
     const PlatformDictionary userInfo = BestAttemptContent().UserInfo;
-    SystemLog::Log("notificationData: %@", PlatformValue(userInfo));
+    SystemLog::Log("notificationData: %@", userInfo);
 
     std::array<AlertGroup, Groups.size()> groups;
     for (const GroupIndex index : {System, Health, Heat}) {
