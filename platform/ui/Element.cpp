@@ -62,6 +62,14 @@ core::Value Element::FindResource(std::string_view key) const {
   throw core::KeyNotFoundError("No resource has the key \"" + std::string(key) + "\".");
 }
 
+std::shared_ptr<IValueConverter> Element::FindConverter(std::string_view key) const {
+  auto converter = InterfaceOf<IValueConverter>(FindResource(key));
+  if (!converter) {
+    throw core::InvalidCastError("The resource \"" + std::string(key) + "\" is no converter.");
+  }
+  return converter;
+}
+
 void Element::SetStyle(std::shared_ptr<const Style> style) {
   async::AssertMainThread("Element::SetStyle");
   if (style && !style->AppliesTo(*this)) {

@@ -38,6 +38,9 @@ class Element : public BindableObject {
   // Looks in this element's resources, then its ancestors', then the application's; throws
   // KeyNotFoundError when none has the key.
   core::Value FindResource(std::string_view key) const;
+  // The converter kept under the key, found as FindResource finds it; InvalidCastError when the
+  // resource is no converter.
+  std::shared_ptr<IValueConverter> FindConverter(std::string_view key) const;
 
   const std::shared_ptr<const Style>& GetStyle() const { return style_; }
   // Takes the style's values beneath the element's own; null removes the style. Throws

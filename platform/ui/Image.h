@@ -5,7 +5,8 @@
 
 namespace platform::ui {
 
-// An image from a file name; an empty source shows nothing.
+// An image from a file name, sized by the image and scaled down to fit its constraints with
+// its aspect kept; an empty source shows nothing.
 class Image : public View {
  public:
   static const BindableProperty SourceProperty;
@@ -14,6 +15,7 @@ class Image : public View {
   void SetSource(const ImageSource& value) { SetValue(SourceProperty, value); }
 
  protected:
+  Size OnMeasure(double widthConstraint, double heightConstraint) override;
   void OnPropertyChanged(const BindableProperty& property) override;
 };
 

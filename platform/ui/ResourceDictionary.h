@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/core/Value.h"
+#include "platform/ui/IValueConverter.h"
 #include "platform/ui/NamedObjects.h"
 
 namespace platform::ui {
@@ -16,9 +18,14 @@ class ResourceDictionary {
  public:
   // Adding a key again replaces the entry.
   void Add(std::string key, core::Value value);
+  // Converters added here are found again as converters (Element::FindConverter).
   template <class T>
   void Add(std::string key, std::shared_ptr<T> object) {
-    Add(std::move(key), core::Value(std::move(object)));
+    using Plain = std::remove_const_t<T>;
+    if constexpr (std::is_base_of_v<IValueConverter, Plain>) {
+      RegisterInterface<IValueConverter, Plain>();
+    }
+    Add(std::move(key), BoxObject(std::move(object)));
   }
   bool Contains(std::string_view key) const;
   std::optional<core::Value> TryGet(std::string_view key) const;

@@ -78,6 +78,31 @@ TEST(ResourceTest, LookupWalksUpToTheApplication) {
   EXPECT_EQ(Application::Current(), &app);
 }
 
+class Inverse final : public IValueConverter {
+ public:
+  core::Value Convert(const core::Value& value, std::type_index, const core::Value&,
+                      const core::Culture&) const override {
+    return !value.As<bool>();
+  }
+  core::Value ConvertBack(const core::Value& value, std::type_index, const core::Value&,
+                          const core::Culture&) const override {
+    return !value.As<bool>();
+  }
+};
+
+TEST(ResourceTest, ConvertersAreFoundByKey) {
+  Application app;
+  app.Resources().Add("InverseBool", std::make_shared<const Inverse>());
+  app.Resources().Add("Title", core::Value("not a converter"));
+  auto probe = std::make_shared<Probe>();
+  auto converter = probe->FindConverter("InverseBool");
+  ASSERT_NE(converter, nullptr);
+  EXPECT_EQ(converter->Convert(true, typeid(bool), {}, core::Culture::Invariant()),
+            core::Value(false));
+  EXPECT_THROW(probe->FindConverter("Title"), core::InvalidCastError);
+  EXPECT_THROW(probe->FindConverter("Missing"), core::KeyNotFoundError);
+}
+
 TEST(NameScopeTest, NamesResolveWithinTheNearestScope) {
   auto page = std::make_shared<Probe>();
   page->CreateNameScope();
