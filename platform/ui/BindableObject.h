@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/ui/BindableProperty.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/NamedObjects.h"
+#include "platform/ui/WeakNamedProperties.h"
 
 namespace platform::ui {
 
@@ -69,8 +71,20 @@ class BindableObject : public core::INamedProperties,
 
   core::Value BindingContext() const { return GetValue(BindingContextProperty); }
   void SetBindingContext(const core::Value& context) { SetValue(BindingContextProperty, context); }
+  // An object that is its own context holds itself weakly (see WeakNamedProperties), so that it
+  // can still be freed; its context then reads as that weak view of it.
   template <class T>
   void SetBindingContext(std::shared_ptr<T> context) {
+    if constexpr (std::is_base_of_v<BindableObject, std::remove_const_t<T>>) {
+      if (static_cast<const BindableObject*>(context.get()) == this) {
+        std::shared_ptr<core::INamedProperties> self =
+            std::const_pointer_cast<std::remove_const_t<T>>(context);
+        SetValue(BindingContextProperty,
+                 core::Value(std::static_pointer_cast<core::INamedProperties>(
+                     std::make_shared<WeakNamedProperties>(self))));
+        return;
+      }
+    }
     SetValue(BindingContextProperty, BoxObject(std::move(context)));
   }
 

@@ -290,7 +290,7 @@ TEST(BindingTest, SourcesByElementNameAndExplicitObject) {
   EXPECT_EQ(explicitSource->Text(), "Humidity");
 }
 
-TEST(BindingTest, ElementCanBeItsOwnContext) {
+TEST(BindingTest, ElementCanBeItsOwnContextAndStillBeFreed) {
   auto page = std::make_shared<Probe>();
   page->SetValue(Probe::CountProperty, 4);
   page->SetBindingContext(page);
@@ -298,7 +298,12 @@ TEST(BindingTest, ElementCanBeItsOwnContext) {
   child->SetBinding(Probe::TextProperty, Binding{"Count"});
   page->Add(child);
   EXPECT_EQ(child->Text(), "4");
-  page->SetBindingContext(core::Value());  // breaks the self reference
+  page->SetValue(Probe::CountProperty, 5);
+  EXPECT_EQ(child->Text(), "5");
+
+  std::weak_ptr<Probe> weak = page;
+  page.reset();
+  EXPECT_TRUE(weak.expired());
 }
 
 }  // namespace

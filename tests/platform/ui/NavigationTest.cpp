@@ -10,6 +10,7 @@
 #include "platform/ui/CarouselPage.h"
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/FlyoutPage.h"
+#include "platform/ui/IDisposable.h"
 #include "platform/ui/NavigationPage.h"
 #include "platform/ui/TabbedPage.h"
 
@@ -227,6 +228,36 @@ TEST_F(NavigationTest, AppearingHandlerThatNavigatesKeepsEventsPaired) {
   });
   a->GetNavigation().Push(b);
   EXPECT_EQ(Events(), (Log{"-A", "+B", "-B", "+A"}));
+}
+
+class DisposablePage final : public ContentPage, public IDisposable {
+ public:
+  void Dispose() override { ++disposals; }
+  int disposals = 0;
+};
+
+TEST_F(NavigationTest, PoppedPagesReachTheDisposingHandlerButRemovedOnesDoNot) {
+  auto root = Make("Root");
+  auto nav = std::make_shared<NavigationPage>(root);
+  nav->Popped().Add([](const PoppedArgs& args) {
+    if (auto* disposable = dynamic_cast<IDisposable*>(args.Page.get())) disposable->Dispose();
+  });
+  app.SetMainPage(nav);
+  auto popped = std::make_shared<DisposablePage>();
+  auto removed = std::make_shared<DisposablePage>();
+  auto unwound = std::make_shared<DisposablePage>();
+  Navigation& navigation = root->GetNavigation();
+
+  navigation.Push(popped);
+  navigation.Pop();
+  navigation.Push(removed);
+  navigation.Push(Make("Top"));
+  navigation.RemovePage(removed);
+  navigation.Push(unwound);
+  navigation.PopToRoot();
+  EXPECT_EQ(popped->disposals, 1);
+  EXPECT_EQ(removed->disposals, 0);
+  EXPECT_EQ(unwound->disposals, 1);
 }
 
 TEST_F(NavigationTest, BarShowsTitleBackButtonAndContainerToolbarItems) {
