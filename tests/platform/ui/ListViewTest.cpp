@@ -165,6 +165,7 @@ TEST_F(ListViewTest, UnevenRowsAreMeasuredPerItem) {
     cell->SetView(box);
     return cell;
   }));
+  RegisterNamedType<FakeViewModel>();
   std::vector<core::Value> items;
   for (double height : {20.0, 60.0, 35.0}) {
     items.push_back(std::make_shared<FakeViewModel>(
