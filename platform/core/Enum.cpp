@@ -1,9 +1,6 @@
 #include "platform/core/Enum.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,13 +27,6 @@ Registry& TheRegistry() {
 }
 
 }  // namespace
-
-std::string DemangledName(std::type_index type) {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> name(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
-}
 
 EnumInfo::EnumInfo(std::type_index type, std::string typeName, bool isInt32,
                    std::vector<EnumMember> members, std::optional<int64_t> defaultMember)

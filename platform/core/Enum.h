@@ -10,6 +10,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/TypeName.h"
+
 namespace platform::core {
 
 // An enum described with BOOST_DESCRIBE_ENUM. Two optional annotations may be declared next to
@@ -72,9 +74,6 @@ class EnumInfo {
   std::vector<EnumMember> members_;
   std::optional<int64_t> defaultMember_;
 };
-
-// The readable name of a type ("platform::core::Culture").
-std::string DemangledName(std::type_index type);
 
 template <DescribedEnum E>
 const EnumInfo& EnumInfo::Of() {

@@ -7,15 +7,10 @@
 #include <memory>
 #include <typeinfo>
 
+#include "platform/core/TypeName.h"
+
 namespace platform::core {
 namespace {
-
-std::string Demangle(const char* mangled) {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> name(
-      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
-  return status == 0 && name ? std::string(name.get()) : std::string(mangled);
-}
 
 // One line per frame, innermost first, skipping the error constructors themselves.
 std::string CaptureStack() {
@@ -48,7 +43,7 @@ Error::Error(std::string message, std::exception_ptr inner)
 
 const char* Error::what() const noexcept { return message_.c_str(); }
 
-std::string Error::TypeName() const { return Demangle(typeid(*this).name()); }
+std::string Error::TypeName() const { return DemangledName(typeid(*this)); }
 
 ArgumentOutOfRangeError::ArgumentOutOfRangeError(std::string paramName, std::string message)
     : ArgumentError(std::move(message) + " (Parameter '" + paramName + "')"),
@@ -93,10 +88,10 @@ std::string DescribeCaught(const std::exception_ptr& caught) {
   } catch (const Error& error) {
     return error.TypeName();
   } catch (const std::exception& error) {
-    return Demangle(typeid(error).name());
+    return DemangledName(typeid(error));
   } catch (...) {
     const std::type_info* type = abi::__cxa_current_exception_type();
-    return type ? Demangle(type->name()) : std::string("unknown");
+    return type ? DemangledName(*type) : std::string("unknown");
   }
 }
 

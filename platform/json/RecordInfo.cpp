@@ -1,22 +1,16 @@
 #include "platform/json/RecordInfo.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 
 #include "platform/core/Error.h"
+#include "platform/core/TypeName.h"
 
 namespace platform::json {
 namespace {
 
 // "velkaro::MainEntityRecord" -> "MainEntityRecord"
 std::string PlainTypeName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> demangled(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : type.name();
+  const std::string name = core::DemangledName(type);
   const auto colon = name.rfind("::");
   return colon == std::string::npos ? name : name.substr(colon + 2);
 }

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/locator/TypeNames.h"
+#include "platform/core/TypeName.h"
 
 namespace platform::locator {
 
@@ -64,7 +64,7 @@ std::shared_ptr<void> Locator::Resolve(const std::type_info& type) {
       throw core::InvalidOperationError(
           fmt::format("Resolving {} would wait for itself: a factory needs its own service, "
                       "directly or through the services it resolves.",
-                      DemangledName(type)));
+                      core::DemangledName(type)));
     }
     waiting_[self] = entry.get();
     creationEnded_.wait(lock);

@@ -2,8 +2,8 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
+#include "platform/core/TypeName.h"
 #include "platform/locator/LogManager.h"
-#include "platform/locator/TypeNames.h"
 
 namespace platform::locator {
 
@@ -34,7 +34,7 @@ void Logger::Error(const std::exception_ptr& error, std::string_view text) const
 
 void Logger::Write(LogLevel level, std::string_view text, const std::exception& error) const {
   const auto* known = dynamic_cast<const core::Error*>(&error);
-  Write(level, text, known ? known->TypeName() : DemangledName(typeid(error)), error.what());
+  Write(level, text, known ? known->TypeName() : core::DemangledName(typeid(error)), error.what());
 }
 
 void Logger::Write(LogLevel level, std::string_view text, const std::exception_ptr& error) const {

@@ -1,21 +1,11 @@
 #include "platform/locator/TypeNames.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
+#include "platform/core/TypeName.h"
 
 namespace platform::locator {
 
-std::string DemangledName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> name(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
-}
-
 std::string ClassName(const std::type_info& type) {
-  const std::string full = DemangledName(type);
+  const std::string full = core::DemangledName(type);
   // Only a "::" outside template arguments and parameter lists separates a scope.
   std::size_t start = 0;
   int depth = 0;

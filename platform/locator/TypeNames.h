@@ -5,8 +5,6 @@
 
 namespace platform::locator {
 
-// Demangled, fully qualified name of a type ("velkaro::SyncCoordinator").
-std::string DemangledName(const std::type_info& type);
 // Name of a class without its namespaces or enclosing scopes ("SyncCoordinator"); template
 // arguments are kept as written.
 std::string ClassName(const std::type_info& type);
