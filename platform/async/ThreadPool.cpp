@@ -6,7 +6,7 @@
 
 namespace platform::async {
 
-ThreadPool::ThreadPool(std::size_t threadCount) {
+ThreadPool::ThreadPool(std::size_t threadCount, std::string name) : name_(std::move(name)) {
   workers_.reserve(threadCount);
   for (std::size_t i = 0; i < threadCount; ++i) workers_.emplace_back([this] { Work(); });
 }
@@ -47,7 +47,7 @@ void ThreadPool::Work() {
     try {
       job();
     } catch (...) {
-      ReportUnhandled("ThreadPool", std::current_exception());
+      ReportUnhandled(name_, std::current_exception());
     }
   }
 }

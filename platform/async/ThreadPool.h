@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -15,11 +16,12 @@
 
 namespace platform::async {
 
-// A fixed set of worker threads taking jobs in the order they were posted. What escapes a job
-// is raised on UnhandledError.
+// A fixed set of worker threads taking jobs in the order they were posted; with one thread, jobs
+// also run one after another in that order. What escapes a job is raised on UnhandledError with
+// the pool's name as its sender.
 class ThreadPool {
  public:
-  explicit ThreadPool(std::size_t threadCount);
+  explicit ThreadPool(std::size_t threadCount, std::string name = "ThreadPool");
   // Finishes the jobs already posted, then joins the workers.
   ~ThreadPool();
   ThreadPool(const ThreadPool&) = delete;
@@ -35,6 +37,7 @@ class ThreadPool {
  private:
   void Work();
 
+  const std::string name_;
   std::mutex mutex_;
   std::condition_variable available_;
   std::deque<std::function<void()>> jobs_;

@@ -9,7 +9,7 @@ namespace platform::cache {
 CacheStore::CacheStore(std::string name, std::unique_ptr<IStoreBackend> backend)
     : name_(std::move(name)),
       backend_(std::move(backend)),
-      worker_(std::make_unique<StoreWorker>(name_)) {
+      worker_(std::make_unique<async::ThreadPool>(1, "cache store " + name_)) {
   // Entries that expired while the program was not running go first.
   worker_->Post([this] { backend_->RemoveExpired(NowTicks()); });
 }

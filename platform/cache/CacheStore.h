@@ -14,7 +14,6 @@
 #include "platform/async/ThreadPool.h"
 #include "platform/cache/CacheOperation.h"
 #include "platform/cache/IStoreBackend.h"
-#include "platform/cache/StoreWorker.h"
 #include "platform/core/DateTimeOffset.h"
 #include "platform/core/TimeSpan.h"
 #include "platform/json/JsonError.h"
@@ -163,7 +162,7 @@ class CacheStore {
   std::unique_ptr<IStoreBackend> backend_;
   std::array<std::atomic<bool>, 4> injected_{};
   // Last member: its thread stops before the backend goes.
-  std::unique_ptr<StoreWorker> worker_;
+  std::unique_ptr<async::ThreadPool> worker_;
 };
 
 }  // namespace platform::cache
