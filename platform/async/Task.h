@@ -142,64 +142,65 @@ class Promise<void> : public PromiseBase<void> {
   void return_void() { value_.emplace(); }
 };
 
-// Resumes where the awaiting coroutine ran: queued on the main loop when that was the main
-// thread; otherwise inline on the completing thread, or on a pool thread when the completing
-// thread is the main thread, so work that awaited off it never takes it over.
+// The completed state's value as an await or Result gives it; rethrows its failure.
 template <class T>
-class ContextAwaiter {
- public:
-  explicit ContextAwaiter(std::shared_ptr<TaskState<T>> state) : state_(std::move(state)) {}
-  bool await_ready() const noexcept { return state_->IsCompleted(); }
-  void await_suspend(std::coroutine_handle<> handle) {
-    const bool fromMain = OnMainThread();
-    state_->OnCompleted([handle, fromMain] {
-      if (fromMain) {
-        ResumeOnMainLoop(handle);
-      } else if (OnMainThread()) {
-        ResumeOnThreadPool(handle);
-      } else {
-        handle.resume();
-      }
-    });
+typename ResultRef<T>::Type ResultOf(TaskState<T>& state) {
+  if constexpr (std::is_void_v<T>) {
+    state.Get();
+  } else {
+    return state.Get();
   }
-  T await_resume() const {
-    if constexpr (std::is_void_v<T>) {
-      state_->Get();
-    } else {
-      return state_->Get();
-    }
-  }
+}
 
- private:
+// Resumes inline on the completing thread unless that is the main thread, then on a pool
+// thread, so work that awaited off it never takes it over.
+inline void ResumeOffMain(std::coroutine_handle<> handle) {
+  if (OnMainThread()) {
+    ResumeOnThreadPool(handle);
+  } else {
+    handle.resume();
+  }
+}
+
+// What every await of a task shares: the state it waits on and the value it gives.
+template <class T>
+class StateAwaiter {
+ public:
+  explicit StateAwaiter(std::shared_ptr<TaskState<T>> state) : state_(std::move(state)) {}
+  T await_resume() const { return ResultOf(*state_); }
+
+ protected:
   std::shared_ptr<TaskState<T>> state_;
 };
 
-// Never resumes on the main thread: inline on the completing thread unless that is the main
-// thread, then on a pool thread.
+// Resumes where the awaiting coroutine ran: queued on the main loop when that was the main
+// thread, otherwise off the main thread.
 template <class T>
-class OffMainAwaiter {
+class ContextAwaiter : public StateAwaiter<T> {
  public:
-  explicit OffMainAwaiter(std::shared_ptr<TaskState<T>> state) : state_(std::move(state)) {}
-  bool await_ready() const noexcept { return state_->IsCompleted() && !OnMainThread(); }
+  using StateAwaiter<T>::StateAwaiter;
+  bool await_ready() const noexcept { return this->state_->IsCompleted(); }
   void await_suspend(std::coroutine_handle<> handle) {
-    state_->OnCompleted([handle] {
-      if (OnMainThread()) {
-        ResumeOnThreadPool(handle);
+    const bool fromMain = OnMainThread();
+    this->state_->OnCompleted([handle, fromMain] {
+      if (fromMain) {
+        ResumeOnMainLoop(handle);
       } else {
-        handle.resume();
+        ResumeOffMain(handle);
       }
     });
   }
-  T await_resume() const {
-    if constexpr (std::is_void_v<T>) {
-      state_->Get();
-    } else {
-      return state_->Get();
-    }
-  }
+};
 
- private:
-  std::shared_ptr<TaskState<T>> state_;
+// Never resumes on the main thread.
+template <class T>
+class OffMainAwaiter : public StateAwaiter<T> {
+ public:
+  using StateAwaiter<T>::StateAwaiter;
+  bool await_ready() const noexcept { return this->state_->IsCompleted() && !OnMainThread(); }
+  void await_suspend(std::coroutine_handle<> handle) {
+    this->state_->OnCompleted([handle] { ResumeOffMain(handle); });
+  }
 };
 
 struct TaskAccess;
@@ -247,11 +248,7 @@ class Task {
   // is an InvalidOperationError (use Wait to block).
   typename detail::ResultRef<T>::Type Result() const {
     if (!IsCompleted()) throw core::InvalidOperationError("The task has not completed yet.");
-    if constexpr (std::is_void_v<T>) {
-      state_->Get();
-    } else {
-      return state_->Get();
-    }
+    return detail::ResultOf(*state_);
   }
 
   // The failure of a completed task, counted as observed; null while running or after success.
