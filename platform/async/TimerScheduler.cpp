@@ -41,7 +41,7 @@ TimerHandle TimerScheduler::Schedule(core::TimeSpan dueIn, std::function<void()>
                       std::chrono::nanoseconds(wait.Ticks() * 100));
   {
     std::lock_guard lock(mutex_);
-    due_.emplace(std::make_pair(due, sequence_++), std::move(run));
+    due_.Add(due, std::move(run));
   }
   changed_.notify_all();
   return handle;
@@ -50,17 +50,16 @@ TimerHandle TimerScheduler::Schedule(core::TimeSpan dueIn, std::function<void()>
 void TimerScheduler::Work() {
   std::unique_lock lock(mutex_);
   while (!stopping_) {
-    if (due_.empty()) {
+    if (due_.Empty()) {
       changed_.wait(lock);
       continue;
     }
-    auto next = due_.begin();
-    if (next->first.first > std::chrono::steady_clock::now()) {
-      changed_.wait_until(lock, next->first.first);
+    const Due earliest = due_.Earliest();
+    if (earliest > std::chrono::steady_clock::now()) {
+      changed_.wait_until(lock, earliest);
       continue;
     }
-    std::function<void()> action = std::move(next->second);
-    due_.erase(next);
+    std::function<void()> action = due_.TakeEarliest();
     lock.unlock();
     try {
       action();

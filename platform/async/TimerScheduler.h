@@ -2,13 +2,11 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <thread>
-#include <utility>
 
+#include "platform/async/DueActions.h"
 #include "platform/async/TimerHandle.h"
 #include "platform/core/TimeSpan.h"
 
@@ -38,8 +36,7 @@ class TimerScheduler {
   std::mutex mutex_;
   std::condition_variable changed_;
   bool stopping_ = false;
-  uint64_t sequence_ = 0;
-  std::map<std::pair<Due, uint64_t>, std::function<void()>> due_;
+  DueActions<Due> due_;
   std::thread thread_;
 };
 

@@ -35,11 +35,9 @@ void VirtualClock::Advance(core::TimeSpan by) {
   std::unique_lock lock(mutex_);
   const core::TimeSpan target = elapsed_ + std::max(by, core::TimeSpan::Zero());
   for (;;) {
-    auto next = due_.begin();
-    if (next == due_.end() || next->first.first > target.Ticks()) break;
-    elapsed_ = std::max(elapsed_, core::TimeSpan(next->first.first));
-    std::function<void()> action = std::move(next->second);
-    due_.erase(next);
+    if (due_.Empty() || due_.Earliest() > target.Ticks()) break;
+    elapsed_ = std::max(elapsed_, core::TimeSpan(due_.Earliest()));
+    std::function<void()> action = due_.TakeEarliest();
     lock.unlock();
     try {
       action();
@@ -54,13 +52,13 @@ void VirtualClock::Advance(core::TimeSpan by) {
 void VirtualClock::Schedule(core::TimeSpan dueIn, std::function<void()> action) {
   std::lock_guard lock(mutex_);
   const core::TimeSpan due = elapsed_ + std::max(dueIn, core::TimeSpan::Zero());
-  due_.emplace(std::make_pair(due.Ticks(), sequence_++), std::move(action));
+  due_.Add(due.Ticks(), std::move(action));
 }
 
 std::optional<core::TimeSpan> VirtualClock::NextDueIn() const {
   std::lock_guard lock(mutex_);
-  if (due_.empty()) return std::nullopt;
-  return core::TimeSpan(due_.begin()->first.first) - elapsed_;
+  if (due_.Empty()) return std::nullopt;
+  return core::TimeSpan(due_.Earliest()) - elapsed_;
 }
 
 }  // namespace platform::async

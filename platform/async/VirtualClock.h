@@ -2,12 +2,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <utility>
 
+#include "platform/async/DueActions.h"
 #include "platform/core/Clock.h"
 #include "platform/core/TimeSpan.h"
 
@@ -43,9 +42,8 @@ class VirtualClock final : public core::IClock {
   const int64_t utcStartTicks_;
   mutable std::mutex mutex_;
   core::TimeSpan elapsed_;
-  uint64_t sequence_ = 0;
-  // Keyed by due time, then by the order scheduled.
-  std::map<std::pair<int64_t, uint64_t>, std::function<void()>> due_;
+  // By elapsed ticks.
+  DueActions<int64_t> due_;
 };
 
 }  // namespace platform::async
