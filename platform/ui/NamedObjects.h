@@ -3,10 +3,12 @@
 #include <memory>
 #include <type_traits>
 #include <typeindex>
+#include <vector>
 
 #include "platform/core/NamedProperties.h"
 #include "platform/core/Value.h"
 #include "platform/rx/IObservableCollection.h"
+#include "platform/rx/IReadOnlyObservableList.h"
 
 namespace platform::ui {
 
@@ -56,6 +58,17 @@ inline std::shared_ptr<core::INamedProperties> NamedPropertiesOf(const core::Val
   return InterfaceOf<core::INamedProperties>(value);
 }
 
+namespace detail {
+// A list of shared items registers the items' class too, so their cells can bind to them.
+template <class U>
+void RegisterItemType(const rx::IReadOnlyObservableList<std::shared_ptr<U>>*) {
+  if constexpr (std::is_base_of_v<core::INamedProperties, std::remove_const_t<U>>) {
+    RegisterNamedType<std::remove_const_t<U>>();
+  }
+}
+inline void RegisterItemType(const void*) {}
+}  // namespace detail
+
 // Boxes the object and registers its class for the toolkit's interfaces it implements.
 template <class T>
 core::Value BoxObject(std::shared_ptr<T> object) {
@@ -63,8 +76,18 @@ core::Value BoxObject(std::shared_ptr<T> object) {
   if constexpr (std::is_base_of_v<core::INamedProperties, Plain>) RegisterNamedType<Plain>();
   if constexpr (std::is_base_of_v<rx::IObservableCollection, Plain>) {
     RegisterCollectionType<Plain>();
+    detail::RegisterItemType(static_cast<const Plain*>(nullptr));
   }
   return core::Value(std::const_pointer_cast<Plain>(std::move(object)));
+}
+
+// Boxes each item, registering the items' class when it offers named properties.
+template <class T>
+std::vector<core::Value> BoxItems(const std::vector<std::shared_ptr<T>>& items) {
+  std::vector<core::Value> boxed;
+  boxed.reserve(items.size());
+  for (const auto& item : items) boxed.push_back(BoxObject(item));
+  return boxed;
 }
 
 }  // namespace platform::ui

@@ -51,6 +51,28 @@ class ListViewTest : public ::testing::Test {
   void TearDown() override { async::MainLoop::Instance().RunUntilIdle(); }
 };
 
+// A row type no test registers: the list registers it.
+class OwnRow final : public FakeViewModel {
+ public:
+  explicit OwnRow(std::string name) : FakeViewModel({{"Name", std::move(name)}}) {}
+};
+
+TEST_F(ListViewTest, ItemClassesAreRegisteredThroughTheList) {
+  auto rows = std::make_shared<rx::ObservableList<std::shared_ptr<OwnRow>>>();
+  rows->Add(std::make_shared<OwnRow>("listed"));
+  auto list = std::make_shared<ListView>();
+  list->SetItemTemplate(NameTemplate());
+  list->SetItemsSource(rows);
+  EXPECT_EQ(CellTexts(*list), std::vector<std::string>{"listed"});
+
+  class PlainRow final : public FakeViewModel {
+   public:
+    PlainRow() : FakeViewModel({{"Name", "plain"}}) {}
+  };
+  list->SetItems(BoxItems(std::vector<std::shared_ptr<PlainRow>>{std::make_shared<PlainRow>()}));
+  EXPECT_EQ(CellTexts(*list), std::vector<std::string>{"plain"});
+}
+
 TEST_F(ListViewTest, FollowsEveryChangeOfAnObservableList) {
   auto rows = std::make_shared<rx::ObservableList<std::shared_ptr<FakeViewModel>>>();
   rows->Add(Row("a"));
