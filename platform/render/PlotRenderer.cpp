@@ -39,6 +39,18 @@ bool UseLineStyle(cairo_t* cr, LineStyle style, double thickness, bool minor) {
   return true;
 }
 
+// A path across the whole area at one screen position: top to bottom when vertical, left to
+// right otherwise.
+void AddLineAcross(cairo_t* cr, const Rect& area, double at, bool vertical) {
+  if (vertical) {
+    cairo_move_to(cr, at, area.Top());
+    cairo_line_to(cr, at, area.Bottom());
+  } else {
+    cairo_move_to(cr, area.Left(), at);
+    cairo_line_to(cr, area.Right(), at);
+  }
+}
+
 class ClipScope {
  public:
   ClipScope(cairo_t* cr, const Rect& area) : cr_(cr) {
@@ -127,14 +139,7 @@ void PlotRenderer::DrawGridLines(cairo_t* cr, const plot::PlotModel&,
       if (!UseLineStyle(cr, style, theme_.GridThickness, minor)) continue;
       SetSource(cr, minor ? theme_.MinorGridColor : theme_.MajorGridColor);
       for (const double value : minor ? axis.Ticks.Minor : axis.Ticks.Major) {
-        const double at = Snap(axis.Scale.ToScreen(value));
-        if (axis.Axis->IsHorizontal()) {
-          cairo_move_to(cr, at, area.Top());
-          cairo_line_to(cr, at, area.Bottom());
-        } else {
-          cairo_move_to(cr, area.Left(), at);
-          cairo_line_to(cr, area.Right(), at);
-        }
+        AddLineAcross(cr, area, Snap(axis.Scale.ToScreen(value)), axis.Axis->IsHorizontal());
       }
       cairo_stroke(cr);
     }
@@ -308,13 +313,7 @@ void PlotRenderer::DrawLineAnnotation(cairo_t* cr, const plot::LineAnnotation& a
   if (!std::isfinite(at)) return;
   if (UseLineStyle(cr, annotation.LineStyle(), annotation.StrokeThickness(), false)) {
     SetSource(cr, color);
-    if (vertical) {
-      cairo_move_to(cr, at, area.Top());
-      cairo_line_to(cr, at, area.Bottom());
-    } else {
-      cairo_move_to(cr, area.Left(), at);
-      cairo_line_to(cr, area.Right(), at);
-    }
+    AddLineAcross(cr, area, at, vertical);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0.0);
   }
@@ -344,13 +343,7 @@ void PlotRenderer::DrawAxes(cairo_t* cr, const plot::PlotModel&, const PlotLayou
     const bool horizontal = axis.Axis->IsHorizontal();
     const double line = Snap(axis.Line);
     const double outward = axis.Axis->Position() == plot::AxisPosition::Left ? -1.0 : 1.0;
-    if (horizontal) {
-      cairo_move_to(cr, area.Left(), line);
-      cairo_line_to(cr, area.Right(), line);
-    } else {
-      cairo_move_to(cr, line, area.Top());
-      cairo_line_to(cr, line, area.Bottom());
-    }
+    AddLineAcross(cr, area, line, !horizontal);
     auto tick = [&](double value, double length) {
       const double at = Snap(axis.Scale.ToScreen(value));
       if (horizontal) {
