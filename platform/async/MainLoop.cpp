@@ -53,7 +53,7 @@ bool MainLoop::RunOne() {
     action = std::move(queue_.front());
     queue_.pop_front();
   }
-  RunAction(action);
+  RunReportingUnhandled("MainLoop", action);
   return true;
 }
 
@@ -72,7 +72,7 @@ void MainLoop::RunNextWaiting() {
     action = std::move(queue_.front());
     queue_.pop_front();
   }
-  RunAction(action);
+  RunReportingUnhandled("MainLoop", action);
 }
 
 void MainLoop::RunFor(core::TimeSpan duration) {
@@ -104,7 +104,7 @@ void MainLoop::RunFor(core::TimeSpan duration) {
       action = std::move(queue_.front());
       queue_.pop_front();
     }
-    RunAction(action);
+    RunReportingUnhandled("MainLoop", action);
   }
 }
 
@@ -122,7 +122,7 @@ void MainLoop::Run() {
       action = std::move(queue_.front());
       queue_.pop_front();
     }
-    RunAction(action);
+    RunReportingUnhandled("MainLoop", action);
   }
 }
 
@@ -132,14 +132,6 @@ void MainLoop::Quit() {
     quitRequested_ = true;
   }
   posted_.notify_all();
-}
-
-void MainLoop::RunAction(std::function<void()>& action) {
-  try {
-    action();
-  } catch (...) {
-    ReportUnhandled("MainLoop", std::current_exception());
-  }
 }
 
 }  // namespace platform::async

@@ -58,7 +58,6 @@ class MainLoop {
   MainLoop() = default;
 
   void RunNextWaiting();
-  void RunAction(std::function<void()>& action);
 
   std::mutex mutex_;
   std::condition_variable posted_;

@@ -55,12 +55,8 @@ void TaskStateBase::Finish(std::unique_lock<std::mutex> lock) {
   std::vector<std::function<void()>> continuations = std::move(continuations_);
   continuations_.clear();
   lock.unlock();
-  for (auto& continuation : continuations) {
-    try {
-      continuation();
-    } catch (...) {
-      ReportUnhandled("Task continuation", std::current_exception());
-    }
+  for (const auto& continuation : continuations) {
+    RunReportingUnhandled("Task continuation", continuation);
   }
 }
 

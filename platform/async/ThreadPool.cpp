@@ -44,11 +44,7 @@ void ThreadPool::Work() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    try {
-      job();
-    } catch (...) {
-      ReportUnhandled(name_, std::current_exception());
-    }
+    RunReportingUnhandled(name_, job);
   }
 }
 

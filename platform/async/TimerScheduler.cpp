@@ -61,11 +61,7 @@ void TimerScheduler::Work() {
     }
     std::function<void()> action = due_.TakeEarliest();
     lock.unlock();
-    try {
-      action();
-    } catch (...) {
-      ReportUnhandled("TimerScheduler", std::current_exception());
-    }
+    RunReportingUnhandled("TimerScheduler", action);
     lock.lock();
   }
 }

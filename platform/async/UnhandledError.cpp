@@ -32,4 +32,12 @@ void ReportUnhandled(std::string sender, std::exception_ptr error) noexcept {
   }
 }
 
+void RunReportingUnhandled(std::string_view sender, const std::function<void()>& action) noexcept {
+  try {
+    action();
+  } catch (...) {
+    ReportUnhandled(std::string(sender), std::current_exception());
+  }
+}
+
 }  // namespace platform::async

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Event.h"
 
@@ -20,5 +22,8 @@ core::Event<UnhandledErrorArgs>& UnhandledError();
 // Raises UnhandledError; with no handler attached, or when a handler throws, the failure is
 // written to standard error instead.
 void ReportUnhandled(std::string sender, std::exception_ptr error) noexcept;
+
+// Runs the action; what escapes it is reported as unhandled, from the sender.
+void RunReportingUnhandled(std::string_view sender, const std::function<void()>& action) noexcept;
 
 }  // namespace platform::async

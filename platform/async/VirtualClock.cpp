@@ -39,11 +39,7 @@ void VirtualClock::Advance(core::TimeSpan by) {
     elapsed_ = std::max(elapsed_, core::TimeSpan(due_.Earliest()));
     std::function<void()> action = due_.TakeEarliest();
     lock.unlock();
-    try {
-      action();
-    } catch (...) {
-      ReportUnhandled("VirtualClock", std::current_exception());
-    }
+    RunReportingUnhandled("VirtualClock", action);
     lock.lock();
   }
   elapsed_ = target;
