@@ -140,6 +140,8 @@ const core::Value& BindableObject::Effective(const BindableProperty& property,
 
 void BindableObject::Store(const BindableProperty& property, Layer layer,
                            std::optional<core::Value> value, bool fromBinding) {
+  // Also a source that changes off the main thread must not reach an element there.
+  async::AssertMainThread("BindableObject value change");
   Slot& entry = entries_[&property];
   const core::Value before = Effective(property, entry);
   entry.Layers[static_cast<std::size_t>(layer)] = std::move(value);

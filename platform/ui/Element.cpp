@@ -70,6 +70,14 @@ std::shared_ptr<IValueConverter> Element::FindConverter(std::string_view key) co
   return converter;
 }
 
+std::shared_ptr<const Style> Element::FindStyle(std::string_view key) const {
+  const core::Value resource = FindResource(key);
+  if (!resource.Is<std::shared_ptr<const Style>>()) {
+    throw core::InvalidCastError("The resource \"" + std::string(key) + "\" is no style.");
+  }
+  return resource.As<std::shared_ptr<const Style>>();
+}
+
 void Element::SetStyle(std::shared_ptr<const Style> style) {
   async::AssertMainThread("Element::SetStyle");
   if (style && !style->AppliesTo(*this)) {

@@ -41,6 +41,8 @@ class Element : public BindableObject {
   // The converter kept under the key, found as FindResource finds it; InvalidCastError when the
   // resource is no converter.
   std::shared_ptr<IValueConverter> FindConverter(std::string_view key) const;
+  // The style kept under the key; InvalidCastError when the resource is no style.
+  std::shared_ptr<const Style> FindStyle(std::string_view key) const;
 
   const std::shared_ptr<const Style>& GetStyle() const { return style_; }
   // Takes the style's values beneath the element's own; null removes the style. Throws

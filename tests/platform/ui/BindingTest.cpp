@@ -100,6 +100,21 @@ TEST(BindablePropertyTest, MutationOffTheMainThreadIsRefused) {
   }).join();
   EXPECT_TRUE(refused);
   EXPECT_EQ(probe->Text(), "");
+
+  // A bound source that changes on another thread is refused there too.
+  auto vm = MakeViewModel({{"Text", "main"}});
+  probe->SetBindingContext(vm);
+  probe->SetBinding(Probe::TextProperty, Binding{"Text"});
+  refused = false;
+  std::thread([&] {
+    try {
+      vm->Set("Text", "pool");
+    } catch (const core::InvalidOperationError&) {
+      refused = true;
+    }
+  }).join();
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(probe->Text(), "main");
 }
 
 TEST(BindingTest, ModesCarryValuesOneOrBothWays) {

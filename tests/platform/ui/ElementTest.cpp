@@ -38,6 +38,14 @@ TEST(StyleTest, SettersApplyInOrderAndLocalValuesWin) {
 
   auto other = std::make_shared<Other>();
   EXPECT_THROW(other->SetStyle(style), core::ArgumentError);
+
+  Application app;
+  app.Resources().Add("ConfirmButtonStyle", style);
+  app.Resources().Add("Title", core::Value("no style"));
+  auto styled = std::make_shared<Probe>();
+  styled->SetStyle(styled->FindStyle("ConfirmButtonStyle"));
+  EXPECT_EQ(styled->GetValue<core::Color>(Probe::TintProperty), core::Color::Named("Blue"));
+  EXPECT_THROW(styled->FindStyle("Title"), core::InvalidCastError);
 }
 
 TEST(DataTriggerTest, SettersApplyWhileTheValueMatchesAndRevert) {
