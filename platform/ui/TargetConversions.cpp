@@ -1,8 +1,6 @@
 #include "platform/ui/TargetConversions.h"
 
-#include <mutex>
 #include <string>
-#include <unordered_map>
 
 #include "platform/core/Color.h"
 #include "platform/ui/BindableProperty.h"
@@ -11,16 +9,6 @@
 namespace platform::ui {
 
 namespace {
-
-struct Conversions {
-  std::mutex Mutex;
-  std::unordered_map<std::type_index, TargetConversion> ByTarget;
-};
-
-Conversions& Registry() {
-  static Conversions conversions;
-  return conversions;
-}
 
 std::optional<core::Value> BuiltIn(const core::Value& value, const BindableProperty& target,
                                    const core::Culture& culture) {
@@ -38,12 +26,6 @@ std::optional<core::Value> BuiltIn(const core::Value& value, const BindablePrope
 
 }  // namespace
 
-void RegisterTargetConversion(std::type_index targetType, TargetConversion conversion) {
-  Conversions& conversions = Registry();
-  std::lock_guard lock(conversions.Mutex);
-  conversions.ByTarget.insert_or_assign(targetType, std::move(conversion));
-}
-
 std::optional<core::Value> ConvertForTarget(const core::Value& value,
                                             const BindableProperty& target,
                                             const core::Culture& culture) {
@@ -52,18 +34,7 @@ std::optional<core::Value> ConvertForTarget(const core::Value& value,
     if (target.ValueType() == typeid(std::string)) return core::Value(std::string());
     return target.DefaultValue();
   }
-  if (auto converted = BuiltIn(value, target, culture)) return converted;
-  TargetConversion conversion;
-  {
-    Conversions& conversions = Registry();
-    std::lock_guard lock(conversions.Mutex);
-    auto found = conversions.ByTarget.find(target.ValueType());
-    if (found == conversions.ByTarget.end()) return std::nullopt;
-    conversion = found->second;
-  }
-  auto converted = conversion(value, culture);
-  if (converted && target.Accepts(*converted)) return target.Normalize(*converted);
-  return std::nullopt;
+  return BuiltIn(value, target, culture);
 }
 
 }  // namespace platform::ui
