@@ -1,6 +1,5 @@
 #include "CacheTestSupport.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -10,16 +9,6 @@
 #include "platform/cache/SqliteBackend.h"
 
 namespace platform::cache::test {
-
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "velkaro-cache-XXXXXX").string();
-  path_ = mkdtemp(pattern.data());
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 std::unique_ptr<CacheStore> MakeStore(StoreKind kind, const std::filesystem::path& folder) {
   switch (kind) {

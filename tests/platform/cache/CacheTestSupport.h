@@ -11,6 +11,7 @@
 #include "platform/cache/CacheStore.h"
 #include "platform/json/RecordOptions.h"
 #include "platform/json/UnmappedMembers.h"
+#include "tests/platform/ios/support/TempFolder.h"
 
 namespace platform::cache::test {
 
@@ -40,16 +41,7 @@ struct ChartReply {
 };
 BOOST_DESCRIBE_STRUCT(ChartReply, (), (Points, SubjectIds))
 
-// A fresh folder for one test's files, removed afterwards.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using ios::tests::TempFolder;
 
 enum class StoreKind { Memory, File, Protected };
 

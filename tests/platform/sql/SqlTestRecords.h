@@ -2,7 +2,6 @@
 
 #include <boost/describe.hpp>
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 #include "platform/core/DateTimeOffset.h"
 #include "platform/core/TimeSpan.h"
 #include "platform/json/RecordOptions.h"
+#include "tests/platform/ios/support/TempFolder.h"
 
 namespace platform::sql::test {
 
@@ -90,16 +90,6 @@ struct Unkeyed {
 };
 BOOST_DESCRIBE_STRUCT(Unkeyed, (), (Name, Version))
 
-// A fresh folder for one test's database files, removed afterwards.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  const std::filesystem::path& Path() const { return path_; }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using ios::tests::TempFolder;
 
 }  // namespace platform::sql::test
