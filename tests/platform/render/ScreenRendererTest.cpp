@@ -1,0 +1,252 @@
+#include "platform/render/ScreenRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/async/MainLoop.h"
+#include "platform/dialogs/UserDialogs.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BoxView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CachedImage.h"
+#include "platform/ui/Cell.h"
+#include "platform/ui/ContentPage.h"
+#include "platform/ui/Entry.h"
+#include "platform/ui/Harness.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/NavigationPage.h"
+#include "platform/ui/PageDialogQueue.h"
+#include "platform/ui/PlotView.h"
+#include "platform/ui/StackLayout.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TabbedPage.h"
+#include "tests/platform/render/PixelProbe.h"
+#include "tests/platform/render/ReferenceCharts.h"
+
+namespace platform::render {
+namespace {
+
+using testing::InkBounds;
+
+const core::Color kWhite = core::Color::FromRgb(255, 255, 255);
+const core::Color kRed = core::Color::FromRgb(220, 20, 20);
+
+Rect ToRender(const ui::Rect& r) { return Rect{r.X, r.Y, r.Width, r.Height}; }
+
+Rect WindowRect(const ui::Element& element) { return ToRender(ui::Harness::WindowBounds(element)); }
+
+core::Color CentreOf(const ImageSurface& image, const ui::Element& element) {
+  const Rect r = WindowRect(element);
+  return image.PixelAt(static_cast<int>(r.X + r.Width / 2), static_cast<int>(r.Y + r.Height / 2));
+}
+
+// A small screen under a navigation bar: a label, a red box, a button, an entry, a switch, a
+// list of five rows and a chart.
+class ReferencePage : public ui::ContentPage {
+ public:
+  ReferencePage() {
+    SetTitle("Readings");
+    AddToolbarItem(std::make_shared<ui::ToolbarItem>());
+    ToolbarItems().front()->SetText("Add");
+    auto stack = std::make_shared<ui::StackLayout>();
+    stack->SetSpacing(0);
+    label->SetText("Reference");
+    label->SetHorizontalOptions(ui::LayoutOptions::Start());
+    box->SetColor(kRed);
+    box->SetHeightRequest(30);
+    button->SetText("Go");
+    entry->SetPlaceholder("Name");
+    toggle->SetIsToggled(true);
+    toggle->SetHorizontalOptions(ui::LayoutOptions::Start());
+    list->SetRowHeight(30);
+    list->SetHeightRequest(150);
+    list->SetItemTemplate(ui::DataTemplate([] {
+      auto cell = std::make_shared<ui::TextCell>();
+      cell->SetBinding(ui::TextCell::TextProperty, ui::Binding{"."});
+      return cell;
+    }));
+    list->SetItems({core::Value("one"), core::Value("two"), core::Value("three"),
+                    core::Value("four"), core::Value("five")});
+    chart->Model.Invalidate(true);
+    plot->SetModel(std::shared_ptr<plot::PlotModel>(chart, &chart->Model));
+    plot->SetHeightRequest(200);
+    for (const std::shared_ptr<ui::View>& view :
+         std::vector<std::shared_ptr<ui::View>>{label, box, button, entry, toggle, list, plot}) {
+      stack->Add(view);
+    }
+    SetContent(stack);
+  }
+
+  std::shared_ptr<ui::Label> label = std::make_shared<ui::Label>();
+  std::shared_ptr<ui::BoxView> box = std::make_shared<ui::BoxView>();
+  std::shared_ptr<ui::Button> button = std::make_shared<ui::Button>();
+  std::shared_ptr<ui::Entry> entry = std::make_shared<ui::Entry>();
+  std::shared_ptr<ui::Switch> toggle = std::make_shared<ui::Switch>();
+  std::shared_ptr<ui::ListView> list = std::make_shared<ui::ListView>();
+  std::shared_ptr<testing::DualAxisChart> chart = std::make_shared<testing::DualAxisChart>();
+  std::shared_ptr<ui::PlotView> plot = std::make_shared<ui::PlotView>();
+};
+
+class ScreenRendererTest : public ::testing::Test {
+ protected:
+  void Show(std::shared_ptr<ui::Page> page) {
+    application.SetMainPage(std::move(page));
+    harness.LayOut(360, 640);
+    harness.RunUntilIdle();
+  }
+  ImageSurface Render() const { return renderer.Render(harness.WindowSize()); }
+  void TearDown() override {
+    while (auto dialog = ui::PageDialogQueue::Instance().Front()) dialog->Dismiss();
+    dialogs::UserDialogs::Instance().Reset();
+    async::MainLoop::Instance().RunUntilIdle();
+  }
+
+  ui::Application application;
+  ui::Harness harness;
+  ScreenRenderer renderer;
+};
+
+TEST_F(ScreenRendererTest, DrawsTheReferencePageWhereItsElementsAreLaidOut) {
+  auto page = std::make_shared<ReferencePage>();
+  Show(std::make_shared<ui::NavigationPage>(page));
+  const ImageSurface image = Render();
+  ASSERT_EQ(image.Width(), 360);
+  ASSERT_EQ(image.Height(), 640);
+
+  // The bar: its own background, the title in its middle and the toolbar item on the right.
+  const ScreenTheme& theme = renderer.Theme();
+  EXPECT_TRUE(testing::Near(image.PixelAt(3, 3), theme.BarBackground, 2));
+  const Rect bar{0, 0, 360, ui::NavigationPage::kBarHeight};
+  const auto title = InkBounds(image, Rect{90, 0, 180, bar.Height - 2}, theme.BarBackground);
+  ASSERT_TRUE(title);
+  EXPECT_TRUE(bar.Contains(*title));
+  EXPECT_NEAR(title->Center().X, 180, 4);
+  EXPECT_TRUE(InkBounds(image, Rect{300, 0, 60, bar.Height - 2}, theme.BarBackground));
+
+  // The label's text lies inside the label, and nothing else is drawn on its row.
+  const Rect label = WindowRect(*page->label);
+  const auto text = InkBounds(image, Rect{0, label.Y, 360, label.Height}, kWhite);
+  ASSERT_TRUE(text);
+  EXPECT_TRUE(testing::Grow(label, 1).Contains(*text));
+
+  EXPECT_TRUE(testing::Near(CentreOf(image, *page->box), kRed, 8));
+  EXPECT_TRUE(InkBounds(image, WindowRect(*page->button), kWhite));
+  const auto placeholder = InkBounds(image, testing::Grow(WindowRect(*page->entry), -3), kWhite);
+  ASSERT_TRUE(placeholder);
+  EXPECT_LT(placeholder->Width, 60) << "only the placeholder, not a border, inside the field";
+  const Rect track = WindowRect(*page->toggle);
+  EXPECT_TRUE(testing::Near(
+      image.PixelAt(static_cast<int>(track.X + 8), static_cast<int>(track.Y + track.Height / 2)),
+      theme.SwitchOn));
+
+  // Every row of the list shows its text.
+  for (const auto& cell : page->list->RealizedCells()) {
+    const Rect row = WindowRect(*cell);
+    EXPECT_TRUE(
+        InkBounds(image, Rect{row.X + 10, row.Y + 2, row.Width / 2, row.Height - 4}, kWhite))
+        << "row at " << row.Y;
+  }
+  // The chart draws its red series inside the plot view.
+  const Rect plot = WindowRect(*page->plot);
+  bool red = false;
+  for (int x = static_cast<int>(plot.X); x < static_cast<int>(plot.Right()) && !red; x += 3) {
+    red = testing::ColumnHas(image, x, static_cast<int>(plot.Y), static_cast<int>(plot.Bottom()),
+                             core::Color::FromRgb(255, 0, 0), 60);
+  }
+  EXPECT_TRUE(red);
+}
+
+TEST_F(ScreenRendererTest, DrawsTheCurrentTabInTheTintAndTheOthersGrey) {
+  auto tabs = std::make_shared<ui::TabbedPage>();
+  for (const char* title : {"Heat", "Health"}) {
+    auto child = std::make_shared<ui::ContentPage>();
+    child->SetTitle(title);
+    tabs->Add(child);
+  }
+  Show(tabs);
+  const ImageSurface image = Render();
+  const double top = 640 - ui::TabbedPage::kTabBarHeight + 2;
+  const auto hasInkOf = [&](Rect region, core::Color color) {
+    for (int x = static_cast<int>(region.X); x < static_cast<int>(region.Right()); ++x) {
+      if (testing::ColumnHas(image, x, static_cast<int>(region.Y),
+                             static_cast<int>(region.Bottom()), color, 50)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  const Rect first{0, top, 180, ui::TabbedPage::kTabBarHeight - 2};
+  const Rect second{180, top, 180, ui::TabbedPage::kTabBarHeight - 2};
+  EXPECT_TRUE(hasInkOf(first, renderer.Theme().Tint));
+  EXPECT_FALSE(hasInkOf(second, renderer.Theme().Tint));
+  EXPECT_TRUE(InkBounds(image, second, renderer.Theme().BarBackground));
+}
+
+TEST_F(ScreenRendererTest, DrawsAPageDialogAndAToastAboveThePage) {
+  auto page = std::make_shared<ui::ContentPage>();
+  Show(page);
+  const auto answer = page->DisplayAlert("Delete", "Remove the reading?", "Yes", "No");
+  dialogs::UserDialogs::Instance().Toast("Saved");
+  async::MainLoop::Instance().RunUntilIdle();
+  const ImageSurface image = Render();
+  const ScreenTheme& theme = renderer.Theme();
+  // The page is dimmed around the dialog, which sits in the middle with its texts.
+  EXPECT_LT(image.PixelAt(5, 5).RedByte(), 200);
+  EXPECT_TRUE(testing::Near(image.PixelAt(180 - 120, 320), theme.DialogBackground, 3));
+  EXPECT_TRUE(InkBounds(image, Rect{60, 260, 240, 120}, theme.DialogBackground));
+  // The toast: a dark box near the bottom with light text in it.
+  const auto toast = InkBounds(image, Rect{0, 450, 360, 150}, image.PixelAt(5, 600), 60);
+  ASSERT_TRUE(toast);
+  EXPECT_NEAR(toast->Center().X, 180, 4);
+}
+
+struct ImageCase {
+  const char* Name;
+  const char* Source;
+  const char* Tint;
+  core::Color Expected;
+};
+
+TEST_F(ScreenRendererTest, DrawsImagesTintedOrAsThePlaceholder) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / "velkaro-screen-images";
+  std::filesystem::create_directories(folder);
+  {
+    ImageSurface white(4, 4);
+    cairo_t* cr = cairo_create(white.Native());
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    white.WriteToPng((folder / "dot.png").string());
+  }
+  ui::ImageLoader::SetResourceDirectory(folder);
+  const std::vector<ImageCase> cases{
+      {"tinted", "dot", "#0000FF", core::Color::FromRgb(0, 0, 255)},
+      {"missing file", "missing", "#0000FF", core::Color::FromRgb(211, 211, 211)},
+  };
+  for (const ImageCase& c : cases) {
+    auto image = std::make_shared<ui::CachedImage>();
+    image->SetSource(ui::ImageSource::FromFile(c.Source));
+    image->SetTransformations({std::make_shared<ui::TintTransformation>(c.Tint)});
+    image->SetWidthRequest(40);
+    image->SetHeightRequest(40);
+    image->SetHorizontalOptions(ui::LayoutOptions::Start());
+    image->SetVerticalOptions(ui::LayoutOptions::Start());
+    auto page = std::make_shared<ui::ContentPage>();
+    page->SetContent(image);
+    Show(page);
+    const ImageSurface drawn = Render();
+    EXPECT_TRUE(testing::Near(drawn.PixelAt(5, 10), c.Expected, 3)) << c.Name;
+  }
+  ui::ImageLoader::SetResourceDirectory("resources");
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace platform::render
