@@ -139,6 +139,26 @@ bool Harness::Touch(RoundedCornerView& view, TouchPhase phase, const std::vector
   return view.SendTouch(phase, points);
 }
 
+bool Harness::TouchAt(TouchPhase phase, Point point) {
+  async::AssertMainThread("Harness::TouchAt");
+  if (phase == TouchPhase::Began) {
+    touched_.reset();
+    const auto elements = ShownElements();
+    for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
+      if (dynamic_cast<RoundedCornerView*>(element->get()) != nullptr &&
+          WindowBounds(**element).Contains(point.X, point.Y)) {
+        touched_ = *element;
+        break;
+      }
+    }
+  }
+  auto target = std::static_pointer_cast<RoundedCornerView>(touched_.lock());
+  if (!target) return false;
+  if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) touched_.reset();
+  const Rect bounds = WindowBounds(*target);
+  return target->SendTouch(phase, {Point{point.X - bounds.X, point.Y - bounds.Y}});
+}
+
 bool Harness::Type(std::string_view text) {
   InputView* input = InputView::FocusedView();
   if (input == nullptr) return false;

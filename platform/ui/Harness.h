@@ -40,6 +40,10 @@ class Harness {
   bool TapAt(Point point);
   // Touches a rounded-corner view at points in its own coordinates.
   bool Touch(RoundedCornerView& view, TouchPhase phase, const std::vector<Point>& points);
+  // One step of a touch sequence at a point of the window: a touch that begins goes to the
+  // topmost rounded-corner view there, and the rest of its sequence goes to the same view, in
+  // that view's coordinates, until it ends or is cancelled. False when no view takes it.
+  bool TouchAt(TouchPhase phase, Point point);
 
   // Types the text into the view with the focus, one character at a time; false without one.
   bool Type(std::string_view text);
@@ -72,6 +76,7 @@ class Harness {
   std::vector<std::shared_ptr<Element>> ShownElements() const;
 
   Size window_;
+  std::weak_ptr<Element> touched_;
 };
 
 }  // namespace platform::ui

@@ -117,6 +117,27 @@ TEST_F(HarnessTest, TapsHitTheElementAtThePoint) {
   EXPECT_EQ(page->pad->touches[1].second, (Point{160, 50}));  // at its centre, in its own terms
 }
 
+TEST_F(HarnessTest, TouchSequencesGoToTheViewWhereTheyBegan) {
+  // The pad lies at window y 44 + 120 .. 44 + 220.
+  EXPECT_FALSE(harness.TouchAt(TouchPhase::Moved, Point{5, 170}));  // no touch in progress
+  EXPECT_TRUE(harness.TouchAt(TouchPhase::Began, Point{20, 174}));
+  EXPECT_TRUE(harness.TouchAt(TouchPhase::Moved, Point{30, 174}));
+  EXPECT_TRUE(harness.TouchAt(TouchPhase::Moved, Point{30.01, 600}));  // outside, still its touch
+  EXPECT_TRUE(harness.TouchAt(TouchPhase::Ended, Point{30.01, 600}));
+  EXPECT_FALSE(harness.TouchAt(TouchPhase::Moved, Point{30, 174}));
+  EXPECT_FALSE(harness.TouchAt(TouchPhase::Began, Point{20, 44 + 100}));  // on the button
+  const std::vector<std::pair<TouchPhase, Point>> expected = {{TouchPhase::Began, {20, 10}},
+                                                              {TouchPhase::Moved, {30, 10}},
+                                                              {TouchPhase::Moved, {30.01, 436}},
+                                                              {TouchPhase::Ended, {30.01, 436}}};
+  ASSERT_EQ(page->pad->touches.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(page->pad->touches[i].first, expected[i].first);
+    EXPECT_DOUBLE_EQ(page->pad->touches[i].second.X, expected[i].second.X);
+    EXPECT_DOUBLE_EQ(page->pad->touches[i].second.Y, expected[i].second.Y);
+  }
+}
+
 TEST_F(HarnessTest, TypesIntoTheFocusedEntryAndFindsElements) {
   EXPECT_FALSE(harness.Type("x"));
   auto entry = std::dynamic_pointer_cast<Entry>(harness.FindByName("UserEntry"));
