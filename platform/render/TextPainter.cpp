@@ -7,6 +7,8 @@
 #include <numbers>
 #include <string>
 
+#include "platform/render/PangoHandles.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 // Fontconfig keeps its caches until the process ends; they are not leaks of ours. Weak, so that
 // another library of the program may say the same.
@@ -17,16 +19,6 @@ extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
 
 namespace platform::render {
 namespace {
-
-struct GObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-struct FontDescriptionFree {
-  void operator()(PangoFontDescription* description) const {
-    pango_font_description_free(description);
-  }
-};
-using LayoutPtr = std::unique_ptr<PangoLayout, GObjectUnref>;
 
 double Fraction(AlignX align) {
   switch (align) {
@@ -57,17 +49,12 @@ double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 }  // namespace
 
 struct TextPainter::State {
-  std::unique_ptr<PangoContext, GObjectUnref> Context;
+  PangoContextPtr Context;
 
-  LayoutPtr Layout(std::string_view text, const Font& font) const {
-    LayoutPtr layout(pango_layout_new(Context.get()));
-    std::unique_ptr<PangoFontDescription, FontDescriptionFree> description(
-        pango_font_description_new());
-    pango_font_description_set_family(description.get(), font.Family.c_str());
-    pango_font_description_set_absolute_size(description.get(), font.Size * PANGO_SCALE);
-    pango_font_description_set_weight(description.get(),
-                                      font.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_layout_set_font_description(layout.get(), description.get());
+  PangoLayoutPtr Layout(std::string_view text, const Font& font) const {
+    PangoLayoutPtr layout(pango_layout_new(Context.get()));
+    pango_layout_set_font_description(layout.get(),
+                                      DescribeFont(font.Family, font.Size, font.Bold).get());
     pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
     return layout;
   }
@@ -85,7 +72,7 @@ TextPainter::TextPainter() : state_(std::make_unique<State>()) {
 TextPainter::~TextPainter() = default;
 
 Size TextPainter::Measure(std::string_view text, const Font& font) const {
-  const LayoutPtr layout = state_->Layout(text, font);
+  const PangoLayoutPtr layout = state_->Layout(text, font);
   PangoRectangle logical{};
   pango_layout_get_pixel_extents(layout.get(), nullptr, &logical);
   return {static_cast<double>(logical.width), static_cast<double>(logical.height)};
@@ -119,7 +106,7 @@ void TextPainter::Draw(cairo_t* cr, std::string_view text, const Font& font, cor
   cairo_translate(cr, placement.Anchor.X, placement.Anchor.Y);
   cairo_rotate(cr, Radians(placement.Angle));
   pango_cairo_update_context(cr, state_->Context.get());
-  const LayoutPtr layout = state_->Layout(text, font);
+  const PangoLayoutPtr layout = state_->Layout(text, font);
   PangoRectangle logical{};
   pango_layout_get_pixel_extents(layout.get(), nullptr, &logical);
   cairo_move_to(cr, -logical.width * Fraction(placement.HorizontalAlign) - logical.x,
