@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/core/Error.h"
+#include "platform/core/Text.h"
 #include "platform/core/TimeZone.h"
 
 namespace platform::core {
@@ -259,15 +260,6 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
-bool IEquals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 // Takes the longest of the given names (ASCII case ignored); their index, or -1.
 template <class Names>
 int TakeName(Reader& reader, const Names& names) {
@@ -276,7 +268,7 @@ int TakeName(Reader& reader, const Names& names) {
   for (std::size_t k = 0; k < names.size(); ++k) {
     const std::string& name = names[k];
     if (!name.empty() && name.size() > bestLength && reader.Rest().size() >= name.size() &&
-        IEquals(reader.Rest().substr(0, name.size()), name)) {
+        EqualsAsciiIgnoreCase(reader.Rest().substr(0, name.size()), name)) {
       best = static_cast<int>(k);
       bestLength = name.size();
     }
@@ -370,8 +362,9 @@ bool TakeTime(Reader& reader, Fields& f) {
   }
   Reader ahead = reader;
   ahead.SkipSpaces();
-  if (IEquals(ahead.Rest().substr(0, 2), "AM") || IEquals(ahead.Rest().substr(0, 2), "PM")) {
-    f.pm = IEquals(ahead.Rest().substr(0, 2), "PM");
+  if (EqualsAsciiIgnoreCase(ahead.Rest().substr(0, 2), "AM") ||
+      EqualsAsciiIgnoreCase(ahead.Rest().substr(0, 2), "PM")) {
+    f.pm = EqualsAsciiIgnoreCase(ahead.Rest().substr(0, 2), "PM");
     ahead.Skip(2);
     reader = ahead;
   }

@@ -5,16 +5,10 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/core/Text.h"
+
 namespace platform::core {
 namespace {
-
-char FoldAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return FoldAscii(x) == FoldAscii(y);
-         });
-}
 
 struct Registry {
   std::mutex mutex;
@@ -66,7 +60,7 @@ const EnumMember* EnumInfo::FindNumber(int64_t number) const {
 
 const EnumMember* EnumInfo::FindName(std::string_view name, bool ignoreCase) const {
   const auto found = std::find_if(members_.begin(), members_.end(), [&](const EnumMember& m) {
-    return ignoreCase ? EqualsIgnoringCase(m.Name, name) : m.Name == name;
+    return ignoreCase ? EqualsAsciiIgnoreCase(m.Name, name) : m.Name == name;
   });
   return found == members_.end() ? nullptr : &*found;
 }

@@ -1,5 +1,7 @@
 #include "platform/core/Text.h"
 
+#include <algorithm>
+
 #include "platform/core/Utf8.h"
 
 namespace platform::core {
@@ -161,6 +163,12 @@ int CompareOrdinalIgnoreCase(std::string_view a, std::string_view b) {
 
 bool EqualsOrdinalIgnoreCase(std::string_view a, std::string_view b) {
   return CompareOrdinalIgnoreCase(a, b) == 0;
+}
+
+bool EqualsAsciiIgnoreCase(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 bool ContainsIgnoreCase(std::string_view text, std::string_view value) {

@@ -40,6 +40,9 @@ int CompareOrdinal(std::string_view a, std::string_view b);
 // Ordinal order of the case-folded code points.
 int CompareOrdinalIgnoreCase(std::string_view a, std::string_view b);
 bool EqualsOrdinalIgnoreCase(std::string_view a, std::string_view b);
+// Equal but for the case of ASCII letters, for names that protocols and formats define in ASCII
+// (header fields, enum members, designators); other bytes must match exactly.
+bool EqualsAsciiIgnoreCase(std::string_view a, std::string_view b);
 
 // Containment and index search ignoring case, invariant of any culture. The index is a byte
 // position in text; an empty value is found at start.

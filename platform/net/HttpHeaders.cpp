@@ -1,9 +1,9 @@
 #include "platform/net/HttpHeaders.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/core/Error.h"
+#include "platform/core/Text.h"
 
 namespace platform::net {
 namespace {
@@ -23,10 +23,7 @@ void CheckField(std::string_view name, std::string_view value) {
 }  // namespace
 
 bool HttpHeaders::NameEquals(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
+  return core::EqualsAsciiIgnoreCase(a, b);
 }
 
 void HttpHeaders::Add(std::string name, std::string value) {

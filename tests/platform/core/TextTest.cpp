@@ -77,6 +77,14 @@ TEST(TextTest, OrdinalComparisonsAreByCodePoint) {
   EXPECT_FALSE(EqualsOrdinalIgnoreCase("abc", "abd"));
 }
 
+TEST(TextTest, AsciiCaseIsIgnoredOnlyForAsciiLetters) {
+  EXPECT_TRUE(EqualsAsciiIgnoreCase("Content-Type", "content-TYPE"));
+  EXPECT_TRUE(EqualsAsciiIgnoreCase("", ""));
+  EXPECT_FALSE(EqualsAsciiIgnoreCase("am", "am "));
+  EXPECT_FALSE(EqualsAsciiIgnoreCase("[", "{"));
+  EXPECT_FALSE(EqualsAsciiIgnoreCase("É", "é"));
+}
+
 TEST(TextTest, ContainsAndIndexOfIgnoreCase) {
   EXPECT_TRUE(ContainsIgnoreCase("Apple pie", "PIE"));
   EXPECT_TRUE(ContainsIgnoreCase("ÄRGER", "ärg"));
