@@ -1,6 +1,5 @@
 #include "platform/async/MainLoop.h"
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -8,6 +7,7 @@
 #include "platform/async/TimerScheduler.h"
 #include "platform/async/UnhandledError.h"
 #include "platform/async/VirtualClock.h"
+#include "platform/async/WaitDuration.h"
 
 namespace platform::async {
 namespace {
@@ -91,11 +91,7 @@ void MainLoop::RunFor(core::TimeSpan duration) {
     RunUntilIdle();
     return;
   }
-  // Capped so the conversion to nanoseconds cannot overflow.
-  constexpr core::TimeSpan kLongest(core::TimeSpan::TicksPerDay * 36'500);
-  const core::TimeSpan wait = std::clamp(duration, core::TimeSpan::Zero(), kLongest);
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::nanoseconds(wait.Ticks() * 100);
+  const auto deadline = std::chrono::steady_clock::now() + WaitDuration(duration);
   for (;;) {
     std::function<void()> action;
     {

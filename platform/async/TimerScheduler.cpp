@@ -1,9 +1,8 @@
 #include "platform/async/TimerScheduler.h"
 
-#include <algorithm>
-
 #include "platform/async/UnhandledError.h"
 #include "platform/async/VirtualClock.h"
+#include "platform/async/WaitDuration.h"
 
 namespace platform::async {
 
@@ -33,12 +32,9 @@ TimerHandle TimerScheduler::Schedule(core::TimeSpan dueIn, std::function<void()>
     virtualClock->Schedule(dueIn, std::move(run));
     return handle;
   }
-  // Capped so the conversion to nanoseconds cannot overflow; a century is "never" here.
-  constexpr core::TimeSpan kLongest(core::TimeSpan::TicksPerDay * 36'500);
-  const core::TimeSpan wait = std::clamp(dueIn, core::TimeSpan::Zero(), kLongest);
-  const Due due = std::chrono::steady_clock::now() +
-                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                      std::chrono::nanoseconds(wait.Ticks() * 100));
+  const Due due =
+      std::chrono::steady_clock::now() +
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(WaitDuration(dueIn));
   {
     std::lock_guard lock(mutex_);
     due_.Add(due, std::move(run));

@@ -1,10 +1,10 @@
 #include "platform/async/Wait.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 #include "platform/async/MainLoop.h"
+#include "platform/async/WaitDuration.h"
 
 namespace platform::async::detail {
 namespace {
@@ -41,10 +41,7 @@ void Blocker::Wait() const {
 bool Blocker::WaitFor(core::TimeSpan timeout) const {
   WarnIfMainThread();
   std::unique_lock lock(state_->Mutex);
-  constexpr core::TimeSpan kLongest(core::TimeSpan::TicksPerDay * 36'500);
-  const core::TimeSpan wait = std::clamp(timeout, core::TimeSpan::Zero(), kLongest);
-  return state_->Done.wait_for(lock, std::chrono::nanoseconds(wait.Ticks() * 100),
-                               [this] { return state_->Signalled; });
+  return state_->Done.wait_for(lock, WaitDuration(timeout), [this] { return state_->Signalled; });
 }
 
 }  // namespace platform::async::detail
