@@ -30,4 +30,8 @@ void ApplicationDelegate::DidReceiveRemoteNotificationWithoutCompletion(Applicat
                                                                         const PlatformDictionary&) {
 }
 
+void ApplicationDelegate::LoadApplication(std::shared_ptr<ui::Application> application) {
+  window_.Show(std::move(application));
+}
+
 }  // namespace platform::ios

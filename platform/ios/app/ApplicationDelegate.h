@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/ios/app/Application.h"
 #include "platform/ios/app/LaunchOptions.h"
 #include "platform/ios/app/LocalNotification.h"
+#include "platform/ios/app/Window.h"
 #include "platform/ios/common/PlatformValue.h"
 
 namespace platform::ios {
@@ -14,7 +16,8 @@ namespace platform::ios {
 enum class BackgroundFetchResult { NewData = 0, NoData = 1, Failed = 2 };
 
 // The app's side of the life cycle. The device calls every callback on the main thread; the
-// base implementations are what an app that does not override them gets.
+// base implementations are what an app that does not override them gets. The delegate owns the
+// window that shows the toolkit application.
 class ApplicationDelegate {
  public:
   using FetchCompletion = std::function<void(BackgroundFetchResult)>;
@@ -39,6 +42,14 @@ class ApplicationDelegate {
   // The older form, which systems before the completion form call.
   virtual void DidReceiveRemoteNotificationWithoutCompletion(Application& application,
                                                              const PlatformDictionary& userInfo);
+
+  // Makes the application's main page visible in the window, which keeps the application. Main
+  // thread only; null throws ArgumentMissingError.
+  void LoadApplication(std::shared_ptr<ui::Application> application);
+  Window& MainWindow() { return window_; }
+
+ private:
+  Window window_;
 };
 
 }  // namespace platform::ios

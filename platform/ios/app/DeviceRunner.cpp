@@ -1,5 +1,7 @@
 #include "platform/ios/app/DeviceRunner.h"
 
+#include <fmt/format.h>
+
 #include <boost/json/serialize.hpp>
 #include <cstdlib>
 #include <fstream>
@@ -144,6 +146,58 @@ std::string DeviceRunner::Execute(std::string_view line) {
     noArgument();
     return boost::json::serialize(device_.State());
   } else {
+    return ExecuteScreenCommand(command, argument);
+  }
+  return {};
+}
+
+std::string DeviceRunner::ExecuteScreenCommand(std::string_view command,
+                                               std::string_view argument) {
+  DeviceScreen& screen = device_.Screen();
+  const auto need = [&](bool done, const std::string& what) {
+    if (!done) throw core::InvalidOperationError(what);
+  };
+  const auto needArgument = [&] {
+    if (argument.empty()) throw core::ArgumentError(std::string(command) + " needs an argument.");
+  };
+  if (command == "tap") {
+    needArgument();
+    need(screen.TapByName(argument), "Nothing named '" + std::string(argument) + "' takes a tap.");
+  } else if (command == "tap-text") {
+    needArgument();
+    need(screen.TapByText(argument),
+         "Nothing showing '" + std::string(argument) + "' takes a tap.");
+  } else if (command == "tap-at") {
+    std::istringstream words{std::string(argument)};
+    std::string x;
+    std::string y;
+    std::string rest;
+    words >> x >> y >> rest;
+    const std::optional<double> px = core::TryParseDouble(x, core::Culture::Invariant());
+    const std::optional<double> py = core::TryParseDouble(y, core::Culture::Invariant());
+    if (!px || !py || !rest.empty()) throw core::ArgumentError("tap-at takes X Y.");
+    need(screen.TapAt(ui::Point{*px, *py}), "Nothing there takes a tap.");
+  } else if (command == "type") {
+    needArgument();
+    need(screen.Type(argument), "No entry has the focus.");
+  } else if (command == "answer") {
+    needArgument();
+    need(screen.AnswerDialog(argument), "No dialog to answer.");
+  } else if (command == "swipe") {
+    if (argument != "next" && argument != "previous")
+      throw core::ArgumentError("swipe next|previous.");
+    need(screen.Swipe(argument == "next"), "No carousel to swipe that way.");
+  } else if (command == "pull") {
+    needArgument();
+    need(screen.PullToRefresh(argument),
+         "No list named '" + std::string(argument) + "' refreshes.");
+  } else if (command == "back") {
+    if (!argument.empty()) throw core::ArgumentError("back takes no argument.");
+    need(screen.GoBack(), "Nothing to go back from.");
+  } else if (command == "screenshot") {
+    needArgument();
+    screen.Screenshot(baseFolder_ / std::filesystem::path(std::string(argument)));
+  } else {
     throw core::ArgumentError("Unknown command '" + std::string(command) + "'.");
   }
   return {};
@@ -158,6 +212,11 @@ int DeviceRunner::Run(std::istream& commands, std::ostream& output, std::ostream
     try {
       const std::string printed = Execute(trimmed);
       if (!printed.empty()) output << printed << std::endl;
+      ++steps_;
+      if (!screenshotFolder_.empty() && device_.IsRunning()) {
+        std::filesystem::create_directories(screenshotFolder_);
+        device_.Screen().Screenshot(screenshotFolder_ / fmt::format("step-{:03}.png", steps_));
+      }
     } catch (const std::exception& error) {
       errors << "line " << number << ": " << error.what() << "\n";
       return 1;
@@ -170,17 +229,21 @@ int RunSimulatedDevice(int argc, char** argv, SimulatedDevice::DelegateFactory f
   DeviceSettings settings;
   settings.SuiteName = std::string(velkaro::build::AppGroupSuiteName);
   std::optional<std::filesystem::path> script;
+  std::filesystem::path screenshots;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    if ((option == "--script" || option == "--device-dir" || option == "--extension") &&
+    if ((option == "--script" || option == "--device-dir" || option == "--extension" ||
+         option == "--screenshots") &&
         i + 1 < argc) {
       const std::string value = argv[++i];
       if (option == "--script") script = value;
       if (option == "--device-dir") settings.Folder = value;
       if (option == "--extension") settings.ExtensionProgram = value;
+      if (option == "--screenshots") screenshots = value;
     } else {
       std::cerr << "Usage: " << (argc > 0 ? argv[0] : "velkaro")
-                << " [--script FILE] [--device-dir DIR] [--extension PROGRAM]\n";
+                << " [--script FILE] [--device-dir DIR] [--extension PROGRAM]"
+                   " [--screenshots DIR]\n";
       return 64;
     }
   }
@@ -202,9 +265,13 @@ int RunSimulatedDevice(int argc, char** argv, SimulatedDevice::DelegateFactory f
         std::cerr << "Cannot read " << script->string() << ".\n";
         return 66;
       }
-      return DeviceRunner(device, script->parent_path()).Run(commands, std::cout, std::cerr);
+      DeviceRunner runner(device, script->parent_path());
+      runner.SetScreenshotFolder(screenshots);
+      return runner.Run(commands, std::cout, std::cerr);
     }
-    return DeviceRunner(device).Run(std::cin, std::cout, std::cerr);
+    DeviceRunner runner(device);
+    runner.SetScreenshotFolder(screenshots);
+    return runner.Run(std::cin, std::cout, std::cerr);
   } catch (const std::exception& error) {
     std::cerr << error.what() << "\n";
     return 1;

@@ -25,9 +25,18 @@ namespace platform::ios {
 //   language CODE            the device's preferred language
 //   wait                     run the main thread until idle
 //   dump                     the device state as one JSON object
+//   tap NAME                 tap the element registered under the name
+//   tap-text TEXT            tap the element showing the text, or the bar's item with it
+//   tap-at X Y               tap the point of the window
+//   type TEXT                type the rest of the line into the focused entry or search bar
+//   answer TEXT              press the page dialog's button, or choose the sheet's option
+//   swipe next|previous      swipe the shown carousel
+//   pull NAME                pull the named list to refresh
+//   back                     the device's back request
+//   screenshot FILE          the window as a PNG
 //
-// Blank lines and lines starting with '#' are skipped. Relative files are read from the base
-// folder.
+// Blank lines and lines starting with '#' are skipped. Relative files are read from and written
+// to the base folder. A screen command that finds nothing to act on fails.
 class DeviceRunner {
  public:
   explicit DeviceRunner(SimulatedDevice& device, std::filesystem::path baseFolder = {})
@@ -38,17 +47,25 @@ class DeviceRunner {
   std::string Execute(std::string_view line);
 
   // Runs every line; stops at the first that fails and reports it with its line number.
-  // Returns 0 when every line ran, 1 otherwise.
+  // Returns 0 when every line ran, 1 otherwise. With a screenshot folder, the window of the
+  // running app is written there after every command, as step-001.png, step-002.png, ...
   int Run(std::istream& commands, std::ostream& output, std::ostream& errors);
 
+  void SetScreenshotFolder(std::filesystem::path folder) { screenshotFolder_ = std::move(folder); }
+
  private:
+  std::string ExecuteScreenCommand(std::string_view command, std::string_view argument);
+
   SimulatedDevice& device_;
   std::filesystem::path baseFolder_;
+  std::filesystem::path screenshotFolder_;
+  int steps_ = 0;
 };
 
 // The app's main hands control to this: it makes the device, launches nothing by itself, and runs
-// the commands of --script FILE or standard input.
-//   [--script FILE] [--device-dir DIR] [--extension PROGRAM]
+// the commands of --script FILE or standard input, with a screenshot after every step when
+// --screenshots names a folder.
+//   [--script FILE] [--device-dir DIR] [--extension PROGRAM] [--screenshots DIR]
 // The notification service program defaults to VELKARO_NOTIFICATION_SERVICE, else
 // velkaro-notification-service beside the running program.
 int RunSimulatedDevice(int argc, char** argv, SimulatedDevice::DelegateFactory factory);

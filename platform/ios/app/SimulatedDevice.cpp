@@ -151,6 +151,7 @@ bool SimulatedDevice::Launch(std::optional<LocalNotification> notification) {
   OnMain([&] {
     delegate_ = factory_();
     if (!delegate_) throw core::InvalidOperationError("The app made no delegate.");
+    delegate_->MainWindow().SetScreenSize(settings_.ScreenSize);
     Application& application = Application::Shared();
     application.SetState(ApplicationState::Inactive);
     LaunchOptions options;

@@ -14,6 +14,8 @@
 #include "platform/core/TimeSpan.h"
 #include "platform/ios/app/ApplicationDelegate.h"
 #include "platform/ios/app/DeviceInfo.h"
+#include "platform/ios/app/DeviceScreen.h"
+#include "platform/ios/app/Window.h"
 #include "platform/ios/common/NotificationContent.h"
 #include "platform/ios/common/SystemLog.h"
 
@@ -38,6 +40,8 @@ struct DeviceSettings {
   core::TimeSpan ExtensionTimeLimit = core::TimeSpan::FromSeconds(60);
   // The longest a background fetch may take to complete.
   core::TimeSpan FetchTimeLimit = core::TimeSpan::FromSeconds(30);
+  // The size of the app's window in points.
+  ui::Size ScreenSize = Window::kDefaultSize;
 };
 
 struct FetchRecord {
@@ -91,6 +95,9 @@ class SimulatedDevice {
   void SetPreferredLanguage(std::string language);
   // Runs the main thread until nothing is queued.
   void WaitUntilIdle();
+  // Taps, typing, dialog answers, swipes, pulls, back requests and screenshots on the running
+  // app's window.
+  DeviceScreen& Screen() { return screen_; }
 
   const std::vector<FetchRecord>& Fetches() const { return fetches_; }
   // The system log lines of the app, then those of the notification service runs (their
@@ -116,6 +123,7 @@ class SimulatedDevice {
   std::vector<std::string> extensionLog_;
   std::vector<FetchRecord> fetches_;
   std::optional<std::string> preferredLanguage_;
+  DeviceScreen screen_{[this] { return delegate_ ? &delegate_->MainWindow() : nullptr; }};
 };
 
 }  // namespace platform::ios

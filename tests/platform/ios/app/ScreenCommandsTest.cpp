@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "platform/ios/app/DeviceRunner.h"
+#include "platform/render/ImageSurface.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ContentPage.h"
+#include "platform/ui/Entry.h"
+#include "platform/ui/NavigationPage.h"
+#include "platform/ui/StackLayout.h"
+#include "tests/platform/ios/support/TempFolder.h"
+#include "tests/platform/ui/FakeCommand.h"
+#include "tests/platform/ui/FakeViewModel.h"
+
+namespace platform::ios {
+namespace {
+
+// A tiny app: one page with a save button, a name entry bound two-way to the view model and a
+// button that asks a question.
+class TinyApp : public ui::Application {
+ public:
+  TinyApp() {
+    viewModel->Set("Name", std::string());
+    auto page = std::make_shared<ui::ContentPage>();
+    page->SetTitle("Tiny");
+    auto stack = std::make_shared<ui::StackLayout>();
+    auto save = std::make_shared<ui::Button>();
+    save->SetText("Save");
+    save->SetCommand(saveCommand);
+    auto entry = std::make_shared<ui::Entry>();
+    entry->SetPlaceholder("Name");
+    entry->SetBinding(ui::InputView::TextProperty, ui::Binding{"Name", ui::BindingMode::TwoWay});
+    auto ask = std::make_shared<ui::Button>();
+    ask->SetText("Ask");
+    asked_ = ask->Clicked().Subscribe([this, page](const ui::ClickedArgs&) { Ask(page); });
+    stack->Add(save);
+    stack->Add(entry);
+    stack->Add(ask);
+    page->SetContent(stack);
+    page->SetBindingContext(viewModel);
+    save->RegisterName("SaveButton");
+    entry->RegisterName("NameEntry");
+    ask->RegisterName("AskButton");
+    SetMainPage(std::make_shared<ui::NavigationPage>(page));
+  }
+
+  std::shared_ptr<ui::testing::FakeViewModel> viewModel =
+      std::make_shared<ui::testing::FakeViewModel>();
+  std::shared_ptr<ui::testing::FakeCommand> saveCommand =
+      std::make_shared<ui::testing::FakeCommand>();
+  std::optional<bool> answer;
+
+ private:
+  void Ask(const std::shared_ptr<ui::ContentPage>& page) {
+    question_ = page->DisplayAlert("Delete", "Sure?", "Yes", "No");
+    question_->OnCompleted([this] { answer = question_->Result(); });
+  }
+
+  std::optional<async::Task<bool>> question_;
+  core::Connection asked_;
+};
+
+class TinyAppDelegate final : public ApplicationDelegate {
+ public:
+  bool DidFinishLaunching(Application& application, const LaunchOptions& options) override {
+    app = std::make_shared<TinyApp>();
+    LoadApplication(app);
+    return ApplicationDelegate::DidFinishLaunching(application, options);
+  }
+  std::shared_ptr<TinyApp> app;
+};
+
+class ScreenCommandsTest : public ::testing::Test {
+ protected:
+  ScreenCommandsTest() : device([] { return std::make_shared<TinyAppDelegate>(); }, Settings()) {}
+
+  DeviceSettings Settings() const {
+    DeviceSettings settings;
+    settings.Folder = folder.Path();
+    settings.ScreenSize = ui::Size{320, 480};
+    return settings;
+  }
+
+  int Run(const std::string& script, const std::filesystem::path& screenshots = {}) {
+    std::istringstream commands(script);
+    DeviceRunner runner(device, folder.Path());
+    runner.SetScreenshotFolder(screenshots);
+    return runner.Run(commands, output, errors);
+  }
+
+  TinyApp& App() { return *dynamic_cast<TinyAppDelegate&>(*device.Delegate()).app; }
+
+  tests::TempFolder folder;
+  SimulatedDevice device;
+  std::ostringstream output;
+  std::ostringstream errors;
+};
+
+TEST_F(ScreenCommandsTest, TapsTypesAnswersAndTakesAScreenshotOfTheLoadedApp) {
+  const int exitCode =
+      Run("launch\n"
+          "tap SaveButton\n"
+          "tap NameEntry\n"
+          "type Ada Lovelace\n"
+          "tap AskButton\n"
+          "answer Yes\n"
+          "screenshot shot.png\n");
+  ASSERT_EQ(exitCode, 0) << errors.str();
+  EXPECT_EQ(App().saveCommand->executions.size(), 1u);
+  EXPECT_EQ(App().viewModel->Get("Name"), core::Value("Ada Lovelace"));
+  EXPECT_EQ(App().answer, true);
+
+  const render::ImageSurface shot =
+      render::ImageSurface::ReadPng((folder.Path() / "shot.png").string());
+  EXPECT_EQ(shot.Width(), 320);
+  EXPECT_EQ(shot.Height(), 480);
+  // The typed name is drawn in the entry, below the bar.
+  bool ink = false;
+  for (int x = 0; x < 160 && !ink; ++x) {
+    for (int y = 44; y < 200 && !ink; ++y) ink = shot.PixelAt(x, y).RedByte() < 100;
+  }
+  EXPECT_TRUE(ink);
+}
+
+TEST_F(ScreenCommandsTest, WritesAScreenshotAfterEveryStepWhenAskedTo) {
+  const std::filesystem::path steps = folder.Path() / "steps";
+  ASSERT_EQ(Run("# before launch there is no window\nwait\nlaunch\ntap-text Save\n", steps), 0)
+      << errors.str();
+  EXPECT_FALSE(std::filesystem::exists(steps / "step-001.png"));
+  EXPECT_TRUE(std::filesystem::exists(steps / "step-002.png"));
+  EXPECT_TRUE(std::filesystem::exists(steps / "step-003.png"));
+  EXPECT_EQ(App().saveCommand->executions.size(), 1u);
+}
+
+TEST_F(ScreenCommandsTest, ReportsScreenCommandsThatFindNothing) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"tap Save\n", "The app is not running."},
+      {"launch\ntap Missing\n", "line 2: Nothing named 'Missing' takes a tap."},
+      {"launch\ntype text\n", "line 2: No entry has the focus."},
+      {"launch\nanswer Yes\n", "line 2: No dialog to answer."},
+      {"launch\nback\n", "line 2: Nothing to go back from."},
+      {"launch\ntap-at 10\n", "line 2: tap-at takes X Y."},
+  };
+  for (const auto& [script, message] : cases) {
+    errors.str("");
+    EXPECT_EQ(Run(script), 1) << script;
+    EXPECT_NE(errors.str().find(message), std::string::npos) << script << errors.str();
+  }
+}
+
+}  // namespace
+}  // namespace platform::ios
