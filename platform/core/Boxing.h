@@ -3,7 +3,6 @@
 #include <concepts>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -12,21 +11,12 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Error.h"
 #include "platform/core/TimeSpan.h"
+#include "platform/core/TypeTraits.h"
 #include "platform/core/Value.h"
 
 // The pieces every layer that boxes its values into a Value builds on; each layer decides which
 // kinds it boxes how.
 namespace platform::core {
-
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-template <class T>
-struct IsSharedPointer : std::false_type {};
-template <class T>
-struct IsSharedPointer<std::shared_ptr<T>> : std::true_type {};
 
 // The kinds, other than numbers and enums, that a Value holds as they are.
 template <class T>

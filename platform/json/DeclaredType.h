@@ -5,19 +5,11 @@
 #include <typeindex>
 
 #include "platform/core/Enum.h"
+#include "platform/core/TypeTraits.h"
 
 namespace platform::json {
 
-template <class T>
-struct OptionalOf {
-  using type = T;
-  static constexpr bool value = false;
-};
-template <class U>
-struct OptionalOf<std::optional<U>> {
-  using type = U;
-  static constexpr bool value = true;
-};
+using core::OptionalOf;
 
 // The declared type of a value a converter is asked about.
 struct DeclaredType {

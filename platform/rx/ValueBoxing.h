@@ -7,6 +7,7 @@
 
 #include "platform/core/Boxing.h"
 #include "platform/core/Enum.h"
+#include "platform/core/TypeTraits.h"
 #include "platform/core/Value.h"
 
 namespace platform::rx {
@@ -32,9 +33,9 @@ core::Value Box(const T& value) {
 // number does not fit. Absent is accepted for optional values and shared references.
 template <class T>
 T Unbox(const core::Value& value) {
-  if constexpr (core::IsOptional<T>::value) {
+  if constexpr (core::OptionalOf<T>::value) {
     if (value.IsAbsent()) return std::nullopt;
-    return T(Unbox<typename T::value_type>(value));
+    return T(Unbox<typename core::OptionalOf<T>::type>(value));
   } else if constexpr (core::IsSharedPointer<T>::value) {
     if (value.IsAbsent()) return nullptr;
     if constexpr (std::is_const_v<typename T::element_type>) {

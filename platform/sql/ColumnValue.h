@@ -10,7 +10,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Enum.h"
 #include "platform/core/TimeSpan.h"
-#include "platform/json/DeclaredType.h"
+#include "platform/core/TypeTraits.h"
 #include "platform/json/JsonSerializer.h"
 #include "platform/sql/SqlValue.h"
 #include "platform/sql/Statement.h"
@@ -36,7 +36,7 @@ constexpr bool IsIntegerColumn =
 // "INTEGER", "REAL" or "TEXT" for the member type.
 template <class M>
 constexpr std::string_view ColumnType() {
-  using U = typename json::OptionalOf<M>::type;
+  using U = typename core::OptionalOf<M>::type;
   if constexpr (IsIntegerColumn<U>) {
     return "INTEGER";
   } else if constexpr (std::is_floating_point_v<U>) {
@@ -48,7 +48,7 @@ constexpr std::string_view ColumnType() {
 
 template <class M>
 SqlValue ToSql(const M& value) {
-  if constexpr (json::OptionalOf<M>::value) {
+  if constexpr (core::OptionalOf<M>::value) {
     if (!value) return {};
     return ToSql(*value);
   } else if constexpr (std::is_same_v<M, bool>) {
@@ -69,7 +69,7 @@ SqlValue ToSql(const M& value) {
 // Binds without the copy into a SqlValue.
 template <class M>
 void BindColumn(Statement& statement, int index, const M& value) {
-  if constexpr (json::OptionalOf<M>::value) {
+  if constexpr (core::OptionalOf<M>::value) {
     if (!value) {
       statement.BindNull(index);
     } else {
@@ -88,9 +88,9 @@ void BindColumn(Statement& statement, int index, const M& value) {
 
 template <class M>
 M FromSql(const Statement& statement, int column) {
-  if constexpr (json::OptionalOf<M>::value) {
+  if constexpr (core::OptionalOf<M>::value) {
     if (statement.IsNull(column)) return std::nullopt;
-    return FromSql<typename json::OptionalOf<M>::type>(statement, column);
+    return FromSql<typename core::OptionalOf<M>::type>(statement, column);
   } else {
     if (statement.IsNull(column)) ThrowNullColumn(statement, column);
     if constexpr (std::is_same_v<M, bool>) {

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/TypeTraits.h"
 #include "platform/json/RecordInfo.h"
 #include "platform/sql/ColumnValue.h"
 #include "platform/sql/Statement.h"
@@ -85,7 +86,7 @@ class TableMapping {
     json::ForEachMember<T>([&](auto member, const json::MemberInfo& info) {
       if (!IsStored(info)) return;
       using M = std::remove_cvref_t<decltype(std::declval<T&>().*member.pointer)>;
-      columns.push_back(ColumnSpec{info.Column, ColumnType<M>(), json::OptionalOf<M>::value,
+      columns.push_back(ColumnSpec{info.Column, ColumnType<M>(), core::OptionalOf<M>::value,
                                    info.Options.PrimaryKey, info.Options.AutoIncrement,
                                    info.Options.Indexed});
     });
