@@ -172,8 +172,9 @@ void ScreenRenderer::Draw(cairo_t* cr, ui::Size window) const {
     if (application->MainPage()) pages.push_back(application->MainPage());
     pages.insert(pages.end(), application->ModalStack().begin(), application->ModalStack().end());
     for (const auto& page : pages) {
+      if (page->Width() < 0) continue;
       // A page on top hides what is beneath it.
-      Fill(cr, Offset(page->Bounds(), {}), theme_.WindowBackground);
+      Fill(cr, page->Bounds(), theme_.WindowBackground);
       DrawPage(cr, *page, ui::Point{});
     }
   }

@@ -162,6 +162,44 @@ TEST_F(ScreenRendererTest, DrawsTheReferencePageWhereItsElementsAreLaidOut) {
   EXPECT_TRUE(red);
 }
 
+TEST_F(ScreenRendererTest, DrawsLabelSpansInTheirColoursAndTruncatesWithinTheBounds) {
+  const core::Color blue = core::Color::FromRgb(0, 0, 230);
+  auto spans = std::make_shared<ui::Label>();
+  spans->SetFormattedText(
+      ui::FormattedText{{ui::Span{"Warm ", 20, ui::FontAttributes::None, kRed},
+                         ui::Span{"cold", 20, ui::FontAttributes::Bold, blue}}});
+  auto truncated = std::make_shared<ui::Label>();
+  truncated->SetText(std::string(80, 'W'));
+  truncated->SetLineBreakMode(ui::LineBreakMode::TailTruncation);
+  truncated->SetMargin(ui::Thickness{20, 0, 20, 0});
+  auto stack = std::make_shared<ui::StackLayout>();
+  stack->Add(spans);
+  stack->Add(truncated);
+  auto page = std::make_shared<ui::ContentPage>();
+  page->SetContent(stack);
+  Show(page);
+  const ImageSurface image = Render();
+
+  const Rect words = WindowRect(*spans);
+  const auto hasColour = [&](core::Color colour) {
+    for (int x = static_cast<int>(words.X); x < static_cast<int>(words.Right()); ++x) {
+      if (testing::ColumnHas(image, x, static_cast<int>(words.Y), static_cast<int>(words.Bottom()),
+                             colour, 60)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(hasColour(kRed));
+  EXPECT_TRUE(hasColour(blue));
+
+  const Rect line = WindowRect(*truncated);
+  const auto ink = InkBounds(image, Rect{0, line.Y, 360, line.Height}, kWhite);
+  ASSERT_TRUE(ink);
+  EXPECT_TRUE(testing::Grow(line, 1).Contains(*ink));
+  EXPECT_GT(ink->Width, line.Width - 30) << "the line is filled up to its ellipsis";
+}
+
 TEST_F(ScreenRendererTest, DrawsTheCurrentTabInTheTintAndTheOthersGrey) {
   auto tabs = std::make_shared<ui::TabbedPage>();
   for (const char* title : {"Heat", "Health"}) {
