@@ -8,17 +8,15 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/locator/LogManager.h"
+#include "tests/platform/ios/support/TempFolder.h"
 
 namespace platform::locator {
 namespace {
 
 TEST(SpdlogSinkTest, FileGetsOneLinePerRecordWithNameLevelAndError) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("locator-sink-" + std::to_string(::getpid()));
-  const auto path = folder / "logs" / "app.log";
+  const ios::tests::TempFolder folder;
+  const auto path = folder.Path() / "logs" / "app.log";
   {
     const auto manager = LogManager::Create(SpdlogSink::File(path));
     const auto logger = manager->GetLogger("SyncCoordinator");
@@ -28,7 +26,6 @@ TEST(SpdlogSinkTest, FileGetsOneLinePerRecordWithNameLevelAndError) {
   std::ifstream file(path);
   std::vector<std::string> lines;
   for (std::string line; std::getline(file, line);) lines.push_back(line);
-  std::filesystem::remove_all(folder);
 
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("info [SyncCoordinator] started"), std::string::npos) << lines[0];

@@ -1,9 +1,7 @@
 #include "platform/telemetry/Telemetry.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -13,6 +11,7 @@
 #include "platform/telemetry/CrashRecorder.h"
 #include "platform/telemetry/JsonLinesSink.h"
 #include "platform/telemetry/MemoryRecorder.h"
+#include "tests/platform/ios/support/TempFolder.h"
 
 namespace platform::telemetry {
 namespace {
@@ -102,10 +101,8 @@ TEST_F(TelemetryTest, AFailingSinkIsSwallowedAndOthersStillGetTheRecord) {
 }
 
 TEST_F(TelemetryTest, TheJsonLinesFileHoldsOneObjectPerRecordAndNoSecret) {
-  std::string folder =
-      (std::filesystem::temp_directory_path() / "velkaro-telemetry-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-  const std::filesystem::path file = std::filesystem::path(folder) / "sub" / "telemetry.jsonl";
+  const ios::tests::TempFolder folder;
+  const std::filesystem::path file = folder.Path() / "sub" / "telemetry.jsonl";
   client.AddSink(std::make_shared<JsonLinesSink>(file));
   client.Start(kSecret, TelemetryKinds::Analytics | TelemetryKinds::Crashes);
   client.TrackEvent("Loaded", {{"Page", "Root \"flyout\""}});
@@ -123,7 +120,6 @@ TEST_F(TelemetryTest, TheJsonLinesFileHoldsOneObjectPerRecordAndNoSecret) {
   for (const TelemetryRecord& record : recorder->Records()) {
     EXPECT_EQ(JsonLinesSink::ToJsonLine(record).find(kSecret), std::string::npos);
   }
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
