@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/Entry.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/NavigationPage.h"
 #include "platform/ui/StackLayout.h"
 #include "tests/platform/ios/support/TempFolder.h"
@@ -22,8 +23,8 @@
 namespace platform::ios {
 namespace {
 
-// A tiny app: one page with a save button, a name entry bound two-way to the view model and a
-// button that asks a question.
+// A tiny app: one page with a save button, a name entry bound two-way to the view model, a
+// button that asks a question, one that opens a second page and a list that refreshes.
 class TinyApp : public ui::Application {
  public:
   TinyApp() {
@@ -40,20 +41,36 @@ class TinyApp : public ui::Application {
     auto ask = std::make_shared<ui::Button>();
     ask->SetText("Ask");
     asked_ = ask->Clicked().Subscribe([this, page](const ui::ClickedArgs&) { Ask(page); });
+    auto next = std::make_shared<ui::Button>();
+    next->SetText("Next");
+    opened_ = next->Clicked().Subscribe([page](const ui::ClickedArgs&) {
+      auto second = std::make_shared<ui::ContentPage>();
+      second->SetTitle("Second");
+      page->GetNavigation().Push(second);
+    });
+    auto list = std::make_shared<ui::ListView>();
+    list->SetItems({core::Value("one")});
+    list->SetIsPullToRefreshEnabled(true);
+    list->SetRefreshCommand(refreshCommand);
     stack->Add(save);
     stack->Add(entry);
     stack->Add(ask);
+    stack->Add(next);
+    stack->Add(list);
     page->SetContent(stack);
     page->SetBindingContext(viewModel);
     save->RegisterName("SaveButton");
     entry->RegisterName("NameEntry");
     ask->RegisterName("AskButton");
+    list->RegisterName("Readings");
     SetMainPage(std::make_shared<ui::NavigationPage>(page));
   }
 
   std::shared_ptr<ui::testing::FakeViewModel> viewModel =
       std::make_shared<ui::testing::FakeViewModel>();
   std::shared_ptr<ui::testing::FakeCommand> saveCommand =
+      std::make_shared<ui::testing::FakeCommand>();
+  std::shared_ptr<ui::testing::FakeCommand> refreshCommand =
       std::make_shared<ui::testing::FakeCommand>();
   std::optional<bool> answer;
 
@@ -65,6 +82,7 @@ class TinyApp : public ui::Application {
 
   std::optional<async::Task<bool>> question_;
   core::Connection asked_;
+  core::Connection opened_;
 };
 
 class TinyAppDelegate final : public ApplicationDelegate {
@@ -127,6 +145,16 @@ TEST_F(ScreenCommandsTest, TapsTypesAnswersAndTakesAScreenshotOfTheLoadedApp) {
     for (int y = 44; y < 200 && !ink; ++y) ink = shot.PixelAt(x, y).RedByte() < 100;
   }
   EXPECT_TRUE(ink);
+}
+
+TEST_F(ScreenCommandsTest, PullsAListAndGoesBackFromAPushedPage) {
+  ASSERT_EQ(Run("launch\npull Readings\ntap-text Next\n"), 0) << errors.str();
+  EXPECT_EQ(App().refreshCommand->executions.size(), 1u);
+  auto& navigation = dynamic_cast<ui::NavigationPage&>(*App().MainPage());
+  ASSERT_EQ(navigation.Stack().size(), 2u);
+  ASSERT_EQ(Run("back\n"), 0) << errors.str();
+  EXPECT_EQ(navigation.Stack().size(), 1u);
+  EXPECT_EQ(Run("back\n"), 1) << "the root page has nothing to go back to";
 }
 
 TEST_F(ScreenCommandsTest, WritesAScreenshotAfterEveryStepWhenAskedTo) {
