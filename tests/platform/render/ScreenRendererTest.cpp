@@ -13,9 +13,11 @@
 #include "platform/ui/BoxView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CachedImage.h"
+#include "platform/ui/CarouselPage.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/Entry.h"
+#include "platform/ui/FlyoutPage.h"
 #include "platform/ui/Harness.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Label.h"
@@ -242,6 +244,51 @@ TEST_F(ScreenRendererTest, DrawsAPageDialogAndAToastAboveThePage) {
   const auto toast = InkBounds(image, Rect{0, 450, 360, 150}, image.PixelAt(5, 600), 60);
   ASSERT_TRUE(toast);
   EXPECT_NEAR(toast->Center().X, 180, 4);
+}
+
+std::shared_ptr<ui::ContentPage> ColouredPage(const char* title, core::Color colour) {
+  auto page = std::make_shared<ui::ContentPage>();
+  page->SetTitle(title);
+  page->SetBackgroundColor(colour);
+  return page;
+}
+
+TEST_F(ScreenRendererTest, DrawsTheCarouselPositionThePresentedFlyoutAndModalPagesOnTop) {
+  const core::Color green = core::Color::FromRgb(0, 160, 0);
+  const core::Color blue = core::Color::FromRgb(0, 0, 200);
+  auto carousel = std::make_shared<ui::CarouselPage>();
+  carousel->Add(ColouredPage("One", kWhite));
+  carousel->Add(ColouredPage("Two", kWhite));
+  carousel->Add(ColouredPage("Three", kWhite));
+  auto flyout = std::make_shared<ui::FlyoutPage>();
+  flyout->SetFlyout(ColouredPage("Menu", green));
+  flyout->SetDetail(carousel);
+  Show(flyout);
+
+  // Three dots at the bottom; the current one is the dark one.
+  const ImageSurface first = Render();
+  const auto dots = InkBounds(first, Rect{0, 600, 360, 40}, kWhite);
+  ASSERT_TRUE(dots);
+  EXPECT_NEAR(dots->Center().X, 180, 2);
+  carousel->SwipeToNext();
+  harness.RunUntilIdle();
+  const ImageSurface second = Render();
+  const int left = static_cast<int>(dots->X + 4);
+  const int middle = static_cast<int>(dots->Center().X);
+  EXPECT_LT(first.PixelAt(left, 620).RedByte(), second.PixelAt(left, 620).RedByte());
+  EXPECT_GT(first.PixelAt(middle, 620).RedByte(), second.PixelAt(middle, 620).RedByte());
+
+  // A closed menu is not drawn; an open one covers its part of the dimmed detail.
+  EXPECT_TRUE(testing::Near(second.PixelAt(10, 300), kWhite, 2));
+  flyout->SetIsPresented(true);
+  harness.RunUntilIdle();
+  const ImageSurface open = Render();
+  EXPECT_TRUE(testing::Near(open.PixelAt(10, 300), green, 2));
+  EXPECT_LT(open.PixelAt(350, 300).RedByte(), 200);
+
+  const auto modal = application.AppNavigation().PushModal(ColouredPage("Modal", blue));
+  harness.RunUntilIdle();
+  EXPECT_TRUE(testing::Near(Render().PixelAt(10, 300), blue, 2));
 }
 
 struct ImageCase {
