@@ -2,6 +2,7 @@
 
 #include <boost/json/parse.hpp>
 #include <chrono>
+#include <exception>
 #include <sstream>
 #include <thread>
 
@@ -134,8 +135,18 @@ void SimulatedDevice::OnMain(const std::function<void()>& action) {
   if (!async::MainLoop::IsMainThread()) {
     throw core::InvalidOperationError("The device is driven from the main thread.");
   }
-  async::MainLoop::Instance().Post(action);
+  // What the app's callback throws fails the event, rather than leaving the loop's handler to
+  // report it while the event looks done.
+  std::exception_ptr failure;
+  async::MainLoop::Instance().Post([&action, &failure] {
+    try {
+      action();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
   async::MainLoop::Instance().RunUntilIdle();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void SimulatedDevice::WaitUntilIdle() {
@@ -148,6 +159,14 @@ void SimulatedDevice::WaitUntilIdle() {
 bool SimulatedDevice::Launch(std::optional<LocalNotification> notification) {
   if (IsRunning()) return true;
   bool answer = false;
+  // An app whose launch failed is not running.
+  struct StopOnFailure {
+    std::shared_ptr<ApplicationDelegate>& Delegate;
+    bool Launched = false;
+    ~StopOnFailure() {
+      if (!Launched) Delegate.reset();
+    }
+  } stop{delegate_};
   OnMain([&] {
     delegate_ = factory_();
     if (!delegate_) throw core::InvalidOperationError("The app made no delegate.");
@@ -158,6 +177,7 @@ bool SimulatedDevice::Launch(std::optional<LocalNotification> notification) {
     if (notification) options.Set(std::string(LaunchOptions::LocalNotificationKey), *notification);
     answer = delegate_->DidFinishLaunching(application, options);
   });
+  stop.Launched = true;
   Activate();
   return answer;
 }

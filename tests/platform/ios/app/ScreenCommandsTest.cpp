@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/core/Error.h"
 #include "platform/ios/app/DeviceRunner.h"
 #include "platform/render/ImageSurface.h"
 #include "platform/ui/Application.h"
@@ -165,6 +166,27 @@ TEST_F(ScreenCommandsTest, WritesAScreenshotAfterEveryStepWhenAskedTo) {
   EXPECT_TRUE(std::filesystem::exists(steps / "step-002.png"));
   EXPECT_TRUE(std::filesystem::exists(steps / "step-003.png"));
   EXPECT_EQ(App().saveCommand->executions.size(), 1u);
+}
+
+// An app whose launch fails.
+class FailingAppDelegate final : public ApplicationDelegate {
+ public:
+  bool DidFinishLaunching(Application&, const LaunchOptions&) override {
+    throw core::InvalidOperationError("No main page.");
+  }
+};
+
+TEST(DeviceRunnerLaunchTest, ALaunchThatThrowsFailsItsLine) {
+  tests::TempFolder folder;
+  DeviceSettings settings;
+  settings.Folder = folder.Path();
+  SimulatedDevice device([] { return std::make_shared<FailingAppDelegate>(); }, settings);
+  std::istringstream commands("launch\n");
+  std::ostringstream output;
+  std::ostringstream errors;
+  EXPECT_EQ(DeviceRunner(device).Run(commands, output, errors), 1);
+  EXPECT_EQ(errors.str(), "line 1: No main page.\n");
+  EXPECT_FALSE(device.IsRunning());
 }
 
 TEST_F(ScreenCommandsTest, ReportsScreenCommandsThatFindNothing) {
