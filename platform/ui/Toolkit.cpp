@@ -6,6 +6,8 @@
 #include "platform/ui/ControlRenderers.h"
 #include "platform/ui/Entry.h"
 #include "platform/ui/NavigationPage.h"
+#include "platform/ui/PlotView.h"
+#include "platform/ui/PlotViewRenderer.h"
 #include "platform/ui/RendererRegistry.h"
 #include "platform/ui/RoundedCornerView.h"
 #include "platform/ui/SearchBar.h"
@@ -46,7 +48,10 @@ void Toolkit::InitImageLoading(bool enabled) {
   Note(std::string("InitImageLoading(") + (enabled ? "true" : "false") + ")");
 }
 
-void Toolkit::InitCharts() { Note("InitCharts"); }
+void Toolkit::InitCharts() {
+  RendererRegistry::Register<PlotView, PlotViewRenderer>("PlotViewRenderer");
+  Note("InitCharts");
+}
 
 void Toolkit::InitDrawing() { Note("InitDrawing"); }
 

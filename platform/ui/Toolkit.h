@@ -5,8 +5,9 @@
 
 namespace platform::ui {
 
-// The toolkit's start-up calls. Init registers the toolkit's renderers; the component calls only
-// record that they ran, since their components need no set-up here.
+// The toolkit's start-up calls. Init registers the toolkit's renderers and InitCharts the plot
+// view's; the other component calls only record that they ran, since their components need no
+// set-up here.
 class Toolkit {
  public:
   static void Init();

@@ -14,6 +14,8 @@
 #include "platform/ui/NamedValues.h"
 #include "platform/ui/NativeGestureRecognizer.h"
 #include "platform/ui/NavigationPage.h"
+#include "platform/ui/PlotView.h"
+#include "platform/ui/PlotViewRenderer.h"
 #include "platform/ui/RendererRegistry.h"
 #include "platform/ui/RoundedCornerView.h"
 #include "platform/ui/SearchBar.h"
@@ -71,6 +73,8 @@ TEST_F(RendererTest, RegistrationsPickTheMostSpecificRenderer) {
   auto numeric = std::make_shared<NumericSearchBar>();
   auto button = std::make_shared<CustomButton>();
   auto label = std::make_shared<Label>();
+  auto plot = std::make_shared<PlotView>();
+  EXPECT_NE(dynamic_cast<PlotViewRenderer*>(&RendererRegistry::RendererFor(*plot)), nullptr);
   auto& plainRenderer = dynamic_cast<EntryRenderer&>(RendererRegistry::RendererFor(*plain));
   auto& keypadRenderer = dynamic_cast<EntryRenderer&>(RendererRegistry::RendererFor(*keypad));
   EXPECT_TRUE(plainRenderer.TextField().ShowsSystemKeyboard());
