@@ -27,8 +27,8 @@ class PlatformDictionary {
   void Set(std::string key, PlatformValue value);
   bool Remove(std::string_view key);
 
-  std::size_t Size() const { return entries_.size(); }
-  bool Empty() const { return entries_.empty(); }
+  std::size_t Size() const;
+  bool Empty() const;
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }
 
@@ -97,5 +97,9 @@ class PlatformValue {
                    std::shared_ptr<const PlatformDictionary>, std::shared_ptr<const PlatformArray>>;
   Data data_;
 };
+
+// Defined once PlatformValue is complete: the entries' size needs the whole entry type.
+inline std::size_t PlatformDictionary::Size() const { return entries_.size(); }
+inline bool PlatformDictionary::Empty() const { return entries_.empty(); }
 
 }  // namespace platform::ios
