@@ -118,6 +118,15 @@ void BindableObject::ClearLayerValue(const BindableProperty& property, Layer lay
   Store(property, layer, std::nullopt, false);
 }
 
+void BindableObject::SetOrClearLayerValue(const BindableProperty& property, Layer layer,
+                                          const std::optional<core::Value>& value) {
+  if (value) {
+    SetLayerValue(property, layer, *value);
+  } else {
+    ClearLayerValue(property, layer);
+  }
+}
+
 void BindableObject::ReapplyNamedBindings() {
   for (const auto& binding : Bindings()) {
     if (binding->Definition().Source.SourceKind() == BindingSource::Kind::ElementName) {

@@ -107,6 +107,9 @@ class BindableObject : public core::INamedProperties,
 
   void SetLayerValue(const BindableProperty& property, Layer layer, const core::Value& value);
   void ClearLayerValue(const BindableProperty& property, Layer layer);
+  // Sets the layer's value, or clears the layer when there is none.
+  void SetOrClearLayerValue(const BindableProperty& property, Layer layer,
+                            const std::optional<core::Value>& value);
 
   // Bindings that start from a named element look it up again (the tree around changed).
   void ReapplyNamedBindings();

@@ -29,16 +29,16 @@ namespace {
 constexpr double kButtonPadding = 8;
 }  // namespace
 
-Button::Button() = default;
+Button::Button()
+    : command_([this](std::optional<core::Value> canExecute) {
+        SetOrClearLayerValue(IsEnabledProperty, Layer::Trigger, canExecute);
+      }) {}
 Button::~Button() = default;
 
 void Button::SendClicked() {
   if (!IsEnabled()) return;
   clicked_.Raise(ClickedArgs{this});
-  if (auto command = Command()) {
-    const core::Value parameter = CommandParameter();
-    if (command->CanExecute(parameter)) command->Execute(parameter);
-  }
+  command_.Execute();
 }
 
 Size Button::OnMeasure(double, double) {
@@ -50,31 +50,11 @@ Size Button::OnMeasure(double, double) {
 
 void Button::OnPropertyChanged(const BindableProperty& property) {
   View::OnPropertyChanged(property);
-  if (&property == &CommandProperty) {
-    FollowCommand();
-  } else if (&property == &CommandParameterProperty) {
-    UpdateEnabled();
+  if (&property == &CommandProperty || &property == &CommandParameterProperty) {
+    command_.Follow(Command(), CommandParameter());
   } else if (&property == &TextProperty || &property == &FontSizeProperty ||
              &property == &FontAttributesProperty) {
     InvalidateMeasure();
-  }
-}
-
-void Button::FollowCommand() {
-  canExecuteChanged_.Disconnect();
-  auto command = Command();
-  if (!command) {
-    ClearLayerValue(IsEnabledProperty, Layer::Trigger);
-    return;
-  }
-  canExecuteChanged_ = command->CanExecuteChanged().Subscribe(
-      [this](const rx::CanExecuteChangedArgs&) { UpdateEnabled(); });
-  UpdateEnabled();
-}
-
-void Button::UpdateEnabled() {
-  if (auto command = Command()) {
-    SetLayerValue(IsEnabledProperty, Layer::Trigger, command->CanExecute(CommandParameter()));
   }
 }
 

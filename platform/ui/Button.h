@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/core/Color.h"
-#include "platform/core/Connection.h"
 #include "platform/core/Event.h"
 #include "platform/rx/ICommand.h"
+#include "platform/ui/CommandFollower.h"
 #include "platform/ui/ImageSource.h"
 #include "platform/ui/TextStyle.h"
 #include "platform/ui/View.h"
@@ -65,11 +65,8 @@ class Button : public View {
   void OnPropertyChanged(const BindableProperty& property) override;
 
  private:
-  void FollowCommand();
-  void UpdateEnabled();
-
   core::Event<ClickedArgs> clicked_;
-  core::Connection canExecuteChanged_;
+  CommandFollower command_;
 };
 
 // The app's button class; it adds nothing, its renderer draws it.

@@ -17,11 +17,15 @@ const BindableProperty ToolbarItem::CommandProperty =
 const BindableProperty ToolbarItem::CommandParameterProperty =
     BindableProperty::Create<core::Value, ToolbarItem>("CommandParameter");
 
-ToolbarItem::ToolbarItem() = default;
+ToolbarItem::ToolbarItem()
+    : command_([this](std::optional<core::Value> canExecute) {
+        SetOrClearLayerValue(IsEnabledProperty, Layer::Trigger, canExecute);
+      }) {}
 
 ToolbarItem::ToolbarItem(std::string text, std::string icon, std::function<void()> activated,
                          ToolbarItemOrder order, int priority)
-    : activated_(std::move(activated)) {
+    : ToolbarItem() {
+  activated_ = std::move(activated);
   SetText(text);
   SetIconImageSource(ImageSource::FromFile(std::move(icon)));
   SetOrder(order);
@@ -34,32 +38,13 @@ void ToolbarItem::Activate() {
   if (!IsEnabled()) return;
   clicked_.Raise(ToolbarItemClickedArgs{this});
   if (activated_) activated_();
-  if (auto command = Command()) {
-    const core::Value parameter = CommandParameter();
-    if (command->CanExecute(parameter)) command->Execute(parameter);
-  }
+  command_.Execute();
 }
 
 void ToolbarItem::OnPropertyChanged(const BindableProperty& property) {
   Element::OnPropertyChanged(property);
-  if (&property == &CommandProperty || &property == &CommandParameterProperty) FollowCommand();
-}
-
-void ToolbarItem::FollowCommand() {
-  canExecuteChanged_.Disconnect();
-  auto command = Command();
-  if (!command) {
-    ClearLayerValue(IsEnabledProperty, Layer::Trigger);
-    return;
-  }
-  canExecuteChanged_ = command->CanExecuteChanged().Subscribe(
-      [this](const rx::CanExecuteChangedArgs&) { UpdateEnabled(); });
-  UpdateEnabled();
-}
-
-void ToolbarItem::UpdateEnabled() {
-  if (auto command = Command()) {
-    SetLayerValue(IsEnabledProperty, Layer::Trigger, command->CanExecute(CommandParameter()));
+  if (&property == &CommandProperty || &property == &CommandParameterProperty) {
+    command_.Follow(Command(), CommandParameter());
   }
 }
 

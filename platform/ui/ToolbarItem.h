@@ -6,9 +6,9 @@
 
 #include <boost/describe/enum.hpp>
 
-#include "platform/core/Connection.h"
 #include "platform/core/Event.h"
 #include "platform/rx/ICommand.h"
+#include "platform/ui/CommandFollower.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/ImageSource.h"
 
@@ -64,12 +64,9 @@ class ToolbarItem : public Element {
   void OnPropertyChanged(const BindableProperty& property) override;
 
  private:
-  void FollowCommand();
-  void UpdateEnabled();
-
   std::function<void()> activated_;
   core::Event<ToolbarItemClickedArgs> clicked_;
-  core::Connection canExecuteChanged_;
+  CommandFollower command_;
 };
 
 }  // namespace platform::ui
