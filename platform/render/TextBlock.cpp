@@ -3,23 +3,12 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
-#include <memory>
+#include <vector>
 
-#include "platform/render/PangoHandles.h"
+#include "platform/ui/TextLayout.h"
 
 namespace platform::render {
 namespace {
-
-// Made as ui::TextMeasurer makes its context, so drawn text has the measured metrics.
-PangoContext* DrawingContext() {
-  thread_local PangoContextPtr context(
-      pango_font_map_create_context(pango_cairo_font_map_get_default()));
-  return context.get();
-}
-
-FontDescriptionPtr Describe(const ui::Font& font) {
-  return DescribeFont(font.PlatformFamily(), font.Size, font.Bold);
-}
 
 guint16 Channel(double value) { return static_cast<guint16>(std::lround(value * 65535.0)); }
 
@@ -35,8 +24,25 @@ double Fraction(ui::TextAlignment alignment) {
   return 0.0;
 }
 
-bool Wraps(ui::LineBreakMode mode) {
-  return mode == ui::LineBreakMode::WordWrap || mode == ui::LineBreakMode::CharacterWrap;
+// Adds each run's colour to the layout's fonts.
+void Colour(PangoLayout* layout, const std::vector<ColoredRun>& runs) {
+  PangoAttrList* attributes = pango_attr_list_copy(pango_layout_get_attributes(layout));
+  guint start = 0;
+  for (const ColoredRun& run : runs) {
+    const auto end = static_cast<guint>(start + run.Text.size());
+    PangoAttribute* colour =
+        pango_attr_foreground_new(Channel(run.Color.R), Channel(run.Color.G), Channel(run.Color.B));
+    colour->start_index = start;
+    colour->end_index = end;
+    pango_attr_list_insert(attributes, colour);
+    PangoAttribute* alpha = pango_attr_foreground_alpha_new(Channel(run.Color.A));
+    alpha->start_index = start;
+    alpha->end_index = end;
+    pango_attr_list_insert(attributes, alpha);
+    start = end;
+  }
+  pango_layout_set_attributes(layout, attributes);
+  pango_attr_list_unref(attributes);
 }
 
 }  // namespace
@@ -53,62 +59,18 @@ TextBlock TextBlock::Line(std::string text, ui::Font font, core::Color color,
 
 void TextBlock::Draw(cairo_t* cr, const ui::Rect& bounds) const {
   if (Runs.empty() || bounds.Width <= 0 || bounds.Height <= 0) return;
-  PangoLayoutPtr layout(pango_layout_new(DrawingContext()));
-  std::string text;
-  PangoAttrList* attributes = pango_attr_list_new();
-  for (const ColoredRun& run : Runs) {
-    const auto start = static_cast<guint>(text.size());
-    text += run.Text;
-    const auto end = static_cast<guint>(text.size());
-    PangoAttribute* font = pango_attr_font_desc_new(Describe(run.RunFont).get());
-    font->start_index = start;
-    font->end_index = end;
-    pango_attr_list_insert(attributes, font);
-    PangoAttribute* colour =
-        pango_attr_foreground_new(Channel(run.Color.R), Channel(run.Color.G), Channel(run.Color.B));
-    colour->start_index = start;
-    colour->end_index = end;
-    pango_attr_list_insert(attributes, colour);
-    PangoAttribute* alpha = pango_attr_foreground_alpha_new(Channel(run.Color.A));
-    alpha->start_index = start;
-    alpha->end_index = end;
-    pango_attr_list_insert(attributes, alpha);
-  }
-  pango_layout_set_font_description(layout.get(), Describe(Runs.front().RunFont).get());
-  pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
-  pango_layout_set_attributes(layout.get(), attributes);
-  pango_attr_list_unref(attributes);
+  std::vector<ui::TextRun> runs;
+  runs.reserve(Runs.size());
+  for (const ColoredRun& run : Runs) runs.push_back(ui::TextRun{run.Text, run.RunFont});
+  const ui::PangoLayoutPtr layout = ui::MakeTextLayout(runs, bounds.Width, Mode, MaxLines);
+  Colour(layout.get(), Runs);
 
   const bool bounded = Mode != ui::LineBreakMode::NoWrap;
   if (bounded) {
-    pango_layout_set_width(layout.get(), static_cast<int>(bounds.Width * PANGO_SCALE));
     pango_layout_set_alignment(layout.get(),
                                Horizontal == ui::TextAlignment::Center ? PANGO_ALIGN_CENTER
                                : Horizontal == ui::TextAlignment::End  ? PANGO_ALIGN_RIGHT
                                                                        : PANGO_ALIGN_LEFT);
-  }
-  switch (Mode) {
-    case ui::LineBreakMode::NoWrap:
-      break;
-    case ui::LineBreakMode::WordWrap:
-      pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
-      break;
-    case ui::LineBreakMode::CharacterWrap:
-      pango_layout_set_wrap(layout.get(), PANGO_WRAP_CHAR);
-      break;
-    case ui::LineBreakMode::HeadTruncation:
-      pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_START);
-      break;
-    case ui::LineBreakMode::TailTruncation:
-      pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
-      break;
-    case ui::LineBreakMode::MiddleTruncation:
-      pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_MIDDLE);
-      break;
-  }
-  if (MaxLines > 0) {
-    if (Wraps(Mode)) pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
-    pango_layout_set_height(layout.get(), -MaxLines);
   }
 
   PangoRectangle logical{};

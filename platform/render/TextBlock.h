@@ -19,7 +19,7 @@ struct ColoredRun {
   core::Color Color;
 };
 
-// Text of the toolkit's elements, laid out with the same rules as ui::TextMeasurer measures it
+// Text of the toolkit's elements, laid out by the same layout ui::TextMeasurer measures with
 // (wrapping, truncation with an ellipsis, a maximum line count) so that what is drawn fits the
 // bounds layout gave it.
 struct TextBlock {

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <string>
 
-#include "platform/render/PangoHandles.h"
+#include "platform/ui/PangoHandles.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // Fontconfig keeps its caches until the process ends; they are not leaks of ours. Weak, so that
@@ -49,12 +49,12 @@ double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 }  // namespace
 
 struct TextPainter::State {
-  PangoContextPtr Context;
+  ui::PangoContextPtr Context;
 
-  PangoLayoutPtr Layout(std::string_view text, const Font& font) const {
-    PangoLayoutPtr layout(pango_layout_new(Context.get()));
+  ui::PangoLayoutPtr Layout(std::string_view text, const Font& font) const {
+    ui::PangoLayoutPtr layout(pango_layout_new(Context.get()));
     pango_layout_set_font_description(layout.get(),
-                                      DescribeFont(font.Family, font.Size, font.Bold).get());
+                                      ui::DescribeFont(font.Family, font.Size, font.Bold).get());
     pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
     return layout;
   }
@@ -72,7 +72,7 @@ TextPainter::TextPainter() : state_(std::make_unique<State>()) {
 TextPainter::~TextPainter() = default;
 
 Size TextPainter::Measure(std::string_view text, const Font& font) const {
-  const PangoLayoutPtr layout = state_->Layout(text, font);
+  const ui::PangoLayoutPtr layout = state_->Layout(text, font);
   PangoRectangle logical{};
   pango_layout_get_pixel_extents(layout.get(), nullptr, &logical);
   return {static_cast<double>(logical.width), static_cast<double>(logical.height)};
@@ -106,7 +106,7 @@ void TextPainter::Draw(cairo_t* cr, std::string_view text, const Font& font, cor
   cairo_translate(cr, placement.Anchor.X, placement.Anchor.Y);
   cairo_rotate(cr, Radians(placement.Angle));
   pango_cairo_update_context(cr, state_->Context.get());
-  const PangoLayoutPtr layout = state_->Layout(text, font);
+  const ui::PangoLayoutPtr layout = state_->Layout(text, font);
   PangoRectangle logical{};
   pango_layout_get_pixel_extents(layout.get(), nullptr, &logical);
   cairo_move_to(cr, -logical.width * Fraction(placement.HorizontalAlign) - logical.x,

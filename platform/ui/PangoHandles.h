@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-namespace platform::render {
+namespace platform::ui {
 
 struct GObjectUnref {
   void operator()(gpointer object) const { g_object_unref(object); }
@@ -23,4 +23,4 @@ using FontDescriptionPtr = std::unique_ptr<PangoFontDescription, FontDescription
 // A font of the family at an absolute size in pixels, bold or of normal weight.
 FontDescriptionPtr DescribeFont(const std::string& family, double size, bool bold);
 
-}  // namespace platform::render
+}  // namespace platform::ui

@@ -1,6 +1,6 @@
-#include "platform/render/PangoHandles.h"
+#include "platform/ui/PangoHandles.h"
 
-namespace platform::render {
+namespace platform::ui {
 
 FontDescriptionPtr DescribeFont(const std::string& family, double size, bool bold) {
   FontDescriptionPtr description(pango_font_description_new());
@@ -11,4 +11,4 @@ FontDescriptionPtr DescribeFont(const std::string& family, double size, bool bol
   return description;
 }
 
-}  // namespace platform::render
+}  // namespace platform::ui
