@@ -2,9 +2,7 @@
 // defaults, the texts, the log lines and the acknowledgement request, with the request handed to
 // a recorder instead of the network. The goal is at most 2 ms per rewrite.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
 #include "extension/NotificationService.h"
@@ -12,6 +10,7 @@
 #include "platform/ios/common/PlatformJson.h"
 #include "platform/ios/common/SystemLog.h"
 #include "platform/ios/common/UserDefaults.h"
+#include "tests/platform/ios/support/TempFolder.h"
 #include "velkaro/BuildSettings.h"
 
 namespace {
@@ -28,13 +27,8 @@ constexpr const char* ThreeGroupPush =
     R"("scheduledNotificationIds":"101,102,103","installationId":"inst-1"})";
 
 void RewriteThreeGroupPush(benchmark::State& state) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "velkaro-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  const std::filesystem::path device = pattern;
-  platform::ios::DeviceFolders::SetRoot(device);
+  const platform::ios::tests::TempFolder device;
+  platform::ios::DeviceFolders::SetRoot(device.Path());
   platform::ios::SystemLog::SetStandardErrorEnabled(false);
   {
     platform::ios::UserDefaults defaults{std::string(velkaro::build::AppGroupSuiteName)};
@@ -60,7 +54,6 @@ void RewriteThreeGroupPush(benchmark::State& state) {
 
   platform::ios::SystemLog::SetStandardErrorEnabled(true);
   platform::ios::DeviceFolders::SetRoot(std::nullopt);
-  std::filesystem::remove_all(device);
 }
 BENCHMARK(RewriteThreeGroupPush)->Unit(benchmark::kMicrosecond);
 

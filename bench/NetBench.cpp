@@ -1,7 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-#include <filesystem>
 #include <memory>
 
 #include "platform/async/Wait.h"
@@ -10,6 +8,7 @@
 #include "platform/net/HttpClientHandler.h"
 #include "platform/net/testing/LoopbackServer.h"
 #include "platform/net/testing/TestCertificateAuthority.h"
+#include "tests/platform/ios/support/TempFolder.h"
 
 namespace {
 
@@ -19,17 +18,14 @@ using namespace platform::net;
 struct Loopback {
   testing::TestCertificateAuthority Authority;
   testing::LoopbackServer Server{Authority.IssueServerCertificate()};
-  std::filesystem::path Folder;
+  platform::ios::tests::TempFolder Folder;
   std::shared_ptr<CurlTransport> Transport;
   std::unique_ptr<HttpClient> Client;
 
   Loopback() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "net-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    Folder = pattern;
-    Authority.WriteCertificate(Folder / "ca.pem");
+    Authority.WriteCertificate(Folder.Path() / "ca.pem");
     TransportOptions options;
-    options.CaBundlePath = (Folder / "ca.pem").string();
+    options.CaBundlePath = Folder.File("ca.pem");
     Transport = std::make_shared<CurlTransport>(options);
     Client = std::make_unique<HttpClient>(std::make_shared<HttpClientHandler>(Transport));
     Client->SetBaseAddress(Server.BaseUrl());
@@ -37,13 +33,6 @@ struct Loopback {
     Server.Route("GET", "/ping", [](const testing::ReceivedRequest&) {
       return testing::Reply::Json(R"({"ok":true})");
     });
-  }
-
-  ~Loopback() {
-    Client.reset();
-    Transport.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(Folder, ignored);
   }
 };
 

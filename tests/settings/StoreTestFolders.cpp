@@ -1,25 +1,12 @@
 #include "StoreTestFolders.h"
 
-#include <cstdlib>
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "platform/cache/ObjectCache.h"
 #include "platform/ios/common/DeviceFolders.h"
 
 namespace velkaro::test {
-
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "velkaro-stores-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 namespace {
 

@@ -1,27 +1,17 @@
 #include "LoopbackFixture.h"
 
-#include <stdlib.h>
+#include "tests/platform/ios/support/TempFolder.h"
 
 namespace platform::net::tests {
 namespace {
 
-std::filesystem::path MakeTemporaryFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "net-tests-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-  return pattern;
-}
-
 struct SharedAuthority {
   testing::TestCertificateAuthority Authority;
   testing::ServerCertificate Certificate = Authority.IssueServerCertificate();
-  std::filesystem::path Folder = MakeTemporaryFolder();
-  std::filesystem::path CaFile = Folder / "ca.pem";
+  ios::tests::TempFolder Folder;
+  std::filesystem::path CaFile = Folder.Path() / "ca.pem";
 
   SharedAuthority() { Authority.WriteCertificate(CaFile); }
-  ~SharedAuthority() {
-    std::error_code ignored;
-    std::filesystem::remove_all(Folder, ignored);
-  }
 };
 
 SharedAuthority& Shared() {

@@ -6,7 +6,7 @@
 namespace platform::ios::tests {
 
 TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "velkaro-ios-XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "velkaro-tests-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }
