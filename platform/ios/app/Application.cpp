@@ -10,20 +10,11 @@ Application& Application::Shared() {
   return application;
 }
 
-ApplicationState Application::State() const {
-  std::lock_guard lock(mutex_);
-  return state_;
-}
+ApplicationState Application::State() const { return Read(state_); }
 
-void Application::SetState(ApplicationState state) {
-  std::lock_guard lock(mutex_);
-  state_ = state;
-}
+void Application::SetState(ApplicationState state) { Write(state_, state); }
 
-int64_t Application::BadgeNumber() const {
-  std::lock_guard lock(mutex_);
-  return badge_;
-}
+int64_t Application::BadgeNumber() const { return Read(badge_); }
 
 void Application::SetBadgeNumber(int64_t badge) {
   std::lock_guard lock(mutex_);
@@ -31,29 +22,21 @@ void Application::SetBadgeNumber(int64_t badge) {
   badgeWrites_.push_back(badge);
 }
 
-std::vector<int64_t> Application::BadgeWrites() const {
-  std::lock_guard lock(mutex_);
-  return badgeWrites_;
-}
+std::vector<int64_t> Application::BadgeWrites() const { return Read(badgeWrites_); }
 
 void Application::CancelAllLocalNotifications() {
   std::lock_guard lock(mutex_);
   ++cancellations_;
 }
 
-int Application::LocalNotificationCancellations() const {
-  std::lock_guard lock(mutex_);
-  return cancellations_;
-}
+int Application::LocalNotificationCancellations() const { return Read(cancellations_); }
 
 void Application::SetMinimumBackgroundFetchInterval(double seconds) {
-  std::lock_guard lock(mutex_);
-  fetchInterval_ = seconds;
+  Write(fetchInterval_, seconds);
 }
 
 std::optional<double> Application::MinimumBackgroundFetchInterval() const {
-  std::lock_guard lock(mutex_);
-  return fetchInterval_;
+  return Read(fetchInterval_);
 }
 
 void Application::RegisterForRemoteNotifications() {
@@ -69,34 +52,24 @@ void Application::RegisterForRemoteNotifications() {
   if (observer) observer();
 }
 
-int Application::RemoteNotificationRegistrations() const {
-  std::lock_guard lock(mutex_);
-  return remoteRegistrations_;
-}
+int Application::RemoteNotificationRegistrations() const { return Read(remoteRegistrations_); }
 
 void Application::RegisterUserNotificationSettings(UserNotificationSettings settings) {
-  std::lock_guard lock(mutex_);
-  userSettings_ = std::move(settings);
+  Write(userSettings_, std::move(settings));
 }
 
 std::optional<UserNotificationSettings> Application::RegisteredUserNotificationSettings() const {
-  std::lock_guard lock(mutex_);
-  return userSettings_;
+  return Read(userSettings_);
 }
 
-void Application::RegisterForRemoteNotificationTypes(int types) {
-  std::lock_guard lock(mutex_);
-  remoteTypes_ = types;
-}
+void Application::RegisterForRemoteNotificationTypes(int types) { Write(remoteTypes_, types); }
 
 std::optional<int> Application::RegisteredRemoteNotificationTypes() const {
-  std::lock_guard lock(mutex_);
-  return remoteTypes_;
+  return Read(remoteTypes_);
 }
 
 void Application::SetRemoteRegistrationObserver(std::function<void()> observer) {
-  std::lock_guard lock(mutex_);
-  registrationObserver_ = std::move(observer);
+  Write(registrationObserver_, std::move(observer));
 }
 
 void Application::Reset() {
