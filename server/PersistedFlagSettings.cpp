@@ -7,13 +7,16 @@
 #include "platform/async/Wait.h"
 #include "platform/cache/CacheStore.h"
 #include "platform/cache/ObjectCache.h"
+#include "platform/core/Locked.h"
 #include "platform/locator/Locator.h"
 #include "settings/AppObjectCache.h"
 
 namespace velkaro {
 
 using platform::async::Task;
+using platform::core::ReadLocked;
 using platform::core::TimeSpan;
+using platform::core::WriteLocked;
 
 namespace {
 
@@ -31,62 +34,20 @@ Task<T> Read(std::string_view key) {
 
 PersistedFlagSettings::PersistedFlagSettings() { platform::async::Wait(LoadAsync()); }
 
-bool PersistedFlagSettings::IsLoaded() const {
-  std::lock_guard lock(mutex_);
-  return isLoaded_;
-}
-void PersistedFlagSettings::SetIsLoaded(bool value) {
-  std::lock_guard lock(mutex_);
-  isLoaded_ = value;
-}
-bool PersistedFlagSettings::FlagD() const {
-  std::lock_guard lock(mutex_);
-  return flagD_;
-}
-void PersistedFlagSettings::SetFlagD(bool value) {
-  std::lock_guard lock(mutex_);
-  flagD_ = value;
-}
-TimeSpan PersistedFlagSettings::ValueE() const {
-  std::lock_guard lock(mutex_);
-  return valueE_;
-}
-void PersistedFlagSettings::SetValueE(TimeSpan value) {
-  std::lock_guard lock(mutex_);
-  valueE_ = value;
-}
-TimeSpan PersistedFlagSettings::ValueF() const {
-  std::lock_guard lock(mutex_);
-  return valueF_;
-}
-void PersistedFlagSettings::SetValueF(TimeSpan value) {
-  std::lock_guard lock(mutex_);
-  valueF_ = value;
-}
-bool PersistedFlagSettings::FlagA() const {
-  std::lock_guard lock(mutex_);
-  return flagA_;
-}
-void PersistedFlagSettings::SetFlagA(bool value) {
-  std::lock_guard lock(mutex_);
-  flagA_ = value;
-}
-bool PersistedFlagSettings::FlagB() const {
-  std::lock_guard lock(mutex_);
-  return flagB_;
-}
-void PersistedFlagSettings::SetFlagB(bool value) {
-  std::lock_guard lock(mutex_);
-  flagB_ = value;
-}
-bool PersistedFlagSettings::FlagC() const {
-  std::lock_guard lock(mutex_);
-  return flagC_;
-}
-void PersistedFlagSettings::SetFlagC(bool value) {
-  std::lock_guard lock(mutex_);
-  flagC_ = value;
-}
+bool PersistedFlagSettings::IsLoaded() const { return ReadLocked(mutex_, isLoaded_); }
+void PersistedFlagSettings::SetIsLoaded(bool value) { WriteLocked(mutex_, isLoaded_, value); }
+bool PersistedFlagSettings::FlagD() const { return ReadLocked(mutex_, flagD_); }
+void PersistedFlagSettings::SetFlagD(bool value) { WriteLocked(mutex_, flagD_, value); }
+TimeSpan PersistedFlagSettings::ValueE() const { return ReadLocked(mutex_, valueE_); }
+void PersistedFlagSettings::SetValueE(TimeSpan value) { WriteLocked(mutex_, valueE_, value); }
+TimeSpan PersistedFlagSettings::ValueF() const { return ReadLocked(mutex_, valueF_); }
+void PersistedFlagSettings::SetValueF(TimeSpan value) { WriteLocked(mutex_, valueF_, value); }
+bool PersistedFlagSettings::FlagA() const { return ReadLocked(mutex_, flagA_); }
+void PersistedFlagSettings::SetFlagA(bool value) { WriteLocked(mutex_, flagA_, value); }
+bool PersistedFlagSettings::FlagB() const { return ReadLocked(mutex_, flagB_); }
+void PersistedFlagSettings::SetFlagB(bool value) { WriteLocked(mutex_, flagB_, value); }
+bool PersistedFlagSettings::FlagC() const { return ReadLocked(mutex_, flagC_); }
+void PersistedFlagSettings::SetFlagC(bool value) { WriteLocked(mutex_, flagC_, value); }
 
 Task<> PersistedFlagSettings::LoadAsync() {
   std::exception_ptr failure;

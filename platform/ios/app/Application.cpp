@@ -2,6 +2,7 @@
 
 #include "platform/async/MainLoop.h"
 #include "platform/core/Error.h"
+#include "platform/core/Locked.h"
 
 namespace platform::ios {
 
@@ -10,11 +11,11 @@ Application& Application::Shared() {
   return application;
 }
 
-ApplicationState Application::State() const { return Read(state_); }
+ApplicationState Application::State() const { return core::ReadLocked(mutex_, state_); }
 
-void Application::SetState(ApplicationState state) { Write(state_, state); }
+void Application::SetState(ApplicationState state) { core::WriteLocked(mutex_, state_, state); }
 
-int64_t Application::BadgeNumber() const { return Read(badge_); }
+int64_t Application::BadgeNumber() const { return core::ReadLocked(mutex_, badge_); }
 
 void Application::SetBadgeNumber(int64_t badge) {
   std::lock_guard lock(mutex_);
@@ -22,21 +23,25 @@ void Application::SetBadgeNumber(int64_t badge) {
   badgeWrites_.push_back(badge);
 }
 
-std::vector<int64_t> Application::BadgeWrites() const { return Read(badgeWrites_); }
+std::vector<int64_t> Application::BadgeWrites() const {
+  return core::ReadLocked(mutex_, badgeWrites_);
+}
 
 void Application::CancelAllLocalNotifications() {
   std::lock_guard lock(mutex_);
   ++cancellations_;
 }
 
-int Application::LocalNotificationCancellations() const { return Read(cancellations_); }
+int Application::LocalNotificationCancellations() const {
+  return core::ReadLocked(mutex_, cancellations_);
+}
 
 void Application::SetMinimumBackgroundFetchInterval(double seconds) {
-  Write(fetchInterval_, seconds);
+  core::WriteLocked(mutex_, fetchInterval_, seconds);
 }
 
 std::optional<double> Application::MinimumBackgroundFetchInterval() const {
-  return Read(fetchInterval_);
+  return core::ReadLocked(mutex_, fetchInterval_);
 }
 
 void Application::RegisterForRemoteNotifications() {
@@ -52,24 +57,28 @@ void Application::RegisterForRemoteNotifications() {
   if (observer) observer();
 }
 
-int Application::RemoteNotificationRegistrations() const { return Read(remoteRegistrations_); }
+int Application::RemoteNotificationRegistrations() const {
+  return core::ReadLocked(mutex_, remoteRegistrations_);
+}
 
 void Application::RegisterUserNotificationSettings(UserNotificationSettings settings) {
-  Write(userSettings_, std::move(settings));
+  core::WriteLocked(mutex_, userSettings_, std::move(settings));
 }
 
 std::optional<UserNotificationSettings> Application::RegisteredUserNotificationSettings() const {
-  return Read(userSettings_);
+  return core::ReadLocked(mutex_, userSettings_);
 }
 
-void Application::RegisterForRemoteNotificationTypes(int types) { Write(remoteTypes_, types); }
+void Application::RegisterForRemoteNotificationTypes(int types) {
+  core::WriteLocked(mutex_, remoteTypes_, types);
+}
 
 std::optional<int> Application::RegisteredRemoteNotificationTypes() const {
-  return Read(remoteTypes_);
+  return core::ReadLocked(mutex_, remoteTypes_);
 }
 
 void Application::SetRemoteRegistrationObserver(std::function<void()> observer) {
-  Write(registrationObserver_, std::move(observer));
+  core::WriteLocked(mutex_, registrationObserver_, std::move(observer));
 }
 
 void Application::Reset() {

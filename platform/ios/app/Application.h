@@ -4,7 +4,6 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "platform/ios/app/NotificationCategory.h"
@@ -58,19 +57,6 @@ class Application {
 
  private:
   Application() = default;
-
-  // A copy of a field, taken under the lock.
-  template <typename T>
-  T Read(const T& field) const {
-    std::lock_guard lock(mutex_);
-    return field;
-  }
-  // Replaces a field under the lock.
-  template <typename T, typename V>
-  void Write(T& field, V value) {
-    std::lock_guard lock(mutex_);
-    field = std::move(value);
-  }
 
   mutable std::mutex mutex_;
   ApplicationState state_ = ApplicationState::Inactive;
