@@ -1,6 +1,7 @@
 #include "platform/ios/app/BarcodePicker.h"
 
 #include "platform/async/ThreadPool.h"
+#include "platform/core/Locked.h"
 
 namespace platform::ios {
 
@@ -39,10 +40,7 @@ void BarcodePicker::StopScanning() {
   scanning_ = false;
 }
 
-bool BarcodePicker::IsScanning() const {
-  std::lock_guard lock(mutex_);
-  return scanning_;
-}
+bool BarcodePicker::IsScanning() const { return core::ReadLocked(mutex_, scanning_); }
 
 void BarcodePicker::EnqueueScan(std::vector<std::string> codes) {
   bool scanning = false;
@@ -96,29 +94,22 @@ void BarcodePicker::RaiseQueued() {
 }
 
 void BarcodePicker::FailNextApplySettings(std::exception_ptr error) {
-  std::lock_guard lock(mutex_);
-  applyFailure_ = std::move(error);
+  core::WriteLocked(mutex_, applyFailure_, std::move(error));
 }
 
 void BarcodePicker::FailNextStart(std::exception_ptr error) {
-  std::lock_guard lock(mutex_);
-  startFailure_ = std::move(error);
+  core::WriteLocked(mutex_, startFailure_, std::move(error));
 }
 
 std::vector<ScanSettings> BarcodePicker::AppliedSettings() const {
-  std::lock_guard lock(mutex_);
-  return applied_;
+  return core::ReadLocked(mutex_, applied_);
 }
 
 std::vector<bool> BarcodePicker::StartOptions() const {
-  std::lock_guard lock(mutex_);
-  return startOptions_;
+  return core::ReadLocked(mutex_, startOptions_);
 }
 
-int BarcodePicker::StopCalls() const {
-  std::lock_guard lock(mutex_);
-  return stopCalls_;
-}
+int BarcodePicker::StopCalls() const { return core::ReadLocked(mutex_, stopCalls_); }
 
 void BarcodePicker::Reset() {
   std::lock_guard lock(mutex_);

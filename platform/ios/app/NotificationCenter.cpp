@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/async/ThreadPool.h"
+#include "platform/core/Locked.h"
 
 namespace platform::ios {
 
@@ -54,8 +55,7 @@ void NotificationCenter::SetNotificationCategories(std::vector<NotificationCateg
 }
 
 std::vector<NotificationCategory> NotificationCenter::NotificationCategories() const {
-  std::lock_guard lock(mutex_);
-  return categories_;
+  return core::ReadLocked(mutex_, categories_);
 }
 
 std::optional<NotificationCategory> NotificationCenter::CategoryFor(
@@ -68,13 +68,11 @@ std::optional<NotificationCategory> NotificationCenter::CategoryFor(
 }
 
 void NotificationCenter::SetDelegate(std::shared_ptr<INotificationCenterDelegate> delegate) {
-  std::lock_guard lock(mutex_);
-  delegate_ = std::move(delegate);
+  core::WriteLocked(mutex_, delegate_, std::move(delegate));
 }
 
 std::shared_ptr<INotificationCenterDelegate> NotificationCenter::Delegate() const {
-  std::lock_guard lock(mutex_);
-  return delegate_;
+  return core::ReadLocked(mutex_, delegate_);
 }
 
 void NotificationCenter::SetAuthorizationAnswer(bool granted, std::optional<std::string> error) {
@@ -84,8 +82,7 @@ void NotificationCenter::SetAuthorizationAnswer(bool granted, std::optional<std:
 }
 
 std::vector<int> NotificationCenter::AuthorizationRequests() const {
-  std::lock_guard lock(mutex_);
-  return authorizationRequests_;
+  return core::ReadLocked(mutex_, authorizationRequests_);
 }
 
 void NotificationCenter::AddDelivered(Notification notification) {
@@ -94,8 +91,7 @@ void NotificationCenter::AddDelivered(Notification notification) {
 }
 
 std::vector<Notification> NotificationCenter::DeliveredNotifications() const {
-  std::lock_guard lock(mutex_);
-  return delivered_;
+  return core::ReadLocked(mutex_, delivered_);
 }
 
 void NotificationCenter::RemoveDeliveredNotification(std::string_view requestIdentifier) {
@@ -111,18 +107,15 @@ void NotificationCenter::AddPending(NotificationRequest request) {
 }
 
 std::vector<NotificationRequest> NotificationCenter::PendingRequests() const {
-  std::lock_guard lock(mutex_);
-  return pending_;
+  return core::ReadLocked(mutex_, pending_);
 }
 
 int NotificationCenter::DeliveredRemovals() const {
-  std::lock_guard lock(mutex_);
-  return deliveredRemovals_;
+  return core::ReadLocked(mutex_, deliveredRemovals_);
 }
 
 int NotificationCenter::PendingRemovals() const {
-  std::lock_guard lock(mutex_);
-  return pendingRemovals_;
+  return core::ReadLocked(mutex_, pendingRemovals_);
 }
 
 void NotificationCenter::Reset() {
