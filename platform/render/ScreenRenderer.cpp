@@ -6,13 +6,12 @@
 #include <numbers>
 
 #include "platform/core/Error.h"
-#include "platform/dialogs/UserDialogs.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/render/TextBlock.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BoxView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CachedImage.h"
 #include "platform/ui/CarouselPage.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/ContentPage.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/LoaderImage.h"
 #include "platform/ui/NavigationPage.h"
 #include "platform/ui/PageDialogQueue.h"
 #include "platform/ui/Picker.h"
@@ -466,9 +466,9 @@ void ScreenRenderer::DrawActivityIndicator(cairo_t* cr, const ui::ActivityIndica
 
 void ScreenRenderer::DrawImage(cairo_t* cr, const ui::Image& image, ui::Rect bounds) const {
   std::optional<core::Color> tint;
-  if (const auto* cached = dynamic_cast<const ui::CachedImage*>(&image)) {
-    for (const auto& transformation : cached->GetTransformations()) {
-      if (const auto* tinting = dynamic_cast<const ui::TintTransformation*>(transformation.get())) {
+  if (const auto* loaded = dynamic_cast<const ui::LoaderImage*>(&image)) {
+    for (const auto& transformation : loaded->GetTransformations()) {
+      if (const auto* tinting = dynamic_cast<const ui::TintTransform*>(transformation.get())) {
         tint = tinting->TintColor();
       }
     }
@@ -654,7 +654,7 @@ void ScreenRenderer::DrawSheet(cairo_t* cr, const std::string& title,
 }
 
 void ScreenRenderer::DrawDialogService(cairo_t* cr, ui::Size window) const {
-  const dialogs::UserDialogs& service = dialogs::UserDialogs::Instance();
+  const dialogs::DialogService& service = dialogs::DialogService::Instance();
   const ui::Rect all{0, 0, window.Width, window.Height};
   if (const std::optional<dialogs::LoadingState> loading = service.Loading()) {
     switch (loading->Mask) {

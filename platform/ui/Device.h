@@ -4,13 +4,12 @@
 
 namespace platform::ui {
 
-// The platform the toolkit runs on, by the toolkit's platform names; layouts pick per-platform
+// The platform the app runs on, by name; layouts pick per-platform
 // values by it. The simulated device is iOS; tests may say otherwise.
 class Device {
  public:
   static constexpr const char* kIOS = "iOS";
   static constexpr const char* kAndroid = "Android";
-  static constexpr const char* kUWP = "UWP";
 
   static std::string RuntimePlatform();
   static void SetRuntimePlatform(std::string platform);

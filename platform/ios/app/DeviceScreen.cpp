@@ -4,7 +4,7 @@
 
 #include "platform/async/MainLoop.h"
 #include "platform/core/Error.h"
-#include "platform/dialogs/UserDialogs.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/ui/CarouselPage.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/PageDialogQueue.h"
@@ -53,7 +53,7 @@ bool DeviceScreen::Type(std::string_view text) {
 bool DeviceScreen::AnswerDialog(std::string_view text) {
   return Act([text](ui::Harness& harness) {
     if (ui::PageDialogQueue::Instance().Front()) return harness.AnswerDialog(text);
-    return dialogs::UserDialogs::Instance().ChooseSheetOption(std::string(text));
+    return dialogs::DialogService::Instance().ChooseSheetOption(std::string(text));
   });
 }
 

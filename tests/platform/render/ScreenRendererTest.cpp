@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "platform/async/MainLoop.h"
-#include "platform/dialogs/UserDialogs.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BoxView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CachedImage.h"
 #include "platform/ui/CarouselPage.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/ContentPage.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/LoaderImage.h"
 #include "platform/ui/NavigationPage.h"
 #include "platform/ui/PageDialogQueue.h"
 #include "platform/ui/PlotView.h"
@@ -105,7 +105,7 @@ class ScreenRendererTest : public ::testing::Test {
   ImageSurface Render() const { return renderer.Render(harness.WindowSize()); }
   void TearDown() override {
     while (auto dialog = ui::PageDialogQueue::Instance().Front()) dialog->Dismiss();
-    dialogs::UserDialogs::Instance().Reset();
+    dialogs::DialogService::Instance().Reset();
     async::MainLoop::Instance().RunUntilIdle();
   }
 
@@ -232,7 +232,7 @@ TEST_F(ScreenRendererTest, DrawsAPageDialogAndAToastAboveThePage) {
   auto page = std::make_shared<ui::ContentPage>();
   Show(page);
   const auto answer = page->DisplayAlert("Delete", "Remove the reading?", "Yes", "No");
-  dialogs::UserDialogs::Instance().Toast("Saved");
+  dialogs::DialogService::Instance().Toast("Saved");
   async::MainLoop::Instance().RunUntilIdle();
   const ImageSurface image = Render();
   const ScreenTheme& theme = renderer.Theme();
@@ -316,9 +316,9 @@ TEST_F(ScreenRendererTest, DrawsImagesTintedOrAsThePlaceholder) {
       {"missing file", "missing", "#0000FF", core::Color::FromRgb(211, 211, 211)},
   };
   for (const ImageCase& c : cases) {
-    auto image = std::make_shared<ui::CachedImage>();
+    auto image = std::make_shared<ui::LoaderImage>();
     image->SetSource(ui::ImageSource::FromFile(c.Source));
-    image->SetTransformations({std::make_shared<ui::TintTransformation>(c.Tint)});
+    image->SetTransformations({std::make_shared<ui::TintTransform>(c.Tint)});
     image->SetWidthRequest(40);
     image->SetHeightRequest(40);
     image->SetHorizontalOptions(ui::LayoutOptions::Start());

@@ -8,8 +8,8 @@
 #include "platform/core/Error.h"
 #include "platform/rx/ObservableList.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CachedImage.h"
 #include "platform/ui/Entry.h"
+#include "platform/ui/LoaderImage.h"
 #include "platform/ui/Picker.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/Switch.h"
@@ -174,7 +174,7 @@ TEST(CommandTest, ButtonsAndToolbarItemsFollowCanExecute) {
 
 TEST(ImageTest, SourcesFromBoundTextsAndTintFromColourText) {
   auto vm = Model({{"IconName", "flag_de.png"}});
-  auto image = std::make_shared<CachedImage>();
+  auto image = std::make_shared<LoaderImage>();
   image->SetBindingContext(vm);
   image->SetBinding(Image::SourceProperty, Binding{"IconName"});
   EXPECT_EQ(image->Source(), ImageSource::FromFile("flag_de.png"));
@@ -182,12 +182,11 @@ TEST(ImageTest, SourcesFromBoundTextsAndTintFromColourText) {
   EXPECT_TRUE(image->Source().IsEmpty());
   EXPECT_LT(std::abs(image->Width() + 1), 0.1);
 
-  image->SetTransformations({std::make_shared<TintTransformation>("#FF8000")});
-  const auto* tint =
-      dynamic_cast<const TintTransformation*>(image->GetTransformations().front().get());
+  image->SetTransformations({std::make_shared<TintTransform>("#FF8000")});
+  const auto* tint = dynamic_cast<const TintTransform*>(image->GetTransformations().front().get());
   ASSERT_NE(tint, nullptr);
   EXPECT_EQ(tint->TintColor(), core::Color::FromRgb(255, 128, 0));
-  EXPECT_THROW(TintTransformation("orange-ish").TintColor(), core::FormatError);
+  EXPECT_THROW(TintTransform("orange-ish").TintColor(), core::FormatError);
 }
 
 }  // namespace

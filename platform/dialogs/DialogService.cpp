@@ -1,4 +1,4 @@
-#include "platform/dialogs/UserDialogs.h"
+#include "platform/dialogs/DialogService.h"
 
 #include <algorithm>
 
@@ -13,13 +13,14 @@ void OnMain(std::function<void()> action) { async::MainLoop::Instance().Post(std
 
 }  // namespace
 
-UserDialogs& UserDialogs::Instance() {
-  static UserDialogs dialogs;
+DialogService& DialogService::Instance() {
+  static DialogService dialogs;
   return dialogs;
 }
 
-rx::Disposable UserDialogs::ShowLoading(std::optional<std::string> title,
-                                        std::function<void()> onCancel, bool show, MaskType mask) {
+rx::Disposable DialogService::ShowLoading(std::optional<std::string> title,
+                                          std::function<void()> onCancel, bool show,
+                                          MaskType mask) {
   uint64_t id = 0;
   {
     std::lock_guard lock(mutex_);
@@ -36,7 +37,7 @@ rx::Disposable UserDialogs::ShowLoading(std::optional<std::string> title,
   return rx::Disposable([this, id] { OnMain([this, id] { HideLoadingIf(id); }); });
 }
 
-void UserDialogs::HideLoading() {
+void DialogService::HideLoading() {
   OnMain([this] {
     std::lock_guard lock(mutex_);
     loading_.reset();
@@ -45,7 +46,7 @@ void UserDialogs::HideLoading() {
   });
 }
 
-void UserDialogs::HideLoadingIf(uint64_t id) {
+void DialogService::HideLoadingIf(uint64_t id) {
   std::lock_guard lock(mutex_);
   if (loadingId_ != id) return;
   loading_.reset();
@@ -53,7 +54,7 @@ void UserDialogs::HideLoadingIf(uint64_t id) {
   loadingId_ = 0;
 }
 
-rx::Disposable UserDialogs::Toast(std::string text, std::optional<core::TimeSpan> duration) {
+rx::Disposable DialogService::Toast(std::string text, std::optional<core::TimeSpan> duration) {
   uint64_t id = 0;
   {
     std::lock_guard lock(mutex_);
@@ -70,7 +71,7 @@ rx::Disposable UserDialogs::Toast(std::string text, std::optional<core::TimeSpan
   return rx::Disposable([this, id] { OnMain([this, id] { HideToast(id); }); });
 }
 
-void UserDialogs::HideToast(uint64_t id) {
+void DialogService::HideToast(uint64_t id) {
   {
     std::lock_guard lock(mutex_);
     auto found = std::find_if(toasts_.begin(), toasts_.end(),
@@ -82,7 +83,7 @@ void UserDialogs::HideToast(uint64_t id) {
   ShowNextToast();
 }
 
-void UserDialogs::ShowNextToast() {
+void DialogService::ShowNextToast() {
   std::lock_guard lock(mutex_);
   const bool showing = std::any_of(toasts_.begin(), toasts_.end(), [](const Toasting& toast) {
     return toast.State.Shown && !toast.State.Hidden;
@@ -98,26 +99,26 @@ void UserDialogs::ShowNextToast() {
       async::MainLoop::Instance().PostAfter(next->State.Duration, [this, id] { HideToast(id); });
 }
 
-void UserDialogs::ActionSheet(ActionSheetConfig config) {
+void DialogService::ActionSheet(ActionSheetConfig config) {
   OnMain([this, config = std::move(config)]() mutable {
     std::lock_guard lock(mutex_);
     sheet_ = std::move(config);
   });
 }
 
-std::optional<LoadingState> UserDialogs::Loading() const {
+std::optional<LoadingState> DialogService::Loading() const {
   std::lock_guard lock(mutex_);
   return loading_;
 }
 
-std::vector<ToastState> UserDialogs::Toasts() const {
+std::vector<ToastState> DialogService::Toasts() const {
   std::lock_guard lock(mutex_);
   std::vector<ToastState> toasts;
   for (const Toasting& toast : toasts_) toasts.push_back(toast.State);
   return toasts;
 }
 
-std::optional<SheetState> UserDialogs::Sheet() const {
+std::optional<SheetState> DialogService::Sheet() const {
   std::lock_guard lock(mutex_);
   if (!sheet_) return std::nullopt;
   SheetState state{sheet_->Title(), sheet_->Cancel(), {}, {}, sheet_->UseBottomSheet()};
@@ -128,8 +129,8 @@ std::optional<SheetState> UserDialogs::Sheet() const {
   return state;
 }
 
-bool UserDialogs::ChooseSheetOption(const std::string& text) {
-  async::AssertMainThread("UserDialogs::ChooseSheetOption");
+bool DialogService::ChooseSheetOption(const std::string& text) {
+  async::AssertMainThread("DialogService::ChooseSheetOption");
   std::function<void()> action;
   {
     std::lock_guard lock(mutex_);
@@ -150,20 +151,20 @@ bool UserDialogs::ChooseSheetOption(const std::string& text) {
   return true;
 }
 
-bool UserDialogs::CancelSheet() { return CloseSheet(); }
+bool DialogService::CancelSheet() { return CloseSheet(); }
 
-bool UserDialogs::DismissSheet() { return CloseSheet(); }
+bool DialogService::DismissSheet() { return CloseSheet(); }
 
-bool UserDialogs::CloseSheet() {
-  async::AssertMainThread("UserDialogs::CloseSheet");
+bool DialogService::CloseSheet() {
+  async::AssertMainThread("DialogService::CloseSheet");
   std::lock_guard lock(mutex_);
   if (!sheet_) return false;
   sheet_.reset();
   return true;
 }
 
-bool UserDialogs::CancelLoading() {
-  async::AssertMainThread("UserDialogs::CancelLoading");
+bool DialogService::CancelLoading() {
+  async::AssertMainThread("DialogService::CancelLoading");
   std::function<void()> onCancel;
   {
     std::lock_guard lock(mutex_);
@@ -176,7 +177,7 @@ bool UserDialogs::CancelLoading() {
   return true;
 }
 
-void UserDialogs::Reset() {
+void DialogService::Reset() {
   std::lock_guard lock(mutex_);
   loading_.reset();
   onCancel_ = nullptr;

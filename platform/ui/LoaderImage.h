@@ -16,9 +16,9 @@ class ImageTransformation {
 };
 
 // Tints the image's opaque pixels with one colour, given as a colour text ("#RRGGBB").
-class TintTransformation final : public ImageTransformation {
+class TintTransform final : public ImageTransformation {
  public:
-  explicit TintTransformation(std::string hexColor);
+  explicit TintTransform(std::string hexColor);
   const std::string& HexColor() const { return hexColor_; }
   // Throws FormatError for a text that is no colour.
   core::Color TintColor() const;
@@ -28,7 +28,7 @@ class TintTransformation final : public ImageTransformation {
 };
 
 // An image view of the image-loading kit: an image with a list of transformations.
-class CachedImage : public Image {
+class LoaderImage : public Image {
  public:
   using Transformations = std::vector<std::shared_ptr<const ImageTransformation>>;
 

@@ -7,12 +7,12 @@
 #include "platform/async/MainLoop.h"
 #include "platform/async/VirtualClock.h"
 #include "platform/core/Clock.h"
-#include "platform/dialogs/UserDialogs.h"
+#include "platform/dialogs/DialogService.h"
 
 namespace platform::dialogs {
 namespace {
 
-class UserDialogsTest : public ::testing::Test {
+class DialogServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     clock = async::VirtualClock::Install();
@@ -24,12 +24,12 @@ class UserDialogsTest : public ::testing::Test {
     core::SetCurrentClock(nullptr);
   }
 
-  UserDialogs& dialogs = UserDialogs::Instance();
+  DialogService& dialogs = DialogService::Instance();
   async::MainLoop& loop = async::MainLoop::Instance();
   std::shared_ptr<async::VirtualClock> clock;
 };
 
-TEST_F(UserDialogsTest, CallsFromOtherThreadsNeverWaitForTheMainThread) {
+TEST_F(DialogServiceTest, CallsFromOtherThreadsNeverWaitForTheMainThread) {
   // The main thread is blocked in join: a call that waited for it would never return.
   std::thread([&] {
     dialogs.ShowLoading("Synchronising");
@@ -45,7 +45,7 @@ TEST_F(UserDialogsTest, CallsFromOtherThreadsNeverWaitForTheMainThread) {
   EXPECT_TRUE(dialogs.Toasts()[0].Shown);
 }
 
-TEST_F(UserDialogsTest, OneOverlaySlot) {
+TEST_F(DialogServiceTest, OneOverlaySlot) {
   auto first = dialogs.ShowLoading("first");
   auto second = dialogs.ShowLoading(
       "second", [] {}, true, MaskType::Black);
@@ -72,7 +72,7 @@ TEST_F(UserDialogsTest, OneOverlaySlot) {
   EXPECT_FALSE(dialogs.Loading().has_value());
 }
 
-TEST_F(UserDialogsTest, ToastsShowOneAtATimeForTheirDuration) {
+TEST_F(DialogServiceTest, ToastsShowOneAtATimeForTheirDuration) {
   dialogs.Toast("first");
   auto second = dialogs.Toast("second", core::TimeSpan::FromSeconds(5));
   dialogs.Toast("third");
@@ -85,7 +85,7 @@ TEST_F(UserDialogsTest, ToastsShowOneAtATimeForTheirDuration) {
     return texts;
   };
   EXPECT_EQ(shown(), std::vector<std::string>{"first"});
-  EXPECT_EQ(dialogs.Toasts()[0].Duration, UserDialogs::kDefaultToastDuration);
+  EXPECT_EQ(dialogs.Toasts()[0].Duration, DialogService::kDefaultToastDuration);
 
   loop.RunFor(core::TimeSpan::FromSeconds(3));
   EXPECT_EQ(shown(), std::vector<std::string>{"second"});
@@ -97,7 +97,7 @@ TEST_F(UserDialogsTest, ToastsShowOneAtATimeForTheirDuration) {
   EXPECT_TRUE(dialogs.Toasts()[1].Hidden);
 }
 
-TEST_F(UserDialogsTest, SheetActionsRunAfterTheSheetHasClosed) {
+TEST_F(DialogServiceTest, SheetActionsRunAfterTheSheetHasClosed) {
   std::vector<std::string> ran;
   auto show = [&] {
     dialogs.ActionSheet(ActionSheetConfig()

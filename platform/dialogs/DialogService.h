@@ -20,14 +20,14 @@ namespace platform::dialogs {
 // may come from any thread, returns at once and only posts its work to the main thread, so a
 // caller never waits for the main thread (which may be blocked). There is one overlay slot: a
 // new overlay replaces the shown one. Toasts queue and show one at a time.
-class UserDialogs {
+class DialogService {
  public:
   static constexpr core::TimeSpan kDefaultToastDuration{3 * core::TimeSpan::TicksPerSecond};
 
-  static UserDialogs& Instance();
+  static DialogService& Instance();
 
-  UserDialogs(const UserDialogs&) = delete;
-  UserDialogs& operator=(const UserDialogs&) = delete;
+  DialogService(const DialogService&) = delete;
+  DialogService& operator=(const DialogService&) = delete;
 
   // Disposing the handle hides this overlay if it is still the one shown.
   rx::Disposable ShowLoading(std::optional<std::string> title = std::nullopt,
@@ -62,7 +62,7 @@ class UserDialogs {
     async::TimerHandle Timer;
   };
 
-  UserDialogs() = default;
+  DialogService() = default;
 
   void HideLoadingIf(uint64_t id);
   void HideToast(uint64_t id);
