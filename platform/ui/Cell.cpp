@@ -27,10 +27,7 @@ double Cell::MeasureHeight(double) { return Height() >= 0 ? Height() : kDefaultR
 void Cell::ArrangeRow(const Rect& bounds) { rowBounds_ = bounds; }
 
 void ViewCell::SetView(std::shared_ptr<ui::View> view) {
-  if (view_ == view) return;
-  if (view_) RemoveLogicalChild(view_);
-  view_ = std::move(view);
-  if (view_) AddLogicalChild(view_);
+  ReplaceLogicalChild(view_, std::move(view));
 }
 
 double ViewCell::MeasureHeight(double width) {

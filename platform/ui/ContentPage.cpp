@@ -7,11 +7,7 @@ namespace platform::ui {
 ContentPage::ContentPage() = default;
 
 void ContentPage::SetContent(std::shared_ptr<View> content) {
-  if (content_ == content) return;
-  if (content_) RemoveLogicalChild(content_);
-  content_ = std::move(content);
-  if (content_) AddLogicalChild(content_);
-  InvalidateMeasure();
+  if (ReplaceLogicalChild(content_, std::move(content))) InvalidateMeasure();
 }
 
 void ContentPage::LayoutChildren(double width, double height) {

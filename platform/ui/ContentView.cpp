@@ -11,11 +11,7 @@ const BindableProperty ContentView::PaddingProperty =
 ContentView::ContentView() = default;
 
 void ContentView::SetContent(std::shared_ptr<View> content) {
-  if (content_ == content) return;
-  if (content_) RemoveLogicalChild(content_);
-  content_ = std::move(content);
-  if (content_) AddLogicalChild(content_);
-  InvalidateMeasure();
+  if (ReplaceLogicalChild(content_, std::move(content))) InvalidateMeasure();
 }
 
 Size ContentView::OnMeasure(double widthConstraint, double heightConstraint) {

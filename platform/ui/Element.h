@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Value.h"
@@ -60,6 +61,16 @@ class Element : public BindableObject {
   void AddLogicalChild(const std::shared_ptr<Element>& child);
   void InsertLogicalChild(std::size_t index, const std::shared_ptr<Element>& child);
   void RemoveLogicalChild(const std::shared_ptr<Element>& child);
+  // Puts the child in the slot, and among the logical children in place of the one there before;
+  // false when the slot already holds it.
+  template <typename T>
+  bool ReplaceLogicalChild(std::shared_ptr<T>& slot, std::shared_ptr<T> child) {
+    if (slot == child) return false;
+    if (slot) RemoveLogicalChild(slot);
+    slot = std::move(child);
+    if (slot) AddLogicalChild(slot);
+    return true;
+  }
 
   void OnBindingContextChanged() override;
   // After the element has been added to a parent or removed from it.

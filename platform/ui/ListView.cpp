@@ -47,11 +47,7 @@ void ListView::SetItemTemplate(DataTemplate itemTemplate) {
 }
 
 void ListView::SetHeader(std::shared_ptr<View> header) {
-  if (header_ == header) return;
-  if (header_) RemoveLogicalChild(header_);
-  header_ = std::move(header);
-  if (header_) AddLogicalChild(header_);
-  InvalidateMeasure();
+  if (ReplaceLogicalChild(header_, std::move(header))) InvalidateMeasure();
 }
 
 std::shared_ptr<Cell> ListView::CellForItem(std::size_t index) const {

@@ -15,11 +15,7 @@ constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 }  // namespace
 
 void ScrollView::SetContent(std::shared_ptr<View> content) {
-  if (content_ == content) return;
-  if (content_) RemoveLogicalChild(content_);
-  content_ = std::move(content);
-  if (content_) AddLogicalChild(content_);
-  InvalidateMeasure();
+  if (ReplaceLogicalChild(content_, std::move(content))) InvalidateMeasure();
 }
 
 Size ScrollView::MeasureContent(double width, double height) const {
