@@ -41,7 +41,7 @@ constexpr LogFormat Separator =
 
 enum GroupIndex { Heat, Health, System };
 
-struct GroupSpec {
+struct GroupLayout {
   std::string_view PayloadKey;
   std::string_view TextKey;
   std::string_view CategoryPart;
@@ -51,7 +51,7 @@ struct GroupSpec {
 };
 
 // In the order the body shows them; the payload is read the other way round.
-constexpr std::array<GroupSpec, 3> Groups = {{
+constexpr std::array<GroupLayout, 3> Groups = {{
     {"heatAlerts", "HEAT_ALERT_MULTIPLE", "heat-", "Velkaro heatAlertsExpireAfter: %@",
      "Velkaro a: %@", "Velkaro after heat "},
     {"healthAlerts", "HEALTH_ALERT_MULTIPLE", "health-", "Velkaro healthAlertsExpireAfter: %@",
@@ -129,20 +129,20 @@ void NotificationService::HandleCompositeAlertV1() {
     std::string body;
     std::string category;
     for (const GroupIndex index : {Heat, Health, System}) {
-      const GroupSpec& spec = Groups[index];
+      const GroupLayout& layout = Groups[index];
       const AlertGroup& group = groups[index];
       if (group.Counts()) {
         total += group.Count;
         if (!body.empty()) body += '\n';
         // The translation is filled, never used as a format of its own.
         const std::string line = platform::ios::FillObjectPlaceholder(
-            platform::i18n::BundleStrings::LocalizedString(spec.TextKey, ""),
+            platform::i18n::BundleStrings::LocalizedString(layout.TextKey, ""),
             FormatCount(group.Count));
-        SystemLog::Log(spec.TextLine, line);
+        SystemLog::Log(layout.TextLine, line);
         body += line;
-        category += spec.CategoryPart;
+        category += layout.CategoryPart;
       }
-      SystemLog::Log(spec.AfterLine);
+      SystemLog::Log(layout.AfterLine);
     }
     category += "category";
     SystemLog::Log("Total system 3 %ld bytes used", ResidentMemoryBytes());

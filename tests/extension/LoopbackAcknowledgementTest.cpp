@@ -55,6 +55,9 @@ class LoopbackAcknowledgementTest : public ServiceFixture {
         authority.IssueServerCertificate());
   }
 
+  // Later suites of this program get the transport of the environment again.
+  static void TearDownTestSuite() { platform::net::CurlTransport::SetDefault(nullptr); }
+
   LoopbackAcknowledgementTest() {
     const auto settings = HostSettings();
     for (std::size_t i = 0; i < servers_.size(); ++i) {

@@ -86,13 +86,13 @@ TEST(TextTest, AsciiCaseIsIgnoredOnlyForAsciiLetters) {
 }
 
 TEST(TextTest, ContainsAndIndexOfIgnoreCase) {
-  EXPECT_TRUE(ContainsIgnoreCase("Apple pie", "PIE"));
+  EXPECT_TRUE(ContainsIgnoreCase("Berry pie", "PIE"));
   EXPECT_TRUE(ContainsIgnoreCase("ÄRGER", "ärg"));
-  EXPECT_FALSE(ContainsIgnoreCase("Apple", "apples"));
+  EXPECT_FALSE(ContainsIgnoreCase("Berry", "berrys"));
   EXPECT_TRUE(ContainsIgnoreCase("x", ""));
 
-  EXPECT_EQ(IndexOfIgnoreCase("Apple pie apple", "APPLE"), 0u);
-  EXPECT_EQ(IndexOfIgnoreCase("Apple pie apple", "APPLE", 1), 10u);
+  EXPECT_EQ(IndexOfIgnoreCase("Berry pie berry", "BERRY"), 0u);
+  EXPECT_EQ(IndexOfIgnoreCase("Berry pie berry", "BERRY", 1), 10u);
   EXPECT_EQ(IndexOfIgnoreCase("Ünïcode", "NÏ"), 2u);  // byte position after the two-byte Ü
   EXPECT_EQ(IndexOfIgnoreCase("abc", "d"), std::nullopt);
   EXPECT_EQ(IndexOfIgnoreCase("abc", "a", 4), std::nullopt);

@@ -78,7 +78,7 @@ TEST(Utf8Test, FindAllIgnoreCaseNeverOverlaps) {
   } cases[] = {
       {"aaaa", "aa", {{0, 2}, {2, 2}}},
       {"abcab", "ab", {{0, 2}, {3, 2}}},
-      {"Apple pie and apple", "apple", {{0, 5}, {14, 5}}},
+      {"Berry pie and berry", "berry", {{0, 5}, {14, 5}}},
       {"abc", "", {}},
       {"", "a", {}},
       {"abc", "abcd", {}},
