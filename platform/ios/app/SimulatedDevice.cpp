@@ -14,7 +14,7 @@
 #include "platform/i18n/BundleStrings.h"
 #include "platform/ios/app/AppLogCapture.h"
 #include "platform/ios/app/Application.h"
-#include "platform/ios/app/BarcodePicker.h"
+#include "platform/ios/app/BarcodeScanner.h"
 #include "platform/ios/app/ChildProcess.h"
 #include "platform/ios/app/Connectivity.h"
 #include "platform/ios/app/NotificationCenter.h"
@@ -109,7 +109,7 @@ SimulatedDevice::SimulatedDevice(DelegateFactory factory, DeviceSettings setting
   Application::Shared().Reset();
   NotificationCenter::Current().Reset();
   WebBrowser::Reset();
-  BarcodePicker::Shared().Reset();
+  BarcodeScanner::Shared().Reset();
   telemetry::Telemetry::Instance().AddSink(telemetry_);
   appLog_ = AppLogCapture::Install(locator::LogManager::Instance());
 }

@@ -1,4 +1,4 @@
-#include "platform/ios/app/BarcodePicker.h"
+#include "platform/ios/app/BarcodeScanner.h"
 
 #include "platform/async/ThreadPool.h"
 #include "platform/core/Locked.h"
@@ -9,12 +9,12 @@ void ScanData::StopScanning() const {
   if (Picker != nullptr) Picker->StopScanning();
 }
 
-BarcodePicker& BarcodePicker::Shared() {
-  static BarcodePicker picker;
+BarcodeScanner& BarcodeScanner::Shared() {
+  static BarcodeScanner picker;
   return picker;
 }
 
-async::Task<> BarcodePicker::ApplySettingsAsync(ScanSettings settings) {
+async::Task<> BarcodeScanner::ApplySettingsAsync(ScanSettings settings) {
   return async::RunOnThreadPool([this, settings = std::move(settings)] {
     std::lock_guard lock(mutex_);
     if (applyFailure_) std::rethrow_exception(std::exchange(applyFailure_, nullptr));
@@ -22,7 +22,7 @@ async::Task<> BarcodePicker::ApplySettingsAsync(ScanSettings settings) {
   });
 }
 
-async::Task<> BarcodePicker::StartScanningAsync(bool option) {
+async::Task<> BarcodeScanner::StartScanningAsync(bool option) {
   return async::RunOnThreadPool([this, option] {
     {
       std::lock_guard lock(mutex_);
@@ -34,15 +34,15 @@ async::Task<> BarcodePicker::StartScanningAsync(bool option) {
   });
 }
 
-void BarcodePicker::StopScanning() {
+void BarcodeScanner::StopScanning() {
   std::lock_guard lock(mutex_);
   ++stopCalls_;
   scanning_ = false;
 }
 
-bool BarcodePicker::IsScanning() const { return core::ReadLocked(mutex_, scanning_); }
+bool BarcodeScanner::IsScanning() const { return core::ReadLocked(mutex_, scanning_); }
 
-void BarcodePicker::EnqueueScan(std::vector<std::string> codes) {
+void BarcodeScanner::EnqueueScan(std::vector<std::string> codes) {
   bool scanning = false;
   {
     std::lock_guard lock(mutex_);
@@ -52,7 +52,7 @@ void BarcodePicker::EnqueueScan(std::vector<std::string> codes) {
   if (scanning) async::ThreadPool::Shared().Post([this] { RaiseQueued(); });
 }
 
-void BarcodePicker::EnqueueUserLeaving() {
+void BarcodeScanner::EnqueueUserLeaving() {
   bool scanning = false;
   {
     std::lock_guard lock(mutex_);
@@ -62,7 +62,7 @@ void BarcodePicker::EnqueueUserLeaving() {
   if (scanning) async::ThreadPool::Shared().Post([this] { RaiseQueued(); });
 }
 
-void BarcodePicker::RaiseQueued() {
+void BarcodeScanner::RaiseQueued() {
   {
     // One drainer at a time keeps the events in queue order.
     std::lock_guard lock(mutex_);
@@ -93,25 +93,25 @@ void BarcodePicker::RaiseQueued() {
   }
 }
 
-void BarcodePicker::FailNextApplySettings(std::exception_ptr error) {
+void BarcodeScanner::FailNextApplySettings(std::exception_ptr error) {
   core::WriteLocked(mutex_, applyFailure_, std::move(error));
 }
 
-void BarcodePicker::FailNextStart(std::exception_ptr error) {
+void BarcodeScanner::FailNextStart(std::exception_ptr error) {
   core::WriteLocked(mutex_, startFailure_, std::move(error));
 }
 
-std::vector<ScanSettings> BarcodePicker::AppliedSettings() const {
+std::vector<ScanSettings> BarcodeScanner::AppliedSettings() const {
   return core::ReadLocked(mutex_, applied_);
 }
 
-std::vector<bool> BarcodePicker::StartOptions() const {
+std::vector<bool> BarcodeScanner::StartOptions() const {
   return core::ReadLocked(mutex_, startOptions_);
 }
 
-int BarcodePicker::StopCalls() const { return core::ReadLocked(mutex_, stopCalls_); }
+int BarcodeScanner::StopCalls() const { return core::ReadLocked(mutex_, stopCalls_); }
 
-void BarcodePicker::Reset() {
+void BarcodeScanner::Reset() {
   std::lock_guard lock(mutex_);
   queue_.clear();
   applyFailure_ = nullptr;
