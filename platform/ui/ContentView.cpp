@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/Constraint.h"
+
 namespace platform::ui {
 
 const BindableProperty ContentView::PaddingProperty =
@@ -18,11 +20,9 @@ Size ContentView::OnMeasure(double widthConstraint, double heightConstraint) {
   const Thickness padding = Padding();
   Size size;
   if (content_) {
-    auto less = [](double constraint, double amount) {
-      return std::isfinite(constraint) ? std::max(0.0, constraint - amount) : constraint;
-    };
-    size = content_->MeasureWithMargin(less(widthConstraint, padding.HorizontalThickness()),
-                                       less(heightConstraint, padding.VerticalThickness()));
+    size =
+        content_->MeasureWithMargin(ConstraintLess(widthConstraint, padding.HorizontalThickness()),
+                                    ConstraintLess(heightConstraint, padding.VerticalThickness()));
   }
   return Size{size.Width + padding.HorizontalThickness(),
               size.Height + padding.VerticalThickness()};

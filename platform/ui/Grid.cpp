@@ -6,6 +6,8 @@
 #include <limits>
 #include <numeric>
 
+#include "platform/ui/Constraint.h"
+
 namespace platform::ui {
 
 const BindableProperty Grid::RowProperty = BindableProperty::CreateAttached<int, Grid>("Row", 0);
@@ -92,10 +94,6 @@ double Offset(const std::vector<double>& sizes, std::size_t index, double spacin
   double offset = 0;
   for (std::size_t i = 0; i < index && i < sizes.size(); ++i) offset += sizes[i] + spacing;
   return offset;
-}
-
-double Less(double constraint, double amount) {
-  return std::isfinite(constraint) ? std::max(0.0, constraint - amount) : constraint;
 }
 
 }  // namespace
@@ -187,8 +185,9 @@ Grid::Tracks Grid::Resolve(const std::vector<Cell>& cells, double innerWidth,
 
 Size Grid::OnMeasure(double widthConstraint, double heightConstraint) {
   const Thickness padding = Padding();
-  const Tracks tracks = Resolve(Cells(), Less(widthConstraint, padding.HorizontalThickness()),
-                                Less(heightConstraint, padding.VerticalThickness()));
+  const Tracks tracks =
+      Resolve(Cells(), ConstraintLess(widthConstraint, padding.HorizontalThickness()),
+              ConstraintLess(heightConstraint, padding.VerticalThickness()));
   const Size size{
       Span(tracks.Columns, 0, tracks.Columns.size(), ColumnSpacing()) +
           padding.HorizontalThickness(),

@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/ui/Constraint.h"
+
 namespace platform::ui {
 
 const BindableProperty StackLayout::OrientationProperty =
@@ -17,17 +19,13 @@ namespace {
 
 constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
-double Less(double constraint, double amount) {
-  return std::isfinite(constraint) ? std::max(0.0, constraint - amount) : constraint;
-}
-
 }  // namespace
 
 Size StackLayout::OnMeasure(double widthConstraint, double heightConstraint) {
   const Thickness padding = Padding();
   const bool vertical = Orientation() == StackOrientation::Vertical;
-  const double innerWidth = Less(widthConstraint, padding.HorizontalThickness());
-  const double innerHeight = Less(heightConstraint, padding.VerticalThickness());
+  const double innerWidth = ConstraintLess(widthConstraint, padding.HorizontalThickness());
+  const double innerHeight = ConstraintLess(heightConstraint, padding.VerticalThickness());
   const std::vector<View*> children = VisibleChildren();
   double along = 0;
   double across = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Error.h"
+#include "platform/ui/Constraint.h"
 
 namespace platform::ui {
 
@@ -15,10 +16,6 @@ const BindableProperty View::VerticalOptionsProperty =
     BindableProperty::Create<LayoutOptions, View>("VerticalOptions", LayoutOptions::Fill());
 
 namespace {
-
-double Less(double constraint, double amount) {
-  return std::isfinite(constraint) ? std::max(0.0, constraint - amount) : constraint;
-}
 
 // Offset and length of a view of the wanted length in a slot.
 std::pair<double, double> Align(LayoutAlignment alignment, double slot, double wanted) {
@@ -65,8 +62,8 @@ bool View::SendTap() {
 Size View::MeasureWithMargin(double widthConstraint, double heightConstraint) {
   if (!IsVisible()) return Size{};
   const Thickness margin = Margin();
-  const Size size = Measure(Less(widthConstraint, margin.HorizontalThickness()),
-                            Less(heightConstraint, margin.VerticalThickness()));
+  const Size size = Measure(ConstraintLess(widthConstraint, margin.HorizontalThickness()),
+                            ConstraintLess(heightConstraint, margin.VerticalThickness()));
   return Size{size.Width + margin.HorizontalThickness(), size.Height + margin.VerticalThickness()};
 }
 
