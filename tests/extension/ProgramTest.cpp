@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <boost/json/parse.hpp>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "platform/ios/common/ChildProcess.h"
 #include "platform/ios/common/UserDefaults.h"
 #include "tests/extension/ServiceFixture.h"
 
@@ -32,23 +31,11 @@ class ProgramTest : public ServiceFixture {
 
   ProgramRun Run(const std::string& push, const std::string& className) const {
     const std::string pushFile = folder_ + "/push.json";
-    const std::string logFile = folder_ + "/log.txt";
     std::ofstream(pushFile) << push;
-    const std::string command = "VELKARO_DEVICE_DIR='" + folder_ + "' LANG=C '" +
-                                VELKARO_NOTIFICATION_SERVICE + "' --class " + className + " '" +
-                                pushFile + "' 2>'" + logFile + "'";
-    ProgramRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      run.output.append(buffer, read);
-    }
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream log(logFile);
-    run.log.assign(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
-    return run;
+    const platform::ios::ChildProcessResult result = platform::ios::RunChildProcess(
+        VELKARO_NOTIFICATION_SERVICE, {"--class", className, pushFile}, "",
+        platform::core::TimeSpan::FromSeconds(60), {"VELKARO_DEVICE_DIR=" + folder_, "LANG=C"});
+    return ProgramRun{result.ExitCode.value_or(-1), result.Output, result.Errors};
   }
 
  private:

@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <boost/describe/class.hpp>
 #include <boost/json/parse.hpp>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "platform/ios/common/ChildProcess.h"
 #include "platform/ios/common/DeviceFolders.h"
 #include "settings/ApiEnvironmentList.h"
 #include "settings/SharedDefaultsKeys.h"
@@ -53,23 +50,11 @@ class SharedStoreReadByExtensionTest : public ::testing::Test {
 
   ProgramRun Run(const std::string& push) const {
     const std::string pushFile = (device_ / "push.json").string();
-    const std::string logFile = (device_ / "log.txt").string();
     std::ofstream(pushFile) << push;
-    const std::string command = "VELKARO_DEVICE_DIR='" + device_.string() + "' LANG=C '" +
-                                VELKARO_NOTIFICATION_SERVICE + "' '" + pushFile + "' 2>'" +
-                                logFile + "'";
-    ProgramRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      run.Output.append(buffer, read);
-    }
-    const int status = ::pclose(pipe);
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream log(logFile);
-    run.Log.assign(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
-    return run;
+    const platform::ios::ChildProcessResult result = platform::ios::RunChildProcess(
+        VELKARO_NOTIFICATION_SERVICE, {pushFile}, "", platform::core::TimeSpan::FromSeconds(60),
+        {"VELKARO_DEVICE_DIR=" + device_.string(), "LANG=C"});
+    return ProgramRun{result.ExitCode.value_or(-1), result.Output, result.Errors};
   }
 
   std::filesystem::path device_;

@@ -1,16 +1,15 @@
 #include "platform/ios/common/ExtensionHost.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <boost/json/parse.hpp>
 #include <condition_variable>
-#include <cstdio>
 #include <fstream>
 #include <future>
 #include <sstream>
 
 #include "platform/core/Error.h"
+#include "platform/ios/common/ChildProcess.h"
 #include "platform/ios/common/SystemLog.h"
 #include "tests/platform/ios/support/TempFolder.h"
 
@@ -188,39 +187,34 @@ struct ProgramRun {
   std::string output;
 };
 
-ProgramRun RunProgram(const std::string& arguments) {
-  const std::string command = std::string("VELKARO_PREFERRED_LANGUAGES=en ") +
-                              VELKARO_TEST_NOTIFICATION_SERVICE + " " + arguments + " 2>/dev/null";
-  ProgramRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    run.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& input = "") {
+  const ChildProcessResult result =
+      RunChildProcess(VELKARO_TEST_NOTIFICATION_SERVICE, arguments, input,
+                      core::TimeSpan::FromSeconds(60), {"VELKARO_PREFERRED_LANGUAGES=en"});
+  return ProgramRun{result.ExitCode.value_or(-1), result.Output};
 }
 
 TEST(ExtensionHostProgramTest, KeepsTheCommandLineContract) {
   tests::TempFolder folder;
   const std::string push = (folder.Path() / "push.json").string();
-  std::ofstream(push) << R"({"aps": {"alert": {"title": "T", "body": "B"}}, "tone": "chime.caf"})";
+  const std::string pushText =
+      R"({"aps": {"alert": {"title": "T", "body": "B"}}, "tone": "chime.caf"})";
+  std::ofstream(push) << pushText;
   std::ofstream(folder.Path() / "list.json") << "[]";
 
-  const ProgramRun rewritten = RunProgram(push);
+  const ProgramRun rewritten = RunProgram({push});
   EXPECT_EQ(rewritten.exitCode, 0);
   EXPECT_EQ(boost::json::parse(rewritten.output),
             boost::json::parse(R"({"title": "T", "body": "rewritten: B", "categoryIdentifier": "",)"
                                R"( "badge": 3, "sound": "chime.caf", "userInfo": {"aps": {"alert":)"
                                R"( {"title": "T", "body": "B"}}, "tone": "chime.caf"}})"));
 
-  const ProgramRun expired = RunProgram("--budget 0.01 --class Stalling < " + push);
+  const ProgramRun expired = RunProgram({"--budget", "0.01", "--class", "Stalling"}, pushText);
   EXPECT_EQ(expired.exitCode, 0);
   EXPECT_EQ(boost::json::parse(expired.output).at("title"), "best attempt");
 
-  EXPECT_EQ(RunProgram((folder.Path() / "list.json").string()).exitCode, 2);
-  EXPECT_NE(RunProgram("--class Missing " + push).exitCode, 0);
+  EXPECT_EQ(RunProgram({(folder.Path() / "list.json").string()}).exitCode, 2);
+  EXPECT_NE(RunProgram({"--class", "Missing", push}).exitCode, 0);
 }
 
 }  // namespace

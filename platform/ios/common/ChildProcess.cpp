@@ -1,4 +1,4 @@
-#include "platform/ios/app/ChildProcess.h"
+#include "platform/ios/common/ChildProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
