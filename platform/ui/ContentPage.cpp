@@ -12,10 +12,7 @@ void ContentPage::SetContent(std::shared_ptr<View> content) {
 
 void ContentPage::LayoutChildren(double width, double height) {
   if (!content_ || !content_->IsVisible()) return;
-  const Thickness padding = Padding();
-  content_->ArrangeInSlot(Rect{padding.Left, padding.Top,
-                               std::max(0.0, width - padding.HorizontalThickness()),
-                               std::max(0.0, height - padding.VerticalThickness())});
+  content_->ArrangeInSlot(Padding().Inside(width, height));
 }
 
 }  // namespace platform::ui

@@ -30,10 +30,7 @@ Size ContentView::OnMeasure(double widthConstraint, double heightConstraint) {
 
 void ContentView::LayoutChildren(double width, double height) {
   if (!content_ || !content_->IsVisible()) return;
-  const Thickness padding = Padding();
-  content_->ArrangeInSlot(Rect{padding.Left, padding.Top,
-                               std::max(0.0, width - padding.HorizontalThickness()),
-                               std::max(0.0, height - padding.VerticalThickness())});
+  content_->ArrangeInSlot(Padding().Inside(width, height));
 }
 
 void ContentView::OnPropertyChanged(const BindableProperty& property) {

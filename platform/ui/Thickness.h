@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+
+#include "platform/ui/Geometry.h"
+
 namespace platform::ui {
 
 // Space around or inside an element: one value for all sides, two (horizontal, vertical) or four
@@ -20,6 +24,11 @@ struct Thickness {
 
   constexpr double HorizontalThickness() const { return Left + Right; }
   constexpr double VerticalThickness() const { return Top + Bottom; }
+  // The area inside this thickness of a box of the size at the origin; never of negative size.
+  constexpr Rect Inside(double width, double height) const {
+    return Rect{Left, Top, std::max(0.0, width - HorizontalThickness()),
+                std::max(0.0, height - VerticalThickness())};
+  }
   constexpr bool operator==(const Thickness&) const = default;
 };
 
