@@ -1,20 +1,17 @@
 #include "platform/rx/MainThreadScheduler.h"
 
-#include <atomic>
-#include <memory>
 #include <utility>
 
 #include "platform/async/MainLoop.h"
 #include "platform/core/Clock.h"
+#include "platform/rx/UnlessDisposed.h"
 
 namespace platform::rx {
 
 Disposable MainThreadScheduler::Schedule(std::function<void()> action) {
-  auto cancelled = std::make_shared<std::atomic<bool>>(false);
-  async::MainLoop::Instance().Post([cancelled, action = std::move(action)] {
-    if (!cancelled->load()) action();
-  });
-  return Disposable([cancelled] { cancelled->store(true); });
+  const Disposable cancel([] {});
+  async::MainLoop::Instance().Post(UnlessDisposed(cancel, std::move(action)));
+  return cancel;
 }
 
 Disposable MainThreadScheduler::ScheduleAfter(core::TimeSpan delay, std::function<void()> action) {

@@ -1,33 +1,28 @@
 #include "platform/rx/TaskPoolScheduler.h"
 
-#include <atomic>
-#include <memory>
 #include <utility>
 
 #include "platform/async/ThreadPool.h"
 #include "platform/core/Clock.h"
 #include "platform/rx/Schedulers.h"
+#include "platform/rx/UnlessDisposed.h"
 
 namespace platform::rx {
 
 Disposable TaskPoolScheduler::Schedule(std::function<void()> action) {
-  auto cancelled = std::make_shared<std::atomic<bool>>(false);
-  async::ThreadPool::Shared().Post([cancelled, action = std::move(action)] {
-    if (!cancelled->load()) action();
-  });
-  return Disposable([cancelled] { cancelled->store(true); });
+  const Disposable cancel([] {});
+  async::ThreadPool::Shared().Post(UnlessDisposed(cancel, std::move(action)));
+  return cancel;
 }
 
 Disposable TaskPoolScheduler::ScheduleAfter(core::TimeSpan delay, std::function<void()> action) {
-  auto cancelled = std::make_shared<std::atomic<bool>>(false);
+  const Disposable cancel([] {});
   Disposable timer = Schedulers::DefaultTimer()->ScheduleAfter(
-      delay, [cancelled, action = std::move(action)]() mutable {
-        async::ThreadPool::Shared().Post([cancelled, action = std::move(action)] {
-          if (!cancelled->load()) action();
-        });
+      delay, [cancel, action = std::move(action)]() mutable {
+        async::ThreadPool::Shared().Post(UnlessDisposed(cancel, std::move(action)));
       });
-  return Disposable([cancelled, timer] {
-    cancelled->store(true);
+  return Disposable([cancel, timer] {
+    cancel.Dispose();
     timer.Dispose();
   });
 }
