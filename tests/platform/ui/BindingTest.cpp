@@ -20,13 +20,6 @@ namespace {
 using testing::FakeViewModel;
 using testing::Probe;
 
-std::shared_ptr<FakeViewModel> MakeViewModel(
-    std::initializer_list<std::pair<const std::string, core::Value>> values) {
-  auto vm = std::make_shared<FakeViewModel>(values);
-  RegisterNamedType<FakeViewModel>();
-  return vm;
-}
-
 class ChangeLog {
  public:
   explicit ChangeLog(const BindableObject& object)
@@ -102,7 +95,7 @@ TEST(BindablePropertyTest, MutationOffTheMainThreadIsRefused) {
   EXPECT_EQ(probe->Text(), "");
 
   // A bound source that changes on another thread is refused there too.
-  auto vm = MakeViewModel({{"Text", "main"}});
+  auto vm = FakeViewModel::Make({{"Text", "main"}});
   probe->SetBindingContext(vm);
   probe->SetBinding(Probe::TextProperty, Binding{"Text"});
   refused = false;
@@ -130,7 +123,7 @@ TEST(BindingTest, ModesCarryValuesOneOrBothWays) {
       {&Probe::TextProperty, BindingMode::TwoWay, true},
   };
   for (const Case& c : cases) {
-    auto vm = MakeViewModel(
+    auto vm = FakeViewModel::Make(
         {{"Value", c.Property == &Probe::TextProperty ? core::Value("1") : core::Value(1)}});
     auto probe = std::make_shared<Probe>();
     probe->SetBindingContext(vm);
@@ -146,9 +139,9 @@ TEST(BindingTest, ModesCarryValuesOneOrBothWays) {
 }
 
 TEST(BindingTest, MultiStepPathFollowsTheIntermediateObject) {
-  auto first = MakeViewModel({{"Model", "first model"}});
-  auto second = MakeViewModel({{"Model", "second model"}});
-  auto vm = MakeViewModel({{"Chart", first}});
+  auto first = FakeViewModel::Make({{"Model", "first model"}});
+  auto second = FakeViewModel::Make({{"Model", "second model"}});
+  auto vm = FakeViewModel::Make({{"Chart", first}});
   auto probe = std::make_shared<Probe>();
   probe->SetBinding(Probe::TextProperty, Binding{"Chart.Model"});
   EXPECT_EQ(probe->Text(), "");  // built before the context exists
@@ -186,7 +179,7 @@ class Suffix final : public IValueConverter {
 };
 
 TEST(BindingTest, ConverterWithParameterThenStringFormat) {
-  auto vm = MakeViewModel({{"Name", "a"}});
+  auto vm = FakeViewModel::Make({{"Name", "a"}});
   auto probe = std::make_shared<Probe>();
   probe->SetBindingContext(vm);
   probe->SetBinding(Probe::TextProperty,
@@ -221,7 +214,7 @@ TEST(BindingTest, SourceValuesAreConvertedToTheTargetType) {
       {&Probe::RatioProperty, 3, 3.0},
   };
   for (const Case& c : cases) {
-    auto vm = MakeViewModel({{"Value", c.Source}});
+    auto vm = FakeViewModel::Make({{"Value", c.Source}});
     auto probe = std::make_shared<Probe>();
     probe->SetBindingContext(vm);
     probe->SetBinding(*c.Property, Binding{"Value"});
@@ -230,7 +223,7 @@ TEST(BindingTest, SourceValuesAreConvertedToTheTargetType) {
 }
 
 TEST(BindingTest, ValueFromCodeRemovesOnlyAOneWayBinding) {
-  auto vm = MakeViewModel({{"Text", "bound"}, {"Count", 1}});
+  auto vm = FakeViewModel::Make({{"Text", "bound"}, {"Count", 1}});
   auto probe = std::make_shared<Probe>();
   probe->SetBindingContext(vm);
   probe->SetBinding(Probe::TextProperty, Binding{"Text"});
@@ -249,8 +242,8 @@ TEST(BindingTest, ValueFromCodeRemovesOnlyAOneWayBinding) {
 }
 
 TEST(BindingTest, ContextIsInheritedUnlessSetLocally) {
-  auto outer = MakeViewModel({{"Text", "outer"}});
-  auto inner = MakeViewModel({{"Text", "inner"}});
+  auto outer = FakeViewModel::Make({{"Text", "outer"}});
+  auto inner = FakeViewModel::Make({{"Text", "inner"}});
   auto root = std::make_shared<Probe>();
   auto child = std::make_shared<Probe>();
   auto own = std::make_shared<Probe>();
@@ -275,7 +268,7 @@ TEST(BindingTest, ContextIsInheritedUnlessSetLocally) {
 }
 
 TEST(BindingTest, SourcesByElementNameAndExplicitObject) {
-  auto vm = MakeViewModel({{"Field1Kind", "Temperature"}});
+  auto vm = FakeViewModel::Make({{"Field1Kind", "Temperature"}});
   auto page = std::make_shared<Probe>();
   page->CreateNameScope();
   page->RegisterName("ThisPage");
@@ -301,7 +294,7 @@ TEST(BindingTest, SourcesByElementNameAndExplicitObject) {
                                                           {},
                                                           BindingSource::Object(page)});
   EXPECT_EQ(explicitSource->Text(), "Temperature");
-  page->SetBindingContext(MakeViewModel({{"Field1Kind", "Humidity"}}));
+  page->SetBindingContext(FakeViewModel::Make({{"Field1Kind", "Humidity"}}));
   EXPECT_EQ(explicitSource->Text(), "Humidity");
 }
 

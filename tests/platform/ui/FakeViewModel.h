@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -10,6 +12,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/NamedProperties.h"
 #include "platform/core/Value.h"
+#include "platform/ui/NamedObjects.h"
 
 namespace platform::ui::testing {
 
@@ -18,6 +21,13 @@ class FakeViewModel : public core::INamedProperties {
  public:
   FakeViewModel(std::initializer_list<std::pair<const std::string, core::Value>> values = {})
       : values_(values) {}
+
+  // One that bindings can find properties of: the type is registered for lookups by name.
+  static std::shared_ptr<FakeViewModel> Make(
+      std::initializer_list<std::pair<const std::string, core::Value>> values = {}) {
+    RegisterNamedType<FakeViewModel>();
+    return std::make_shared<FakeViewModel>(values);
+  }
 
   void Set(const std::string& name, core::Value value) {
     auto& slot = values_[name];

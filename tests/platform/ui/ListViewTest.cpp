@@ -20,9 +20,7 @@ using testing::FakeCommand;
 using testing::FakeViewModel;
 
 std::shared_ptr<FakeViewModel> Row(const std::string& name) {
-  RegisterNamedType<FakeViewModel>();
-  return std::make_shared<FakeViewModel>(
-      std::initializer_list<std::pair<const std::string, core::Value>>{{"Name", name}});
+  return FakeViewModel::Make({{"Name", name}});
 }
 
 // One label bound to the item's name.

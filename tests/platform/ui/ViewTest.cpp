@@ -23,14 +23,8 @@ namespace {
 using testing::FakeCommand;
 using testing::FakeViewModel;
 
-std::shared_ptr<FakeViewModel> Model(
-    std::initializer_list<std::pair<const std::string, core::Value>> values) {
-  RegisterNamedType<FakeViewModel>();
-  return std::make_shared<FakeViewModel>(values);
-}
-
 TEST(InputViewTest, TextChangedOnEveryChangeAndTwoWayText) {
-  auto vm = Model({{"Query", ""}});
+  auto vm = FakeViewModel::Make({{"Query", ""}});
   auto search = std::make_shared<SearchBar>();
   search->SetBindingContext(vm);
   search->SetBinding(InputView::TextProperty, Binding{"Query"});
@@ -72,7 +66,7 @@ TEST(InputViewTest, OneViewHasTheFocusAndKeyboardsFollowTheKind) {
 }
 
 TEST(SwitchTest, ToggledTwoWayByDefault) {
-  auto vm = Model({{"IsOn", false}});
+  auto vm = FakeViewModel::Make({{"IsOn", false}});
   auto toggle = std::make_shared<Switch>();
   toggle->SetBindingContext(vm);
   toggle->SetBinding(Switch::IsToggledProperty, Binding{"IsOn"});
@@ -97,7 +91,8 @@ TEST(PickerTest, ItemsShownAsTextsTimesOrMembers) {
       {{core::DateTime(2026, 1, 1, 8, 30, 0), core::DateTime(2026, 1, 1, 17, 5, 0)},
        Binding{"", BindingMode::OneWay, nullptr, {}, "{0:HH:mm}"},
        {"08:30", "17:05"}},
-      {{Model({{"Key", 1}, {"Value", "One"}}), Model({{"Key", 2}, {"Value", "Two"}})},
+      {{FakeViewModel::Make({{"Key", 1}, {"Value", "One"}}),
+        FakeViewModel::Make({{"Key", 2}, {"Value", "Two"}})},
        Binding{"Value"},
        {"One", "Two"}},
   };
@@ -173,7 +168,7 @@ TEST(CommandTest, ButtonsAndToolbarItemsFollowCanExecute) {
 }
 
 TEST(ImageTest, SourcesFromBoundTextsAndTintFromColourText) {
-  auto vm = Model({{"IconName", "flag_de.png"}});
+  auto vm = FakeViewModel::Make({{"IconName", "flag_de.png"}});
   auto image = std::make_shared<LoaderImage>();
   image->SetBindingContext(vm);
   image->SetBinding(Image::SourceProperty, Binding{"IconName"});
