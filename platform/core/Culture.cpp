@@ -41,35 +41,35 @@ Culture::Data InvariantData() {
 
 Culture::Data EnglishData() {
   Culture::Data data = InvariantData();
-  data.shortDatePattern = "M/d/yyyy";
-  data.longDatePattern = "dddd, MMMM d, yyyy";
-  data.shortTimePattern = "h:mm tt";
-  data.longTimePattern = "h:mm:ss tt";
+  data.ShortDatePattern = "M/d/yyyy";
+  data.LongDatePattern = "dddd, MMMM d, yyyy";
+  data.ShortTimePattern = "h:mm tt";
+  data.LongTimePattern = "h:mm:ss tt";
   return data;
 }
 
 Culture::Data GermanData() {
   Culture::Data data = InvariantData();
-  data.decimalSeparator = ",";
-  data.groupSeparator = ".";
-  data.dateSeparator = ".";
-  data.shortDatePattern = "dd.MM.yyyy";
-  data.longDatePattern = "dddd, d. MMMM yyyy";
-  data.amDesignator = "";
-  data.pmDesignator = "";
-  data.monthNames = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+  data.DecimalSeparator = ",";
+  data.GroupSeparator = ".";
+  data.DateSeparator = ".";
+  data.ShortDatePattern = "dd.MM.yyyy";
+  data.LongDatePattern = "dddd, d. MMMM yyyy";
+  data.AmDesignator = "";
+  data.PmDesignator = "";
+  data.MonthNames = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
                      "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
-  data.abbreviatedMonthNames = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun",
+  data.AbbreviatedMonthNames = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun",
                                 "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
-  data.dayNames = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
-  data.abbreviatedDayNames = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
+  data.DayNames = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
+  data.AbbreviatedDayNames = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
   return data;
 }
 
 Culture::Data SwissGermanData() {
   Culture::Data data = GermanData();
-  data.decimalSeparator = ".";
-  data.groupSeparator = "\u2019";
+  data.DecimalSeparator = ".";
+  data.GroupSeparator = "\u2019";
   return data;
 }
 
@@ -162,7 +162,7 @@ Culture::Culture(std::string name, const Culture* parent, Data data)
     : name_(std::move(name)),
       parent_(parent == nullptr ? this : parent),
       data_(std::move(data)),
-      generalPattern_(data_.shortDatePattern + " " + data_.longTimePattern) {}
+      generalPattern_(data_.ShortDatePattern + " " + data_.LongTimePattern) {}
 
 const Culture& Culture::Invariant() { return TheRegistry().Invariant(); }
 
@@ -195,22 +195,22 @@ bool Culture::IsNeutral() const { return !IsInvariant() && name_.find('-') == st
 
 const std::string& Culture::MonthName(int month) const {
   if (month < 1 || month > 12) throw ArgumentOutOfRangeError("month");
-  return data_.monthNames[month - 1];
+  return data_.MonthNames[month - 1];
 }
 
 const std::string& Culture::AbbreviatedMonthName(int month) const {
   if (month < 1 || month > 12) throw ArgumentOutOfRangeError("month");
-  return data_.abbreviatedMonthNames[month - 1];
+  return data_.AbbreviatedMonthNames[month - 1];
 }
 
 const std::string& Culture::DayName(int day) const {
   if (day < 0 || day > 6) throw ArgumentOutOfRangeError("day");
-  return data_.dayNames[day];
+  return data_.DayNames[day];
 }
 
 const std::string& Culture::AbbreviatedDayName(int day) const {
   if (day < 0 || day > 6) throw ArgumentOutOfRangeError("day");
-  return data_.abbreviatedDayNames[day];
+  return data_.AbbreviatedDayNames[day];
 }
 
 }  // namespace platform::core

@@ -34,26 +34,26 @@ class Culture {
   bool IsInvariant() const { return name_.empty(); }
   bool IsNeutral() const;
 
-  const std::string& DecimalSeparator() const { return data_.decimalSeparator; }
-  const std::string& GroupSeparator() const { return data_.groupSeparator; }
-  const std::string& DateSeparator() const { return data_.dateSeparator; }
-  const std::string& TimeSeparator() const { return data_.timeSeparator; }
-  const std::string& NegativeSign() const { return data_.negativeSign; }
-  const std::string& PositiveSign() const { return data_.positiveSign; }
-  const std::string& PercentSymbol() const { return data_.percentSymbol; }
-  const std::string& NaNSymbol() const { return data_.nanSymbol; }
-  const std::string& PositiveInfinitySymbol() const { return data_.positiveInfinity; }
-  const std::string& NegativeInfinitySymbol() const { return data_.negativeInfinity; }
-  int NumberDecimalDigits() const { return data_.numberDecimalDigits; }
+  const std::string& DecimalSeparator() const { return data_.DecimalSeparator; }
+  const std::string& GroupSeparator() const { return data_.GroupSeparator; }
+  const std::string& DateSeparator() const { return data_.DateSeparator; }
+  const std::string& TimeSeparator() const { return data_.TimeSeparator; }
+  const std::string& NegativeSign() const { return data_.NegativeSign; }
+  const std::string& PositiveSign() const { return data_.PositiveSign; }
+  const std::string& PercentSymbol() const { return data_.PercentSymbol; }
+  const std::string& NaNSymbol() const { return data_.NanSymbol; }
+  const std::string& PositiveInfinitySymbol() const { return data_.PositiveInfinity; }
+  const std::string& NegativeInfinitySymbol() const { return data_.NegativeInfinity; }
+  int NumberDecimalDigits() const { return data_.NumberDecimalDigits; }
 
-  const std::string& ShortDatePattern() const { return data_.shortDatePattern; }
-  const std::string& LongDatePattern() const { return data_.longDatePattern; }
-  const std::string& ShortTimePattern() const { return data_.shortTimePattern; }
-  const std::string& LongTimePattern() const { return data_.longTimePattern; }
+  const std::string& ShortDatePattern() const { return data_.ShortDatePattern; }
+  const std::string& LongDatePattern() const { return data_.LongDatePattern; }
+  const std::string& ShortTimePattern() const { return data_.ShortTimePattern; }
+  const std::string& LongTimePattern() const { return data_.LongTimePattern; }
   // Short date and long time: what a date-time shows when no pattern is given.
   const std::string& GeneralDateTimePattern() const { return generalPattern_; }
-  const std::string& AmDesignator() const { return data_.amDesignator; }
-  const std::string& PmDesignator() const { return data_.pmDesignator; }
+  const std::string& AmDesignator() const { return data_.AmDesignator; }
+  const std::string& PmDesignator() const { return data_.PmDesignator; }
 
   // month 1-12; day 0 (Sunday) - 6.
   const std::string& MonthName(int month) const;
@@ -62,14 +62,14 @@ class Culture {
   const std::string& AbbreviatedDayName(int day) const;
 
   struct Data {
-    std::string decimalSeparator, groupSeparator, dateSeparator, timeSeparator;
-    std::string negativeSign, positiveSign, percentSymbol;
-    std::string nanSymbol, positiveInfinity, negativeInfinity;
-    int numberDecimalDigits;
-    std::string shortDatePattern, longDatePattern, shortTimePattern, longTimePattern;
-    std::string amDesignator, pmDesignator;
-    std::array<std::string, 12> monthNames, abbreviatedMonthNames;
-    std::array<std::string, 7> dayNames, abbreviatedDayNames;
+    std::string DecimalSeparator, GroupSeparator, DateSeparator, TimeSeparator;
+    std::string NegativeSign, PositiveSign, PercentSymbol;
+    std::string NanSymbol, PositiveInfinity, NegativeInfinity;
+    int NumberDecimalDigits;
+    std::string ShortDatePattern, LongDatePattern, ShortTimePattern, LongTimePattern;
+    std::string AmDesignator, PmDesignator;
+    std::array<std::string, 12> MonthNames, AbbreviatedMonthNames;
+    std::array<std::string, 7> DayNames, AbbreviatedDayNames;
   };
 
   const Data& Conventions() const { return data_; }
