@@ -25,10 +25,10 @@ struct NotificationResponse {
 };
 
 // Presentation of a notification while the app is in front: badge 1, sound 2, alert 4.
-namespace PresentationOptions {
-constexpr int Badge = 1;
-constexpr int Sound = 2;
-constexpr int Alert = 4;
-}  // namespace PresentationOptions
+struct PresentationOptions {
+  static constexpr int Badge = 1;
+  static constexpr int Sound = 2;
+  static constexpr int Alert = 4;
+};
 
 }  // namespace platform::ios

@@ -15,11 +15,11 @@
 namespace platform::ios {
 
 // Authorization options: badge 1, sound 2, alert 4.
-namespace AuthorizationOptions {
-constexpr int Badge = 1;
-constexpr int Sound = 2;
-constexpr int Alert = 4;
-}  // namespace AuthorizationOptions
+struct AuthorizationOptions {
+  static constexpr int Badge = 1;
+  static constexpr int Sound = 2;
+  static constexpr int Alert = 4;
+};
 
 // The app's notification centre. The device delivers into it and answers authorization requests
 // as it is told to; the app reads and clears. Safe from any thread.

@@ -5,10 +5,10 @@
 namespace platform::ios {
 
 // Symbology codes of the barcode scanning kit.
-namespace Symbology {
-constexpr int Code128 = 16;
-constexpr int DataMatrix = 512;
-}  // namespace Symbology
+struct Symbology {
+  static constexpr int Code128 = 16;
+  static constexpr int DataMatrix = 512;
+};
 
 // What the scanner looks for. The kit's defaults enable no symbology.
 class ScanSettings {
