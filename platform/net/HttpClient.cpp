@@ -37,7 +37,10 @@ async::Task<HttpResponse> HttpClient::SendAsync(HttpRequest request,
       if (!own.Contains(name)) request.Headers().Add(name, value);
     }
     if (!request.Timeout()) request.SetTimeout(timeout_);
-    return handler_->SendAsync(std::move(request), std::move(cancellation));
+    auto sent = handler_->SendAsync(std::move(request), std::move(cancellation));
+    // The handler chain lives until its send completes, even when the client goes first.
+    sent.OnCompleted([handler = handler_] {});
+    return sent;
   } catch (...) {
     return async::Task<HttpResponse>::FromError(std::current_exception());
   }
