@@ -9,8 +9,4 @@ double AxisScale::ToScreen(double value) const {
   return screenStart_ + (value - minimum_) * (screenEnd_ - screenStart_) / (maximum_ - minimum_);
 }
 
-double AxisScale::FromScreen(double screen) const {
-  return minimum_ + (screen - screenStart_) * (maximum_ - minimum_) / (screenEnd_ - screenStart_);
-}
-
 }  // namespace platform::render

@@ -10,11 +10,8 @@ class AxisScale {
   AxisScale(double minimum, double maximum, double screenStart, double screenEnd);
 
   double ToScreen(double value) const;
-  double FromScreen(double screen) const;
   double Minimum() const { return minimum_; }
   double Maximum() const { return maximum_; }
-  double ScreenStart() const { return screenStart_; }
-  double ScreenEnd() const { return screenEnd_; }
 
  private:
   double minimum_ = 0.0;

@@ -38,8 +38,6 @@ Application::~Application() {
 
 Application* Application::Current() { return current.load(); }
 
-void Application::CleanUp() {}
-
 void Application::SetMainPage(std::shared_ptr<Page> page) {
   async::AssertMainThread("Application::SetMainPage");
   if (page == mainPage_) return;

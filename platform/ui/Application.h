@@ -26,8 +26,6 @@ class Application {
   static Application* Current();
 
   ResourceDictionary& Resources() { return resources_; }
-  // Releases what the app keeps for its lifetime; the app overrides it.
-  virtual void CleanUp();
 
   const std::shared_ptr<Page>& MainPage() const { return mainPage_; }
   // Main thread only. Drops the previous main page with its stacks and the modal stack; their

@@ -13,10 +13,4 @@ std::shared_ptr<NotificationServiceExtension> ExtensionClassRegistry::Create(
   return found->second();
 }
 
-std::vector<std::string> ExtensionClassRegistry::ClassNames() const {
-  std::vector<std::string> names;
-  for (const auto& [name, factory] : factories_) names.push_back(name);
-  return names;
-}
-
 }  // namespace platform::ios

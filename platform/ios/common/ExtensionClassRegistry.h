@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/ios/common/NotificationServiceExtension.h"
 
@@ -25,7 +24,6 @@ class ExtensionClassRegistry {
 
   // A new object of the class; null for a name not registered.
   std::shared_ptr<NotificationServiceExtension> Create(std::string_view className) const;
-  std::vector<std::string> ClassNames() const;
 
  private:
   std::map<std::string, Factory, std::less<>> factories_;

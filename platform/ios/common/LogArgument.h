@@ -41,7 +41,6 @@ class LogArgument {
     if (value) data_ = std::string(value->Description());
   }
 
-  bool IsNone() const { return std::holds_alternative<std::monostate>(data_); }
   // "(null)" for none.
   std::string ObjectText() const;
   // The number in 32 or 64 bits; a text reads as its leading integer, none as 0.
