@@ -51,6 +51,11 @@ void ThrowNoValue(const JsonPath& path) {
                   " for a value that is not optional.");
 }
 
+void ThrowMissingMember(const JsonPath& path, std::string_view name) {
+  throw JsonError("JSON object at " + path.ToString() + " lacks its required member \"" +
+                  std::string(name) + "\".");
+}
+
 void ThrowNoJsonForm(const std::type_info& type) {
   throw core::InvalidOperationError("Values of type " + core::DemangledName(type) +
                                     " have no JSON form; ignore the member.");

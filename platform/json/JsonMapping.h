@@ -35,6 +35,7 @@ struct ReadContext {
                                 const boost::json::value& found);
 [[noreturn]] void ThrowOverflow(const JsonPath& path, std::size_t bits);
 [[noreturn]] void ThrowNoValue(const JsonPath& path);
+[[noreturn]] void ThrowMissingMember(const JsonPath& path, std::string_view name);
 // Members of such types (links to other records, colours) have to be ignored.
 [[noreturn]] void ThrowNoJsonForm(const std::type_info& type);
 // "-12" and "7", nothing else.
@@ -117,6 +118,11 @@ boost::json::value WriteThrough(const IJsonConverter& converter, const M& value)
   return converter.Write(json::Box(value));
 }
 
+// Whether the member is read from and written to JSON at all.
+inline bool TravelsInJson(const MemberInfo& info) {
+  return !info.Options.Ignored && !info.Options.ColumnOnly;
+}
+
 template <DescribedRecord T>
 void ReadRecord(const boost::json::value& token, T& out, ReadContext& context) {
   const auto* object = token.if_object();
@@ -125,13 +131,16 @@ void ReadRecord(const boost::json::value& token, T& out, ReadContext& context) {
   UnmappedMembers* unmapped = nullptr;
   ForEachMember<T>([&](auto member, const MemberInfo& info) {
     using M = std::remove_cvref_t<decltype(out.*member.pointer)>;
-    if (info.Options.Ignored) return;
+    if (!TravelsInJson(info)) return;
     if constexpr (std::is_same_v<M, UnmappedMembers>) {
       unmapped = &(out.*member.pointer);
     } else {
       const std::string& name = info.JsonName(naming);
       const boost::json::value* found = object->if_contains(name);
-      if (found == nullptr) return;
+      if (found == nullptr) {
+        if (info.Options.Required) ThrowMissingMember(context.Path, name);
+        return;
+      }
       context.Path.Push(name);
       if (info.Options.Converter) {
         ReadThrough(*info.Options.Converter, *found, out.*member.pointer, context);
@@ -146,7 +155,7 @@ void ReadRecord(const boost::json::value& token, T& out, ReadContext& context) {
   const auto& members = RecordInfo::Of<T>().Members();
   for (const auto& entry : *object) {
     const bool mapped = std::any_of(members.begin(), members.end(), [&](const MemberInfo& m) {
-      return !m.Options.Ignored && m.JsonName(naming) == entry.key();
+      return TravelsInJson(m) && m.JsonName(naming) == entry.key();
     });
     if (!mapped) unmapped->Members.insert_or_assign(entry.key(), entry.value());
   }
@@ -158,7 +167,7 @@ boost::json::value WriteRecord(const T& value, const JsonSettings& settings) {
   const UnmappedMembers* unmapped = nullptr;
   ForEachMember<T>([&](auto member, const MemberInfo& info) {
     using M = std::remove_cvref_t<decltype(value.*member.pointer)>;
-    if (info.Options.Ignored) return;
+    if (!TravelsInJson(info)) return;
     if constexpr (std::is_same_v<M, UnmappedMembers>) {
       unmapped = &(value.*member.pointer);
     } else {

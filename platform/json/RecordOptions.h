@@ -23,6 +23,11 @@ struct MemberOptions {
   bool Ignored = false;
   // Travels in JSON but has no column.
   bool NotStored = false;
+  // Has a column but never travels in JSON: a key the database numbers for rows made on the
+  // device, which the server neither sends nor receives.
+  bool ColumnOnly = false;
+  // A JSON object without the member is a JsonError instead of a record with the default.
+  bool Required = false;
   bool PrimaryKey = false;
   // An integer primary key the database numbers for rows created on the device.
   bool AutoIncrement = false;

@@ -80,6 +80,17 @@ inline RecordOptions RecordOptionsOf(std::type_identity<ServerNamed>) {
   return {.Naming = NamingPolicy::AsDeclared};
 }
 
+// A device-made row: its key never travels, its list must.
+struct Upload {
+  int64_t Id = 0;
+  std::vector<Child> Items;
+  int32_t Count = 0;
+};
+BOOST_DESCRIBE_STRUCT(Upload, (), (Id, Items, Count))
+inline RecordOptions RecordOptionsOf(std::type_identity<Upload>) {
+  return {.Members = {{"Id", {.ColumnOnly = true}}, {"Items", {.Required = true}}}};
+}
+
 class JsonSerializerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -149,6 +160,29 @@ TEST_F(JsonSerializerTest, ReadsUnknownMissingAndNullMembersByTheRules) {
                                    {R"([])", "expected an object"}}) {
     try {
       serializer_.Deserialize<Settings>(text);
+      ADD_FAILURE() << text;
+    } catch (const JsonError& error) {
+      EXPECT_NE(std::string(error.what()).find(fragment), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST_F(JsonSerializerTest, RequiredMembersMustBeThereAndColumnOnlyMembersNeverTravel) {
+  EXPECT_EQ(serializer_.Serialize(Upload{5, {{1, "a"}}, 2}),
+            R"({"items":[{"id":1,"label":"a"}],"count":2})");
+  const auto read = serializer_.Deserialize<Upload>(R"({"id":9,"items":[],"count":3})");
+  EXPECT_EQ(read.Id, 0);
+  EXPECT_EQ(read.Count, 3);
+
+  struct Case {
+    const char* text;
+    const char* fragment;
+  };
+  for (const auto& [text, fragment] : std::initializer_list<Case>{
+           {R"([{"items":[]},{"count":1}])", "at $[1] lacks its required member \"items\""},
+           {R"([{"items":null}])", "null at $[0].items"}}) {
+    try {
+      serializer_.Deserialize<std::vector<Upload>>(text);
       ADD_FAILURE() << text;
     } catch (const JsonError& error) {
       EXPECT_NE(std::string(error.what()).find(fragment), std::string::npos) << error.what();

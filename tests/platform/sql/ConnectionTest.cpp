@@ -119,6 +119,13 @@ TEST_F(ConnectionTest, NumbersDeviceCreatedRows) {
   EXPECT_EQ(first.Number, 1);
   EXPECT_EQ(second.Number, 2);
   EXPECT_EQ(db_.Get<LocalNote>(2).Text, "b");
+
+  // A key kept out of JSON still has its column.
+  db_.CreateTable<DeviceCounter>();
+  DeviceCounter counter{0, 4};
+  db_.Insert(counter);
+  EXPECT_EQ(counter.Id, 1);
+  EXPECT_EQ(db_.Get<DeviceCounter>(1).Number, 4);
 }
 
 TEST_F(ConnectionTest, TablesWithoutKeyAreReadAndWrittenButNotAddressedByKey) {

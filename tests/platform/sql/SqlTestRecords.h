@@ -84,6 +84,16 @@ inline json::RecordOptions RecordOptionsOf(std::type_identity<LocalNote>) {
   return {.Members = {{"Number", {.PrimaryKey = true, .AutoIncrement = true}}}};
 }
 
+// Numbered by the database, and the number stays on the device.
+struct DeviceCounter {
+  int64_t Id = 0;
+  int32_t Number = 0;
+};
+BOOST_DESCRIBE_STRUCT(DeviceCounter, (), (Id, Number))
+inline json::RecordOptions RecordOptionsOf(std::type_identity<DeviceCounter>) {
+  return {.Members = {{"Id", {.ColumnOnly = true, .PrimaryKey = true, .AutoIncrement = true}}}};
+}
+
 struct Unkeyed {
   std::string Name;
   int32_t Version = 0;
