@@ -113,8 +113,9 @@ struct LoopbackServer::Impl {
   std::unique_ptr<httplib::SSLServer> Server;
 };
 
-LoopbackServer::LoopbackServer(const ServerCertificate& certificate, int port)
-    : impl_(std::make_unique<Impl>()) {
+LoopbackServer::LoopbackServer(const ServerCertificate& certificate, int port,
+                               LoopbackOptions options)
+    : impl_(std::make_unique<Impl>()), options_(options) {
   std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>> certificateBio(BIO_new_mem_buf(
       certificate.CertificatePem.data(), static_cast<int>(certificate.CertificatePem.size())));
   std::unique_ptr<X509, Deleter<X509, X509_free>> x509(
@@ -135,6 +136,7 @@ LoopbackServer::LoopbackServer(const ServerCertificate& certificate, int port)
   server.set_keep_alive_timeout(1);
   // Each open connection holds a worker until it goes idle, so allow a good number at once.
   server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+  if (options_.MaxBodyBytes > 0) server.set_payload_max_length(options_.MaxBodyBytes);
   const auto handle = [this](const httplib::Request& in, httplib::Response& out) {
     ReceivedRequest request;
     request.Method = in.method;
@@ -197,14 +199,19 @@ std::vector<ReceivedRequest> LoopbackServer::Requests() const {
 
 size_t LoopbackServer::RequestCount() const {
   std::lock_guard lock(mutex_);
-  return received_.size();
+  return requestCount_;
+}
+
+void LoopbackServer::Record(const ReceivedRequest& request) {
+  ++requestCount_;
+  if (options_.KeepRequests) received_.push_back(request);
 }
 
 Reply LoopbackServer::Answer(ReceivedRequest& request) {
   std::unique_lock lock(mutex_);
   if (auto queue = scripted_.find({request.Method, request.Path});
       queue != scripted_.end() && !queue->second.empty()) {
-    received_.push_back(request);
+    Record(request);
     Reply reply = std::move(queue->second.front());
     queue->second.pop_front();
     return reply;
@@ -238,12 +245,17 @@ Reply LoopbackServer::Answer(ReceivedRequest& request) {
   }
   if (best != nullptr) {
     request.PathValues = std::move(bestValues);
-    received_.push_back(request);
+    Record(request);
     const Handler handler = best->Handle;
     lock.unlock();
-    return handler(request);
+    try {
+      return handler(request);
+    } catch (...) {
+      // The failure's text stays on the server: it may hold what the client must not see.
+      return Reply::Plain(500, "The server could not answer the request.");
+    }
   }
-  received_.push_back(request);
+  Record(request);
   return Reply::Plain(404, "No route for " + request.Method + " " + request.Path);
 }
 

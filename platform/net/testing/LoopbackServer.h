@@ -55,15 +55,26 @@ struct Reply {
   static Reply Dropped();
 };
 
+// What a server keeps of its requests and what it accepts.
+struct LoopbackOptions {
+  // Every request, body included, is kept for Requests(); a long-running server turns this off
+  // so its memory does not grow with each request.
+  bool KeepRequests = true;
+  // A larger body is answered 413 before any route sees it; 0 accepts any size.
+  std::size_t MaxBodyBytes = 0;
+};
+
 // An HTTPS server on 127.0.0.1, running on threads of its own from
 // construction to destruction. Requests are answered from the queue of scripted replies of
-// their method and path first, then by the matching route, else with 404.
+// their method and path first, then by the matching route, else with 404. A route handler that
+// throws is answered 500 with a plain body that says nothing of the failure.
 class LoopbackServer {
  public:
   using Handler = std::function<Reply(const ReceivedRequest&)>;
 
   // port 0 takes an ephemeral port; a fixed one suits a server that clients find by address.
-  explicit LoopbackServer(const ServerCertificate& certificate, int port = 0);
+  explicit LoopbackServer(const ServerCertificate& certificate, int port = 0,
+                          LoopbackOptions options = {});
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -77,7 +88,9 @@ class LoopbackServer {
   // Answers the next request of exactly this method and decoded path with reply.
   void Enqueue(std::string method, std::string path, Reply reply);
 
+  // Empty unless the options keep requests.
   std::vector<ReceivedRequest> Requests() const;
+  // Every request answered so far, kept or not.
   size_t RequestCount() const;
 
   void Stop();
@@ -91,9 +104,12 @@ class LoopbackServer {
   };
 
   Reply Answer(ReceivedRequest& request);
+  // Counts the request and keeps it when the options say so; the lock is held.
+  void Record(const ReceivedRequest& request);
   bool WaitUnlessStopping(std::chrono::milliseconds delay);
 
   std::unique_ptr<Impl> impl_;
+  LoopbackOptions options_;
   int port_ = 0;
   mutable std::mutex mutex_;
   std::condition_variable stopping_;
@@ -101,6 +117,7 @@ class LoopbackServer {
   std::vector<RouteEntry> routes_;
   std::map<std::pair<std::string, std::string>, std::deque<Reply>> scripted_;
   std::vector<ReceivedRequest> received_;
+  size_t requestCount_ = 0;
   std::thread thread_;
 };
 

@@ -157,6 +157,36 @@ TEST_F(HttpClientTest, AServerCanListenOnAGivenPort) {
   EXPECT_EQ(Send(MakeClient(), HttpRequest(HttpMethod::Get, "a")).StatusCode, 404);
 }
 
+TEST_F(HttpClientTest, AServerCanKeepNothingLimitBodiesAndAnswerFailingRoutes) {
+  server.reset();
+  server = std::make_unique<testing::LoopbackServer>(
+      Authority().IssueServerCertificate(), 0,
+      testing::LoopbackOptions{.KeepRequests = false, .MaxBodyBytes = 16});
+  server->Route("POST", "/echo",
+                [](const ReceivedRequest& request) { return Reply::Plain(200, request.Body); });
+  server->Route("GET", "/fails",
+                [](const ReceivedRequest&) -> Reply { throw std::runtime_error("secret detail"); });
+  const HttpClient client = MakeClient();
+
+  HttpRequest small(HttpMethod::Post, "echo");
+  small.SetContent(HttpContent::Text(std::string(16, 'a')));
+  EXPECT_EQ(Send(client, small).Text(), std::string(16, 'a'));
+  HttpRequest large(HttpMethod::Post, "echo");
+  large.SetContent(HttpContent::Text(std::string(17, 'a')));
+  EXPECT_EQ(Send(client, large).StatusCode, 413);
+
+  const HttpResponse failed = Send(client, HttpRequest(HttpMethod::Get, "fails"));
+  EXPECT_EQ(failed.StatusCode, 500);
+  EXPECT_EQ(failed.Text().find("secret"), std::string::npos);
+  for (const auto& [name, value] : failed.Headers.Fields()) {
+    EXPECT_EQ(value.find("secret"), std::string::npos) << name;
+  }
+  // The request still gets its answer after a failing one.
+  EXPECT_EQ(Send(client, small).StatusCode, 200);
+  EXPECT_TRUE(server->Requests().empty());
+  EXPECT_EQ(server->RequestCount(), 3u);
+}
+
 TEST_F(HttpClientTest, ErrorStatusesAndRedirectsAreRepliesNotFollowed) {
   server->Enqueue("GET", "/missing", Reply::Plain(404, "no such item"));
   Reply moved = Reply::Plain(302);
