@@ -5,15 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/DateTime.h"
+
 namespace velkaro {
 
-// A server record with optional measured values.
+// A record of the server's time window around now, with its two optional dates.
 struct DataRecord07 {
   std::optional<int32_t> OptionalNumber{};
   std::optional<std::string> Ref1{};
-  std::optional<double> Optional1{};
+  std::optional<platform::core::DateTime> Optional1{};
   int32_t Number{};
-  std::optional<double> Optional2{};
+  std::optional<platform::core::DateTime> Optional2{};
   std::optional<std::string> Ref2{};
   std::optional<std::string> Ref3{};
 };

@@ -52,6 +52,8 @@ struct MainEntityRecord {
   std::optional<std::string> Ref4{};
   std::optional<platform::core::DateTime> Date12{};
   std::optional<std::string> Ref5{};
+  // The id of the entity's subject (a TextMappedRecord's Number64).
+  std::optional<int64_t> SubjectId{};
   // Links set by the record joins.
   std::shared_ptr<const DataRecord43> Ref6{};
   std::shared_ptr<const EventRecord> Ref7{};
@@ -77,8 +79,8 @@ struct MainEntityRecord {
 BOOST_DESCRIBE_STRUCT(MainEntityRecord, (),
                       (Number1, Ref1, OptionalNumber1, Ref2, Date1, Category, Date2, Date3, Date4,
                        Date5, Variant, State, Ref3, OptionalNumber2, Kind, Date6, Date7, Date8,
-                       Date9, Date10, Date11, Ref4, Date12, Ref5, Ref6, Ref7, Text1, Text2,
-                       MarkerColor, Ref8))
+                       Date9, Date10, Date11, Ref4, Date12, Ref5, SubjectId, Ref6, Ref7, Text1,
+                       Text2, MarkerColor, Ref8))
 
 inline platform::json::RecordOptions RecordOptionsOf(std::type_identity<MainEntityRecord>) {
   return {.Members = {{"Number1", {.PrimaryKey = true}},

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/json/RecordOptions.h"
+
 namespace velkaro {
 
 // One page of a paged reply. Paging goes on while a page holds at least PageSize items.
@@ -18,5 +20,11 @@ struct PageEnvelope {
 
   BOOST_DESCRIBE_CLASS(PageEnvelope, (), (TotalCount, Page, PageSize, Items), (), ())
 };
+
+// A page without its list is no page: reading it fails instead of ending a download early.
+template <class Item>
+platform::json::RecordOptions RecordOptionsOf(std::type_identity<PageEnvelope<Item>>) {
+  return {.Members = {{"Items", {.Required = true}}}};
+}
 
 }  // namespace velkaro

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/json/RecordOptions.h"
+
 namespace velkaro {
 
 // A page reply with a fourth number ahead of the items.
@@ -17,5 +19,11 @@ struct PageEnvelope4 {
 
   BOOST_DESCRIBE_CLASS(PageEnvelope4, (), (TotalCount, Page, PageSize, Number4, Items), (), ())
 };
+
+// A page without its list is no page: reading it fails instead of ending a download early.
+template <class Item>
+platform::json::RecordOptions RecordOptionsOf(std::type_identity<PageEnvelope4<Item>>) {
+  return {.Members = {{"Items", {.Required = true}}}};
+}
 
 }  // namespace velkaro

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/json/RecordOptions.h"
+
 namespace velkaro {
 
 // A record whose key is shown through a fixed mapping of eight keys to texts of the text
@@ -21,5 +23,9 @@ struct TextMappedRecord {
 };
 
 BOOST_DESCRIBE_STRUCT(TextMappedRecord, (), (Number64, Key, Flag))
+
+inline platform::json::RecordOptions RecordOptionsOf(std::type_identity<TextMappedRecord>) {
+  return {.Members = {{"Number64", {.PrimaryKey = true}}}};
+}
 
 }  // namespace velkaro

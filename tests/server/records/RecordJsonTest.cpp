@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include "RecordSamples.h"
 #include "platform/json/JsonSerializer.h"
+
+#include "platform/json/JsonError.h"
+#include "server/records/ActionEntriesReply.h"
+#include "server/records/ChartReplyA.h"
+#include "server/records/ChartReplyB.h"
+#include "server/records/ChartReplyD.h"
+#include "server/records/ChartReplyF.h"
 #include "server/records/ChildValueRecord.h"
 #include "server/records/CounterRecord.h"
 #include "server/records/DataRecord07.h"
@@ -16,7 +24,10 @@
 #include "server/records/DataRecord43.h"
 #include "server/records/DetailRecord.h"
 #include "server/records/DistributionRecord.h"
+#include "server/records/EntriesReply.h"
+#include "server/records/ErrorReplyRecord.h"
 #include "server/records/EventRecord.h"
+#include "server/records/EventsReply.h"
 #include "server/records/FlattenedRow.h"
 #include "server/records/KeyedDateRecord.h"
 #include "server/records/KeyedIntRecordA.h"
@@ -35,6 +46,8 @@
 #include "server/records/MeasurementRecordB.h"
 #include "server/records/PageEnvelope.h"
 #include "server/records/PageEnvelope4.h"
+#include "server/records/ParentValueList.h"
+#include "server/records/RecentSeriesReply.h"
 #include "server/records/RightsSet.h"
 #include "server/records/StatusEntryRecord.h"
 #include "server/records/StringSetRecord.h"
@@ -42,6 +55,7 @@
 #include "server/records/TextMappedRecord.h"
 #include "server/records/TimePoint.h"
 #include "server/records/TokenReply.h"
+#include "server/records/WorkspaceInfo.h"
 
 namespace velkaro {
 namespace {
@@ -57,7 +71,9 @@ using Records = ::testing::Types<
     KeyedIntRecordG, DataRecord36, KeyedIntRecordH, MeasurementRecordA, DataRecord40, DataRecord41,
     MeasurementRecordB, DataRecord43, KeyedIntRecordI, TextKeyItem, TextKeyList,
     PageEnvelope<MainEntityRecord>, PageEnvelope<EventRecord>, PageEnvelope4<DataRecord07>,
-    MainEntityRecord, EventRecord, TextMappedRecord, DetailRecord, RightsSet, TimePoint>;
+    MainEntityRecord, EventRecord, TextMappedRecord, DetailRecord, RightsSet, TimePoint,
+    WorkspaceInfo, ErrorReplyRecord, ActionEntriesReply, ChartReplyA, ChartReplyB, ChartReplyD,
+    ChartReplyF, RecentSeriesReply, EntriesReply, EventsReply, ParentValueRecord, ParentValueList>;
 TYPED_TEST_SUITE(RecordJsonTest, Records);
 
 TYPED_TEST(RecordJsonTest, EveryMemberSurvivesARoundTrip) {
@@ -70,9 +86,16 @@ TYPED_TEST(RecordJsonTest, EveryMemberSurvivesARoundTrip) {
   EXPECT_FALSE(testing::SameRecord(sample, TypeParam{})) << json;
 }
 
+// Except the lists a reply is nothing without, which must be there.
 TYPED_TEST(RecordJsonTest, MissingMembersKeepANewRecordsValues) {
   const platform::json::JsonSerializer serializer;
-  EXPECT_TRUE(testing::SameRecord(serializer.Deserialize<TypeParam>("{}"), TypeParam{}));
+  const auto& members = platform::json::RecordInfo::Of<TypeParam>().Members();
+  if (std::any_of(members.begin(), members.end(),
+                  [](const auto& member) { return member.Options.Required; })) {
+    EXPECT_THROW(serializer.Deserialize<TypeParam>("{}"), platform::json::JsonError);
+  } else {
+    EXPECT_TRUE(testing::SameRecord(serializer.Deserialize<TypeParam>("{}"), TypeParam{}));
+  }
 }
 
 TEST(RecordJsonNamesTest, TokenReplyReadsTheTokenProtocolsNames) {
@@ -81,6 +104,15 @@ TEST(RecordJsonNamesTest, TokenReplyReadsTheTokenProtocolsNames) {
   EXPECT_EQ(reply.AccessToken, "abc");
   EXPECT_EQ(reply.ExpiresIn, 3600);
   EXPECT_EQ(reply.Ref2, "bearer");
+}
+
+TEST(RecordJsonNamesTest, TheDeviceNumberOfACounterStaysOutOfJson) {
+  CounterRecord counter;
+  counter.Id = 12;
+  const std::string json = platform::json::JsonSerializer().Serialize(counter);
+  EXPECT_EQ(json.find("\"id\""), std::string::npos) << json;
+  EXPECT_EQ(json.find("12"), std::string::npos) << json;
+  EXPECT_TRUE(json.starts_with(R"({"number1":0,)")) << json;
 }
 
 TEST(RecordJsonNamesTest, JoinedLinksAndColoursStayOutOfJson) {

@@ -14,7 +14,8 @@
 #include "platform/core/Enum.h"
 #include "platform/json/RecordInfo.h"
 
-// Records filled with a distinct, non-default value in every member that travels, and compared
+// Records filled with a distinct, non-default value in every member that travels (keys the
+// database numbers stay at their default), and compared
 // member by member, so a round trip shows any member that got lost or changed.
 namespace velkaro::testing {
 
@@ -35,7 +36,8 @@ void FillRecord(T& record, int& seed) {
   const auto& members = platform::json::RecordInfo::Of<T>().Members();
   std::size_t index = 0;
   boost::mp11::mp_for_each<platform::json::RecordMembers<T>>([&](auto member) {
-    if (!members[index++].Options.Ignored) Fill(record.*member.pointer, seed);
+    const auto& options = members[index++].Options;
+    if (!options.Ignored && !options.ColumnOnly) Fill(record.*member.pointer, seed);
   });
 }
 

@@ -13,6 +13,7 @@
 #include "server/records/EventRecord.h"
 #include "server/records/FlattenedRow.h"
 #include "server/records/MainEntityRecord.h"
+#include "server/records/TextMappedRecord.h"
 
 namespace velkaro {
 namespace {
@@ -53,6 +54,8 @@ TEST_F(RecordTablesTest, EveryStoredRecordKeepsItsMembersInItsTable) {
   ExpectStoredAndReadBack<FlattenedRow>();
   ExpectStoredAndReadBack<CounterRecord>();
   ExpectStoredAndReadBack<DataRecord24>();
+  ExpectStoredAndReadBack<TextMappedRecord>();
+  ExpectStoredAndReadBack<DetailRecord>();
 }
 
 TEST_F(RecordTablesTest, KeyedRecordsAreReplacedByTheirKey) {
@@ -75,6 +78,27 @@ TEST_F(RecordTablesTest, KeyedRecordsAreReplacedByTheirKey) {
   event.Status = std::string(EventRecord::StatusC);
   connection_->InsertOrReplace(event);
   EXPECT_EQ(connection_->Get<EventRecord>(std::string("E-1")).Status, EventRecord::StatusC);
+
+  connection_->CreateTable<TextMappedRecord>();
+  connection_->InsertOrReplace(TextMappedRecord{9007199254740993, "group1", true});
+  connection_->InsertOrReplace(TextMappedRecord{9007199254740993, "group2", false});
+  EXPECT_EQ(connection_->Get<TextMappedRecord>(int64_t{9007199254740993}).Key, "group2");
+}
+
+TEST_F(RecordTablesTest, CountersMadeOnTheDeviceAreNumberedAndAddressedOneByOne) {
+  connection_->CreateTable<CounterRecord>();
+  CounterRecord first;
+  first.Number1 = 5;
+  CounterRecord second = first;
+  connection_->Insert(first);
+  connection_->Insert(second);
+  EXPECT_EQ(second.Id, first.Id + 1);
+  second.Flag = true;
+  EXPECT_EQ(connection_->Update(second), 1);
+  EXPECT_EQ(connection_->Delete(first), 1);
+  const auto rows = connection_->Table<CounterRecord>().ToList();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(rows[0].Flag);
 }
 
 }  // namespace
