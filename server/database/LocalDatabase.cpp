@@ -1,0 +1,133 @@
+#include "server/database/LocalDatabase.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <boost/mp11/algorithm.hpp>
+#include <mutex>
+#include <string>
+#include <type_traits>
+
+#include "platform/cache/ObjectCache.h"
+#include "platform/core/Error.h"
+#include "platform/ios/common/DeviceFolders.h"
+#include "platform/locator/Locator.h"
+#include "platform/sql/SqlError.h"
+#include "server/database/LastSyncEntry.h"
+#include "server/database/LocalDataTables.h"
+#include "server/database/SchemaMarker.h"
+#include "settings/AppObjectCache.h"
+
+namespace velkaro {
+namespace {
+
+using platform::sql::SqlError;
+using platform::sql::SqlErrorKind;
+
+// The marker first, then the data tables, for dropping and creating alike.
+using AllTables = boost::mp11::mp_push_front<LocalDataTables, SchemaMarker>;
+
+template <class Fn>
+void ForEachTable(Fn fn) {
+  boost::mp11::mp_for_each<boost::mp11::mp_transform<std::type_identity, AllTables>>(fn);
+}
+
+std::shared_ptr<platform::locator::Logger> Log() {
+  return platform::locator::Locator::Current().GetLogger<LocalDatabase>();
+}
+
+bool HasCurrentMarker(platform::sql::Connection& connection) {
+  connection.CreateTable<SchemaMarker>();
+  const auto rows = connection.Table<SchemaMarker>().ToList();
+  return std::any_of(rows.begin(), rows.end(), [](const SchemaMarker& row) {
+    return row.Name == LocalDatabase::MarkerName && row.Version == LocalDatabase::SchemaVersion;
+  });
+}
+
+// A marker table without the marker's columns is one that does not map, like a row that does
+// not fit its members.
+bool CountsAsMissingMarker(const SqlError& error) {
+  return error.Kind() == SqlErrorKind::NoSuchTable || error.Kind() == SqlErrorKind::Mismatch ||
+         (error.Kind() == SqlErrorKind::Other && error.Message().starts_with("no such column"));
+}
+
+void RemoveDatabaseFiles(const std::filesystem::path& path) {
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    std::filesystem::path file = path;
+    file += suffix;
+    std::filesystem::remove(file);
+  }
+}
+
+// Requested, not awaited: the launch goes on whether or not the cache manages it.
+void ForgetLastSync() {
+  try {
+    AppObjectCache::EnsureInitialized();
+    platform::cache::ObjectCache::UserAccount().Invalidate(std::string(LastSyncEntry::Key));
+  } catch (const std::exception& error) {
+    Log()->Warn(error, "The start date of the synchronisation could not be forgotten.");
+  }
+}
+
+std::atomic<platform::sql::Connection*>& Shared() {
+  // Open for the life of the process: pool threads may still use it while the process ends.
+  static std::atomic<platform::sql::Connection*> connection{nullptr};
+  return connection;
+}
+
+}  // namespace
+
+std::filesystem::path LocalDatabase::DatabasePath() {
+  return platform::ios::DeviceFolders::Documents() /
+         (std::filesystem::path(FolderPart1) / FolderPart2) / FileName;
+}
+
+void LocalDatabase::InitializeDatabase() {
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
+  if (Shared().load() != nullptr) {
+    throw platform::core::InvalidOperationError("The local database is initialised already.");
+  }
+  Shared().store(OpenChecked(DatabasePath()).release());
+}
+
+platform::sql::Connection& LocalDatabase::Connection() {
+  platform::sql::Connection* connection = Shared().load();
+  if (connection == nullptr) {
+    throw platform::core::InvalidOperationError("The local database is not initialised yet.");
+  }
+  return *connection;
+}
+
+std::unique_ptr<platform::sql::Connection> LocalDatabase::OpenChecked(
+    const std::filesystem::path& path) {
+  Log()->Info("Opening the local database.");
+  std::filesystem::create_directories(path.parent_path());
+  auto connection = std::make_unique<platform::sql::Connection>(path.string());
+  bool current = false;
+  try {
+    current = HasCurrentMarker(*connection);
+  } catch (const SqlError& error) {
+    if (error.Kind() == SqlErrorKind::Corrupt) {
+      Log()->Warn(error, "The local database file is damaged; it is started afresh.");
+      connection.reset();
+      RemoveDatabaseFiles(path);
+      connection = std::make_unique<platform::sql::Connection>(path.string());
+    } else if (!CountsAsMissingMarker(error)) {
+      throw;
+    }
+  }
+  if (!current) {
+    Log()->Info("The local tables belong to another schema; they are made again.");
+    ForgetLastSync();
+    ForEachTable([&](auto type) { connection->DropTable<typename decltype(type)::type>(); });
+  }
+  Log()->Info("Creating the local tables.");
+  ForEachTable([&](auto type) { connection->CreateTable<typename decltype(type)::type>(); });
+  connection->InsertOrReplace(SchemaMarker{std::string(MarkerName), SchemaVersion});
+  Log()->Info(fmt::format("The local database has schema version {}.", SchemaVersion));
+  return connection;
+}
+
+}  // namespace velkaro
