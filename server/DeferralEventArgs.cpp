@@ -1,0 +1,21 @@
+#include "server/DeferralEventArgs.h"
+
+#include "platform/async/WhenAll.h"
+
+namespace velkaro {
+
+void DeferralEventArgs::AddTask(platform::async::Task<> task) const {
+  std::lock_guard lock(mutex_);
+  tasks_.push_back(std::move(task));
+}
+
+std::vector<platform::async::Task<>> DeferralEventArgs::Tasks() const {
+  std::lock_guard lock(mutex_);
+  return tasks_;
+}
+
+platform::async::Task<> DeferralEventArgs::WaitAllAsync() const {
+  return platform::async::WhenAll(Tasks());
+}
+
+}  // namespace velkaro
