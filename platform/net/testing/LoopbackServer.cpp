@@ -64,6 +64,12 @@ std::vector<std::string> RawSegments(std::string_view path) {
   return segments;
 }
 
+// Each worker serves one request at a time, so the start of the current one is per thread.
+std::chrono::steady_clock::time_point& RequestStart() {
+  thread_local std::chrono::steady_clock::time_point start;
+  return start;
+}
+
 template <class T, void (*Free)(T*)>
 struct Deleter {
   void operator()(T* p) const { Free(p); }
@@ -137,6 +143,27 @@ LoopbackServer::LoopbackServer(const ServerCertificate& certificate, int port,
   // Each open connection holds a worker until it goes idle, so allow a good number at once.
   server.new_task_queue = [] { return new httplib::ThreadPool(32); };
   if (options_.MaxBodyBytes > 0) server.set_payload_max_length(options_.MaxBodyBytes);
+  if (options_.RefusalReply) {
+    // Refusals the library makes itself come without a body.
+    server.set_error_handler(httplib::Server::HandlerWithResponse(
+        [this](const httplib::Request&, httplib::Response& out) {
+          if (!out.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+          const Reply reply = options_.RefusalReply(out.status);
+          out.set_content(reply.Body, reply.ContentType);
+          return httplib::Server::HandlerResponse::Handled;
+        }));
+  }
+  if (options_.Answered) {
+    server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+      RequestStart() = std::chrono::steady_clock::now();
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server.set_logger([this](const httplib::Request& in, const httplib::Response& out) {
+      const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
+          std::chrono::steady_clock::now() - RequestStart());
+      options_.Answered(in.method, in.path, out.status, elapsed);
+    });
+  }
   const auto handle = [this](const httplib::Request& in, httplib::Response& out) {
     ReceivedRequest request;
     request.Method = in.method;
@@ -252,11 +279,21 @@ Reply LoopbackServer::Answer(ReceivedRequest& request) {
       return handler(request);
     } catch (...) {
       // The failure's text stays on the server: it may hold what the client must not see.
-      return Reply::Plain(500, "The server could not answer the request.");
+      return Refusal(500, "The server could not answer the request.");
     }
   }
   Record(request);
-  return Reply::Plain(404, "No route for " + request.Method + " " + request.Path);
+  lock.unlock();
+  return Refusal(404, "No route for " + request.Method + " " + request.Path);
+}
+
+Reply LoopbackServer::Refusal(int status, std::string text) const {
+  if (options_.RefusalReply) {
+    Reply reply = options_.RefusalReply(status);
+    reply.Status = status;
+    return reply;
+  }
+  return Reply::Plain(status, std::move(text));
 }
 
 bool LoopbackServer::WaitUnlessStopping(std::chrono::milliseconds delay) {

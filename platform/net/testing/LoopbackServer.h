@@ -62,6 +62,14 @@ struct LoopbackOptions {
   bool KeepRequests = true;
   // A larger body is answered 413 before any route sees it; 0 accepts any size.
   std::size_t MaxBodyBytes = 0;
+  // The reply to the server's own refusals (no route 404, too large 413, a failing route 500),
+  // whose status it keeps; plain texts when not set.
+  std::function<Reply(int status)> RefusalReply;
+  // Told of every answered request: method, decoded path without query, status, and the time
+  // from the request's head to its answer.
+  std::function<void(const std::string& method, const std::string& path, int status,
+                     std::chrono::microseconds elapsed)>
+      Answered;
 };
 
 // An HTTPS server on 127.0.0.1, running on threads of its own from
@@ -107,6 +115,7 @@ class LoopbackServer {
   // Counts the request and keeps it when the options say so; the lock is held.
   void Record(const ReceivedRequest& request);
   bool WaitUnlessStopping(std::chrono::milliseconds delay);
+  Reply Refusal(int status, std::string text) const;
 
   std::unique_ptr<Impl> impl_;
   LoopbackOptions options_;

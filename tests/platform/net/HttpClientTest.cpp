@@ -158,10 +158,25 @@ TEST_F(HttpClientTest, AServerCanListenOnAGivenPort) {
 }
 
 TEST_F(HttpClientTest, AServerCanKeepNothingLimitBodiesAndAnswerFailingRoutes) {
+  std::mutex mutex;
+  std::vector<std::string> answered;
   server.reset();
   server = std::make_unique<testing::LoopbackServer>(
       Authority().IssueServerCertificate(), 0,
-      testing::LoopbackOptions{.KeepRequests = false, .MaxBodyBytes = 16});
+      testing::LoopbackOptions{
+          .KeepRequests = false,
+          .MaxBodyBytes = 16,
+          .RefusalReply =
+              [](int status) {
+                return Reply::Json(R"({"refused":)" + std::to_string(status) + "}");
+              },
+          .Answered =
+              [&](const std::string& method, const std::string& path, int status,
+                  std::chrono::microseconds elapsed) {
+                std::lock_guard lock(mutex);
+                answered.push_back(method + " " + path + " " + std::to_string(status));
+                EXPECT_GE(elapsed.count(), 0);
+              }});
   server->Route("POST", "/echo",
                 [](const ReceivedRequest& request) { return Reply::Plain(200, request.Body); });
   server->Route("GET", "/fails",
@@ -173,10 +188,16 @@ TEST_F(HttpClientTest, AServerCanKeepNothingLimitBodiesAndAnswerFailingRoutes) {
   EXPECT_EQ(Send(client, small).Text(), std::string(16, 'a'));
   HttpRequest large(HttpMethod::Post, "echo");
   large.SetContent(HttpContent::Text(std::string(17, 'a')));
-  EXPECT_EQ(Send(client, large).StatusCode, 413);
+  const HttpResponse tooLarge = Send(client, large);
+  EXPECT_EQ(tooLarge.StatusCode, 413);
+  EXPECT_EQ(tooLarge.Text(), R"({"refused":413})");
+  const HttpResponse unknown = Send(client, HttpRequest(HttpMethod::Get, "nowhere?a=1"));
+  EXPECT_EQ(unknown.StatusCode, 404);
+  EXPECT_EQ(unknown.Text(), R"({"refused":404})");
 
   const HttpResponse failed = Send(client, HttpRequest(HttpMethod::Get, "fails"));
   EXPECT_EQ(failed.StatusCode, 500);
+  EXPECT_EQ(failed.Text(), R"({"refused":500})");
   EXPECT_EQ(failed.Text().find("secret"), std::string::npos);
   for (const auto& [name, value] : failed.Headers.Fields()) {
     EXPECT_EQ(value.find("secret"), std::string::npos) << name;
@@ -184,7 +205,18 @@ TEST_F(HttpClientTest, AServerCanKeepNothingLimitBodiesAndAnswerFailingRoutes) {
   // The request still gets its answer after a failing one.
   EXPECT_EQ(Send(client, small).StatusCode, 200);
   EXPECT_TRUE(server->Requests().empty());
-  EXPECT_EQ(server->RequestCount(), 3u);
+  EXPECT_EQ(server->RequestCount(), 4u);
+  // The last line is written just after its reply has gone out.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < giveUp) {
+    std::lock_guard lock(mutex);
+    if (answered.size() >= 5) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(answered,
+            (std::vector<std::string>{"POST /echo 200", "POST /echo 413", "GET /nowhere 404",
+                                      "GET /fails 500", "POST /echo 200"}));
 }
 
 TEST_F(HttpClientTest, ErrorStatusesAndRedirectsAreRepliesNotFollowed) {
