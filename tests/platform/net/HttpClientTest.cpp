@@ -208,9 +208,11 @@ TEST_F(HttpClientTest, AServerCanKeepNothingLimitBodiesAndAnswerFailingRoutes) {
   EXPECT_EQ(server->RequestCount(), 4u);
   // The last line is written just after its reply has gone out.
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (std::chrono::steady_clock::now() < giveUp) {
+  const auto answeredCount = [&] {
     std::lock_guard lock(mutex);
-    if (answered.size() >= 5) break;
+    return answered.size();
+  };
+  while (answeredCount() < 5 && std::chrono::steady_clock::now() < giveUp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   std::lock_guard lock(mutex);
