@@ -8,10 +8,10 @@ namespace velkaro {
 
 // A workspace the user may open: the text its token request sends, and how it is named.
 struct WorkspaceInfo {
-  // Sent with the token request of an open workspace.
+  // Sent with the token request while the workspace is open; the user's key in it.
   std::optional<std::string> RefreshText{};
-  // The user's key in the workspace.
   std::optional<std::string> Ref2{};
+  // What the user sees of it.
   std::optional<std::string> DisplayName{};
 };
 

@@ -1,0 +1,205 @@
+#include "tools/devserver/FixtureData.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <map>
+#include <string_view>
+
+#include "platform/core/Enum.h"
+#include "platform/core/Error.h"
+#include "platform/core/TimeSpan.h"
+#include "tools/devserver/FixtureRandom.h"
+
+namespace velkaro::devserver {
+namespace {
+
+using platform::core::DateTime;
+using platform::core::TimeSpan;
+
+constexpr std::array<std::string_view, 12> kNames = {"Amber", "Birch",   "Cedar",   "Dawn",
+                                                     "Ember", "Fern",    "Gale",    "Heath",
+                                                     "Iris",  "Juniper", "Kestrel", "Linden"};
+
+// Five of them as the mapping writes them, three in other cases: keys match after folding.
+constexpr std::array<std::string_view, 12> kSubjectKeys = {
+    "unassigned", "assigned", "Removed",    "group1",     "GROUP2",     "group3",
+    "group4",     "Level5",   "North barn", "South barn", "East field", "West field"};
+
+struct Parameter {
+  std::string_view Name;
+  double Value;
+};
+
+// The parameter groups and their members with the callers' defaults.
+constexpr std::array<Parameter, 21> kStandardParameters = {
+    {{"DayCountLimit", 21},     {"DateAgeLimit", 14},
+     {"DayCountRangeLow", 40},  {"DayCountRangeHigh", 200},
+     {"ElapsedDaysLimit", 266}, {"Flag6020", 0},
+     {"Value6021", 14},         {"Value6022", 14},
+     {"Value6023", -1},         {"Value6024", -1},
+     {"Value6025", -1},         {"Value6026", -1},
+     {"Value6027", -1},         {"Value6028", -1},
+     {"Flag6029", 0},           {"Flag6030", 0},
+     {"Flag6501", 0},           {"Value6502", 0},
+     {"TrendOffset", 80},       {"TrendScale", -60},
+     {"Value7000", 2}}};
+
+DateTime Before(DateTime reference, FixtureRandom& random, TimeSpan range) {
+  return reference.AddTicks(-random.Below(range.Ticks()));
+}
+
+std::optional<DateTime> MaybeBefore(DateTime reference, FixtureRandom& random, TimeSpan range) {
+  if (!random.Chance(60)) return std::nullopt;
+  return Before(reference, random, range);
+}
+
+template <class E>
+E AnyOf(FixtureRandom& random, size_t skip = 0) {
+  const auto& members = platform::core::EnumInfo::Of<E>().Members();
+  return static_cast<E>(
+      members[skip + static_cast<size_t>(random.Below(static_cast<int64_t>(members.size() - skip)))]
+          .Number);
+}
+
+RightsSet RightsOf(const std::optional<std::vector<std::string>>& names) {
+  RightsSet rights{std::vector<std::string>{}, std::vector<std::string>{}};
+  if (!names) {
+    for (const auto& member : platform::core::EnumInfo::Of<RightId>().Members()) {
+      rights.RightNames->push_back(member.Name);
+    }
+    for (const auto& member : platform::core::EnumInfo::Of<FeatureId>().Members()) {
+      rights.FeatureNames->push_back(member.Name);
+    }
+    return rights;
+  }
+  for (const std::string& name : *names) {
+    if (platform::core::EnumInfo::Of<RightId>().FindName(name, false) != nullptr) {
+      rights.RightNames->push_back(name);
+    } else if (platform::core::EnumInfo::Of<FeatureId>().FindName(name, false) != nullptr) {
+      rights.FeatureNames->push_back(name);
+    } else {
+      throw platform::core::ArgumentError("No right or feature is called " + name + ".");
+    }
+  }
+  return rights;
+}
+
+MainEntityRecord MakeEntity(int32_t number, DateTime reference, FixtureRandom& random,
+                            int64_t subject) {
+  const TimeSpan year = TimeSpan::FromDays(365);
+  MainEntityRecord entity;
+  entity.Number1 = number;
+  entity.Ref1 = fmt::format("{} {:04}", kNames[static_cast<size_t>(random.Below(12))], number);
+  if (random.Chance(90)) entity.OptionalNumber1 = number * 10;
+  entity.Ref2 = fmt::format("Pen {}", 1 + random.Below(40));
+  entity.Date1 = reference.AddDays(-365.0 - static_cast<double>(random.Below(7 * 365)));
+  entity.Category = std::string(1, static_cast<char>('A' + random.Below(3)));
+  entity.Date2 = MaybeBefore(reference, random, year);
+  entity.Date3 = MaybeBefore(reference, random, year);
+  entity.Date4 = MaybeBefore(reference, random, year);
+  entity.Date5 = MaybeBefore(reference, random, year);
+  entity.Variant = random.Chance(20) ? "X" : "Y";
+  entity.State = random.Chance(10) ? 1 : 0;
+  entity.Ref3 = fmt::format("Line {}", random.Below(8));
+  if (random.Chance(50)) entity.OptionalNumber2 = static_cast<int32_t>(random.Below(300));
+  entity.Kind = AnyOf<EntityKind>(random, 1);
+  entity.Date6 = MaybeBefore(reference, random, year);
+  entity.Date7 = MaybeBefore(reference, random, year);
+  entity.Date8 = MaybeBefore(reference, random, year);
+  entity.Date9 = MaybeBefore(reference, random, year);
+  entity.Date10 = MaybeBefore(reference, random, year);
+  entity.Date11 = MaybeBefore(reference, random, year);
+  if (random.Chance(50)) entity.Ref4 = fmt::format("EV-{:06}", number);
+  entity.Date12 = Before(reference, random, TimeSpan::FromDays(30));
+  if (random.Chance(30)) entity.Ref5 = fmt::format("Note {}", random.Below(100));
+  entity.SubjectId = subject;
+  return entity;
+}
+
+EventRecord MakeEvent(const MainEntityRecord& entity, DateTime reference, FixtureRandom& random) {
+  EventRecord event;
+  event.Ref1 = entity.Ref4;
+  event.Kind = AnyOf<EventKind>(random, 1);
+  event.Date1 = Before(reference, random, TimeSpan::FromHours(48));
+  event.Ref3 = std::to_string(entity.Number1);
+  event.Text1 = "Event of " + *entity.Ref1;
+  event.Number1 = 1;
+  event.Date2 = entity.Date12;
+  return event;
+}
+
+DetailRecord MakeDetail(int32_t number, DateTime reference, FixtureRandom& random) {
+  DetailRecord detail;
+  detail.Number1 = number;
+  detail.Optional1 = Before(reference, random, TimeSpan::FromDays(10));
+  detail.Optional2 = MaybeBefore(reference, random, TimeSpan::FromDays(10));
+  detail.OptionalNumber1 = static_cast<int32_t>(random.Below(5));
+  detail.OptionalValue1 = 36.0 + static_cast<double>(random.Below(20)) / 10.0;
+  detail.OptionalValue2 = *detail.OptionalValue1 + static_cast<double>(random.Below(3)) / 10.0;
+  detail.KindA = static_cast<int32_t>(1 + random.Below(3));
+  detail.Optional3 = MaybeBefore(reference, random, TimeSpan::FromDays(30));
+  if (random.Chance(50)) detail.OptionalNumber2 = static_cast<int32_t>(random.Below(10));
+  detail.KindB = AnyOf<DetailKind>(random);
+  detail.FlagA = random.Chance(50);
+  detail.FlagB = random.Chance(30);
+  detail.FlagC = random.Chance(30);
+  if (random.Chance(20)) detail.OptionalNumber3 = static_cast<int32_t>(random.Below(100));
+  if (random.Chance(25)) detail.Ref1 = "Checked";
+  return detail;
+}
+
+}  // namespace
+
+FixtureData FixtureData::Generate(uint64_t seed, int32_t entities, DateTime reference,
+                                  const std::optional<std::vector<std::string>>& rights) {
+  if (entities < 0) throw platform::core::ArgumentOutOfRangeError("entities");
+  FixtureRandom random(seed);
+  FixtureData data;
+  data.Rights = RightsOf(rights);
+  for (size_t i = 0; i < kSubjectKeys.size(); ++i) {
+    const int64_t id = 1001 + static_cast<int64_t>(i);
+    data.SubjectLabels.push_back(TextMappedRecord{id, std::string(kSubjectKeys[i]), true});
+    data.Subjects.push_back(DataRecord43{id, std::string(kSubjectKeys[i]), true});
+  }
+  data.Entities.reserve(static_cast<size_t>(entities));
+  data.Details.reserve(static_cast<size_t>(entities));
+  for (int32_t number = 1; number <= entities; ++number) {
+    const int64_t subject =
+        data.Subjects[static_cast<size_t>(number - 1) % data.Subjects.size()].Number64;
+    data.Entities.push_back(MakeEntity(number, reference, random, subject));
+    if (data.Entities.back().Ref4) {
+      data.Events.push_back(MakeEvent(data.Entities.back(), reference, random));
+    }
+    data.Details.push_back(MakeDetail(number, reference, random));
+  }
+  ParentValueRecord standard{"Standard", {}};
+  for (const auto& [name, value] : kStandardParameters) {
+    standard.Children.push_back(ChildValueRecord{std::string(name), value});
+  }
+  data.Parameters.Items = {standard, ParentValueRecord{"Extended", {{"Value6500", -1}}}};
+  data.Workspaces = {{"workspace-north", "north", "North site"},
+                     {"workspace-south", "south", "South site"},
+                     {"workspace-lab", "lab", "Laboratory"}};
+  return data;
+}
+
+void FixtureData::Advance(int32_t count, DateTime now) {
+  if (Entities.empty()) return;
+  std::map<std::string, EventRecord*> events;
+  for (EventRecord& event : Events) events.emplace(*event.Ref1, &event);
+  for (int32_t i = 0; i < count; ++i) {
+    MainEntityRecord& entity = Entities[nextAdvance_];
+    nextAdvance_ = (nextAdvance_ + 1) % Entities.size();
+    const bool fifth = ++advanced_ % 5 == 0;
+    entity.Date12 = now;
+    if (fifth) entity.State = 2;
+    if (!entity.Ref4) continue;
+    if (const auto found = events.find(*entity.Ref4); found != events.end()) {
+      found->second->Date2 = now;
+      if (fifth) found->second->Number1 = 2;
+    }
+  }
+}
+
+}  // namespace velkaro::devserver
