@@ -111,7 +111,7 @@ std::vector<OperationDescription> ServerApiOperations() {
           .Query<std::string>("from")
           .Query<std::string>("to")
           .Returns<ChartReplyB>(),
-      Authorized("Operation16", HttpMethod::Put, "entities/{entity}/eventkey")
+      Authorized("Operation16", HttpMethod::Post, "entities/{entity}/eventkey")
           .Path<int32_t>("entity")
           .Query<std::string>("key")
           .Returns<KeyedIntRecordB>(),

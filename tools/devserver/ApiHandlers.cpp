@@ -258,7 +258,7 @@ void ApiHandlers::AddHandlers() {
     const auto& entity = Entity(arguments.Int32("entity"));
     return Json(KeyedIntRecordB{entity.Number1, entity.Ref4});
   });
-  On("PUT entities/{entity}/eventkey", [this](A arguments) {
+  On("POST entities/{entity}/eventkey", [this](A arguments) {
     const auto& entity = Entity(arguments.Int32("entity"));
     return Json(KeyedIntRecordB{entity.Number1, arguments.RequiredText("key")});
   });

@@ -1,0 +1,47 @@
+#include "tests/support/DevServerFixture.h"
+
+#include "platform/async/Wait.h"
+#include "platform/net/CurlTransport.h"
+
+namespace velkaro::testing {
+
+const platform::core::DateTime DevServerFixture::ReferenceTime(2024, 6, 3, 12, 0, 0, 0,
+                                                               platform::core::DateTimeKind::Utc);
+
+devserver::DevServerOptions DevServerFixture::DefaultOptions() {
+  devserver::DevServerOptions options;
+  options.Records = 50;
+  options.ReferenceTime = ReferenceTime;
+  options.Users.Add(std::string(UserName) + ":" + Password);
+  return options;
+}
+
+void DevServerFixture::SetUp() {
+  StartServer(DefaultOptions());
+  environment = std::make_shared<FakeApiEnvironment>(server->BaseUrl());
+  auxProvider = std::make_shared<AuxApiClientProvider>(environment);
+  shellState = std::make_shared<TokenShellState>(auxProvider, UserName, Password);
+  serverProvider = std::make_shared<ServerApiClientProvider>(environment, shellState);
+}
+
+void DevServerFixture::TearDown() {
+  serverProvider.reset();
+  shellState.reset();
+  auxProvider.reset();
+  // Its kept-alive connections closed first, the server stops at once.
+  platform::net::CurlTransport::SetDefault(nullptr);
+  server.reset();
+}
+
+void DevServerFixture::StartServer(devserver::DevServerOptions options) {
+  server.reset();
+  server = std::make_unique<devserver::DevServer>(std::move(options));
+  trusted.Trust(server->CaCertificatePem());
+  if (environment) environment->Select(server->BaseUrl());
+}
+
+std::shared_ptr<IServerApi> DevServerFixture::Api() {
+  return platform::async::Wait(serverProvider->GetClientAsync());
+}
+
+}  // namespace velkaro::testing
