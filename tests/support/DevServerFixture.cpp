@@ -1,7 +1,6 @@
 #include "tests/support/DevServerFixture.h"
 
 #include "platform/async/Wait.h"
-#include "platform/net/CurlTransport.h"
 
 namespace velkaro::testing {
 
@@ -29,7 +28,7 @@ void DevServerFixture::TearDown() {
   shellState.reset();
   auxProvider.reset();
   // Its kept-alive connections closed first, the server stops at once.
-  platform::net::CurlTransport::SetDefault(nullptr);
+  trusted.DropConnections();
   server.reset();
 }
 

@@ -24,6 +24,8 @@ void TrustedServers::Trust(const std::string& certificatePem) {
   WriteBundle();
 }
 
+void TrustedServers::DropConnections() { WriteBundle(); }
+
 void TrustedServers::WriteBundle() {
   std::ofstream(bundle_, std::ios::trunc) << trusted_;
   platform::net::TransportOptions options;

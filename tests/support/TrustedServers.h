@@ -26,6 +26,9 @@ class TrustedServers {
   // Trusts the authority with this certificate too; the transport is made anew.
   void Trust(const std::string& certificatePem);
   const std::filesystem::path& BundleFile() const { return bundle_; }
+  // Closes the kept-alive connections of clients that are gone, by a new transport, so a server
+  // stopped afterwards does not wait for them to go idle.
+  void DropConnections();
 
  private:
   void WriteBundle();
