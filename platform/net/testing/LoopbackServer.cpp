@@ -142,6 +142,12 @@ LoopbackServer::LoopbackServer(const ServerCertificate& certificate, int port,
   server.set_keep_alive_timeout(1);
   // Each open connection holds a worker until it goes idle, so allow a good number at once.
   server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+  // The library's default shares a port with any other listener that asks for it; a second
+  // server on a taken port must fail instead.
+  server.set_socket_options([](socket_t socket) {
+    const int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  });
   if (options_.MaxBodyBytes > 0) server.set_payload_max_length(options_.MaxBodyBytes);
   if (options_.RefusalReply) {
     // Refusals the library makes itself come without a body.

@@ -155,6 +155,9 @@ TEST_F(HttpClientTest, AServerCanListenOnAGivenPort) {
   server = std::make_unique<testing::LoopbackServer>(Authority().IssueServerCertificate(), port);
   EXPECT_EQ(server->BaseUrl(), "https://127.0.0.1:" + std::to_string(port));
   EXPECT_EQ(Send(MakeClient(), HttpRequest(HttpMethod::Get, "a")).StatusCode, 404);
+  // While it listens, the port is taken.
+  EXPECT_THROW(testing::LoopbackServer(Authority().IssueServerCertificate(), port),
+               std::runtime_error);
 }
 
 TEST_F(HttpClientTest, AServerCanKeepNothingLimitBodiesAndAnswerFailingRoutes) {
