@@ -15,28 +15,31 @@ devserver::DevServerOptions DevServerFixture::DefaultOptions() {
   return options;
 }
 
-void DevServerFixture::SetUp() {
-  StartServer(DefaultOptions());
+void DevServerFixture::SetUp() { StartServer(DefaultOptions()); }
+
+void DevServerFixture::TearDown() {
+  DropClients();
+  server.reset();
+}
+
+void DevServerFixture::StartServer(devserver::DevServerOptions options) {
+  DropClients();
+  server.reset();
+  server = std::make_unique<devserver::DevServer>(std::move(options));
+  trusted.Trust(server->CaCertificatePem());
   environment = std::make_shared<FakeApiEnvironment>(server->BaseUrl());
   auxProvider = std::make_shared<AuxApiClientProvider>(environment);
   shellState = std::make_shared<TokenShellState>(auxProvider, UserName, Password);
   serverProvider = std::make_shared<ServerApiClientProvider>(environment, shellState);
 }
 
-void DevServerFixture::TearDown() {
+void DevServerFixture::DropClients() {
   serverProvider.reset();
   shellState.reset();
   auxProvider.reset();
-  // Its kept-alive connections closed first, the server stops at once.
+  environment.reset();
+  // With their kept-alive connections closed, a server stops at once.
   trusted.DropConnections();
-  server.reset();
-}
-
-void DevServerFixture::StartServer(devserver::DevServerOptions options) {
-  server.reset();
-  server = std::make_unique<devserver::DevServer>(std::move(options));
-  trusted.Trust(server->CaCertificatePem());
-  if (environment) environment->Select(server->BaseUrl());
 }
 
 std::shared_ptr<IServerApi> DevServerFixture::Api() {

@@ -29,10 +29,12 @@ class DevServerFixture : public ::testing::Test {
 
   void SetUp() override;
   void TearDown() override;
-  // Replaces the server, keeping the clients' environment on it.
+  // Replaces the server and the clients, which sign in anew.
   void StartServer(devserver::DevServerOptions options);
   // The authenticated client, as the app gets it.
   std::shared_ptr<IServerApi> Api();
+  // Clients of tests that are gone, and their connections, with them.
+  void DropClients();
 
   TrustedServers trusted;
   std::unique_ptr<devserver::DevServer> server;

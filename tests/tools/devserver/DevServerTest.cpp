@@ -1,0 +1,176 @@
+#include "tools/devserver/DevServer.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "RawRequests.h"
+#include "platform/async/Wait.h"
+#include "platform/core/Clock.h"
+#include "platform/locator/CapturingSink.h"
+#include "platform/locator/LogManager.h"
+#include "platform/net/ApiError.h"
+#include "server/PagedSyncService.h"
+#include "server/QueryDateText.h"
+#include "tests/platform/core/TimeTestSupport.h"
+#include "tests/support/DevServerFixture.h"
+
+namespace velkaro::devserver::test {
+namespace {
+
+using platform::async::Wait;
+using platform::core::DateTime;
+using platform::core::TimeSpan;
+using platform::net::HttpMethod;
+
+class DevServerTest : public velkaro::testing::DevServerFixture {
+ protected:
+  // The bodies of replies that depend on the data alone.
+  std::vector<std::string> Bodies(const DevServer& served) {
+    const std::string token = SignIn(served, UserName, Password);
+    const std::string from = QueryDateText(ReferenceTime - TimeSpan::FromDays(2));
+    const std::string to = QueryDateText(ReferenceTime);
+    std::vector<std::string> bodies;
+    for (const std::string& target :
+         {std::string("/entities?page=2&pageSize=7"), std::string("/events?page=1&pageSize=5000"),
+          std::string("/details?page=1&pageSize=3"), std::string("/subjects/labels"),
+          std::string("/parameters"), std::string("/rights"), std::string("/workspaces"),
+          "/entities/4/series?from=" + from + "&to=" + to,
+          "/subjects/1003/measurements?from=" + from + "&to=" + to,
+          "/entities/5/statuses?from=" + from + "&to=" + to}) {
+      const RawReply reply = Send(served, HttpMethod::Get, target, token);
+      EXPECT_EQ(reply.Status, 200) << target;
+      bodies.push_back(reply.Body);
+    }
+    return bodies;
+  }
+
+  static DevServerOptions WithRecords(int32_t records) {
+    DevServerOptions options = DefaultOptions();
+    options.Records = records;
+    return options;
+  }
+};
+
+TEST_F(DevServerTest, TheSameFlagsServeTheSameBytesAndAnotherSeedOthers) {
+  const auto first = Bodies(*server);
+  DevServer twin(DefaultOptions());
+  trusted.Trust(twin.CaCertificatePem());
+  EXPECT_EQ(Bodies(twin), first);
+
+  DevServerOptions reseeded = DefaultOptions();
+  reseeded.Seed = 2;
+  DevServer other(reseeded);
+  trusted.Trust(other.CaCertificatePem());
+  const auto others = Bodies(other);
+  EXPECT_NE(others[0], first[0]);
+  EXPECT_NE(others[7], first[7]);
+  trusted.DropConnections();
+}
+
+TEST_F(DevServerTest, EveryOperationNeedsAValidTokenThatExpiresOnTheClock) {
+  platform::core::testing::TimeOverride time;
+  time.Clock().SetUtcNow(ReferenceTime);
+  const std::string token = SignIn(*server, UserName, Password);
+  EXPECT_EQ(token.size(), 64u);
+  EXPECT_EQ(Send(*server, HttpMethod::Get, "/rights", token).Status, 200);
+
+  EXPECT_EQ(Send(*server, HttpMethod::Get, "/rights").Status, 401);
+  EXPECT_EQ(Send(*server, HttpMethod::Get, "/rights", std::string(64, '0')).Status, 401);
+  time.Clock().Advance(TimeSpan::FromSeconds(3599));
+  EXPECT_EQ(Send(*server, HttpMethod::Get, "/rights", token).Status, 200);
+  time.Clock().Advance(TimeSpan::FromSeconds(1));
+  const RawReply expired = Send(*server, HttpMethod::Get, "/rights", token);
+  EXPECT_EQ(expired.Status, 401);
+  EXPECT_EQ(expired.Body, R"({"message":"A valid access token is needed."})");
+
+  const std::string fresh = SignIn(*server, UserName, Password);
+  server->RevokeTokens();
+  EXPECT_EQ(Send(*server, HttpMethod::Get, "/rights", fresh).Status, 401);
+}
+
+TEST_F(DevServerTest, OnlyItsUsersSignInAndOnlyToServedWorkspaces) {
+  const auto token = [&](platform::net::FormFields form) {
+    return Send(*server, HttpMethod::Post, "/token", std::nullopt,
+                platform::net::HttpContent::FormUrlEncoded(form))
+        .Status;
+  };
+  const platform::net::FormFields good = {
+      {"grant_type", "password"}, {"username", UserName}, {"password", Password}};
+  EXPECT_EQ(token(good), 200);
+  auto withWorkspace = good;
+  withWorkspace.emplace_back("workspace", "workspace-south");
+  EXPECT_EQ(token(withWorkspace), 200);
+  withWorkspace.back().second = "workspace-elsewhere";
+  EXPECT_EQ(token(withWorkspace), 401);
+  EXPECT_EQ(token({{"grant_type", "password"}, {"username", UserName}, {"password", "wrong"}}),
+            401);
+  EXPECT_EQ(token({{"grant_type", "password"}, {"username", "nobody"}, {"password", Password}}),
+            401);
+  EXPECT_EQ(token({{"grant_type", "password"}, {"username", UserName}}), 400);
+  EXPECT_EQ(
+      token({{"grant_type", "client_credentials"}, {"username", UserName}, {"password", Password}}),
+      400);
+  auto repeated = good;
+  repeated.emplace_back("username", "other");
+  EXPECT_EQ(token(repeated), 400);
+
+  Credentials replaced;
+  replaced.Add("tester:new password");
+  server->ReplaceCredentials(replaced);
+  EXPECT_EQ(token(good), 401);
+  EXPECT_EQ(
+      token({{"grant_type", "password"}, {"username", UserName}, {"password", "new password"}}),
+      200);
+}
+
+TEST_F(DevServerTest, PagesHoldAtMostTheMaximumPageSizeAndTheDownloadGetsEveryRecord) {
+  const auto logs = std::make_shared<platform::locator::CapturingSink>();
+  platform::locator::LogManager::Instance()->SetSink(logs);
+  struct Case {
+    int32_t Records;
+    size_t Requests;
+  };
+  for (const auto& [records, requests] :
+       {Case{0, 1}, Case{3, 1}, Case{5000, 6}, Case{10000, 11}, Case{12345, 13}}) {
+    SCOPED_TRACE(records);
+    DevServerOptions options = WithRecords(records);
+    options.MaxPageSize = 1000;
+    StartServer(options);
+    logs->Clear();
+    const auto entities = Wait(PagedSyncService::DownloadAllPagesA(Api()));
+    ASSERT_EQ(entities.size(), static_cast<size_t>(records));
+    for (size_t i = 0; i < entities.size(); ++i)
+      ASSERT_EQ(entities[i].Number1, static_cast<int>(i) + 1);
+    size_t pages = 0;
+    for (const auto& record : logs->Records()) {
+      if (record.Text.starts_with("GET /velkaro.api/entities 200")) ++pages;
+    }
+    EXPECT_EQ(pages, requests);
+  }
+  platform::locator::LogManager::Instance()->SetSink(nullptr);
+}
+
+TEST_F(DevServerTest, TheChangesDownloadsSeeAnAdvanceAtOnce) {
+  const DateTime since(platform::core::CurrentClock()->UtcNowTicks(),
+                       platform::core::DateTimeKind::Utc);
+  EXPECT_TRUE(Wait(PagedSyncService::DownloadAllPagesSinceA(Api(), since)).empty());
+  const auto eventsBefore = Wait(PagedSyncService::DownloadAllPagesSinceC(Api(), since));
+  EXPECT_TRUE(eventsBefore.empty());
+
+  server->AdvanceRecords(7);
+  const auto changed = Wait(PagedSyncService::DownloadAllPagesSinceA(Api(), since));
+  ASSERT_EQ(changed.size(), 7u);
+  std::set<int32_t> numbers;
+  size_t keyed = 0;
+  for (const auto& entity : changed) {
+    numbers.insert(entity.Number1);
+    if (entity.Ref4) ++keyed;
+  }
+  EXPECT_EQ(numbers, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(changed[4].State, 2);
+  EXPECT_EQ(Wait(PagedSyncService::DownloadAllPagesSinceC(Api(), since)).size(), keyed);
+}
+
+}  // namespace
+}  // namespace velkaro::devserver::test
