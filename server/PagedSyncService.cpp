@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 
@@ -33,6 +34,10 @@ constexpr DownloadLog kEvents{false, "events"};
 template <class Envelope>
 using ItemsOf = decltype(Envelope::Items);
 
+// The largest collection the app is made for.
+constexpr int64_t kReserveLimit =
+    int64_t{PagedSyncService::MaxPages} * PagedSyncService::PageSize / 10;
+
 // The paging rule, for every envelope type.
 template <class Envelope>
 Task<ItemsOf<Envelope>> DownloadAllPages(
@@ -49,6 +54,9 @@ Task<ItemsOf<Envelope>> DownloadAllPages(
     Envelope reply = co_await request(*client, page).ResumeOffMain();
     const auto count = static_cast<int64_t>(reply.Items.size());
     if (count <= 0) break;
+    // Room for the whole collection once, as far as the stated count is believable.
+    if (page == 1)
+      items.reserve(static_cast<size_t>(std::clamp<int64_t>(reply.TotalCount, 0, kReserveLimit)));
     items.insert(items.end(), std::make_move_iterator(reply.Items.begin()),
                  std::make_move_iterator(reply.Items.end()));
     Log(fmt::format("{} of {} {} downloaded.", items.size(), reply.TotalCount, log.Counted));
