@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "RawRequests.h"
 #include "platform/async/Wait.h"
@@ -13,6 +15,7 @@
 #include "server/PagedSyncService.h"
 #include "server/QueryDateText.h"
 #include "tests/platform/core/TimeTestSupport.h"
+#include "tests/platform/ios/support/TempFolder.h"
 #include "tests/support/DevServerFixture.h"
 
 namespace velkaro::devserver::test {
@@ -87,6 +90,40 @@ TEST_F(DevServerTest, EveryOperationNeedsAValidTokenThatExpiresOnTheClock) {
   const std::string fresh = SignIn(*server, UserName, Password);
   server->RevokeTokens();
   EXPECT_EQ(Send(*server, HttpMethod::Get, "/rights", fresh).Status, 401);
+}
+
+TEST_F(DevServerTest, LogsOneLinePerRequestWithoutSecretsAndKeepsAcknowledgements) {
+  platform::ios::tests::TempFolder folder;
+  DevServerOptions options = DefaultOptions();
+  options.AcknowledgementsFile = folder.Path() / "acknowledgements.jsonl";
+  StartServer(options);
+  const auto logs = std::make_shared<platform::locator::CapturingSink>();
+  platform::locator::LogManager::Instance()->SetSink(logs);
+  const std::string token = SignIn(*server, UserName, Password);
+  Send(*server, HttpMethod::Get, "/entities/changes?page=1&pageSize=5&since=secret-looking", token);
+  Send(*server, HttpMethod::Post, "/private/acknowledgenotifications/device-1", std::nullopt,
+       platform::net::HttpContent::Json(R"({"Notifications":[5]})"));
+  platform::locator::LogManager::Instance()->SetSink(nullptr);
+
+  std::vector<std::string> lines;
+  for (const auto& record : logs->Records()) {
+    if (record.LoggerName == "DevServer") lines.push_back(record.Text);
+  }
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(lines[0].starts_with("POST /velkaro.api/token 200 "));
+  EXPECT_TRUE(lines[1].starts_with("GET /velkaro.api/entities/changes 400 "));
+  EXPECT_TRUE(
+      lines[2].starts_with("POST /velkaro.api/private/acknowledgenotifications/device-1 204 "));
+  for (const std::string& line : lines) {
+    for (const std::string& secret : {token, std::string(Password), std::string("secret-looking"),
+                                      std::string("Notifications")}) {
+      EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+  }
+  std::stringstream written;
+  written << std::ifstream(*options.AcknowledgementsFile).rdbuf();
+  EXPECT_EQ(written.str(), R"({"installationId":"device-1","body":{"Notifications":[5]}})"
+                           "\n");
 }
 
 TEST_F(DevServerTest, OnlyItsUsersSignInAndOnlyToServedWorkspaces) {
