@@ -8,6 +8,7 @@
 
 #include "platform/async/Wait.h"
 #include "platform/core/Error.h"
+#include "platform/core/TimeZone.h"
 #include "platform/locator/CapturingSink.h"
 #include "platform/locator/LogManager.h"
 #include "platform/net/ApiError.h"
@@ -18,6 +19,7 @@
 #include "server/QueryDateText.h"
 #include "server/ServerApiClientStub.h"
 #include "server/ServerApiRoutes.h"
+#include "tests/support/FakeServerApi.h"
 #include "tests/support/TrustedServers.h"
 
 namespace velkaro {
@@ -228,23 +230,41 @@ TEST_F(PagedSyncServiceTest, PagesAreFetchedWhileTheyAreAsFullAsTheyStateAndFail
   }
 }
 
-TEST_F(PagedSyncServiceTest, TheChangesDownloadsSendOneSinceTextOnEveryPage) {
-  const platform::core::DateTime since(2024, 5, 1, 10, 0, 0, 0, platform::core::DateTimeKind::Utc);
-  for (const char* path : {"/velkaro.api/entities/changes", "/velkaro.api/events/changes"}) {
-    server->Enqueue("GET", path, Page(2, 2, 3));
-    server->Enqueue("GET", path,
-                    Reply::Json(R"({"totalCount":3,"page":2,"pageSize":2,"items":[{}]})"));
-  }
-  EXPECT_EQ(Wait(PagedSyncService::DownloadAllPagesSinceA(Api(), since)).size(), 3u);
-  EXPECT_EQ(Wait(PagedSyncService::DownloadAllPagesSinceC(Api(), since)).size(), 3u);
-  for (const char* path : {"entities/changes", "events/changes"}) {
-    const auto requests = RequestsTo(path);
-    ASSERT_EQ(requests.size(), 2u) << path;
-    for (const auto& request : requests) {
-      EXPECT_EQ(request.Query.back(),
-                (std::pair<std::string, std::string>{"since", "2024-05-01T10:00:00.0000000Z"}));
-    }
-  }
+TEST(PagedSyncServiceSinceTest, TheChangesDownloadsSendOneSinceTextOnEveryPage) {
+  const auto api = std::make_shared<testing::FakeServerApi>();
+  const auto page = [](int32_t number) {
+    PageEnvelope<MainEntityRecord> reply;
+    reply.PageSize = 2;
+    reply.Items.resize(number == 1 ? 2 : 1);
+    return reply;
+  };
+  api->On<PageEnvelope<MainEntityRecord>, int32_t, int32_t, std::optional<std::string>>(
+      "Operation05", [&](int32_t number, int32_t, std::optional<std::string>) {
+        return platform::async::Task<PageEnvelope<MainEntityRecord>>::FromResult(page(number));
+      });
+  api->On<PageEnvelope<EventRecord>, int32_t, int32_t, std::optional<std::string>>(
+      "Operation10", [](int32_t number, int32_t, std::optional<std::string>) {
+        PageEnvelope<EventRecord> reply;
+        reply.PageSize = 2;
+        reply.Items.resize(number == 1 ? 2 : 0);
+        return platform::async::Task<PageEnvelope<EventRecord>>::FromResult(reply);
+      });
+  // Local time: sent as its universal instant.
+  platform::core::SetLocalTimeZone(
+      platform::core::TimeZone::Fixed(platform::core::TimeSpan::FromHours(2)));
+  const platform::core::DateTime since(2024, 5, 1, 12, 0, 0, 0,
+                                       platform::core::DateTimeKind::Local);
+  EXPECT_EQ(Wait(PagedSyncService::DownloadAllPagesSinceA(api, since)).size(), 3u);
+  EXPECT_EQ(Wait(PagedSyncService::DownloadAllPagesSinceC(api, since)).size(), 2u);
+  platform::core::SetLocalTimeZone(nullptr);
+
+  using Arguments = std::vector<std::string>;
+  const auto calls = api->Calls();
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].Arguments, (Arguments{"1", "5000", "2024-05-01T10:00:00.0000000Z"}));
+  EXPECT_EQ(calls[1].Arguments, (Arguments{"2", "5000", "2024-05-01T10:00:00.0000000Z"}));
+  EXPECT_EQ(calls[2].Operation, "Operation10");
+  EXPECT_EQ(calls[3].Arguments, (Arguments{"2", "5000", "2024-05-01T10:00:00.0000000Z"}));
 }
 
 TEST_F(PagedSyncServiceTest, EachDownloadAsksItsOwnOperation) {

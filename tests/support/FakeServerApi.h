@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -29,8 +30,10 @@ class FakeServerApi final : public IServerApi {
     std::vector<std::string> Arguments;
   };
 
+  // On<Reply, Parameters...>("OperationNN", handler): the types name the overload.
   template <class R, class... P>
-  void On(std::string operation, std::function<platform::async::Task<R>(P...)> handler) {
+  void On(std::string operation,
+          std::type_identity_t<std::function<platform::async::Task<R>(P...)>> handler) {
     std::lock_guard lock(mutex_);
     handlers_[{std::move(operation), typeid(handler)}] = std::move(handler);
   }
