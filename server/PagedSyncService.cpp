@@ -42,7 +42,7 @@ constexpr int64_t kReserveLimit =
 template <class Envelope>
 Task<ItemsOf<Envelope>> DownloadAllPages(
     std::shared_ptr<IServerApi> client,
-    std::function<Task<Envelope>(IServerApi& client, int32_t page)> request, DownloadLog log) {
+    std::function<Task<Envelope>(IServerApi& api, int32_t page)> request, DownloadLog log) {
   if (!client) throw platform::core::ArgumentMissingError("client");
   if (log.Bracketed) Log("Downloading the entities.");
   ItemsOf<Envelope> items;
@@ -55,8 +55,9 @@ Task<ItemsOf<Envelope>> DownloadAllPages(
     const auto count = static_cast<int64_t>(reply.Items.size());
     if (count <= 0) break;
     // Room for the whole collection once, as far as the stated count is believable.
-    if (page == 1)
+    if (page == 1) {
       items.reserve(static_cast<size_t>(std::clamp<int64_t>(reply.TotalCount, 0, kReserveLimit)));
+    }
     items.insert(items.end(), std::make_move_iterator(reply.Items.begin()),
                  std::make_move_iterator(reply.Items.end()));
     Log(fmt::format("{} of {} {} downloaded.", items.size(), reply.TotalCount, log.Counted));
