@@ -11,13 +11,13 @@ namespace platform::cache {
 
 // Entries of another backend kept so that the file shows neither keys nor values: each key is
 // replaced by its keyed hash, each value is encrypted and authenticated (XChaCha20-Poly1305)
-// under the installation key, bound to its hashed key. Weaker than a device's protected storage:
-// whoever can read the key file can read the store.
+// under the installation key, bound to its hashed key and its expiry. Weaker than a device's
+// protected storage: whoever can read the key file can read the store.
 class ProtectedBackend final : public IStoreBackend {
  public:
   ProtectedBackend(std::unique_ptr<IStoreBackend> inner, InstallationKey key);
 
-  // A value that fails authentication throws CacheStoreError.
+  // A value that fails authentication, or whose expiry was changed, throws CacheStoreError.
   std::optional<StoredEntry> Read(const std::string& key) override;
   void Write(const std::string& key, const StoredEntry& entry) override;
   void Remove(const std::vector<std::string>& keys) override;

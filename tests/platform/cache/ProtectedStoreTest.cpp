@@ -62,6 +62,23 @@ TEST(ProtectedStoreTest, ATamperedValueIsUnreadableNotMissing) {
   EXPECT_THROW(Wait(store->Get<std::string>("token")), CacheStoreError);
 }
 
+TEST(ProtectedStoreTest, AnEditedExpiryIsUnreadableNotFresh) {
+  // Later, and never: either would keep an expired token in use.
+  for (const char* expires : {R"("Expires" + 8640000000000000)", "NULL"}) {
+    TempFolder folder;
+    Wait(MakeStore(StoreKind::Protected, folder.Path())
+             ->Insert("token", std::string("secret"), core::TimeSpan::FromHours(1)));
+    EXPECT_EQ(Wait(MakeStore(StoreKind::Protected, folder.Path())->Get<std::string>("token")),
+              "secret");
+    {
+      sql::Connection db((folder.Path() / "secure.db").string());
+      db.Execute(std::string(R"(UPDATE "CacheEntry" SET "Expires" = )") + expires);
+    }
+    auto store = MakeStore(StoreKind::Protected, folder.Path());
+    EXPECT_THROW(Wait(store->Get<std::string>("token")), CacheStoreError) << expires;
+  }
+}
+
 TEST(ProtectedStoreTest, TheKeyFileKeepsItsKeyAndRejectsDamage) {
   TempFolder folder;
   const auto file = folder.Path() / "k" / "install.key";
