@@ -11,6 +11,9 @@
 
 #include "platform/cache/CacheStoreError.h"
 #include "platform/cache/Sodium.h"
+#include "platform/cache/SqliteBackend.h"
+#include "platform/cache/UnusableKeyError.h"
+#include "platform/locator/Locator.h"
 
 namespace platform::cache {
 namespace {
@@ -50,14 +53,8 @@ std::string AssociatedData(const std::string& hidden, std::optional<int64_t> exp
   return data;
 }
 
-}  // namespace
-
-ProtectedBackend::ProtectedBackend(std::unique_ptr<IStoreBackend> inner, InstallationKey key)
-    : inner_(std::move(inner)), key_(std::move(key)) {
-  EnsureSodium();
-}
-
-void ProtectedBackend::PrepareFile(const std::filesystem::path& file) {
+// Makes the file that will hold the store readable by its owner alone.
+void PrepareFile(const std::filesystem::path& file) {
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
@@ -66,6 +63,30 @@ void ProtectedBackend::PrepareFile(const std::filesystem::path& file) {
     throw CacheStoreError("Cannot prepare the protected store file " + file.string());
   }
   close(fd);
+}
+
+}  // namespace
+
+std::unique_ptr<ProtectedBackend> ProtectedBackend::Open(const std::filesystem::path& file,
+                                                         const std::filesystem::path& keyFile) {
+  PrepareFile(file);
+  auto inner = std::make_unique<SqliteBackend>(file.string());
+  std::optional<InstallationKey> key;
+  try {
+    key.emplace(InstallationKey::LoadOrCreate(keyFile));
+  } catch (const UnusableKeyError& error) {
+    // Without the key nothing in the store can be read: the user signs in again.
+    key.emplace(InstallationKey::Replace(keyFile));
+    inner->RemoveAll();
+    locator::Locator::Current().GetLogger<ProtectedBackend>()->Error(
+        error, "The protected store starts again empty under a new key.");
+  }
+  return std::make_unique<ProtectedBackend>(std::move(inner), std::move(*key));
+}
+
+ProtectedBackend::ProtectedBackend(std::unique_ptr<IStoreBackend> inner, InstallationKey key)
+    : inner_(std::move(inner)), key_(std::move(key)) {
+  EnsureSodium();
 }
 
 std::string ProtectedBackend::HiddenKey(const std::string& key) const {
