@@ -37,6 +37,11 @@ TEST_F(DistributionChartBuilderTest, StartsWaitingOverAnEmptyPlotWithTheTitleInT
   EXPECT_TRUE(chart.Model()->Series().Empty());
   EXPECT_NE(chart.HorizontalAxis()->Title().find("Heat"), std::string::npos);
   EXPECT_EQ(chart.VerticalAxis()->Maximum(), 12);
+  EXPECT_EQ(chart.VerticalAxis()->MajorStep(), 2);
+  EXPECT_EQ(chart.VerticalAxis()->MinorStep(), 1);
+  EXPECT_EQ(chart.HorizontalAxis()->MajorStep(), 5);
+  EXPECT_EQ(chart.HorizontalAxis()->MinorStep(), 1);
+  EXPECT_EQ(chart.HorizontalAxis()->AbsoluteMaximum(), 25);
 }
 
 struct UpdateCase {
