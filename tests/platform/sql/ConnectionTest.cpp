@@ -60,7 +60,7 @@ TEST_F(ConnectionTest, EveryMemberKindRoundTripsThroughATable) {
   db_.InsertOrReplace(row);
   const auto stored = db_.Get<EveryKindRow>(row.Id);
   EXPECT_EQ(stored, row);
-  EXPECT_EQ(stored.When.Kind(), core::DateTimeKind::Unspecified);
+  EXPECT_EQ(stored.When.Kind(), core::DateTimeKind::Utc);
   EXPECT_FALSE(stored.MaybeWhen.has_value());
 
   row.MaybeNumber.reset();
