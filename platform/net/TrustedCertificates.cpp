@@ -26,7 +26,11 @@ struct EasyDeleter {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
 
-using Certificates = std::vector<X509*>;
+struct CertificateDeleter {
+  void operator()(X509* certificate) const { X509_free(certificate); }
+};
+
+using Certificates = std::vector<std::unique_ptr<X509, CertificateDeleter>>;
 
 std::optional<std::string> Named(const char* variable, CURL* easy, CURLINFO builtIn) {
   if (const char* value = std::getenv(variable); value != nullptr && *value != 0) return value;
@@ -62,7 +66,7 @@ Certificates ParsePem(const std::string& pem) {
       BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), &BIO_free);
   if (!input) throw std::bad_alloc();
   while (X509* certificate = PEM_read_bio_X509(input.get(), nullptr, nullptr, nullptr)) {
-    certificates.push_back(certificate);
+    certificates.emplace_back(certificate);
   }
   // The end of the text leaves an error behind that must not reach the next TLS call.
   ERR_clear_error();
@@ -111,25 +115,25 @@ TrustedCertificates::TrustedCertificates(const std::optional<std::string>& extra
     systemFile = Named("SSL_CERT_FILE", defaults.get(), CURLINFO_CAINFO);
     systemFolder = Named("SSL_CERT_DIR", defaults.get(), CURLINFO_CAPATH);
   }
-  store_ = X509_STORE_new();
-  if (store_ == nullptr) throw std::bad_alloc();
+  store_.reset(X509_STORE_new());
+  if (!store_) throw std::bad_alloc();
   if (systemFile) {
-    for (X509* certificate : SystemCertificates(*systemFile))
-      X509_STORE_add_cert(store_, certificate);
+    for (const auto& certificate : SystemCertificates(*systemFile)) {
+      X509_STORE_add_cert(store_.get(), certificate.get());
+    }
   }
   std::error_code ignored;
   if (systemFolder && std::filesystem::is_directory(*systemFolder, ignored)) {
     // Looked up by subject hash when a chain needs it, not read up front.
-    X509_STORE_load_path(store_, systemFolder->c_str());
+    X509_STORE_load_path(store_.get(), systemFolder->c_str());
   }
-  for (X509* certificate : extra) {
-    X509_STORE_add_cert(store_, certificate);
-    X509_free(certificate);
-  }
+  for (const auto& certificate : extra) X509_STORE_add_cert(store_.get(), certificate.get());
   ERR_clear_error();
 }
 
-TrustedCertificates::~TrustedCertificates() { X509_STORE_free(store_); }
+void TrustedCertificates::StoreDeleter::operator()(x509_store_st* store) const {
+  X509_STORE_free(store);
+}
 
 void TrustedCertificates::ApplyTo(void* easy) const {
   if (failure_) std::rethrow_exception(failure_);
@@ -137,7 +141,7 @@ void TrustedCertificates::ApplyTo(void* easy) const {
   curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
   curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
   curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-  curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, store_);
+  curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, store_.get());
   if (curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &UseStore) != CURLE_OK) {
     throw TransportSecurityError(
         "libcurl's TLS library cannot be given the certificates to trust.");

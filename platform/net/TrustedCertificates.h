@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,16 +19,17 @@ namespace platform::net {
 class TrustedCertificates {
  public:
   explicit TrustedCertificates(const std::optional<std::string>& extraBundlePath);
-  ~TrustedCertificates();
-  TrustedCertificates(const TrustedCertificates&) = delete;
-  TrustedCertificates& operator=(const TrustedCertificates&) = delete;
 
   // Makes the connections of a libcurl easy handle verify peers against them alone; throws
   // TransportSecurityError when the extra bundle cannot be used.
   void ApplyTo(void* easy) const;
 
  private:
-  x509_store_st* store_ = nullptr;
+  struct StoreDeleter {
+    void operator()(x509_store_st* store) const;
+  };
+
+  std::unique_ptr<x509_store_st, StoreDeleter> store_;
   std::exception_ptr failure_;
 };
 
