@@ -45,7 +45,8 @@ class ThreadPool {
   std::vector<std::thread> workers_;
 };
 
-// Runs fn on the shared pool. A function returning a Task gives that task's outcome; a plain
+// Runs fn on the shared pool. A function returning a Task gives that task's outcome, and fn lives
+// until that task completes, so a coroutine lambda may use its captures after it suspends; a plain
 // function gives its value. What fn throws goes into the returned task.
 template <class F>
 auto RunOnThreadPool(F fn) {
@@ -56,7 +57,9 @@ auto RunOnThreadPool(F fn) {
     ThreadPool::Shared().Post([call = std::make_shared<F>(std::move(fn)), source]() mutable {
       try {
         R inner = (*call)();
-        inner.OnCompleted([inner, source]() mutable { source.TrySetFrom(inner); });
+        // A coroutine lambda's captures live in the callable, not in its frame: keep it until
+        // the coroutine is done.
+        inner.OnCompleted([inner, source, call]() mutable { source.TrySetFrom(inner); });
       } catch (...) {
         source.TrySetError(std::current_exception());
       }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -14,6 +15,14 @@ namespace platform::async {
 namespace {
 
 Task<int> AddOneAfter(Task<int> input) { co_return co_await input.ResumeOffMain() + 1; }
+
+// Returns once every thread of the shared pool has finished the job it was running.
+void LetEveryPoolThreadFinishItsJob() {
+  ThreadPool& pool = ThreadPool::Shared();
+  auto all = std::make_shared<std::latch>(static_cast<std::ptrdiff_t>(pool.ThreadCount()));
+  for (std::size_t i = 0; i < pool.ThreadCount(); ++i) pool.Post([all] { all->arrive_and_wait(); });
+  all->wait();
+}
 
 TEST(ThreadPoolTest, RunsPlainFunctionsOffTheMainThread) {
   const Task<std::thread::id> where = RunOnThreadPool([] { return std::this_thread::get_id(); });
@@ -30,6 +39,22 @@ TEST(ThreadPoolTest, AFunctionReturningATaskGivesThatTasksOutcome) {
   const Task<> failing =
       RunOnThreadPool([]() -> Task<> { return Task<>::FromError(std::runtime_error("inner")); });
   EXPECT_THROW(Wait(failing), std::runtime_error);
+}
+
+TEST(ThreadPoolTest, ACoroutineFunctionKeepsItsCapturesUntilItsTaskCompletes) {
+  TaskCompletionSource<> gate;
+  auto captured = std::make_shared<int>(7);
+  const std::weak_ptr<int> watch = captured;
+  const Task<int> read =
+      RunOnThreadPool([captured = std::move(captured), gate = gate.GetTask()]() -> Task<int> {
+        co_await gate.ResumeOffMain();
+        co_return *captured;
+      });
+  // The job that started the coroutine is over; the coroutine still waits at its first await.
+  LetEveryPoolThreadFinishItsJob();
+  EXPECT_FALSE(watch.expired());
+  gate.SetResult();
+  EXPECT_EQ(Wait(read), 7);
 }
 
 TEST(ThreadPoolTest, WhatTheFunctionThrowsGoesIntoTheTask) {
