@@ -1,11 +1,18 @@
 #include "platform/async/Task.h"
 
+#include <string_view>
+
 #include "platform/async/MainLoop.h"
 #include "platform/async/ThreadPool.h"
 #include "platform/async/UnhandledError.h"
 #include "platform/async/UnobservedTaskError.h"
 
 namespace platform::async::detail {
+namespace {
+
+constexpr std::string_view ContinuationSender = "Task continuation";
+
+}  // namespace
 
 bool OnMainThread() { return MainLoop::IsMainThread(); }
 
@@ -39,7 +46,7 @@ void TaskStateBase::OnCompleted(std::function<void()> callback) {
       return;
     }
   }
-  callback();
+  RunReportingUnhandled(ContinuationSender, callback);
 }
 
 bool TaskStateBase::TrySetError(std::exception_ptr error) {
@@ -56,7 +63,7 @@ void TaskStateBase::Finish(std::unique_lock<std::mutex> lock) {
   continuations_.clear();
   lock.unlock();
   for (const auto& continuation : continuations) {
-    RunReportingUnhandled("Task continuation", continuation);
+    RunReportingUnhandled(ContinuationSender, continuation);
   }
 }
 

@@ -43,7 +43,7 @@ class TaskStateBase {
   // The failure, now counted as observed.
   std::exception_ptr ObserveError();
   // Runs the callback once the task has completed: at once on this thread when it already has,
-  // otherwise on the completing thread.
+  // otherwise on the completing thread. What the callback throws is raised on UnhandledError.
   void OnCompleted(std::function<void()> callback);
   bool TrySetError(std::exception_ptr error);
 
@@ -254,8 +254,8 @@ class Task {
   // The failure of a completed task, counted as observed; null while running or after success.
   std::exception_ptr Error() const { return IsCompleted() ? state_->ObserveError() : nullptr; }
 
-  // Calls back once completed (at once when it already is), on the completing thread. Does not
-  // observe a failure.
+  // Calls back once completed (at once when it already is), on the completing thread; what the
+  // callback throws is raised on UnhandledError. Does not observe a failure.
   void OnCompleted(std::function<void()> callback) const {
     state_->OnCompleted(std::move(callback));
   }

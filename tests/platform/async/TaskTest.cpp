@@ -6,9 +6,11 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/async/MainLoop.h"
 #include "platform/async/TaskCompletionSource.h"
+#include "platform/async/UnhandledError.h"
 #include "platform/async/Wait.h"
 
 namespace platform::async {
@@ -71,6 +73,25 @@ TEST(TaskTest, OnlyTheFirstCompletionCounts) {
   EXPECT_FALSE(source.TrySetError(std::make_exception_ptr(std::runtime_error("late"))));
   EXPECT_THROW(source.SetResult(3), core::InvalidOperationError);
   EXPECT_EQ(source.GetTask().Result(), 1);
+}
+
+TEST(TaskTest, AThrowingCompletionCallbackIsReportedAndTheOthersStillRun) {
+  std::vector<std::string> reported;
+  const auto reports = UnhandledError().Subscribe(
+      [&](const UnhandledErrorArgs& args) { reported.push_back(core::MessageOf(args.Error)); });
+  const auto throwing = [] { throw std::runtime_error("callback failed"); };
+  int ran = 0;
+  TaskCompletionSource<> source;
+  const Task<> task = source.GetTask();
+  task.OnCompleted(throwing);
+  task.OnCompleted([&] { ++ran; });
+  source.SetResult();
+  // Added after completion, so run at once: the same rule holds.
+  EXPECT_NO_THROW(task.OnCompleted(throwing));
+  task.OnCompleted([&] { ++ran; });
+
+  EXPECT_EQ(ran, 2);
+  EXPECT_EQ(reported, (std::vector<std::string>{"callback failed", "callback failed"}));
 }
 
 TEST(TaskTest, DefaultAwaitOnTheMainThreadResumesQueuedOnTheMainLoop) {
