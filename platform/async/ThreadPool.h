@@ -22,7 +22,8 @@ namespace platform::async {
 class ThreadPool {
  public:
   explicit ThreadPool(std::size_t threadCount, std::string name = "ThreadPool");
-  // Finishes the jobs already posted, then joins the workers.
+  // Finishes the jobs already posted, then joins the workers. Destroyed by one of its own jobs,
+  // it runs what is still queued on that thread, which ends once that job returns.
   ~ThreadPool();
   ThreadPool(const ThreadPool&) = delete;
   ThreadPool& operator=(const ThreadPool&) = delete;
@@ -35,13 +36,21 @@ class ThreadPool {
   std::size_t ThreadCount() const { return workers_.size(); }
 
  private:
-  void Work();
+  // Shared with the workers, so a worker still inside the job that destroyed the pool finds its
+  // queue when that job returns.
+  struct Queue {
+    explicit Queue(std::string name) : Name(std::move(name)) {}
+    const std::string Name;
+    std::mutex Mutex;
+    std::condition_variable Available;
+    std::deque<std::function<void()>> Jobs;
+    bool Stopping = false;
+  };
 
-  const std::string name_;
-  std::mutex mutex_;
-  std::condition_variable available_;
-  std::deque<std::function<void()>> jobs_;
-  bool stopping_ = false;
+  // Runs jobs until the queue is stopping and empty.
+  static void Work(Queue& queue);
+
+  std::shared_ptr<Queue> queue_;
   std::vector<std::thread> workers_;
 };
 

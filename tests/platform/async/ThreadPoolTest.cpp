@@ -76,6 +76,24 @@ TEST(ThreadPoolTest, AnOwnPoolFinishesPostedJobsBeforeItIsDestroyed) {
   EXPECT_EQ(done, 50);
 }
 
+TEST(ThreadPoolTest, APoolReleasedByItsOwnJobFinishesItsQueueAndEndsThere) {
+  for (const std::size_t threads : {1u, 3u}) {
+    auto pool = std::make_shared<ThreadPool>(threads);
+    TaskCompletionSource<> gate;
+    TaskCompletionSource<int> released;
+    std::atomic<int> after = 0;
+    pool->Post([owner = pool, gate = gate.GetTask(), &after, released]() mutable {
+      Wait(gate);
+      owner.reset();
+      released.SetResult(after.load());
+    });
+    for (int i = 0; i < 20; ++i) pool->Post([&after] { ++after; });
+    pool.reset();
+    gate.SetResult();
+    EXPECT_EQ(Wait(released.GetTask()), 20) << threads;
+  }
+}
+
 TEST(DedicatedThreadTest, CompletesWhenTheThreadsWorkEnds) {
   const Task<std::thread::id> where =
       RunOnDedicatedThread([] { return std::this_thread::get_id(); });
