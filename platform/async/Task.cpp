@@ -62,8 +62,14 @@ void TaskStateBase::Finish(std::unique_lock<std::mutex> lock) {
   std::vector<std::function<void()>> continuations = std::move(continuations_);
   continuations_.clear();
   lock.unlock();
-  for (const auto& continuation : continuations) {
-    RunReportingUnhandled(ContinuationSender, continuation);
+  for (auto& continuation : continuations) {
+    if (continuationThread_ == ContinuationThread::ThreadPool) {
+      ThreadPool::Shared().Post([continuation = std::move(continuation)] {
+        RunReportingUnhandled(ContinuationSender, continuation);
+      });
+    } else {
+      RunReportingUnhandled(ContinuationSender, continuation);
+    }
   }
 }
 

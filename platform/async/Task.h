@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/async/ContinuationThread.h"
 #include "platform/core/Error.h"
 
 namespace platform::async {
@@ -31,7 +32,8 @@ void ResumeOnThreadPool(std::coroutine_handle<> handle);
 // Completion, continuations and failure bookkeeping shared by every task type.
 class TaskStateBase {
  public:
-  TaskStateBase() = default;
+  explicit TaskStateBase(ContinuationThread continuationThread = ContinuationThread::Completing)
+      : continuationThread_(continuationThread) {}
   TaskStateBase(const TaskStateBase&) = delete;
   TaskStateBase& operator=(const TaskStateBase&) = delete;
   // A failure nobody looked at is reported here, when the last holder lets go.
@@ -43,7 +45,8 @@ class TaskStateBase {
   // The failure, now counted as observed.
   std::exception_ptr ObserveError();
   // Runs the callback once the task has completed: at once on this thread when it already has,
-  // otherwise on the completing thread. What the callback throws is raised on UnhandledError.
+  // otherwise on the completing thread or the pool, as the state was made. What the callback
+  // throws is raised on UnhandledError.
   void OnCompleted(std::function<void()> callback);
   bool TrySetError(std::exception_ptr error);
 
@@ -54,6 +57,7 @@ class TaskStateBase {
   mutable std::mutex mutex_;
 
  private:
+  const ContinuationThread continuationThread_;
   std::atomic<bool> completed_{false};
   std::exception_ptr error_;
   std::atomic<bool> observed_{false};
@@ -75,6 +79,8 @@ struct ResultRef<void> {
 template <class T>
 class TaskState final : public TaskStateBase {
  public:
+  using TaskStateBase::TaskStateBase;
+
   template <class... Args>
   bool TrySetValue(Args&&... args) {
     std::unique_lock lock(mutex_);

@@ -12,11 +12,13 @@ namespace platform::async {
 
 // The producing side of a task completed by hand. Copies complete the same task; only the first
 // completion counts: the Set forms throw when the task is already complete, the TrySet forms
-// report it.
+// report it. The task's continuations run on the completing thread unless made to run on the pool.
 template <class T = void>
 class TaskCompletionSource {
  public:
-  TaskCompletionSource() : state_(std::make_shared<detail::TaskState<T>>()) {}
+  TaskCompletionSource() : TaskCompletionSource(ContinuationThread::Completing) {}
+  explicit TaskCompletionSource(ContinuationThread continuationThread)
+      : state_(std::make_shared<detail::TaskState<T>>(continuationThread)) {}
 
   Task<T> GetTask() const { return Task<T>(state_); }
 

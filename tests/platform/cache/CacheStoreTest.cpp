@@ -21,6 +21,13 @@ using async::Wait;
 
 async::Task<> Discard(async::Task<int> read) { co_await read.ResumeOffMain(); }
 
+// Reads, then from the code after that await blocks on a second read of the same store.
+async::Task<std::thread::id> ReadAgainAfterReading(CacheStore* store) {
+  co_await store->Get<int>("key").ResumeOffMain();
+  EXPECT_TRUE(async::WaitFor(store->Get<int>("key"), core::TimeSpan::FromSeconds(2)));
+  co_return std::this_thread::get_id();
+}
+
 async::Task<> ReleaseAfterReading(std::shared_ptr<CacheStore> store) {
   co_await store->Get<int>("key").ResumeOffMain();
   store.reset();
@@ -166,6 +173,14 @@ TEST_P(CacheStoreTest, IndependentThreadsNeedNoCoordination) {
   }
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(mismatches, 0);
+}
+
+TEST_P(CacheStoreTest, CodeThatAwaitedTheStoreRunsOffItsThreadAndMayUseItAgain) {
+  Wait(store_->Insert("key", 1));
+  StoreThreadHold hold(*store_);
+  const async::Task<std::thread::id> reading = ReadAgainAfterReading(store_.get());
+  const std::thread::id storeThread = hold.Release();
+  EXPECT_NE(Wait(reading), storeThread);
 }
 
 TEST_P(CacheStoreTest, TheLastReferenceMayGoInCodeThatAwaitedTheStore) {
