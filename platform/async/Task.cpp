@@ -1,6 +1,8 @@
 #include "platform/async/Task.h"
 
+#include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "platform/async/MainLoop.h"
 #include "platform/async/ThreadPool.h"
@@ -8,11 +10,61 @@
 #include "platform/async/UnobservedTaskError.h"
 
 namespace platform::async::detail {
+
+// The resumptions ResumeHere runs on one thread, one after the other.
+struct Trampoline {
+  // Handed back by a finishing coroutine, the next to resume last.
+  std::vector<std::coroutine_handle<>> Pending;
+  void* Running = nullptr;
+  // Whether the coroutine running is completing its task, so that its awaiters wait in Pending.
+  bool Finishing = false;
+};
+
 namespace {
 
 constexpr std::string_view ContinuationSender = "Task continuation";
 
+// The innermost ResumeHere running on this thread.
+thread_local Trampoline* currentTrampoline = nullptr;
+
 }  // namespace
+
+void ResumeHere(std::coroutine_handle<> handle) {
+  if (currentTrampoline && currentTrampoline->Finishing) {
+    currentTrampoline->Pending.push_back(handle);
+    return;
+  }
+  Trampoline trampoline;
+  trampoline.Pending.push_back(handle);
+  struct Restore {
+    Trampoline* Outer;
+    ~Restore() { currentTrampoline = Outer; }
+  } restore{std::exchange(currentTrampoline, &trampoline)};
+  while (!trampoline.Pending.empty()) {
+    const std::coroutine_handle<> next = trampoline.Pending.back();
+    trampoline.Pending.pop_back();
+    trampoline.Running = next.address();
+    trampoline.Finishing = false;
+    next.resume();
+  }
+}
+
+FinishingScope::FinishingScope(std::coroutine_handle<> finishing) noexcept
+    : trampoline_(currentTrampoline && currentTrampoline->Running == finishing.address()
+                      ? currentTrampoline
+                      : nullptr) {
+  if (!trampoline_) return;
+  trampoline_->Finishing = true;
+  firstHandedBack_ = trampoline_->Pending.size();
+}
+
+FinishingScope::~FinishingScope() {
+  if (!trampoline_) return;
+  trampoline_->Finishing = false;
+  // Taken from the back: reversed, they resume in the order they awaited, each before the next.
+  std::reverse(trampoline_->Pending.begin() + static_cast<std::ptrdiff_t>(firstHandedBack_),
+               trampoline_->Pending.end());
+}
 
 bool OnMainThread() { return MainLoop::IsMainThread(); }
 

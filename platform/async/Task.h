@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -28,6 +29,24 @@ namespace detail {
 bool OnMainThread();
 void ResumeOnMainLoop(std::coroutine_handle<> handle);
 void ResumeOnThreadPool(std::coroutine_handle<> handle);
+// Resumes on this thread. Awaiters that a coroutine resumed here wakes as it finishes are resumed
+// by this call once that coroutine has returned to it, not inside it, so a chain of awaits of any
+// depth completes in constant stack.
+void ResumeHere(std::coroutine_handle<> handle);
+
+// Marks a coroutine's final completion, while it lives, as the one ResumeHere may hand its
+// awaiters back from.
+class FinishingScope {
+ public:
+  explicit FinishingScope(std::coroutine_handle<> finishing) noexcept;
+  ~FinishingScope();
+  FinishingScope(const FinishingScope&) = delete;
+  FinishingScope& operator=(const FinishingScope&) = delete;
+
+ private:
+  struct Trampoline* trampoline_;
+  std::size_t firstHandedBack_ = 0;
+};
 
 // Completion, continuations and failure bookkeeping shared by every task type.
 class TaskStateBase {
@@ -113,6 +132,7 @@ class PromiseBase {
     bool await_ready() const noexcept { return false; }
     template <class Promise>
     void await_suspend(std::coroutine_handle<Promise> handle) const noexcept {
+      const FinishingScope finishing(handle);
       Promise& promise = handle.promise();
       std::shared_ptr<TaskState<T>> state = std::move(promise.state_);
       std::exception_ptr error = std::move(promise.error_);
@@ -164,7 +184,7 @@ inline void ResumeOffMain(std::coroutine_handle<> handle) {
   if (OnMainThread()) {
     ResumeOnThreadPool(handle);
   } else {
-    handle.resume();
+    ResumeHere(handle);
   }
 }
 

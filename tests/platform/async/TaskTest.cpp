@@ -18,6 +18,13 @@ namespace {
 
 Task<int> Twice(Task<int> source) { co_return 2 * co_await source; }
 
+Task<int> AddOneOffMain(Task<int> below) { co_return co_await below.ResumeOffMain() + 1; }
+
+Task<> RecordAfter(Task<int> awaited, std::vector<int>* order, int id) {
+  co_await awaited.ResumeOffMain();
+  order->push_back(id);
+}
+
 Task<int> ThrowsBeforeSuspending() {
   throw std::runtime_error("at once");
   co_return 0;
@@ -46,6 +53,28 @@ TEST(TaskTest, SeveralAwaitersOfOneTaskAllGetTheValueAndItStaysReadable) {
   EXPECT_EQ(first.Result(), 42);
   EXPECT_EQ(second.Result(), 42);
   EXPECT_EQ(shared.Result(), 21);
+}
+
+TEST(TaskTest, AMillionChainedAwaitsCompleteOffTheMainThread) {
+  constexpr int depth = 1'000'000;
+  TaskCompletionSource<int> source;
+  Task<int> top = source.GetTask();
+  for (int i = 0; i < depth; ++i) top = AddOneOffMain(std::move(top));
+  // Each completion resumes the step above it on this thread.
+  std::thread([source]() mutable { source.SetResult(0); }).join();
+  EXPECT_EQ(Wait(top), depth);
+}
+
+TEST(TaskTest, AwaitersOfAFinishingCoroutineResumeInTheOrderTheyAwaited) {
+  TaskCompletionSource<int> source;
+  const Task<int> middle = AddOneOffMain(source.GetTask());
+  std::vector<int> order;
+  const Task<> first = RecordAfter(middle, &order, 1);
+  const Task<> second = RecordAfter(middle, &order, 2);
+  std::thread([source]() mutable { source.SetResult(0); }).join();
+  Wait(first);
+  Wait(second);
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
 TEST(TaskTest, AFailureIsPutIntoTheTaskNotThrownAtTheCall) {
