@@ -102,25 +102,35 @@ void TaskStateBase::OnCompleted(std::function<void()> callback) {
 }
 
 bool TaskStateBase::TrySetError(std::exception_ptr error) {
-  std::unique_lock lock(mutex_);
-  if (IsCompleted()) return false;
-  error_ = std::move(error);
-  Finish(std::move(lock));
+  auto continuations = CompleteWithError(std::move(error));
+  if (!continuations) return false;
+  continuations->Run();
   return true;
 }
 
-void TaskStateBase::Finish(std::unique_lock<std::mutex> lock) {
+std::optional<PendingContinuations> TaskStateBase::CompleteWithError(std::exception_ptr error) {
+  std::unique_lock lock(mutex_);
+  if (IsCompleted()) return std::nullopt;
+  error_ = std::move(error);
+  return Finish(std::move(lock));
+}
+
+PendingContinuations TaskStateBase::Finish(std::unique_lock<std::mutex> lock) {
   completed_.store(true, std::memory_order_release);
   std::vector<std::function<void()>> continuations = std::move(continuations_);
   continuations_.clear();
   lock.unlock();
-  for (auto& continuation : continuations) {
-    if (continuationThread_ == ContinuationThread::ThreadPool) {
-      ThreadPool::Shared().Post([continuation = std::move(continuation)] {
-        RunReportingUnhandled(ContinuationSender, continuation);
+  return PendingContinuations(std::move(continuations), continuationThread_);
+}
+
+void PendingContinuations::Run() {
+  for (auto& callback : callbacks_) {
+    if (thread_ == ContinuationThread::ThreadPool) {
+      ThreadPool::Shared().Post([callback = std::move(callback)] {
+        RunReportingUnhandled(ContinuationSender, callback);
       });
     } else {
-      RunReportingUnhandled(ContinuationSender, continuation);
+      RunReportingUnhandled(ContinuationSender, callback);
     }
   }
 }

@@ -41,13 +41,15 @@ class TaskCompletionSource {
     if (!TrySetError(std::move(error))) ThrowAlreadyCompleted();
   }
 
-  // Completes with whatever the completed task holds, observing its failure.
-  bool TrySetFrom(const Task<T>& completed) {
-    if (auto error = completed.Error()) return TrySetError(std::move(error));
+  // Completes with whatever the completed task holds, observing its failure. The value is moved
+  // when the task given was the last holder of it.
+  bool TrySetFrom(Task<T> completed) {
+    const std::shared_ptr<detail::TaskState<T>> state = std::move(completed.state_);
+    if (auto error = state->ObserveError()) return TrySetError(std::move(error));
     if constexpr (std::is_void_v<T>) {
       return TrySetResult();
     } else {
-      return TrySetResult(completed.Result());
+      return TrySetResult(detail::TakeResult(state));
     }
   }
 

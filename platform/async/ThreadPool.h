@@ -68,7 +68,7 @@ auto RunOnThreadPool(F fn) {
         R inner = (*call)();
         // A coroutine lambda's captures live in the callable, not in its frame: keep it until
         // the coroutine is done.
-        inner.OnCompleted([inner, source, call]() mutable { source.TrySetFrom(inner); });
+        inner.OnCompleted([inner, source, call]() mutable { source.TrySetFrom(std::move(inner)); });
       } catch (...) {
         source.TrySetError(std::current_exception());
       }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,29 @@ Task<int> AddOneOffMain(Task<int> below) { co_return co_await below.ResumeOffMai
 Task<> RecordAfter(Task<int> awaited, std::vector<int>* order, int id) {
   co_await awaited.ResumeOffMain();
   order->push_back(id);
+}
+
+// Counts its copies; moving it is free.
+struct Tracked {
+  std::shared_ptr<int> Copies;
+  int Value = 0;
+
+  Tracked(std::shared_ptr<int> copies, int value) : Copies(std::move(copies)), Value(value) {}
+  Tracked(const Tracked& other) : Copies(other.Copies), Value(other.Value) { ++*Copies; }
+  Tracked(Tracked&&) = default;
+  Tracked& operator=(const Tracked& other) = delete;
+  Tracked& operator=(Tracked&&) = default;
+};
+
+Task<Tracked> MakeAfter(Task<> gate, std::shared_ptr<int> copies) {
+  co_await gate.ResumeOffMain();
+  co_return Tracked(std::move(copies), 5);
+}
+
+Task<Tracked> PassOn(Task<Tracked> below) { co_return co_await std::move(below).ResumeOffMain(); }
+
+Task<Tracked> AwaitMade(std::shared_ptr<int> copies) {
+  co_return co_await Task<Tracked>::FromResult(Tracked(std::move(copies), 6));
 }
 
 Task<int> ThrowsBeforeSuspending() {
@@ -75,6 +99,23 @@ TEST(TaskTest, AwaitersOfAFinishingCoroutineResumeInTheOrderTheyAwaited) {
   Wait(first);
   Wait(second);
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+TEST(TaskTest, AnAwaiterLeftAloneWithTheTaskTakesItsValueAndSharersCopyIt) {
+  const auto copies = std::make_shared<int>(0);
+  TaskCompletionSource<> gate;
+  Task<Tracked> top = MakeAfter(gate.GetTask(), copies);
+  for (int i = 0; i < 10; ++i) top = PassOn(std::move(top));
+  const Task<Tracked> kept = top;
+  const Task<Tracked> shared = PassOn(kept);
+  std::thread([gate]() mutable { gate.SetResult(); }).join();
+
+  ASSERT_TRUE(shared.IsCompleted());
+  EXPECT_EQ(shared.Result().Value, 5);
+  EXPECT_EQ(kept.Result().Value, 5);
+  EXPECT_EQ(AwaitMade(copies).Result().Value, 6);
+  // Only the await of a task someone else still holds copied.
+  EXPECT_EQ(*copies, 1);
 }
 
 TEST(TaskTest, AFailureIsPutIntoTheTaskNotThrownAtTheCall) {
