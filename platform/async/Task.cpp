@@ -1,6 +1,6 @@
 #include "platform/async/Task.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <string_view>
 #include <utility>
 
@@ -11,59 +11,49 @@
 
 namespace platform::async::detail {
 
-// The resumptions ResumeHere runs on one thread, one after the other.
-struct Trampoline {
-  // Handed back by a finishing coroutine, the next to resume last.
-  std::vector<std::coroutine_handle<>> Pending;
-  void* Running = nullptr;
-  // Whether the coroutine running is completing its task, so that its awaiters wait in Pending.
-  bool Finishing = false;
-};
-
 namespace {
 
 constexpr std::string_view ContinuationSender = "Task continuation";
 
+// The resumptions one ResumeHere runs on its thread, one after the other.
+struct Trampoline {
+  std::coroutine_handle<> Next;
+  void* Running = nullptr;
+  // Set while the last continuation of the running coroutine's own task runs: nothing of that
+  // coroutine is left to run after it, so its resumption may wait for the coroutine to return.
+  bool MayHandBack = false;
+};
+
 // The innermost ResumeHere running on this thread.
 thread_local Trampoline* currentTrampoline = nullptr;
+
+void RunContinuation(const std::function<void()>& callback, bool mayHandBack) {
+  Trampoline* const trampoline = currentTrampoline;
+  if (!trampoline) {
+    RunReportingUnhandled(ContinuationSender, callback);
+    return;
+  }
+  const bool outer = std::exchange(trampoline->MayHandBack, mayHandBack);
+  RunReportingUnhandled(ContinuationSender, callback);
+  trampoline->MayHandBack = outer;
+}
 
 }  // namespace
 
 void ResumeHere(std::coroutine_handle<> handle) {
-  if (currentTrampoline && currentTrampoline->Finishing) {
-    currentTrampoline->Pending.push_back(handle);
+  Trampoline* const outer = currentTrampoline;
+  if (outer && outer->MayHandBack && !outer->Next) {
+    outer->Next = handle;
     return;
   }
-  Trampoline trampoline;
-  trampoline.Pending.push_back(handle);
-  struct Restore {
-    Trampoline* Outer;
-    ~Restore() { currentTrampoline = Outer; }
-  } restore{std::exchange(currentTrampoline, &trampoline)};
-  while (!trampoline.Pending.empty()) {
-    const std::coroutine_handle<> next = trampoline.Pending.back();
-    trampoline.Pending.pop_back();
+  Trampoline trampoline{handle};
+  currentTrampoline = &trampoline;
+  while (trampoline.Next) {
+    const std::coroutine_handle<> next = std::exchange(trampoline.Next, nullptr);
     trampoline.Running = next.address();
-    trampoline.Finishing = false;
     next.resume();
   }
-}
-
-FinishingScope::FinishingScope(std::coroutine_handle<> finishing) noexcept
-    : trampoline_(currentTrampoline && currentTrampoline->Running == finishing.address()
-                      ? currentTrampoline
-                      : nullptr) {
-  if (!trampoline_) return;
-  trampoline_->Finishing = true;
-  firstHandedBack_ = trampoline_->Pending.size();
-}
-
-FinishingScope::~FinishingScope() {
-  if (!trampoline_) return;
-  trampoline_->Finishing = false;
-  // Taken from the back: reversed, they resume in the order they awaited, each before the next.
-  std::reverse(trampoline_->Pending.begin() + static_cast<std::ptrdiff_t>(firstHandedBack_),
-               trampoline_->Pending.end());
+  currentTrampoline = outer;
 }
 
 bool OnMainThread() { return MainLoop::IsMainThread(); }
@@ -98,7 +88,7 @@ void TaskStateBase::OnCompleted(std::function<void()> callback) {
       return;
     }
   }
-  RunReportingUnhandled(ContinuationSender, callback);
+  RunContinuation(callback, false);
 }
 
 bool TaskStateBase::TrySetError(std::exception_ptr error) {
@@ -123,14 +113,16 @@ PendingContinuations TaskStateBase::Finish(std::unique_lock<std::mutex> lock) {
   return PendingContinuations(std::move(continuations), continuationThread_);
 }
 
-void PendingContinuations::Run() {
-  for (auto& callback : callbacks_) {
+void PendingContinuations::Run(std::coroutine_handle<> finishing) {
+  const bool resumedHere =
+      finishing && currentTrampoline && currentTrampoline->Running == finishing.address();
+  for (std::size_t i = 0; i < callbacks_.size(); ++i) {
     if (thread_ == ContinuationThread::ThreadPool) {
-      ThreadPool::Shared().Post([callback = std::move(callback)] {
+      ThreadPool::Shared().Post([callback = std::move(callbacks_[i])] {
         RunReportingUnhandled(ContinuationSender, callback);
       });
     } else {
-      RunReportingUnhandled(ContinuationSender, callback);
+      RunContinuation(callbacks_[i], resumedHere && i + 1 == callbacks_.size());
     }
   }
 }

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <coroutine>
-#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -29,24 +28,11 @@ namespace detail {
 bool OnMainThread();
 void ResumeOnMainLoop(std::coroutine_handle<> handle);
 void ResumeOnThreadPool(std::coroutine_handle<> handle);
-// Resumes on this thread. Awaiters that a coroutine resumed here wakes as it finishes are resumed
-// by this call once that coroutine has returned to it, not inside it, so a chain of awaits of any
-// depth completes in constant stack.
+// Resumes on this thread. When a coroutine resumed here finishes and the last continuation of
+// its task resumes an awaiter here too, that resumption waits until the finished coroutine has
+// returned to this call, which then runs it: a tail call, so a chain of awaits of any depth
+// completes in constant stack, in the same order as nested calls would.
 void ResumeHere(std::coroutine_handle<> handle);
-
-// Marks a coroutine's final completion, while it lives, as the one ResumeHere may hand its
-// awaiters back from.
-class FinishingScope {
- public:
-  explicit FinishingScope(std::coroutine_handle<> finishing) noexcept;
-  ~FinishingScope();
-  FinishingScope(const FinishingScope&) = delete;
-  FinishingScope& operator=(const FinishingScope&) = delete;
-
- private:
-  struct Trampoline* trampoline_;
-  std::size_t firstHandedBack_ = 0;
-};
 
 // The continuations a completion took out of its state, to run once the completing side is done
 // with the state.
@@ -56,8 +42,9 @@ class PendingContinuations {
       : callbacks_(std::move(callbacks)), thread_(thread) {}
 
   // On this thread or posted to the pool, as their state was made; what one throws is raised on
-  // UnhandledError.
-  void Run();
+  // UnhandledError. finishing is the coroutine whose completion this is, if one; its frame may be
+  // gone already, as only its address is compared.
+  void Run(std::coroutine_handle<> finishing = nullptr);
 
  private:
   std::vector<std::function<void()>> callbacks_;
@@ -162,7 +149,6 @@ class PromiseBase {
     bool await_ready() const noexcept { return false; }
     template <class Promise>
     void await_suspend(std::coroutine_handle<Promise> handle) const noexcept {
-      const FinishingScope finishing(handle);
       Promise& promise = handle.promise();
       std::shared_ptr<TaskState<T>> state = std::move(promise.state_);
       std::exception_ptr error = std::move(promise.error_);
@@ -173,7 +159,7 @@ class PromiseBase {
                 : state->CompleteWithValue(std::move(*value));
       // Let go before the awaiters run, so one left alone with the state may take the value.
       state.reset();
-      if (continuations) continuations->Run();
+      if (continuations) continuations->Run(handle);
     }
     void await_resume() const noexcept {}
   };
