@@ -34,7 +34,7 @@ struct Tracked {
   Tracked(std::shared_ptr<int> copies, int value) : Copies(std::move(copies)), Value(value) {}
   Tracked(const Tracked& other) : Copies(other.Copies), Value(other.Value) { ++*Copies; }
   Tracked(Tracked&&) = default;
-  Tracked& operator=(const Tracked& other) = delete;
+  Tracked& operator=(const Tracked&) = delete;
   Tracked& operator=(Tracked&&) = default;
 };
 
