@@ -113,7 +113,7 @@ PendingContinuations TaskStateBase::Finish(std::unique_lock<std::mutex> lock) {
   return PendingContinuations(std::move(continuations), continuationThread_);
 }
 
-void PendingContinuations::Run(std::coroutine_handle<> finishing) {
+void PendingContinuations::RunEach(std::coroutine_handle<> finishing) {
   const bool resumedHere =
       finishing && currentTrampoline && currentTrampoline->Running == finishing.address();
   for (std::size_t i = 0; i < callbacks_.size(); ++i) {

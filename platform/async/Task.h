@@ -44,9 +44,13 @@ class PendingContinuations {
   // On this thread or posted to the pool, as their state was made; what one throws is raised on
   // UnhandledError. finishing is the coroutine whose completion this is, if one; its frame may be
   // gone already, as only its address is compared.
-  void Run(std::coroutine_handle<> finishing = nullptr);
+  void Run(std::coroutine_handle<> finishing = nullptr) {
+    if (!callbacks_.empty()) RunEach(finishing);
+  }
 
  private:
+  void RunEach(std::coroutine_handle<> finishing);
+
   std::vector<std::function<void()>> callbacks_;
   ContinuationThread thread_;
 };
