@@ -1,0 +1,17 @@
+#include "util/ResourceText.h"
+
+#include <utility>
+
+#include "platform/i18n/ResourceSets.h"
+
+namespace velkaro {
+
+ResourceText::ResourceText(std::string setName, std::string key)
+    : setName_(std::move(setName)), key_(std::move(key)) {}
+
+std::string ResourceText::Text() const {
+  if (auto text = platform::i18n::ResourceSets::Text(setName_, key_)) return std::move(*text);
+  return std::string(MissingTextPrefix) + key_ + std::string(MissingTextSuffix);
+}
+
+}  // namespace velkaro
