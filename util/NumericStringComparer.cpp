@@ -9,9 +9,17 @@ namespace velkaro {
 
 namespace {
 
+// A sort reads every key many times, and keys are mostly plain digits: up to nine of them always
+// fit and read alike in every culture, so they are read here; other texts take the culture's way.
 std::optional<int32_t> NumberOf(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
-  return platform::core::TryParseInt32(*text);
+  if (text->empty() || text->size() > 9) return platform::core::TryParseInt32(*text);
+  int32_t number = 0;
+  for (const char c : *text) {
+    if (c < '0' || c > '9') return platform::core::TryParseInt32(*text);
+    number = number * 10 + (c - '0');
+  }
+  return number;
 }
 
 }  // namespace
