@@ -29,8 +29,9 @@ constexpr std::array<CultureTexts, 2> Texts{{{"", NeutralTexts}, {"de", GermanTe
 
 TEST(ResourceTextTest, TheSetsTextInTheCurrentTextCultureOrTheMarkedKey) {
   platform::i18n::ResourceSets::Register("Greetings", Texts);
-  const ResourceText greeting("Greetings", "Greeting");
   platform::i18n::TextCulture::SetCurrent(&Culture::Invariant());
+  const ResourceText greeting("Greetings", "Greeting");
+  EXPECT_EQ(greeting.CreationCulture(), &Culture::Invariant());
   EXPECT_EQ(greeting.Text(), "Hello");
   platform::i18n::TextCulture::SetCurrent(&Culture::Get("de"));
   EXPECT_EQ(greeting.Text(), "Hallo");
