@@ -4,8 +4,8 @@
 #include "platform/core/Format.h"
 #include "resources/TextResourceSet2.h"
 #include "resources/TextResourceSet3.h"
-#include "util/DateDifference.h"
-#include "util/OptionalDateText.h"
+#include "server/records/DateDifference.h"
+#include "server/records/OptionalDateText.h"
 
 namespace velkaro {
 

@@ -10,7 +10,6 @@
 #include "platform/core/Color.h"
 #include "platform/core/DateTime.h"
 #include "platform/json/RecordOptions.h"
-#include "server/records/DataRecord43.h"
 #include "server/records/DetailRecord.h"
 #include "server/records/EntityKind.h"
 
@@ -53,9 +52,10 @@ struct MainEntityRecord {
   std::optional<std::string> Ref4{};
   std::optional<platform::core::DateTime> Date12{};
   std::optional<std::string> Ref5{};
-  // Links set by the record joins.
-  std::shared_ptr<const DataRecord43> Ref6{};
-  std::shared_ptr<const EventRecord> Ref7{};
+  // Set by the record joins: the current event (the one whose key Ref4 holds) and the subject's
+  // label.
+  std::shared_ptr<const EventRecord> Ref6{};
+  std::optional<std::string> Ref7{};
   std::optional<std::string> Text1 = "-";
   std::optional<std::string> Text2 = "";
   platform::core::Color MarkerColor = platform::core::Color::FromRgb(211, 211, 211);

@@ -37,6 +37,7 @@ class KeypadKey : public ui::View {
 // A kind of the app's that adds nothing to the platform kind it derives from.
 class Caption : public ui::Label {};
 class Card : public ui::Frame {};
+class AppButton : public ui::Button {};
 
 // The key's background, then its face inset by 5.
 void DrawKey(const ScreenContext& screen, KeypadKey& key, ui::Rect bounds) {
@@ -135,8 +136,8 @@ TEST_F(DrawerRegistryTest, AKindWithoutADrawerIsDrawnAsItsNearestRegisteredBase)
 TEST_F(DrawerRegistryTest, AnAppDrawerCanDrawAsThePlatformDoesAndAddToIt) {
   const DrawerRegistry::Drawer platform = registry.RegisteredFor<ui::Button>();
   ASSERT_TRUE(platform);
-  registry.Register<ui::CustomButton>(
-      [platform](const ScreenContext& screen, ui::CustomButton& button, ui::Rect bounds) {
+  registry.Register<AppButton>(
+      [platform](const ScreenContext& screen, AppButton& button, ui::Rect bounds) {
         platform(screen, button, bounds);
         cairo_t* cr = screen.Cairo();
         RoundedRect(cr, Inset(bounds, 1, 1), 0);
@@ -144,7 +145,7 @@ TEST_F(DrawerRegistryTest, AnAppDrawerCanDrawAsThePlatformDoesAndAddToIt) {
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
       });
-  auto button = std::make_shared<ui::CustomButton>();
+  auto button = std::make_shared<AppButton>();
   button->SetText("Go");
   const ImageSurface image = RenderAlone(button);
   const ui::Rect bounds = ui::Harness::WindowBounds(*button);

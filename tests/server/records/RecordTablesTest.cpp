@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <string>
 
-#include "FixedClock.h"
 #include "RecordSamples.h"
 #include "platform/core/Culture.h"
 #include "platform/core/TimeZone.h"
@@ -16,6 +15,7 @@
 #include "server/records/EventRecord.h"
 #include "server/records/FlattenedRow.h"
 #include "server/records/MainEntityRecord.h"
+#include "tests/platform/core/TimeTestSupport.h"
 
 namespace velkaro {
 namespace {
@@ -103,7 +103,7 @@ TEST_F(RecordTablesTest, StoredDatesCountLocalDays) {
   platform::core::Culture::SetCurrent(platform::core::Culture::Invariant());
   connection_->CreateTable<MainEntityRecord>();
   for (const Case& c : cases) {
-    const testing::FixedTime time(c.utcNow, zone);
+    const platform::core::testing::TimeOverride time(c.utcNow, zone);
     // The same instant written as local time, and as the universal time JSON gives.
     const DateTime written[] = {c.localDate10, c.localDate10.ToUniversalTime()};
     for (const DateTime& date : written) {

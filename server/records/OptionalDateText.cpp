@@ -1,4 +1,4 @@
-#include "util/OptionalDateText.h"
+#include "server/records/OptionalDateText.h"
 
 #include "platform/core/DateTimeFormat.h"
 

@@ -1,4 +1,4 @@
-#include "util/DateDifference.h"
+#include "server/records/DateDifference.h"
 
 #include "platform/core/Error.h"
 

@@ -1,12 +1,10 @@
-#include "util/DateDifference.h"
+#include "server/records/DateDifference.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "platform/core/Clock.h"
 #include "platform/core/Error.h"
 #include "platform/core/TimeZone.h"
+#include "tests/platform/core/TimeTestSupport.h"
 
 namespace velkaro {
 namespace {
@@ -46,28 +44,16 @@ TEST(DateDifferenceTest, StartAfterEndIsRefused) {
                platform::core::ArgumentError);
 }
 
-class FixedClock final : public platform::core::IClock {
- public:
-  explicit FixedClock(DateTime utcNow) : ticks_(utcNow.Ticks()) {}
-  int64_t UtcNowTicks() const override { return ticks_; }
-  platform::core::TimeSpan Monotonic() const override { return {}; }
-
- private:
-  int64_t ticks_;
-};
-
 TEST(DateDifferenceTest, OneDateMeasuresToTodaysLocalDate) {
   // 23:30 UTC is already the next day one hour east.
-  platform::core::SetCurrentClock(std::make_shared<FixedClock>(DateTime(2021, 5, 9, 23, 30)));
-  platform::core::SetLocalTimeZone(
+  const platform::core::testing::TimeOverride time(
+      DateTime(2021, 5, 9, 23, 30),
       platform::core::TimeZone::Fixed(platform::core::TimeSpan::FromHours(1)));
   const DateDifference difference(DateTime(2020, 5, 10));
   EXPECT_EQ(difference.Years(), 1);
   EXPECT_EQ(difference.Months(), 0);
   EXPECT_EQ(difference.Days(), 0);
   EXPECT_THROW(DateDifference(DateTime(2021, 5, 11)), platform::core::ArgumentError);
-  platform::core::SetLocalTimeZone(nullptr);
-  platform::core::SetCurrentClock(nullptr);
 }
 
 }  // namespace
