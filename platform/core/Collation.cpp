@@ -48,8 +48,13 @@ char32_t Collation::Fold(char32_t c) {
 
 int Collation::Compare(std::string_view a, std::string_view b) {
   int caseOrder = 0;
+  // Equal ASCII bytes are equal code points of the same case: sorted neighbours share long
+  // prefixes, which need no decoding.
   std::size_t i = 0;
-  std::size_t j = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i] && static_cast<unsigned char>(a[i]) < 0x80) {
+    ++i;
+  }
+  std::size_t j = i;
   while (i < a.size() && j < b.size()) {
     const char32_t x = Next(a, i);
     const char32_t y = Next(b, j);

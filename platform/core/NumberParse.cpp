@@ -8,6 +8,8 @@
 namespace platform::core {
 namespace {
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 std::string_view Trim(std::string_view text) {
@@ -16,10 +18,10 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Removes a leading sign; true when it was the negative one.
+// Removes a leading sign; true when it was the negative one. Most texts start with a digit, so
+// the first byte decides before any sign is compared.
 bool TakeSign(std::string_view& text, const Culture& culture) {
+  if (text.empty() || IsDigit(text.front())) return false;
   if (text.starts_with(culture.NegativeSign())) {
     text.remove_prefix(culture.NegativeSign().size());
     return true;

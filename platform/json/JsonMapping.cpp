@@ -56,6 +56,19 @@ void ThrowMissingMember(const JsonPath& path, std::string_view name) {
                   std::string(name) + "\".");
 }
 
+void ThrowConverterFailure(const JsonPath& path) {
+  const std::exception_ptr inner = std::current_exception();
+  try {
+    throw;
+  } catch (const core::OverflowError& error) {
+    throw core::OverflowError(
+        "JSON number at " + path.ToString() + " is out of range: " + error.Message(), inner);
+  } catch (const std::exception& error) {
+    throw JsonError("JSON value at " + path.ToString() + " could not be read: " + error.what(),
+                    inner);
+  }
+}
+
 void ThrowNoJsonForm(const std::type_info& type) {
   throw core::InvalidOperationError("Values of type " + core::DemangledName(type) +
                                     " have no JSON form; ignore the member.");

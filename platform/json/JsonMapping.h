@@ -36,6 +36,9 @@ struct ReadContext {
 [[noreturn]] void ThrowOverflow(const JsonPath& path, std::size_t bits);
 [[noreturn]] void ThrowNoValue(const JsonPath& path);
 [[noreturn]] void ThrowMissingMember(const JsonPath& path, std::string_view name);
+// Called in a handler: the converter's failure again, naming where it happened and keeping it as
+// the inner error. An overflow stays an overflow; anything else becomes a JsonError.
+[[noreturn]] void ThrowConverterFailure(const JsonPath& path);
 // Members of such types (links to other records, colours) have to be ignored.
 [[noreturn]] void ThrowNoJsonForm(const std::type_info& type);
 // "-12" and "7", nothing else.
@@ -98,7 +101,12 @@ boost::json::value WriteEnum(E value) {
 template <class M>
 void ReadThrough(const IJsonConverter& converter, const boost::json::value& token, M& out,
                  ReadContext& context) {
-  const core::Value boxed = converter.Read(token, DeclaredType::Of<M>());
+  core::Value boxed;
+  try {
+    boxed = converter.Read(token, DeclaredType::Of<M>());
+  } catch (...) {
+    ThrowConverterFailure(context.Path);
+  }
   if (boxed.IsAbsent()) {
     if constexpr (OptionalOf<M>::value) {
       out.reset();

@@ -69,7 +69,4 @@ class Button : public View {
   CommandFollower command_;
 };
 
-// The app's button class; it adds nothing, its renderer draws it.
-class CustomButton : public Button {};
-
 }  // namespace platform::ui

@@ -5,6 +5,4 @@ namespace platform::ui {
 const BindableProperty Entry::IsPasswordProperty =
     BindableProperty::Create<bool, Entry>("IsPassword", false);
 
-SoftkeyboardDisabledEntry::SoftkeyboardDisabledEntry() { SetKeyboard(ui::Keyboard::None); }
-
 }  // namespace platform::ui

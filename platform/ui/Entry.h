@@ -13,11 +13,4 @@ class Entry : public InputView {
   void SetIsPassword(bool value) { SetValue(IsPasswordProperty, value); }
 };
 
-// An entry that takes the focus but shows no soft keyboard; the app types into it from its own
-// keypad.
-class SoftkeyboardDisabledEntry : public Entry {
- public:
-  SoftkeyboardDisabledEntry();
-};
-
 }  // namespace platform::ui

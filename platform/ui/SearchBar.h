@@ -22,10 +22,4 @@ class SearchBar : public InputView {
   core::Event<SearchButtonPressedArgs> searchButtonPressed_;
 };
 
-// A search bar that asks for the number pad.
-class NumericSearchBar : public SearchBar {
- public:
-  NumericSearchBar();
-};
-
 }  // namespace platform::ui

@@ -10,7 +10,6 @@
 #include "platform/core/Color.h"
 #include "platform/core/DateTime.h"
 #include "platform/json/RecordOptions.h"
-#include "server/records/DataRecord43.h"
 #include "server/records/DetailRecord.h"
 #include "server/records/EntityKind.h"
 
@@ -20,7 +19,8 @@ class EventRecord;
 
 // One entity as the server describes it, with the day counts and texts derived from its dates.
 // Its members are plain: setting one announces nothing. "Now" and "today" come from the current
-// clock and the local time zone at every read.
+// clock and the local time zone at every read; day counts against today go by the local calendar,
+// spans up to now by elapsed time.
 struct MainEntityRecord {
   static constexpr std::string_view CategoryA = "A";
   static constexpr std::string_view CategoryB = "B";
@@ -54,9 +54,10 @@ struct MainEntityRecord {
   std::optional<std::string> Ref5{};
   // The id of the entity's subject (a TextMappedRecord's Number64).
   std::optional<int64_t> SubjectId{};
-  // Links set by the record joins.
-  std::shared_ptr<const DataRecord43> Ref6{};
-  std::shared_ptr<const EventRecord> Ref7{};
+  // Set by the record joins: the current event (the one whose key Ref4 holds) and the subject's
+  // label.
+  std::shared_ptr<const EventRecord> Ref6{};
+  std::optional<std::string> Ref7{};
   std::optional<std::string> Text1 = "-";
   std::optional<std::string> Text2 = "";
   platform::core::Color MarkerColor = platform::core::Color::FromRgb(211, 211, 211);

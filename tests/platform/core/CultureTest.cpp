@@ -108,11 +108,24 @@ TEST(CollationTest, OrdersFoldedTextThenSmallBeforeCapitalThenCodePoints) {
     int expected;
   };
   const Case cases[] = {
-      {"A", "B", -1},        {"a", "B", -1},           {"A", "b", -1},
-      {"a", "A", -1},        {"1", "A", -1},           {"9", "a", -1},
-      {"ab", "Ab", -1},      {"aB", "Ab", -1},         {"Ab", "abc", -1},
-      {"", "a", -1},         {"abc", "abc", 0},        {"Äpfel", "äpfel", 1},
-      {"Zebra", "zebra", 1}, {"straße", "STRASSE", 1},
+      {"A", "B", -1},
+      {"a", "B", -1},
+      {"A", "b", -1},
+      {"a", "A", -1},
+      {"1", "A", -1},
+      {"9", "a", -1},
+      {"ab", "Ab", -1},
+      {"aB", "Ab", -1},
+      {"Ab", "abc", -1},
+      {"", "a", -1},
+      {"abc", "abc", 0},
+      {"Äpfel", "äpfel", 1},
+      {"Zebra", "zebra", 1},
+      {"straße", "STRASSE", 1},
+      // A shared prefix, then a difference of case or a letter beyond ASCII.
+      {"Pen 12a", "Pen 12A", -1},
+      {"Pen äb", "Pen Äa", 1},
+      {"Pen ä", "Pen \xC3", -1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Collation::Compare(c.a, c.b), c.expected) << c.a << " vs " << c.b;

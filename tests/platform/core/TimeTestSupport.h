@@ -33,7 +33,10 @@ class FakeClock final : public IClock {
 class TimeOverride {
  public:
   explicit TimeOverride(std::shared_ptr<const TimeZone> zone = TimeZone::Utc())
-      : clock_(std::make_shared<FakeClock>()) {
+      : TimeOverride(DateTime(2021, 1, 1), std::move(zone)) {}
+  // Starts the fake clock at that universal time.
+  explicit TimeOverride(DateTime utcNow, std::shared_ptr<const TimeZone> zone = TimeZone::Utc())
+      : clock_(std::make_shared<FakeClock>(utcNow)) {
     SetCurrentClock(clock_);
     SetLocalTimeZone(std::move(zone));
   }

@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/core/Error.h"
 #include "platform/json/IJsonConverter.h"
 #include "platform/json/JsonError.h"
 #include "platform/json/JsonSerializer.h"
@@ -109,6 +111,47 @@ TEST_F(JsonConverterTest, TypeConverterSeesNullAndUnknownValues) {
     const auto device = serializer_.Deserialize<Device>(text);
     EXPECT_EQ(device.State, state) << text;
     EXPECT_EQ(device.MaybeState, maybeState) << text;
+  }
+}
+
+// Fails as a converter of server values does for tokens it cannot take.
+class FailingConverter final : public IJsonConverter {
+ public:
+  bool CanConvert(const DeclaredType& type) const override { return type.Type == typeid(int32_t); }
+  core::Value Read(const boost::json::value& token, const DeclaredType&) const override {
+    if (token.is_string()) throw core::FormatError();
+    throw core::OverflowError();
+  }
+  boost::json::value Write(const core::Value& value) const override { return value.As<int32_t>(); }
+};
+
+struct Reading {
+  int32_t Count = 0;
+};
+BOOST_DESCRIBE_STRUCT(Reading, (), (Count))
+
+TEST(JsonConverterFailureTest, AConvertersFailureNamesTheMemberAndKeepsItsKind) {
+  const JsonSerializer serializer(
+      JsonSettings{.Converters = {std::make_shared<FailingConverter>()}});
+  const auto failure = [&](const char* text) -> std::exception_ptr {
+    try {
+      serializer.Deserialize<std::vector<Reading>>(text);
+    } catch (...) {
+      return std::current_exception();
+    }
+    return nullptr;
+  };
+  try {
+    std::rethrow_exception(failure(R"([{},{"count":"x"}])"));
+  } catch (const JsonError& error) {
+    EXPECT_NE(error.Message().find("[1].count"), std::string::npos) << error.Message();
+    EXPECT_THROW(std::rethrow_exception(error.Inner()), core::FormatError);
+  }
+  try {
+    std::rethrow_exception(failure(R"([{"count":5000000000}])"));
+  } catch (const core::OverflowError& error) {
+    EXPECT_NE(error.Message().find("[0].count"), std::string::npos) << error.Message();
+    EXPECT_THROW(std::rethrow_exception(error.Inner()), core::OverflowError);
   }
 }
 

@@ -40,6 +40,11 @@ class RendererTest : public ::testing::Test {
   }
 };
 
+// Controls an app derives only to give them renderers of their own.
+class KeypadEntry final : public Entry {};
+class NumberSearchBar final : public SearchBar {};
+class AppButton final : public Button {};
+
 // An app renderer in the shape the app's keypad entry needs: no system keyboard on focus.
 class KeypadEntryRenderer final : public EntryRenderer {
  protected:
@@ -63,15 +68,14 @@ TEST_F(RendererTest, RegistrationsPickTheMostSpecificRenderer) {
   Toolkit::InitCharts();
   EXPECT_EQ(Toolkit::Calls(),
             (std::vector<std::string>{"Init", "InitImageLoading(true)", "InitCharts"}));
-  RendererRegistry::Register<SoftkeyboardDisabledEntry, KeypadEntryRenderer>(
+  RendererRegistry::Register<KeypadEntry, KeypadEntryRenderer>(
       "Velkaro_CustomRenderers_SoftkeyboardDisabledEntryRenderer");
-  RendererRegistry::Register<NumericSearchBar, NumericSearchBarRenderer>(
-      "NumericSearchBarRenderer");
+  RendererRegistry::Register<NumberSearchBar, NumericSearchBarRenderer>("NumericSearchBarRenderer");
 
   auto plain = std::make_shared<Entry>();
-  auto keypad = std::make_shared<SoftkeyboardDisabledEntry>();
-  auto numeric = std::make_shared<NumericSearchBar>();
-  auto button = std::make_shared<CustomButton>();
+  auto keypad = std::make_shared<KeypadEntry>();
+  auto numeric = std::make_shared<NumberSearchBar>();
+  auto button = std::make_shared<AppButton>();
   auto label = std::make_shared<Label>();
   auto plot = std::make_shared<PlotView>();
   EXPECT_NE(dynamic_cast<PlotViewRenderer*>(&RendererRegistry::RendererFor(*plot)), nullptr);
@@ -86,7 +90,7 @@ TEST_F(RendererTest, RegistrationsPickTheMostSpecificRenderer) {
             4);
   EXPECT_NE(dynamic_cast<ButtonRenderer*>(&RendererRegistry::RendererFor(*button)), nullptr);
   EXPECT_EQ(typeid(RendererRegistry::RendererFor(*label)), typeid(Renderer));  // the generic one
-  EXPECT_EQ(RendererRegistry::RuntimeName(typeid(SoftkeyboardDisabledEntry)),
+  EXPECT_EQ(RendererRegistry::RuntimeName(typeid(KeypadEntry)),
             "Velkaro_CustomRenderers_SoftkeyboardDisabledEntryRenderer");
 }
 

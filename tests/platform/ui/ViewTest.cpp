@@ -23,6 +23,16 @@ namespace {
 using testing::FakeCommand;
 using testing::FakeViewModel;
 
+// Input views of an app that ask for a keyboard of their own.
+class KeypadEntry final : public Entry {
+ public:
+  KeypadEntry() { SetKeyboard(Keyboard::None); }
+};
+class NumberSearchBar final : public SearchBar {
+ public:
+  NumberSearchBar() { SetKeyboard(Keyboard::NumberPad); }
+};
+
 TEST(InputViewTest, TextChangedOnEveryChangeAndTwoWayText) {
   auto vm = FakeViewModel::Make({{"Query", ""}});
   auto search = std::make_shared<SearchBar>();
@@ -43,8 +53,8 @@ TEST(InputViewTest, TextChangedOnEveryChangeAndTwoWayText) {
 
 TEST(InputViewTest, OneViewHasTheFocusAndKeyboardsFollowTheKind) {
   auto entry = std::make_shared<Entry>();
-  auto keypadEntry = std::make_shared<SoftkeyboardDisabledEntry>();
-  auto numeric = std::make_shared<NumericSearchBar>();
+  auto keypadEntry = std::make_shared<KeypadEntry>();
+  auto numeric = std::make_shared<NumberSearchBar>();
   EXPECT_EQ(entry->Keyboard(), Keyboard::Default);
   EXPECT_EQ(keypadEntry->Keyboard(), Keyboard::None);
   EXPECT_EQ(numeric->Keyboard(), Keyboard::NumberPad);
@@ -133,7 +143,7 @@ TEST(PickerTest, SelectedIndexAndItemFollowEachOther) {
 
 TEST(CommandTest, ButtonsAndToolbarItemsFollowCanExecute) {
   auto command = std::make_shared<FakeCommand>();
-  auto button = std::make_shared<CustomButton>();
+  auto button = std::make_shared<Button>();
   button->SetCommand(command);
   button->SetCommandParameter("key 7");
   int clicks = 0;

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "FixedClock.h"
 #include "resources/TextResourceSet2.h"
 #include "resources/TextResourceSet3.h"
+#include "tests/platform/core/TimeTestSupport.h"
 
 namespace velkaro {
 namespace {
@@ -12,11 +12,12 @@ namespace {
 using platform::core::DateTime;
 using platform::core::DateTimeKind;
 using platform::core::TimeSpan;
+using platform::core::testing::TimeOverride;
 
 const DateTime Now(2024, 3, 10, 15, 0, 0, 0, DateTimeKind::Utc);
 
 TEST(EventRecordTest, RefreshStatusComparesTheAgeOfDate1Strictly) {
-  const testing::FixedTime time(Now);
+  const TimeOverride time(Now);
   struct Case {
     EventKind kind;
     std::optional<TimeSpan> age;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "FixedClock.h"
 #include "platform/core/Culture.h"
+#include "tests/platform/core/TimeTestSupport.h"
 
 namespace velkaro {
 namespace {
@@ -13,6 +13,7 @@ using platform::core::Culture;
 using platform::core::DateTime;
 using platform::core::DateTimeKind;
 using platform::core::TimeSpan;
+using platform::core::testing::TimeOverride;
 
 // Now is 10 March 2024, 15:00 UTC; the local zone is UTC unless a test says otherwise.
 const DateTime Now(2024, 3, 10, 15, 0, 0, 0, DateTimeKind::Utc);
@@ -23,7 +24,7 @@ class MainEntityRecordTest : public ::testing::Test {
 };
 
 TEST_F(MainEntityRecordTest, NewRecordHasItsInitialTextsAndColour) {
-  const testing::FixedTime time(Now);
+  const TimeOverride time(Now);
   const MainEntityRecord record;
   EXPECT_EQ(record.Text2, "");
   EXPECT_TRUE(record.Text1.has_value());
@@ -36,7 +37,7 @@ TEST_F(MainEntityRecordTest, NewRecordHasItsInitialTextsAndColour) {
 }
 
 TEST_F(MainEntityRecordTest, DaysSinceDate10CountsToTodaysMidnightAndTruncates) {
-  const testing::FixedTime time(Now);
+  const TimeOverride time(Now);
   struct Case {
     std::optional<std::string> category;
     std::optional<DateTime> date10;
@@ -65,16 +66,16 @@ TEST_F(MainEntityRecordTest, DaysSinceDate10CountsToTodaysMidnightAndTruncates) 
 
 TEST_F(MainEntityRecordTest, TodayIsTheLocalDate) {
   // 23:30 UTC on the 9th is already 00:30 on the 10th one hour east.
-  const testing::FixedTime time(DateTime(2024, 3, 9, 23, 30, 0, 0, DateTimeKind::Utc),
-                                TimeSpan::FromHours(1));
+  const TimeOverride time(DateTime(2024, 3, 9, 23, 30, 0, 0, DateTimeKind::Utc),
+                          platform::core::TimeZone::Fixed(TimeSpan::FromHours(1)));
   MainEntityRecord record;
   record.Category = "A";
-  record.Date10 = DateTime(2024, 3, 7);
+  record.Date10 = DateTime(2024, 3, 7, 0, 0, 0, 0, DateTimeKind::Local);
   EXPECT_EQ(record.DaysSinceDate10(), 3);
 }
 
 TEST_F(MainEntityRecordTest, DaysSinceTextTakesWholeDaysUpToNow) {
-  const testing::FixedTime time(Now);
+  const TimeOverride time(Now);
   MainEntityRecord record;
   record.Date6 = Now.AddHours(-47);
   EXPECT_EQ(record.DaysSinceText(), "1 days ago");
@@ -106,7 +107,7 @@ TEST_F(MainEntityRecordTest, LabelsAndCategories) {
 }
 
 TEST_F(MainEntityRecordTest, AgeTextShowsYearsAndMonthsSinceDate1) {
-  const testing::FixedTime time(Now);
+  const TimeOverride time(Now);
   MainEntityRecord record;
   record.Date1 = DateTime(2021, 1, 15);
   EXPECT_EQ(record.AgeText(), "3 years 1 months");

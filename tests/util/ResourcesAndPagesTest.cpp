@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/async/MainLoop.h"
+#include "platform/core/Culture.h"
+#include "platform/core/TimeSpan.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/i18n/ResourceSets.h"
+#include "platform/i18n/TextCulture.h"
+#include "platform/locator/Locator.h"
+#include "resources/TextResourceSet3.h"
+#include "util/CurrentContextPageFactory.h"
+#include "util/ResourceText.h"
+#include "util/ShowInfoToast.h"
+
+namespace velkaro {
+namespace {
+
+using platform::core::Culture;
+using platform::i18n::CultureTexts;
+using platform::i18n::TextEntry;
+
+constexpr std::array<TextEntry, 1> NeutralTexts{{{"Greeting", "Hello"}}};
+constexpr std::array<TextEntry, 1> GermanTexts{{{"Greeting", "Hallo"}}};
+constexpr std::array<CultureTexts, 2> Texts{{{"", NeutralTexts}, {"de", GermanTexts}}};
+
+TEST(ResourceTextTest, TheSetsTextInTheCurrentTextCultureOrTheMarkedKey) {
+  platform::i18n::ResourceSets::Register("Greetings", Texts);
+  platform::i18n::TextCulture::SetCurrent(&Culture::Invariant());
+  const ResourceText greeting("Greetings", "Greeting");
+  EXPECT_EQ(greeting.CreationCulture(), &Culture::Invariant());
+  EXPECT_EQ(greeting.Text(), "Hello");
+  platform::i18n::TextCulture::SetCurrent(&Culture::Get("de"));
+  EXPECT_EQ(greeting.Text(), "Hallo");
+  platform::i18n::TextCulture::SetCurrent(nullptr);
+  EXPECT_EQ(ResourceText("Greetings", "Farewell").Text(), "[Farewell]");
+  EXPECT_EQ(ResourceText("NoSuchSet", "Greeting").Text(), "[Greeting]");
+}
+
+TEST(ShowInfoToastTest, OneToastOfFiveSecondsWithTheThreeTexts) {
+  auto& dialogs = platform::dialogs::DialogService::Instance();
+  dialogs.Reset();
+  ShowInfoToast(dialogs);
+  platform::async::MainLoop::Instance().RunUntilIdle();
+  const auto toasts = dialogs.Toasts();
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_EQ(toasts[0].Text, TextResourceSet3::InfoText1().value() + " " +
+                                TextResourceSet3::InfoText2().value() + " - " +
+                                TextResourceSet3::InfoText3().value());
+  EXPECT_EQ(toasts[0].Duration, platform::core::TimeSpan::FromSeconds(5));
+  dialogs.Reset();
+}
+
+struct ContextService {
+  int Rights = 7;
+};
+
+struct TableFormPage {
+  explicit TableFormPage(std::shared_ptr<ContextService> context) : Context(std::move(context)) {}
+  std::shared_ptr<ContextService> Context;
+};
+
+TEST(CurrentContextPageFactoryTest, PagesGetTheServiceResolvedOnFirstUse) {
+  auto service = std::make_shared<ContextService>();
+  platform::async::MainLoop::Instance().RunUntilIdle();
+  platform::locator::Locator::Current().RegisterConstant<ContextService>(service);
+  using Factory = CurrentContextPageFactory<TableFormPage, ContextService>;
+  auto& factory = Factory::Instance();
+  platform::locator::Locator::Current().Reset();
+  const auto page = factory.CreatePage();
+  ASSERT_TRUE(page.IsCompleted());
+  EXPECT_EQ(page.Result()->Context, service);
+  EXPECT_NE(factory.CreatePage().Result(), page.Result());
+  EXPECT_EQ(&Factory::Instance(), &factory);
+}
+
+}  // namespace
+}  // namespace velkaro

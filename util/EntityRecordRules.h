@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include "server/records/MainEntityRecord.h"
+
+namespace velkaro {
+
+// Rules and whole-day counts over one entity. Counts run from a date of the record to now in
+// local time, the record's date taken as it is stored; an absent date counts 0.
+class EntityRecordRules {
+ public:
+  EntityRecordRules() = delete;
+
+  // The record's own category tests, with the same literals.
+  static bool IsStatusA(const MainEntityRecord& record);
+  static bool IsStatusB(const MainEntityRecord& record);
+  static bool IsStatusC(const MainEntityRecord& record);
+  // Every kind but 3, 4, 6, 7 and 13.
+  static bool IsCountableStatus(const MainEntityRecord& record);
+
+  // Whole days since Date11; negative for a date to come.
+  static int32_t DaysSinceTwelfthDate(const MainEntityRecord& record);
+  // Whole days since Date8; negative for a date to come.
+  static int32_t DaysSinceNinthDate(const MainEntityRecord& record);
+  // The days an entity has been under way: those since Date8.
+  static int32_t ElapsedDays(const MainEntityRecord& record);
+  // The days left of 280.
+  static int32_t DaysRemaining(const MainEntityRecord& record);
+};
+
+}  // namespace velkaro

@@ -1,0 +1,7 @@
+#include "util/NullAnswerService.h"
+
+namespace velkaro {
+
+bool NullAnswerService::Answer() const { return false; }
+
+}  // namespace velkaro
