@@ -1,11 +1,11 @@
 #include "server/ServerJsonSettings.h"
 
-#include "platform/json/JsonSerializer.h"
+#include "util/JsonConverterSettings.h"
 
 namespace velkaro {
 
 platform::json::JsonSettings ServerJsonSettings() {
-  platform::json::JsonSettings settings = platform::json::JsonSerializer::Default()->Settings();
+  platform::json::JsonSettings settings = JsonConverterSettings();
   settings.Naming = platform::json::NamingPolicy::CamelCase;
   return settings;
 }

@@ -10,6 +10,8 @@
 #include "platform/core/Error.h"
 #include "platform/core/TimeSpan.h"
 #include "tools/devserver/FixtureRandom.h"
+#include "util/ParameterGroup.h"
+#include "util/ParameterId.h"
 
 namespace velkaro::devserver {
 namespace {
@@ -27,23 +29,39 @@ constexpr std::array<std::string_view, 12> kSubjectKeys = {
     "group4",     "Level5",   "North barn", "South barn", "East field", "West field"};
 
 struct Parameter {
-  std::string_view Name;
+  ParameterId Id;
   double Value;
 };
 
-// The parameter groups and their members with the callers' defaults.
-constexpr std::array<Parameter, 21> kStandardParameters = {
-    {{"DayCountLimit", 21},     {"DateAgeLimit", 14},
-     {"DayCountRangeLow", 40},  {"DayCountRangeHigh", 200},
-     {"ElapsedDaysLimit", 266}, {"Flag6020", 0},
-     {"Value6021", 14},         {"Value6022", 14},
-     {"Value6023", -1},         {"Value6024", -1},
-     {"Value6025", -1},         {"Value6026", -1},
-     {"Value6027", -1},         {"Value6028", -1},
-     {"Flag6029", 0},           {"Flag6030", 0},
-     {"Flag6501", 0},           {"Value6502", 0},
-     {"TrendOffset", 80},       {"TrendScale", -60},
-     {"Value7000", 2}}};
+// Every parameter with the default its callers pass.
+constexpr std::array<Parameter, 22> kParameters = {
+    {{ParameterId::DayCountLimit, 21},     {ParameterId::DateAgeLimit, 14},
+     {ParameterId::DayCountRangeLow, 40},  {ParameterId::DayCountRangeHigh, 200},
+     {ParameterId::ElapsedDaysLimit, 266}, {ParameterId::Flag6020, 0},
+     {ParameterId::Value6021, 14},         {ParameterId::Value6022, 14},
+     {ParameterId::Value6023, -1},         {ParameterId::Value6024, -1},
+     {ParameterId::Value6025, -1},         {ParameterId::Value6026, -1},
+     {ParameterId::Value6027, -1},         {ParameterId::Value6028, -1},
+     {ParameterId::Flag6029, 0},           {ParameterId::Flag6030, 0},
+     {ParameterId::Value6500, -1},         {ParameterId::Flag6501, 0},
+     {ParameterId::Value6502, 0},          {ParameterId::TrendOffset, 80},
+     {ParameterId::TrendScale, -60},       {ParameterId::Value7000, 2}}};
+
+// The parameter groups by member name, each with its members by name.
+ParentValueList ParameterGroups() {
+  ParentValueList groups;
+  for (const ParameterGroup group : {ParameterGroup::Standard, ParameterGroup::Extended}) {
+    ParentValueRecord parent{platform::core::EnumName(group), {}};
+    for (const auto& [id, value] : kParameters) {
+      const bool extended = id == ParameterId::Value6500;
+      if (extended == (group == ParameterGroup::Extended)) {
+        parent.Children.push_back(ChildValueRecord{platform::core::EnumName(id), value});
+      }
+    }
+    groups.Items.push_back(std::move(parent));
+  }
+  return groups;
+}
 
 DateTime Before(DateTime reference, FixtureRandom& random, TimeSpan range) {
   return reference.AddTicks(-random.Below(range.Ticks()));
@@ -173,11 +191,7 @@ FixtureData FixtureData::Generate(uint64_t seed, int32_t entities, DateTime refe
     }
     data.Details.push_back(MakeDetail(number, reference, random));
   }
-  ParentValueRecord standard{"Standard", {}};
-  for (const auto& [name, value] : kStandardParameters) {
-    standard.Children.push_back(ChildValueRecord{std::string(name), value});
-  }
-  data.Parameters.Items = {standard, ParentValueRecord{"Extended", {{"Value6500", -1}}}};
+  data.Parameters = ParameterGroups();
   data.Workspaces = {{"workspace-north", "north", "North site"},
                      {"workspace-south", "south", "South site"},
                      {"workspace-lab", "lab", "Laboratory"}};

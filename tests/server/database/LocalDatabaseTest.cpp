@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -128,6 +129,8 @@ const StartFile kStartFiles[] = {
      },
      false, false, 1},
 };
+
+void PrintTo(const StartFile& start, std::ostream* out) { *out << start.Name; }
 
 class LocalDatabaseTest : public ::testing::TestWithParam<StartFile> {
  protected:
