@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <ranges>
 #include <utility>
 
@@ -39,18 +40,30 @@ Observable<T> Throw(std::exception_ptr error) {
 }
 
 // The items of the sequence one by one on the subscribing thread, evaluated anew for each
-// subscription, then completion. A failure while evaluating ends the stream with it.
+// subscription, then completion. A failure while evaluating ends the stream with it; a failure of
+// the subscriber's own handler reaches the caller, as in the operators.
 template <std::ranges::input_range R>
 auto FromRange(R range) {
   using T = std::ranges::range_value_t<R>;
   // Shared because views that own their container can only be moved.
   auto shared = std::make_shared<R>(std::move(range));
   return Observable<T>([shared](Observer<T> observer) {
-    try {
-      for (auto&& item : *shared) observer.OnNext(item);
-    } catch (...) {
-      observer.OnError(std::current_exception());
-      return Disposable();
+    std::optional<std::ranges::iterator_t<R>> position;
+    std::optional<T> item;
+    for (;;) {
+      try {
+        if (position) {
+          ++*position;
+        } else {
+          position.emplace(std::ranges::begin(*shared));
+        }
+        if (*position == std::ranges::end(*shared)) break;
+        item.emplace(**position);
+      } catch (...) {
+        observer.OnError(std::current_exception());
+        return Disposable();
+      }
+      observer.OnNext(*item);
     }
     observer.OnCompleted();
     return Disposable();

@@ -118,6 +118,32 @@ TEST(ObservableTest, FromRangeFailureWhileEvaluatingEndsWithError) {
   EXPECT_FALSE(completed);
 }
 
+TEST(ObservableTest, ASubscribersOwnFailureReachesTheCallerAsInTheOperators) {
+  struct Rejected : std::runtime_error {
+    Rejected() : std::runtime_error("rejected") {}
+  };
+  Subject<int> subject;
+  const std::vector<Observable<int>> sources{FromRange(std::vector<int>{1, 2}),
+                                             subject | Map([](int v) { return v; }),
+                                             subject | Filter([](int) { return true; })};
+  for (const Observable<int>& source : sources) {
+    int values = 0;
+    int failures = 0;
+    auto subscribeAndEmit = [&] {
+      auto subscription = source.Subscribe(
+          [&](int) {
+            ++values;
+            throw Rejected();
+          },
+          [&](std::exception_ptr) { ++failures; });
+      subject.OnNext(1);
+    };
+    EXPECT_THROW(subscribeAndEmit(), Rejected);
+    EXPECT_EQ(values, 1);
+    EXPECT_EQ(failures, 0);
+  }
+}
+
 TEST(ObservableTest, FromEventDeliversEveryRaiseUntilDisposed) {
   struct Changed {
     int Value;
