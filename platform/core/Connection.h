@@ -16,7 +16,8 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
   ~Connection();
 
-  // Ends the subscription now; later calls do nothing.
+  // Ends the subscription now; later calls do nothing. For an event, it returns once no call of
+  // the handler runs on another thread (see Event).
   void Disconnect();
   bool IsConnected() const { return static_cast<bool>(disconnect_); }
 
