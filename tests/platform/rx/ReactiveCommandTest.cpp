@@ -293,6 +293,55 @@ TEST(ReactiveCommandTest, DisposingTheExecutionCancelsTheBodysToken) {
   running.SetResult(Unit{});
 }
 
+TEST(ReactiveCommandTest, ABodyReadsItsParameterAfterTheCallersValueIsGone) {
+  // Longer than the small-string buffer, so a freed copy shows under the sanitizers.
+  const std::string text(100, 'x');
+  enum class Path { Toolkit, Invoke };
+  for (const Path path : {Path::Toolkit, Path::Invoke}) {
+    TaskCompletionSource<Unit> gate;
+    std::string seen;
+    auto command = ReactiveCommand<std::string, Unit>::Create(
+        // A reference on purpose: the command keeps the value, and this lambda, until the body
+        // ends.
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters,cppcoreguidelines-avoid-capturing-lambda-coroutines)
+        [&](const std::string& parameter) -> Task<> {
+          co_await gate.GetTask();
+          seen = parameter;
+        },
+        kImmediate);
+    Subject<std::string> texts;
+    auto invoking = texts | InvokeCommand(command);
+    if (path == Path::Toolkit) {
+      static_cast<ICommand&>(*command).Execute(core::Value(text));
+    } else {
+      texts.OnNext(text);
+    }
+    gate.SetResult(Unit{});
+    async::MainLoop::Instance().RunUntilIdle();
+    EXPECT_EQ(seen, text);
+  }
+}
+
+TEST(ReactiveCommandTest, DestroyingTheCommandCancelsItsRunningBodies) {
+  std::vector<async::CancellationToken> tokens;
+  TaskCompletionSource<Unit> running;
+  auto command = ReactiveCommand<>::Create(
+      [&](async::CancellationToken token) {
+        tokens.push_back(token);
+        return running.GetTask();
+      },
+      kImmediate);
+  const Task<Unit> awaited = command->Execute().Start();
+  static_cast<ICommand&>(*command).Execute(core::Value());
+  ASSERT_EQ(tokens.size(), 2u);
+  EXPECT_FALSE(tokens[0].IsCancelled());
+  command.reset();
+  EXPECT_TRUE(tokens[0].IsCancelled());
+  EXPECT_TRUE(tokens[1].IsCancelled());
+  running.SetResult(Unit{});
+  EXPECT_TRUE(awaited.IsCompletedSuccessfully());
+}
+
 TEST(CommandTest, PlainCommandRunsItsHandlerAndAsksItsCondition) {
   bool enabled = false;
   int runs = 0;
