@@ -5,8 +5,9 @@
 namespace platform::core {
 
 // A subscription that ends when the connection is destroyed, so no handler outlives the object
-// that holds the connection. Movable, not copyable.
-class Connection {
+// that holds the connection. Movable, not copyable; dropping one at once ends it, hence
+// nodiscard.
+class [[nodiscard]] Connection {
  public:
   Connection() = default;
   explicit Connection(std::function<void()> disconnect);

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
-#include <vector>
 
-#include "platform/core/ActiveRaises.h"
-#include "platform/core/AtomicShared.h"
 #include "platform/core/Connection.h"
-#include "platform/core/Error.h"
+#include "platform/core/EventState.h"
+#include "platform/core/WeakEvent.h"
 
 namespace platform::core {
 
@@ -32,22 +29,14 @@ class Event {
  public:
   using Handler = std::function<void(const Args&)>;
 
-  Event() : state_(std::make_shared<State>()) {}
+  Event() : state_(std::make_shared<detail::EventState<Args>>()) {}
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
+  // Tells the handlers subscribed through a weak reference that the event is gone.
+  ~Event() { state_->End(); }
 
   // Throws ArgumentMissingError for an empty handler.
-  HandlerToken Add(Handler handler) {
-    if (!handler) throw ArgumentMissingError("handler");
-    const HandlerToken token{state_->NextId.fetch_add(1, std::memory_order_relaxed)};
-    auto slot = std::make_shared<Slot>(std::move(handler));
-    state_->Handlers.Update([&](const std::shared_ptr<const List>& current) {
-      auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
-      next->push_back(Entry{token.Id, slot});
-      return std::shared_ptr<const List>(std::move(next));
-    });
-    return token;
-  }
+  HandlerToken Add(Handler handler) { return HandlerToken{state_->Add(std::move(handler), {})}; }
 
   // A token that is not (or no longer) in the list changes nothing.
   void Remove(HandlerToken token) { state_->Remove(token.Id); }
@@ -55,73 +44,19 @@ class Event {
   // Adds the handler for as long as the returned connection lives; the connection may outlive
   // the event.
   [[nodiscard]] Connection Subscribe(Handler handler) {
-    const HandlerToken token = Add(std::move(handler));
-    return Connection([weak = std::weak_ptr<State>(state_), token] {
-      if (auto state = weak.lock()) state->Remove(token.Id);
-    });
+    return detail::EventState<Args>::Connect(state_, state_->Add(std::move(handler), {}));
   }
+
+  // A reference that does not keep the event alive.
+  WeakEvent<Args> Weak() const { return WeakEvent<Args>(state_); }
 
   // Returns false when no handler ran.
-  bool Raise(const Args& args) const {
-    const std::shared_ptr<const List> snapshot = state_->Handlers.Load();
-    if (!snapshot || snapshot->empty()) return false;
-    const ActiveRaises::Scope raising(state_->Raises);
-    bool ran = false;
-    for (const Entry& entry : *snapshot) {
-      const Slot& slot = *entry.Target;
-      // Removal marks the slot before it waits for the raises in progress.
-      if (!slot.Connected.load(std::memory_order_acquire)) continue;
-      slot.Call(args);
-      ran = true;
-    }
-    return ran;
-  }
+  bool Raise(const Args& args) const { return state_->Raise(args); }
 
-  bool HasHandlers() const {
-    const std::shared_ptr<const List> snapshot = state_->Handlers.Load();
-    return snapshot && !snapshot->empty();
-  }
+  bool HasHandlers() const { return state_->HasHandlers(); }
 
  private:
-  struct Slot {
-    explicit Slot(Handler call) : Call(std::move(call)) {}
-    const Handler Call;
-    std::atomic<bool> Connected{true};
-  };
-  struct Entry {
-    uint64_t Id;
-    std::shared_ptr<Slot> Target;
-  };
-  using List = std::vector<Entry>;
-
-  struct State {
-    AtomicShared<List> Handlers;
-    std::atomic<uint64_t> NextId{1};
-    ActiveRaises Raises;
-
-    void Remove(uint64_t id) {
-      std::shared_ptr<Slot> removed;
-      Handlers.Update([id, &removed](const std::shared_ptr<const List>& current) {
-        removed = nullptr;
-        if (!current) return current;
-        auto next = std::make_shared<List>();
-        next->reserve(current->size());
-        for (const Entry& entry : *current) {
-          if (entry.Id == id) {
-            removed = entry.Target;
-          } else {
-            next->push_back(entry);
-          }
-        }
-        return removed ? std::shared_ptr<const List>(next) : current;
-      });
-      if (!removed) return;
-      removed->Connected.store(false, std::memory_order_release);
-      Raises.WaitForEarlier();
-    }
-  };
-
-  std::shared_ptr<State> state_;
+  std::shared_ptr<detail::EventState<Args>> state_;
 };
 
 }  // namespace platform::core

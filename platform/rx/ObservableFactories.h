@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/core/Event.h"
+#include "platform/rx/CompleteWhenGone.h"
 #include "platform/rx/Observable.h"
 
 namespace platform::rx {
@@ -70,14 +71,14 @@ auto FromRange(R range) {
   });
 }
 
-// Every raise of the event, on the raising thread, for as long as the subscription lasts. The
-// subscription may outlive the event; it then simply ends.
+// Every raise of the event, on the raising thread, for as long as the subscription lasts. Holds
+// the event weakly: the stream completes when the event is destroyed, at once for a subscription
+// made after that.
 template <class Args>
-Observable<Args> FromEvent(core::Event<Args>& event) {
-  return Observable<Args>([&event](Observer<Args> observer) {
-    auto connection = std::make_shared<core::Connection>(
-        event.Subscribe([observer](const Args& args) { observer.OnNext(args); }));
-    return Disposable([connection] { connection->Disconnect(); });
+Observable<Args> FromEvent(const core::Event<Args>& event) {
+  return Observable<Args>([event = event.Weak()](Observer<Args> observer) {
+    return Disposable(event.Subscribe([observer](const Args& args) { observer.OnNext(args); },
+                                      CompleteWhenGone(observer)));
   });
 }
 

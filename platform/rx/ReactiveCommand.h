@@ -57,7 +57,7 @@ class ReactiveCommand final : public ICommand {
   ReactiveCommand(const ReactiveCommand&) = delete;
   ReactiveCommand& operator=(const ReactiveCommand&) = delete;
   ~ReactiveCommand() override {
-    state_->Condition.Dispose();
+    state_->Condition.Disconnect();
     std::map<uint64_t, async::CancellationTokenSource> running;
     {
       std::lock_guard lock(state_->Mutex);
@@ -170,7 +170,7 @@ class ReactiveCommand final : public ICommand {
     BehaviorSubject<bool> Executing{false};
     BehaviorSubject<bool> CanExecute{true};
     core::Event<CanExecuteChangedArgs> CanExecuteChangedEvent;
-    Disposable Condition;
+    core::Connection Condition;
   };
 
   ReactiveCommand(Body function, CommandOptions options) : state_(std::make_shared<State>()) {

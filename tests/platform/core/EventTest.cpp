@@ -180,6 +180,27 @@ TEST(EventTest, ConnectionMayOutliveTheEvent) {
   EXPECT_FALSE(connection.IsConnected());
 }
 
+TEST(EventTest, AWeakSubscriptionIsToldOnceWhenTheEventGoes) {
+  WeakEvent<Changed> weak;
+  int values = 0;
+  int ends = 0;
+  Connection live;
+  {
+    Event<Changed> event;
+    weak = event.Weak();
+    live = weak.Subscribe([&](const Changed&) { ++values; }, [&] { ++ends; });
+    Connection left = weak.Subscribe([&](const Changed&) { ++values; }, [&] { ++ends; });
+    event.Raise(Changed{});
+    left.Disconnect();
+  }
+  EXPECT_EQ(values, 2);
+  EXPECT_EQ(ends, 1);
+  const Connection late = weak.Subscribe([&](const Changed&) { ++values; }, [&] { ++ends; });
+  EXPECT_FALSE(late.IsConnected());
+  EXPECT_EQ(ends, 2);
+  live.Disconnect();
+}
+
 TEST(EventTest, ConcurrentSubscribeAndRaiseLoseNoHandler) {
   Event<Changed> event;
   std::atomic<int> calls{0};

@@ -50,8 +50,9 @@ TEST(SchedulingTest, ObserveOnMovesDeliveryToTheSchedulerInOrder) {
   Subject<int> subject;
   std::vector<int> seen;
   bool completed = false;
-  (subject | ObserveOn(Schedulers::MainThread()))
-      .Subscribe([&](int v) { seen.push_back(v); }, {}, [&] { completed = true; });
+  const auto subscription =
+      (subject | ObserveOn(Schedulers::MainThread()))
+          .Subscribe([&](int v) { seen.push_back(v); }, {}, [&] { completed = true; });
   std::thread producer([&] {
     for (int i = 0; i < 100; ++i) subject.OnNext(i);
     subject.OnCompleted();
@@ -70,14 +71,14 @@ TEST(SchedulingTest, ObserveOnTaskPoolKeepsOrderAndNeverOverlaps) {
   std::atomic<bool> overlapped{false};
   std::vector<int> seen;
   std::atomic<bool> done{false};
-  (subject | ObserveOn(Schedulers::TaskPool()))
-      .Subscribe(
-          [&](int v) {
-            if (inside.fetch_add(1) != 0) overlapped = true;
-            seen.push_back(v);
-            inside.fetch_sub(1);
-          },
-          {}, [&] { done = true; });
+  const auto subscription = (subject | ObserveOn(Schedulers::TaskPool()))
+                                .Subscribe(
+                                    [&](int v) {
+                                      if (inside.fetch_add(1) != 0) overlapped = true;
+                                      seen.push_back(v);
+                                      inside.fetch_sub(1);
+                                    },
+                                    {}, [&] { done = true; });
   for (int i = 0; i < 1000; ++i) subject.OnNext(i);
   subject.OnCompleted();
   while (!done) std::this_thread::yield();
@@ -92,7 +93,7 @@ TEST(SchedulingTest, MergeNeverCallsTheObserverFromTwoThreadsAtOnce) {
   std::atomic<int> inside{0};
   std::atomic<bool> overlapped{false};
   int count = 0;
-  Merge(a, b).Subscribe([&](int) {
+  const auto subscription = Merge(a, b).Subscribe([&](int) {
     if (inside.fetch_add(1) != 0) overlapped = true;
     ++count;
     inside.fetch_sub(1);
@@ -117,9 +118,10 @@ class ThrottleTest : public ::testing::Test {
 };
 
 TEST_F(ThrottleTest, PassesAValueOnlyAfterAQuietPeriod) {
-  (text | Throttle(TimeSpan::FromMilliseconds(500), time)).Subscribe([&](const std::string& v) {
-    seen.push_back(v);
-  });
+  const auto subscription =
+      (text | Throttle(TimeSpan::FromMilliseconds(500), time)).Subscribe([&](const std::string& v) {
+        seen.push_back(v);
+      });
   text.OnNext("a");
   time->AdvanceBy(TimeSpan::FromMilliseconds(300));
   text.OnNext("ab");
@@ -134,12 +136,12 @@ TEST_F(ThrottleTest, PassesAValueOnlyAfterAQuietPeriod) {
 
 TEST_F(ThrottleTest, CompletionDeliversTheWaitingValueFirst) {
   bool completed = false;
-  (text | Throttle(TimeSpan::FromMilliseconds(500), time))
-      .Subscribe([&](const std::string& v) { seen.push_back(v); }, {},
-                 [&] {
-                   EXPECT_EQ(seen, std::vector<std::string>{"last"});
-                   completed = true;
-                 });
+  const auto subscription = (text | Throttle(TimeSpan::FromMilliseconds(500), time))
+                                .Subscribe([&](const std::string& v) { seen.push_back(v); }, {},
+                                           [&] {
+                                             EXPECT_EQ(seen, std::vector<std::string>{"last"});
+                                             completed = true;
+                                           });
   text.OnNext("last");
   text.OnCompleted();
   EXPECT_TRUE(completed);
@@ -148,12 +150,12 @@ TEST_F(ThrottleTest, CompletionDeliversTheWaitingValueFirst) {
 }
 
 TEST_F(ThrottleTest, DisposingDropsTheWaitingValue) {
-  Disposable subscription =
+  core::Connection subscription =
       (text | Throttle(TimeSpan::FromMilliseconds(500), time)).Subscribe([&](const std::string& v) {
         seen.push_back(v);
       });
   text.OnNext("a");
-  subscription.Dispose();
+  subscription.Disconnect();
   time->AdvanceBy(TimeSpan::FromSeconds(1));
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(time->PendingCount(), 0u);
@@ -161,7 +163,7 @@ TEST_F(ThrottleTest, DisposingDropsTheWaitingValue) {
 
 TEST_F(ThrottleTest, WithoutSchedulerUsesTheReplaceableDefaultTimer) {
   Schedulers::SetDefaultTimer(time);
-  Disposable subscription =
+  const auto subscription =
       (text | Throttle(TimeSpan::FromMilliseconds(300))).Subscribe([&](const std::string& v) {
         seen.push_back(v);
       });
@@ -175,11 +177,12 @@ TEST(ThrottleOnMainThreadTest, AnInitialValueIsDeliveredOnTheMainThreadAfterTheQ
   const auto clock = async::VirtualClock::Install();
   BehaviorSubject<std::optional<std::string>> searchText(std::nullopt);
   int searches = 0;
-  (searchText | Throttle(TimeSpan::FromSeconds(1), Schedulers::MainThread()))
-      .Subscribe([&](const std::optional<std::string>&) {
-        EXPECT_TRUE(async::MainLoop::IsMainThread());
-        ++searches;
-      });
+  const auto subscription =
+      (searchText | Throttle(TimeSpan::FromSeconds(1), Schedulers::MainThread()))
+          .Subscribe([&](const std::optional<std::string>&) {
+            EXPECT_TRUE(async::MainLoop::IsMainThread());
+            ++searches;
+          });
   async::MainLoop::Instance().RunFor(TimeSpan::FromMilliseconds(999));
   EXPECT_EQ(searches, 0);
   async::MainLoop::Instance().RunFor(TimeSpan::FromMilliseconds(1));
