@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/async/UnhandledError.h"
 #include "platform/core/Error.h"
+#include "platform/rx/BehaviorSubject.h"
 #include "platform/rx/CombineLatest.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/Filter.h"
 #include "platform/rx/Map.h"
 #include "platform/rx/Merge.h"
+#include "platform/rx/NotifyingObject.h"
 #include "platform/rx/ObservableFactories.h"
+#include "platform/rx/Property.h"
 #include "platform/rx/Subject.h"
 
 namespace platform::rx {
@@ -235,6 +241,47 @@ TEST(ObservableTest, CombineLatestCompletesWhenASourceEndsWithoutValue) {
   a.OnNext(1);
   b.OnCompleted();
   EXPECT_TRUE(completed);
+}
+
+class Counter : public NotifyingObject {
+ public:
+  Property<int> Value{this, "Value"};
+};
+
+TEST(ObservableTest, AnObserverMayWaitForAnotherThreadThatFeedsTheSameStream) {
+  Counter counter;
+  BehaviorSubject<int> behavior(0);
+  BehaviorSubject<int> other(0);
+  Subject<int> left;
+  Subject<int> right;
+  struct Case {
+    std::string Name;
+    Observable<int> Stream;
+    std::function<void()> Start;
+    std::function<void()> Feed;
+  };
+  const std::vector<Case> cases{
+      {"behavior subject", behavior, [] {}, [&] { behavior.OnNext(1); }},
+      {"combine latest", CombineLatest(behavior, other, [](int a, int b) { return a + b; }), [] {},
+       [&] { other.OnNext(2); }},
+      {"merge", Merge(left, right), [&] { left.OnNext(1); }, [&] { right.OnNext(2); }},
+      {"property", counter.Value.Changes(), [] {}, [&] { counter.Value.Set(3); }},
+  };
+  for (const Case& c : cases) {
+    int deliveries = 0;
+    bool fedInTime = false;
+    // Outlives the observer, so a feeder blocked by the observer's delivery can end afterwards.
+    std::future<void> feeding;
+    const auto subscription = c.Stream.Subscribe([&](int) {
+      if (++deliveries > 1) return;
+      feeding = std::async(std::launch::async, c.Feed);
+      fedInTime = feeding.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    });
+    c.Start();
+    feeding.wait();
+    EXPECT_TRUE(fedInTime) << c.Name;
+    EXPECT_EQ(deliveries, 2) << c.Name;
+  }
 }
 
 }  // namespace
