@@ -76,5 +76,32 @@ TEST(BehaviorSubjectTest, HandsTheLatestValueToEveryNewObserver) {
   EXPECT_EQ(pending.Value(), std::nullopt);
 }
 
+TEST(BehaviorSubjectTest, AValueEmittedByAnObserverReachesEveryObserverAfterTheCurrentOne) {
+  BehaviorSubject<int> subject(0);
+  std::vector<int> first;
+  std::vector<int> second;
+  const auto clamping = subject.Subscribe([&](int v) {
+    first.push_back(v);
+    if (v > 10) subject.OnNext(10);
+  });
+  const auto watching = subject.Subscribe([&](int v) { second.push_back(v); });
+  subject.OnNext(12);
+  EXPECT_EQ(first, (std::vector<int>{0, 12, 10}));
+  EXPECT_EQ(second, (std::vector<int>{0, 12, 10}));
+  EXPECT_EQ(subject.Value(), 10);
+}
+
+TEST(BehaviorSubjectTest, AnObserversFailureReachesTheEmitterAndLaterValuesStillArrive) {
+  BehaviorSubject<int> subject(0);
+  std::vector<int> seen;
+  const auto subscription = subject.Subscribe([&](int v) {
+    seen.push_back(v);
+    if (v == 1) throw std::runtime_error("rejected");
+  });
+  EXPECT_THROW(subject.OnNext(1), std::runtime_error);
+  subject.OnNext(2);
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+}
+
 }  // namespace
 }  // namespace platform::rx
