@@ -6,15 +6,19 @@
 
 namespace platform::cache {
 
-// The random key of one installation, kept in its own file (mode 0600) and never anywhere in
-// the program. Two subkeys are derived from it: one encrypts values, one hides entry keys.
+// The random key of one installation, kept in its own file (mode 0600, in a folder of mode 0700)
+// and never anywhere in the program. Two subkeys are derived from it: one encrypts values, one
+// hides entry keys.
 class InstallationKey {
  public:
   static constexpr std::size_t Size = 32;
 
-  // Reads the key file, or creates it (mode 0600) with a new random key when there is none. A
-  // key file of the wrong size throws CacheStoreError.
+  // Reads the key file, or creates it with a new random key when there is none. A key file that
+  // cannot be used throws UnusableKeyError; a folder that cannot be made private, or a key that
+  // cannot be written, throws CacheStoreError.
   static InstallationKey LoadOrCreate(const std::filesystem::path& file);
+  // A new random key in place of whatever the file holds.
+  static InstallationKey Replace(const std::filesystem::path& file);
 
   InstallationKey(const InstallationKey& other);
   InstallationKey& operator=(const InstallationKey& other);

@@ -1,17 +1,12 @@
 #include "platform/cache/ObjectCache.h"
 
-#include <sys/stat.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <optional>
 
-#include "platform/cache/InstallationKey.h"
-#include "platform/cache/MemoryBackend.h"
-#include "platform/cache/ProtectedBackend.h"
-#include "platform/cache/SqliteBackend.h"
+#include "platform/cache/CacheStoreSet.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
 #include "platform/json/JsonSerializer.h"
@@ -33,10 +28,7 @@ struct CacheState {
   std::optional<std::filesystem::path> keyDirectory;
   std::once_flag once;
   std::atomic<bool> initialized = false;
-  std::unique_ptr<CacheStore> userAccount;
-  std::unique_ptr<CacheStore> localMachine;
-  std::unique_ptr<CacheStore> secure;
-  std::unique_ptr<CacheStore> inMemory;
+  std::unique_ptr<CacheStoreSet> stores;
 };
 
 CacheState& State() {
@@ -56,51 +48,27 @@ std::filesystem::path DeviceDirectory() {
   return home / ".local" / "share" / "velkaro" / "device";
 }
 
-std::filesystem::path MakeFolder(const std::filesystem::path& folder) {
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
-std::unique_ptr<CacheStore> FileStore(const std::string& name, const std::filesystem::path& file) {
-  return std::make_unique<CacheStore>(name, std::make_unique<SqliteBackend>(file.string()));
-}
-
 void Build(CacheState& state) {
   std::lock_guard lock(state.mutex);
   if (state.applicationName.empty()) {
     throw core::InvalidOperationError("Set the application name before initialising the cache.");
   }
-  const auto storage = MakeFolder(
+  const auto storage =
       state.storageDirectory.value_or(
           FromEnvironment("VELKARO_CACHE_DIR").value_or(DeviceDirectory() / "Library" / "Caches")) /
-      state.applicationName);
+      state.applicationName;
   const auto keys = state.keyDirectory.value_or(
       FromEnvironment("VELKARO_KEY_DIR").value_or(DeviceDirectory() / "Keychain"));
-  MakeFolder(keys);
-  chmod(keys.c_str(), 0700);
-
-  auto userAccount = FileStore("user", storage / "user.db");
-  auto localMachine = FileStore("machine", storage / "machine.db");
-  const auto secureFile = storage / "secure.db";
-  ProtectedBackend::PrepareFile(secureFile);
-  auto secure = std::make_unique<CacheStore>(
-      "secure", std::make_unique<ProtectedBackend>(
-                    std::make_unique<SqliteBackend>(secureFile.string()),
-                    InstallationKey::LoadOrCreate(keys / (state.applicationName + ".cache.key"))));
-  auto inMemory = std::make_unique<CacheStore>("memory", std::make_unique<MemoryBackend>());
-
-  state.userAccount = std::move(userAccount);
-  state.localMachine = std::move(localMachine);
-  state.secure = std::move(secure);
-  state.inMemory = std::move(inMemory);
+  state.stores =
+      std::make_unique<CacheStoreSet>(storage, keys / (state.applicationName + ".cache.key"));
   state.initialized = true;
 }
 
-CacheStore& Require(const std::unique_ptr<CacheStore>& store) {
+CacheStoreSet& Stores() {
   if (!State().initialized) {
     throw core::InvalidOperationError("The object cache is used before it was initialised.");
   }
-  return *store;
+  return *State().stores;
 }
 
 }  // namespace
@@ -134,9 +102,9 @@ void ObjectCache::Initialize() {
   std::call_once(state.once, [&] { Build(state); });
 }
 
-CacheStore& ObjectCache::UserAccount() { return Require(State().userAccount); }
-CacheStore& ObjectCache::LocalMachine() { return Require(State().localMachine); }
-CacheStore& ObjectCache::Secure() { return Require(State().secure); }
-CacheStore& ObjectCache::InMemory() { return Require(State().inMemory); }
+CacheStore& ObjectCache::UserAccount() { return Stores().UserAccount(); }
+CacheStore& ObjectCache::LocalMachine() { return Stores().LocalMachine(); }
+CacheStore& ObjectCache::Secure() { return Stores().Secure(); }
+CacheStore& ObjectCache::InMemory() { return Stores().InMemory(); }
 
 }  // namespace platform::cache

@@ -25,7 +25,8 @@ class ObjectCache {
   static void SetKeyDirectory(std::filesystem::path folder);
 
   // Without an application name: InvalidOperationError. A failure leaves the cache
-  // uninitialised, so a later call tries again.
+  // uninitialised, so a later call tries again. A protected store that cannot be opened is no
+  // such failure: that store alone fails its operations (see CacheStoreSet).
   static void Initialize();
 
   // Each throws InvalidOperationError before Initialize has finished.

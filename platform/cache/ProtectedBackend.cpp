@@ -5,10 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/cache/CacheStoreError.h"
 #include "platform/cache/Sodium.h"
+#include "platform/cache/SqliteBackend.h"
+#include "platform/cache/UnusableKeyError.h"
+#include "platform/locator/Locator.h"
 
 namespace platform::cache {
 namespace {
@@ -36,14 +41,20 @@ std::vector<unsigned char> FromBase64(const std::string& text) {
   return bytes;
 }
 
-}  // namespace
-
-ProtectedBackend::ProtectedBackend(std::unique_ptr<IStoreBackend> inner, InstallationKey key)
-    : inner_(std::move(inner)), key_(std::move(key)) {
-  EnsureSodium();
+// What a sealed value is bound to: its hidden key, so it cannot be moved to another entry, and
+// its expiry, so editing the file cannot make an expired value fresh.
+std::string AssociatedData(const std::string& hidden, std::optional<int64_t> expires) {
+  std::string data = hidden;
+  data.push_back(expires ? '\1' : '\0');
+  const auto ticks = static_cast<uint64_t>(expires.value_or(0));
+  for (int shift = 56; shift >= 0; shift -= 8) {
+    data.push_back(static_cast<char>((ticks >> shift) & 0xff));
+  }
+  return data;
 }
 
-void ProtectedBackend::PrepareFile(const std::filesystem::path& file) {
+// Makes the file that will hold the store readable by its owner alone.
+void PrepareFile(const std::filesystem::path& file) {
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
@@ -52,6 +63,30 @@ void ProtectedBackend::PrepareFile(const std::filesystem::path& file) {
     throw CacheStoreError("Cannot prepare the protected store file " + file.string());
   }
   close(fd);
+}
+
+}  // namespace
+
+std::unique_ptr<ProtectedBackend> ProtectedBackend::Open(const std::filesystem::path& file,
+                                                         const std::filesystem::path& keyFile) {
+  PrepareFile(file);
+  auto inner = std::make_unique<SqliteBackend>(file.string());
+  std::optional<InstallationKey> key;
+  try {
+    key.emplace(InstallationKey::LoadOrCreate(keyFile));
+  } catch (const UnusableKeyError& error) {
+    // Without the key nothing in the store can be read: the user signs in again.
+    key.emplace(InstallationKey::Replace(keyFile));
+    inner->RemoveAll();
+    locator::Locator::Current().GetLogger<ProtectedBackend>()->Error(
+        error, "The protected store starts again empty under a new key.");
+  }
+  return std::make_unique<ProtectedBackend>(std::move(inner), std::move(*key));
+}
+
+ProtectedBackend::ProtectedBackend(std::unique_ptr<IStoreBackend> inner, InstallationKey key)
+    : inner_(std::move(inner)), key_(std::move(key)) {
+  EnsureSodium();
 }
 
 std::string ProtectedBackend::HiddenKey(const std::string& key) const {
@@ -70,12 +105,13 @@ std::optional<StoredEntry> ProtectedBackend::Read(const std::string& key) {
   const std::vector<unsigned char> sealed = FromBase64(stored->Value);
   if (sealed.size() < kNonceBytes + kTagBytes)
     throw CacheStoreError("A protected value is damaged.");
+  const std::string bound = AssociatedData(hidden, stored->ExpiresUtcTicks);
   std::vector<unsigned char> plain(sealed.size() - kNonceBytes - kTagBytes);
   unsigned long long plainSize = 0;
   if (crypto_aead_xchacha20poly1305_ietf_decrypt(
           plain.data(), &plainSize, nullptr, sealed.data() + kNonceBytes,
-          sealed.size() - kNonceBytes, reinterpret_cast<const unsigned char*>(hidden.data()),
-          hidden.size(), sealed.data(), key_.EncryptionKey().data()) != 0) {
+          sealed.size() - kNonceBytes, reinterpret_cast<const unsigned char*>(bound.data()),
+          bound.size(), sealed.data(), key_.EncryptionKey().data()) != 0) {
     throw CacheStoreError("A protected value fails its authentication.");
   }
   StoredEntry entry{std::string(reinterpret_cast<const char*>(plain.data()), plainSize),
@@ -86,13 +122,14 @@ std::optional<StoredEntry> ProtectedBackend::Read(const std::string& key) {
 
 void ProtectedBackend::Write(const std::string& key, const StoredEntry& entry) {
   const std::string hidden = HiddenKey(key);
+  const std::string bound = AssociatedData(hidden, entry.ExpiresUtcTicks);
   std::vector<unsigned char> sealed(kNonceBytes + entry.Value.size() + kTagBytes);
   randombytes_buf(sealed.data(), kNonceBytes);
   unsigned long long sealedSize = 0;
   crypto_aead_xchacha20poly1305_ietf_encrypt(
       sealed.data() + kNonceBytes, &sealedSize,
       reinterpret_cast<const unsigned char*>(entry.Value.data()), entry.Value.size(),
-      reinterpret_cast<const unsigned char*>(hidden.data()), hidden.size(), nullptr, sealed.data(),
+      reinterpret_cast<const unsigned char*>(bound.data()), bound.size(), nullptr, sealed.data(),
       key_.EncryptionKey().data());
   inner_->Write(hidden, StoredEntry{ToBase64(sealed), entry.ExpiresUtcTicks});
 }

@@ -27,4 +27,6 @@ void SqliteBackend::RemoveExpired(int64_t utcTicks) {
   connection_.Table<CacheEntryRow>().Where(sql::Col(&CacheEntryRow::Expires) <= utcTicks).Delete();
 }
 
+void SqliteBackend::RemoveAll() { connection_.DeleteAll<CacheEntryRow>(); }
+
 }  // namespace platform::cache

@@ -17,6 +17,7 @@ class SqliteBackend final : public IStoreBackend {
   void Remove(const std::vector<std::string>& keys) override;
   void Flush() override {}
   void RemoveExpired(int64_t utcTicks) override;
+  void RemoveAll();
 
  private:
   sql::Connection connection_;

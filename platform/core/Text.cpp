@@ -181,4 +181,28 @@ std::optional<size_t> IndexOfIgnoreCase(std::string_view text, std::string_view 
   return std::nullopt;
 }
 
+std::string EscapeControlCharacters(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const CodePoint& point : CodePoints(text)) {
+    const char32_t value = point.Value;
+    if (value == U'\uFFFD' && point.Length == 1) {
+      const auto byte = static_cast<unsigned char>(text[point.Offset]);
+      escaped += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+    } else if (value == U'\n') {
+      escaped += "\\n";
+    } else if (value == U'\r') {
+      escaped += "\\r";
+    } else if (value == U'\t') {
+      escaped += "\\t";
+    } else if (value < 0x20 || (value >= 0x7f && value <= 0x9f)) {
+      escaped += {'\\', 'u', '0', '0', kHex[value >> 4], kHex[value & 0xf]};
+    } else {
+      escaped += text.substr(point.Offset, point.Length);
+    }
+  }
+  return escaped;
+}
+
 }  // namespace platform::core

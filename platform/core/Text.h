@@ -50,4 +50,9 @@ bool ContainsIgnoreCase(std::string_view text, std::string_view value);
 std::optional<size_t> IndexOfIgnoreCase(std::string_view text, std::string_view value,
                                         size_t start = 0);
 
+// The text with every control character written out, so that it stays on one line and cannot
+// steer a terminal: line feed, carriage return and tab as \n, \r and \t, the other C0 and C1
+// controls and DEL as \u00XX, and each byte that is not UTF-8 as \xXX. Everything else is kept.
+std::string EscapeControlCharacters(std::string_view text);
+
 }  // namespace platform::core

@@ -5,14 +5,18 @@
 
 #include <string>
 
+#include "platform/async/UnhandledError.h"
 #include "platform/net/HttpErrors.h"
+#include "platform/net/SecureUrl.h"
 
 namespace platform::net {
 namespace {
 
-void InitialiseCurlOnce() {
+// libcurl is set up before anything of the transport uses it, its trusted certificates included.
+TransportOptions AfterInitialisingCurl(TransportOptions options) {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  return options;
 }
 
 long Milliseconds(core::TimeSpan span) {
@@ -88,8 +92,8 @@ struct CurlTransport::Transfer {
   }
 };
 
-CurlTransport::CurlTransport(TransportOptions options) : options_(std::move(options)) {
-  InitialiseCurlOnce();
+CurlTransport::CurlTransport(TransportOptions options)
+    : options_(AfterInitialisingCurl(std::move(options))), trust_(options_.CaBundlePath) {
   multi_ = curl_multi_init();
   if (multi_ == nullptr) throw HttpRequestError("The network transport could not be created.");
   // Like a browser: a burst of requests queues here instead of flooding one server with
@@ -109,6 +113,7 @@ CurlTransport::~CurlTransport() {
 }
 
 uint64_t CurlTransport::Start(const HttpRequest& request, Completion completion) {
+  RequireSecureUrl(request.Url());
   auto transfer = std::make_unique<Transfer>();
   transfer->Done = std::move(completion);
   transfer->Easy = curl_easy_init();
@@ -121,7 +126,7 @@ uint64_t CurlTransport::Start(const HttpRequest& request, Completion completion)
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (options_.CaBundlePath) curl_easy_setopt(easy, CURLOPT_CAINFO, options_.CaBundlePath->c_str());
+  trust_.ApplyTo(easy);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options_.ConnectTimeout));
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
                    Milliseconds(request.Timeout().value_or(options_.DefaultTimeout)));
@@ -213,10 +218,17 @@ void CurlTransport::Finish(Transfer* transfer, std::exception_ptr error) {
   const auto found = active_.find(transfer->Id);
   std::unique_ptr<Transfer> owned = std::move(found->second);
   active_.erase(found);
-  // A completion that throws must not take the I/O thread down with it.
+  // A completion that throws must neither take the I/O thread down nor leave its request
+  // without an outcome.
   try {
     owned->Done(std::move(error), std::move(owned->Response));
   } catch (...) {
+    const std::exception_ptr failure = std::current_exception();
+    try {
+      owned->Done(failure, HttpResponse());
+    } catch (...) {
+      async::ReportUnhandled("CurlTransport", std::current_exception());
+    }
   }
 }
 

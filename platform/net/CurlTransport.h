@@ -12,6 +12,7 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
 #include "platform/net/TransportOptions.h"
+#include "platform/net/TrustedCertificates.h"
 
 namespace platform::net {
 
@@ -21,7 +22,9 @@ class CurlTransport {
  public:
   // Called once per started request, on the I/O thread: with an error (HttpRequestError,
   // HttpTimeoutError, RequestCanceledError) or with the response, whatever its status.
-  // It must return quickly; it runs between the transfers of every other request.
+  // It must return quickly; it runs between the transfers of every other request. A completion
+  // that throws is called once more, with what it threw and no response, so that it can fail its
+  // request; what the second call throws is reported as unhandled.
   using Completion = std::function<void(std::exception_ptr error, HttpResponse response)>;
 
   explicit CurlTransport(TransportOptions options = {});
@@ -30,7 +33,9 @@ class CurlTransport {
   CurlTransport(const CurlTransport&) = delete;
   CurlTransport& operator=(const CurlTransport&) = delete;
 
-  // The request's URL must be absolute. Returns an id for Cancel.
+  // The request's URL must be absolute and secure (see RequireSecureUrl); it and the trusted
+  // certificates are checked before anything is sent, failing with TransportSecurityError.
+  // Returns an id for Cancel.
   uint64_t Start(const HttpRequest& request, Completion completion);
   // Ends a running request with RequestCanceledError; unknown or finished ids change nothing.
   void Cancel(uint64_t id);
@@ -50,6 +55,7 @@ class CurlTransport {
   void Finish(Transfer* transfer, std::exception_ptr error);
 
   TransportOptions options_;
+  TrustedCertificates trust_;
   void* multi_ = nullptr;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Transfer>> pending_;

@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/net/HttpClientHandler.h"
+#include "platform/net/SecureUrl.h"
 #include "platform/net/UrlBuilder.h"
 
 namespace platform::net {
@@ -14,6 +15,7 @@ HttpClient::HttpClient(std::shared_ptr<HttpMessageHandler> handler) : handler_(s
 void HttpClient::SetBaseAddress(std::string baseAddress) {
   // Validates the address now rather than at the first request.
   UrlBuilder check(baseAddress);
+  RequireSecureUrl(baseAddress);
   baseAddress_ = std::move(baseAddress);
 }
 
@@ -26,7 +28,7 @@ async::Task<HttpResponse> HttpClient::SendAsync(HttpRequest request,
                                                 async::CancellationToken cancellation) const {
   try {
     const std::string& url = request.Url();
-    if (!url.starts_with("https://") && !url.starts_with("http://")) {
+    if (!UrlBuilder::IsAbsolute(url)) {
       if (!baseAddress_) {
         throw core::InvalidOperationError("A relative request URL needs a base address.");
       }

@@ -18,7 +18,8 @@ class HttpClient {
   HttpClient();
   explicit HttpClient(std::shared_ptr<HttpMessageHandler> handler);
 
-  // Relative request URLs are appended to the base address's path, never replacing it.
+  // Relative request URLs are appended to the base address's path, never replacing it. An address
+  // that is not secure (see RequireSecureUrl) throws TransportSecurityError.
   const std::optional<std::string>& BaseAddress() const { return baseAddress_; }
   void SetBaseAddress(std::string baseAddress);
 

@@ -26,6 +26,13 @@ class RequestCanceledError : public core::Error {
       : core::Error(std::move(message)) {}
 };
 
+// The request was refused before anything was sent: plain http to a host other than this
+// machine, or certificates to trust that cannot be read. Retrying cannot help.
+class TransportSecurityError : public core::Error {
+ public:
+  using core::Error::Error;
+};
+
 // A reply arrived but could not be read as the expected content.
 class UnreadableReplyError : public core::Error {
  public:

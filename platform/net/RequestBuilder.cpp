@@ -83,7 +83,7 @@ RequestBuilder::RequestBuilder(std::vector<OperationDescription> operations, Res
   operations_ = std::make_shared<const std::vector<OperationDescription>>(std::move(operations));
 }
 
-RequestBuilder::RequestFunction RequestBuilder::GetRequestFunction(
+const OperationDescription& RequestBuilder::Describe(
     std::string_view operationName, const std::vector<std::type_index>& parameterTypes) const {
   const auto found =
       std::find_if(operations_->begin(), operations_->end(), [&](const OperationDescription& op) {
@@ -93,7 +93,12 @@ RequestBuilder::RequestFunction RequestBuilder::GetRequestFunction(
     throw core::KeyNotFoundError("No operation " + std::string(operationName) +
                                  " with these parameter types is described.");
   }
-  const OperationDescription* operation = &*found;
+  return *found;
+}
+
+RequestBuilder::RequestFunction RequestBuilder::GetRequestFunction(
+    std::string_view operationName, const std::vector<std::type_index>& parameterTypes) const {
+  const OperationDescription* operation = &Describe(operationName, parameterTypes);
   return [operations = operations_, operation, json = json_](
              const HttpClient& client, const std::vector<std::any>& arguments) -> std::any {
     std::string url;

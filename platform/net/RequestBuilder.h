@@ -34,6 +34,9 @@ class RequestBuilder {
   // overloads of one name are told apart. Unknown ones throw KeyNotFoundError.
   RequestFunction GetRequestFunction(std::string_view operationName,
                                      const std::vector<std::type_index>& parameterTypes) const;
+  // The description behind that function, found by the same rule.
+  const OperationDescription& Describe(std::string_view operationName,
+                                       const std::vector<std::type_index>& parameterTypes) const;
 
   const std::vector<OperationDescription>& Operations() const { return *operations_; }
 

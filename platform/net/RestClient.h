@@ -37,16 +37,15 @@ class RestClient {
     boxed.reserve(sizeof...(P));
     (boxed.push_back(Box(arguments)), ...);
     const std::vector<std::type_index> types{DeclaredType<P>()...};
-    const auto function = builder_->GetRequestFunction(operation, types);
-    const std::shared_ptr<HttpClient> client = Client();
-    if (!client) throw core::InvalidOperationError("The REST client has no HTTP client.");
-    std::any result = function(*client, boxed);
-    auto* task = std::any_cast<async::Task<R>>(&result);
-    if (task == nullptr) {
+    // Checked before anything is sent, so a mistyped call leaves no request behind.
+    if (builder_->Describe(operation, types).ReplyType != typeid(R)) {
       throw core::InvalidCastError("The request function of " + std::string(operation) +
                                    " does not give the operation's task type.");
     }
-    return *task;
+    const auto function = builder_->GetRequestFunction(operation, types);
+    const std::shared_ptr<HttpClient> client = Client();
+    if (!client) throw core::InvalidOperationError("The REST client has no HTTP client.");
+    return std::any_cast<async::Task<R>>(function(*client, boxed));
   }
 
  private:

@@ -11,13 +11,13 @@ namespace platform::net {
 // is deliberately no setting that turns them off.
 struct TransportOptions {
   // A PEM file of further trusted certificates (a local server's test CA), trusted beside the
-  // system's certificates.
+  // system's certificates (see TrustedCertificates). One that cannot be read fails every request.
   std::optional<std::string> CaBundlePath;
   core::TimeSpan ConnectTimeout = core::TimeSpan::FromSeconds(10);
   // The limit of a request that brings none of its own.
   core::TimeSpan DefaultTimeout = core::TimeSpan::FromSeconds(100);
 
-  // Defaults, with CaBundlePath taken from VELKARO_CA_BUNDLE when that names a file.
+  // Defaults, with CaBundlePath taken from VELKARO_CA_BUNDLE when that is set and not empty.
   static TransportOptions FromEnvironment();
 };
 

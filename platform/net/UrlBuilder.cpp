@@ -1,21 +1,25 @@
 #include "platform/net/UrlBuilder.h"
 
+#include <algorithm>
+
 #include "platform/core/Error.h"
 #include "platform/net/UrlEncoding.h"
 
 namespace platform::net {
-namespace {
 
-bool IsAbsolute(std::string_view reference) {
-  return reference.starts_with("https://") || reference.starts_with("http://");
+bool UrlBuilder::IsAbsolute(std::string_view reference) {
+  const size_t end = reference.find("://");
+  if (end == std::string_view::npos || end == 0) return false;
+  const std::string_view scheme = reference.substr(0, end);
+  const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (!isLetter(scheme.front())) return false;
+  return std::all_of(scheme.begin(), scheme.end(), [&](char c) {
+    return isLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+  });
 }
 
-}  // namespace
-
 UrlBuilder::UrlBuilder(std::string baseAddress) : url_(std::move(baseAddress)) {
-  if (!IsAbsolute(url_)) {
-    throw core::ArgumentError("The base address must be an absolute http or https URL.");
-  }
+  if (!IsAbsolute(url_)) throw core::ArgumentError("The base address must be an absolute URL.");
   hasQuery_ = url_.find('?') != std::string::npos;
 }
 

@@ -12,7 +12,8 @@ namespace platform::net {
 // can change the path or add parameters.
 class UrlBuilder {
  public:
-  // baseAddress: an absolute URL whose path is kept, e.g. "https://host/velkaro.api".
+  // baseAddress: an absolute URL whose path is kept, e.g. "https://host/velkaro.api". Whether its
+  // scheme may be sent is the transport's rule (RequireSecureUrl).
   explicit UrlBuilder(std::string baseAddress);
 
   // Appends a path template such as "items/{id}/children" below the current path; every {name}
@@ -27,6 +28,8 @@ class UrlBuilder {
 
   // An absolute reference stays as it is; a relative one is appended to the base's path.
   static std::string Combine(std::string_view baseAddress, std::string_view reference);
+  // Whether the reference starts with a scheme and "://", in any case ("HTTPS://h" is absolute).
+  static bool IsAbsolute(std::string_view reference);
 
  private:
   std::string url_;

@@ -13,8 +13,8 @@ BOOST_DESCRIBE_ENUM(LineAnnotationType, Vertical, Horizontal)
 
 // A line across the whole plot area at X (vertical) or Y (horizontal). Its text runs along the
 // line near its far end (the top of a vertical line, reading upwards); TextRotation turns it
-// further, so 180 reads downwards from the top.
-class LineAnnotation final : public Annotation {
+// further, so 180 reads downwards from the top. Kinds derived from it draw as lines.
+class LineAnnotation : public Annotation {
  public:
   LineAnnotationType Type() const { return type_; }
   void SetType(LineAnnotationType value) { type_ = value; }

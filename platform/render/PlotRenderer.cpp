@@ -25,9 +25,14 @@ core::Color Or(core::Color color, core::Color fallback) {
 // Thin lines on pixel centres stay sharp.
 double Snap(double position) { return std::floor(position) + 0.5; }
 
+LineStyle Resolved(LineStyle style, bool minor) {
+  if (style != LineStyle::Automatic) return style;
+  return minor ? LineStyle::Dot : LineStyle::Solid;
+}
+
 // Sets the stroke for a style as drawn; false for a style that draws nothing.
 bool UseLineStyle(cairo_t* cr, LineStyle style, double thickness, bool minor) {
-  if (style == LineStyle::Automatic) style = minor ? LineStyle::Dot : LineStyle::Solid;
+  style = Resolved(style, minor);
   if (style == LineStyle::None || !(thickness > 0.0)) return false;
   cairo_set_line_width(cr, thickness);
   if (style == LineStyle::Dot) {
@@ -49,6 +54,40 @@ void AddLineAcross(cairo_t* cr, const Rect& area, double at, bool vertical) {
     cairo_move_to(cr, area.Left(), at);
     cairo_line_to(cr, area.Right(), at);
   }
+}
+
+// Dotted lines across the whole area, one dot of the thickness and a gap of twice that, as the
+// dotted stroke has, filled through a repeating pattern: stroking them costs a path segment per
+// dot, which made fine minor grids the dearest part of a chart.
+void FillDottedLinesAcross(cairo_t* cr, const Rect& area, const std::vector<double>& positions,
+                           bool vertical, core::Color color, double thickness) {
+  if (positions.empty() || !(thickness > 0.0)) return;
+  cairo_surface_t* dot =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, vertical ? 1 : 3, vertical ? 3 : 1);
+  cairo_t* paint = cairo_create(dot);
+  SetSource(paint, color);
+  cairo_rectangle(paint, 0, 0, 1, 1);
+  cairo_fill(paint);
+  cairo_destroy(paint);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(dot);
+  cairo_surface_destroy(dot);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+  // One pattern pixel per thickness, the first dot where the lines start.
+  cairo_matrix_t matrix;
+  cairo_matrix_init_scale(&matrix, 1.0 / thickness, 1.0 / thickness);
+  cairo_matrix_translate(&matrix, -area.Left(), -area.Top());
+  cairo_pattern_set_matrix(pattern, &matrix);
+  cairo_set_source(cr, pattern);
+  for (const double at : positions) {
+    if (vertical) {
+      cairo_rectangle(cr, at - thickness / 2.0, area.Top(), thickness, area.Height);
+    } else {
+      cairo_rectangle(cr, area.Left(), at - thickness / 2.0, area.Width, thickness);
+    }
+  }
+  cairo_fill(cr);
+  cairo_pattern_destroy(pattern);
 }
 
 class ClipScope {
@@ -136,9 +175,19 @@ void PlotRenderer::DrawGridLines(cairo_t* cr, const plot::PlotModel&,
     for (const AxisLayout& axis : layout.Axes) {
       const LineStyle style =
           minor ? axis.Axis->MinorGridlineStyle() : axis.Axis->MajorGridlineStyle();
+      const core::Color color = minor ? theme_.MinorGridColor : theme_.MajorGridColor;
+      const std::vector<double>& ticks = minor ? axis.Ticks.Minor : axis.Ticks.Major;
+      if (Resolved(style, minor) == LineStyle::Dot) {
+        std::vector<double> positions;
+        positions.reserve(ticks.size());
+        for (const double value : ticks) positions.push_back(Snap(axis.Scale.ToScreen(value)));
+        FillDottedLinesAcross(cr, area, positions, axis.Axis->IsHorizontal(), color,
+                              theme_.GridThickness);
+        continue;
+      }
       if (!UseLineStyle(cr, style, theme_.GridThickness, minor)) continue;
-      SetSource(cr, minor ? theme_.MinorGridColor : theme_.MajorGridColor);
-      for (const double value : minor ? axis.Ticks.Minor : axis.Ticks.Major) {
+      SetSource(cr, color);
+      for (const double value : ticks) {
         AddLineAcross(cr, area, Snap(axis.Scale.ToScreen(value)), axis.Axis->IsHorizontal());
       }
       cairo_stroke(cr);

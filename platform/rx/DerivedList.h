@@ -1,9 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,7 +25,8 @@ namespace platform::rx {
 
 // A read-only live view of another list: filtered, mapped and ordered, following every change
 // of its source and announcing its own. The source must outlive it. Not thread-safe, like its
-// source.
+// source. With a scheduler, the list is rebuilt, announces and is read there; the source itself
+// is only read on the thread that changes it, which hands each rebuild a copy of its items.
 template <class S, class T = S>
 class DerivedList final : public NotifyingObject, public IReadOnlyObservableList<T> {
  public:
@@ -39,6 +42,7 @@ class DerivedList final : public NotifyingObject, public IReadOnlyObservableList
     DefineProperty<int>("Count", [this] { return static_cast<int>(Count()); });
     DefineProperty<bool>("IsEmpty", [this] { return IsEmpty(); });
     Rebuild(false);
+    if (options_.Scheduler) TakeSnapshot();
     sourceChanged_ = source_.CollectionChanged().Subscribe(
         [this](const CollectionChangedArgs& args) { OnSourceChanged(args); });
     sourceItemChanged_ = source_.ItemChanged().Subscribe(
@@ -51,8 +55,12 @@ class DerivedList final : public NotifyingObject, public IReadOnlyObservableList
   DerivedList(const DerivedList&) = delete;
   DerivedList& operator=(const DerivedList&) = delete;
   ~DerivedList() override {
+    sourceChanged_.Disconnect();
+    sourceItemChanged_.Disconnect();
     reevaluate_.Dispose();
-    scheduled_.Dispose();
+    // Waits for a rebuild under way on another thread, which must not wait for this one.
+    std::lock_guard lock(following_->Rebuilding);
+    following_->Alive = false;
   }
 
   std::size_t Count() const override { return view_.size(); }
@@ -84,23 +92,49 @@ class DerivedList final : public NotifyingObject, public IReadOnlyObservableList
     std::size_t SourceIndex;
   };
 
+  // What the scheduled rebuilds share with the list, which may be gone when one runs.
+  struct Following {
+    std::atomic<bool> RebuildPending{false};
+    std::mutex SnapshotMutex;
+    // The source's items as the thread that changes the source last saw them.
+    std::vector<S> Snapshot;
+    // Held by a rebuild; recursive, as an inline scheduler rebuilds again from inside one.
+    std::recursive_mutex Rebuilding;
+    bool Alive = true;
+  };
+
   template <class Fn>
   void Follow(Fn change) {
     if (!options_.Scheduler) {
       change();
       return;
     }
-    if (rebuildPending_) return;
-    rebuildPending_ = true;
-    std::weak_ptr<int> alive = alive_;
-    scheduled_ = options_.Scheduler->Schedule([this, alive] {
-      if (alive.expired()) return;
-      rebuildPending_ = false;
-      Rebuild(true);
+    if (following_->RebuildPending.exchange(true)) return;
+    options_.Scheduler->Schedule([this, following = following_] {
+      std::lock_guard lock(following->Rebuilding);
+      if (!following->Alive) return;
+      // Cleared first, so that a change from here on schedules another rebuild.
+      following->RebuildPending = false;
+      std::vector<S> items;
+      {
+        std::lock_guard snapshotLock(following->SnapshotMutex);
+        items = following->Snapshot;
+      }
+      Rebuild(
+          items.size(), [&items](std::size_t i) -> const S& { return items[i]; }, true);
     });
   }
 
+  void TakeSnapshot() {
+    std::vector<S> items;
+    items.reserve(source_.Count());
+    for (std::size_t i = 0; i < source_.Count(); ++i) items.push_back(source_.At(i));
+    std::lock_guard lock(following_->SnapshotMutex);
+    following_->Snapshot = std::move(items);
+  }
+
   void OnSourceChanged(const CollectionChangedArgs& args) {
+    if (options_.Scheduler) TakeSnapshot();
     Follow([&] {
       const std::size_t before = view_.size();
       switch (args.Action) {
@@ -190,10 +224,16 @@ class DerivedList final : public NotifyingObject, public IReadOnlyObservableList
   }
 
   void Rebuild(bool announce) {
+    Rebuild(
+        source_.Count(), [this](std::size_t i) -> const S& { return source_.At(i); }, announce);
+  }
+
+  template <class At>
+  void Rebuild(std::size_t count, At at, bool announce) {
     const std::size_t before = view_.size();
     std::vector<Entry> view;
-    for (std::size_t i = 0; i < source_.Count(); ++i) {
-      const S& item = source_.At(i);
+    for (std::size_t i = 0; i < count; ++i) {
+      const S& item = at(i);
       if (options_.Filter && !options_.Filter(item)) continue;
       view.push_back(Entry{options_.Selector(item), i});
     }
@@ -219,10 +259,7 @@ class DerivedList final : public NotifyingObject, public IReadOnlyObservableList
   core::Connection sourceChanged_;
   core::Connection sourceItemChanged_;
   Disposable reevaluate_;
-  Disposable scheduled_;
-  bool rebuildPending_ = false;
-  // Lets scheduled work find out that the list is gone.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  std::shared_ptr<Following> following_ = std::make_shared<Following>();
 };
 
 }  // namespace platform::rx

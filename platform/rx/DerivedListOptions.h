@@ -21,8 +21,9 @@ struct DerivedListOptions {
   std::function<int(const T&, const T&)> Comparer = nullptr;
   // Every value evaluates every item again.
   std::optional<Observable<Unit>> Reevaluate = std::nullopt;
-  // Where the list follows its source, by evaluating everything again; without one, changes
-  // are followed item by item on the thread that changes the source.
+  // Where the list follows its source, by evaluating everything again over a copy of the
+  // source's items taken on the thread that changes the source; without one, changes are
+  // followed item by item on that thread.
   SchedulerPtr Scheduler = nullptr;
 };
 

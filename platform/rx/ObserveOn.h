@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -13,7 +14,8 @@
 namespace platform::rx {
 
 // Delivers values, completion and failure on the scheduler, in their order and one at a time,
-// whatever the scheduler's own ordering.
+// whatever the scheduler's own ordering. A scheduler that refuses the work ends the stream with
+// its error, delivered on the refused thread; what was waiting is dropped.
 inline auto ObserveOn(SchedulerPtr scheduler) {
   return [scheduler = std::move(scheduler)]<class T>(const Observable<T>& source) {
     return Observable<T>([source, scheduler](Observer<T> observer) {
@@ -22,9 +24,15 @@ inline auto ObserveOn(SchedulerPtr scheduler) {
         std::deque<std::function<void()>> Queue;
         bool Draining = false;
         bool Disposed = false;
+        // Drains begun; tells a refused schedule from an observer failing in an inline drain.
+        std::size_t Drains = 0;
       };
       auto state = std::make_shared<State>();
       auto drain = [state] {
+        {
+          std::lock_guard lock(state->Mutex);
+          ++state->Drains;
+        }
         for (;;) {
           std::function<void()> next;
           {
@@ -40,15 +48,27 @@ inline auto ObserveOn(SchedulerPtr scheduler) {
           next();
         }
       };
-      auto enqueue = [state, scheduler, drain](std::function<void()> item) {
+      auto enqueue = [state, scheduler, drain, observer](std::function<void()> item) {
+        std::size_t drainsBefore = 0;
         {
           std::lock_guard lock(state->Mutex);
           if (state->Disposed) return;
           state->Queue.push_back(std::move(item));
           if (state->Draining) return;
           state->Draining = true;
+          drainsBefore = state->Drains;
         }
-        scheduler->Schedule(drain);
+        try {
+          scheduler->Schedule(drain);
+        } catch (...) {
+          {
+            std::lock_guard lock(state->Mutex);
+            if (state->Drains != drainsBefore) throw;
+            state->Disposed = true;
+            state->Queue.clear();
+          }
+          observer.OnError(std::current_exception());
+        }
       };
       Disposable upstream = source.Subscribe(
           [enqueue, observer](const T& value) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/async/MainLoop.h"
 #include "platform/core/TimeSpan.h"
 #include "platform/rx/IScheduler.h"
 #include "platform/rx/Observable.h"
@@ -15,9 +16,14 @@
 namespace platform::rx {
 
 // Lets a value pass only once the duration has gone by without a newer one; a newer value
-// replaces the waiting one. The value is delivered on the scheduler (the default timer when none
-// is given). When the source completes, a waiting value is delivered at once, then completion.
+// replaces the waiting one. The value is delivered on the scheduler; without one, on the main
+// thread when the throttle is made there and on the pool otherwise, never on the timer thread,
+// whose work must stay short. When the source completes, a waiting value is delivered at once,
+// then completion.
 inline auto Throttle(core::TimeSpan duration, SchedulerPtr scheduler = nullptr) {
+  if (!scheduler) {
+    scheduler = async::MainLoop::IsMainThread() ? Schedulers::MainThread() : Schedulers::TaskPool();
+  }
   return [duration, scheduler = std::move(scheduler)]<class T>(const Observable<T>& source) {
     return Observable<T>([source, duration, scheduler](Observer<T> observer) {
       struct State {
@@ -29,7 +35,6 @@ inline auto Throttle(core::TimeSpan duration, SchedulerPtr scheduler = nullptr) 
         std::recursive_mutex Delivery;
       };
       auto state = std::make_shared<State>();
-      const SchedulerPtr timer = scheduler ? scheduler : Schedulers::DefaultTimer();
       auto takePending = [state](std::optional<uint64_t> generation) {
         std::lock_guard lock(state->Mutex);
         std::optional<T> value;
@@ -39,7 +44,7 @@ inline auto Throttle(core::TimeSpan duration, SchedulerPtr scheduler = nullptr) 
         return value;
       };
       Disposable upstream = source.Subscribe(
-          [state, timer, duration, observer, takePending](const T& value) {
+          [state, scheduler, duration, observer, takePending](const T& value) {
             uint64_t generation = 0;
             {
               std::lock_guard lock(state->Mutex);
@@ -47,7 +52,7 @@ inline auto Throttle(core::TimeSpan duration, SchedulerPtr scheduler = nullptr) 
               generation = ++state->Generation;
             }
             Disposable scheduled =
-                timer->ScheduleAfter(duration, [state, observer, takePending, generation] {
+                scheduler->ScheduleAfter(duration, [state, observer, takePending, generation] {
                   std::lock_guard delivery(state->Delivery);
                   if (std::optional<T> due = takePending(generation)) observer.OnNext(*due);
                 });

@@ -14,7 +14,8 @@
 
 namespace platform::sql {
 
-// A stored member of T, for building conditions and orderings: Col(&EventRecord::Key).
+// A stored member of T, for building conditions and orderings: Col(&EventRecord::Key). Members
+// stored as JSON text can only be tested for NULL.
 template <DescribedRecord T, class M>
 class Column {
  public:
@@ -25,33 +26,34 @@ class Column {
   const std::string& Sql() const { return name_; }
 
   template <std::convertible_to<M> V>
-  Condition operator==(const V& value) const {
+  requires ComparableColumn<M> Condition operator==(const V& value) const {
     return Compare("=", value);
   }
   template <std::convertible_to<M> V>
-  Condition operator!=(const V& value) const {
+  requires ComparableColumn<M> Condition operator!=(const V& value) const {
     return Compare("<>", value);
   }
   template <std::convertible_to<M> V>
-  Condition operator<(const V& value) const {
+  requires ComparableColumn<M> Condition operator<(const V& value) const {
     return Compare("<", value);
   }
   template <std::convertible_to<M> V>
-  Condition operator<=(const V& value) const {
+  requires ComparableColumn<M> Condition operator<=(const V& value) const {
     return Compare("<=", value);
   }
   template <std::convertible_to<M> V>
-  Condition operator>(const V& value) const {
+  requires ComparableColumn<M> Condition operator>(const V& value) const {
     return Compare(">", value);
   }
   template <std::convertible_to<M> V>
-  Condition operator>=(const V& value) const {
+  requires ComparableColumn<M> Condition operator>=(const V& value) const {
     return Compare(">=", value);
   }
 
   // Any number of values, bound as one parameter.
   template <std::convertible_to<M> V>
-  Condition In(const std::vector<V>& values) const {
+  requires ComparableColumn<M> Condition In(const std::vector<V>& values)
+  const {
     boost::json::array list;
     list.reserve(values.size());
     for (const auto& value : values) {

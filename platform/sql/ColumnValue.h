@@ -16,14 +16,21 @@
 #include "platform/sql/Statement.h"
 
 // How member values are stored in columns: whole numbers, flags (0/1), enumerations (their
-// number), date-times (ticks) and time spans (ticks) as INTEGER; doubles as REAL; texts as TEXT;
-// absent optionals as NULL; everything else (lists, nested records, date-time offsets) as the
-// JSON text of its value.
+// number), date-times and time spans (ticks) as INTEGER; doubles as REAL; texts as TEXT; absent
+// optionals as NULL; everything else (lists, nested records, date-time offsets) as the JSON text
+// of its value.
+//
+// A date-time column holds the universal ticks of its instant, so values of any kind compare
+// and order as instants: a local value is converted, a universal one and one without a kind (as
+// dates from JSON and from this database are universal) are taken as they are. Date-times are
+// read back with kind Utc.
 namespace platform::sql {
 
 // Column values that are JSON text use this fixed serializer, so their form never depends on
 // the program's settings.
 const json::JsonSerializer& ColumnJson();
+
+int64_t UniversalTicks(const core::DateTime& value);
 
 [[noreturn]] void ThrowNullColumn(const Statement& statement, int column);
 [[noreturn]] void ThrowColumnOverflow(const Statement& statement, int column);
@@ -32,6 +39,13 @@ template <class M>
 constexpr bool IsIntegerColumn =
     std::is_integral_v<M> || core::DescribedEnum<M> || std::is_same_v<M, core::DateTime> ||
     std::is_same_v<M, core::TimeSpan>;
+
+// Members whose column holds the value itself, a number or a plain text. Only these compare in
+// SQL: the JSON text of a list, a record or a date-time offset orders and matches as text.
+template <class M>
+concept ComparableColumn = IsIntegerColumn<typename core::OptionalOf<M>::type> ||
+    std::is_floating_point_v<typename core::OptionalOf<M>::type> ||
+    std::is_convertible_v<const typename core::OptionalOf<M>::type&, std::string_view>;
 
 // "INTEGER", "REAL" or "TEXT" for the member type.
 template <class M>
@@ -55,7 +69,9 @@ SqlValue ToSql(const M& value) {
     return int64_t{value ? 1 : 0};
   } else if constexpr (std::is_integral_v<M> || core::DescribedEnum<M>) {
     return static_cast<int64_t>(value);
-  } else if constexpr (std::is_same_v<M, core::DateTime> || std::is_same_v<M, core::TimeSpan>) {
+  } else if constexpr (std::is_same_v<M, core::DateTime>) {
+    return UniversalTicks(value);
+  } else if constexpr (std::is_same_v<M, core::TimeSpan>) {
     return value.Ticks();
   } else if constexpr (std::is_floating_point_v<M>) {
     return static_cast<double>(value);
@@ -102,7 +118,7 @@ M FromSql(const Statement& statement, int column) {
       if (!std::in_range<Number>(number)) ThrowColumnOverflow(statement, column);
       return static_cast<M>(number);
     } else if constexpr (std::is_same_v<M, core::DateTime>) {
-      return core::DateTime(statement.Int64(column));
+      return core::DateTime(statement.Int64(column), core::DateTimeKind::Utc);
     } else if constexpr (std::is_same_v<M, core::TimeSpan>) {
       return core::TimeSpan(statement.Int64(column));
     } else if constexpr (std::is_floating_point_v<M>) {

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/sql/SqlError.h"
 
 namespace platform::sql {
@@ -25,7 +28,8 @@ class Connection::Lease {
   std::unique_ptr<Statement> statement_;
 };
 
-Connection::Connection(const std::string& path, int flags) : path_(path) {
+Connection::Connection(const std::string& path, int flags, core::TimeSpan busyTimeout)
+    : path_(path) {
   const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (code != SQLITE_OK) {
     SqlError error(db_ != nullptr ? sqlite3_extended_errcode(db_) : code,
@@ -35,6 +39,9 @@ Connection::Connection(const std::string& path, int flags) : path_(path) {
     throw error;
   }
   sqlite3_extended_result_codes(db_, 1);
+  const int64_t busyMilliseconds = busyTimeout.Ticks() / core::TimeSpan::TicksPerMillisecond;
+  sqlite3_busy_timeout(db_, static_cast<int>(std::clamp<int64_t>(busyMilliseconds, 0,
+                                                                 std::numeric_limits<int>::max())));
 }
 
 Connection::~Connection() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Error.h"
+#include "platform/core/TimeSpan.h"
 #include "platform/sql/OpenFlags.h"
 #include "platform/sql/SqlValue.h"
 #include "platform/sql/Statement.h"
@@ -27,9 +28,16 @@ class TableQuery;
 // thread's statements wait for a transaction to end instead of landing inside it; transactions
 // started inside a transaction are savepoints. Values only ever reach SQL as bound parameters.
 // Failures throw SqlError.
+//
+// Other connections to the same file (another store, the program's background work) are waited
+// for up to the busy time-out before a statement fails as busy.
 class Connection {
  public:
-  explicit Connection(const std::string& path, int flags = OpenFlags::Default);
+  static constexpr core::TimeSpan DefaultBusyTimeout =
+      core::TimeSpan::FromTicks(5 * core::TimeSpan::TicksPerSecond);
+
+  explicit Connection(const std::string& path, int flags = OpenFlags::Default,
+                      core::TimeSpan busyTimeout = DefaultBusyTimeout);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;

@@ -7,9 +7,28 @@
 namespace platform::sql {
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db), sql_(sql) {
+  const char* tail = nullptr;
   const int code = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
-                                      SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
+                                      SQLITE_PREPARE_PERSISTENT, &statement_, &tail);
   if (code != SQLITE_OK) Fail(code);
+  if (statement_ == nullptr) {
+    throw SqlError(SQLITE_MISUSE, "The text holds no statement (in: " + sql_ + ")");
+  }
+  // SQLite prepares the first statement alone; a second one would silently never run.
+  const std::string_view rest = sql.substr(static_cast<std::size_t>(tail - sql.data()));
+  if (HoldsStatement(rest)) {
+    sqlite3_finalize(statement_);
+    throw SqlError(SQLITE_MISUSE, "The text holds more than one statement (in: " + sql_ + ")");
+  }
+}
+
+bool Statement::HoldsStatement(std::string_view sql) const {
+  sqlite3_stmt* next = nullptr;
+  const int code =
+      sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &next, nullptr);
+  sqlite3_finalize(next);
+  // Text that does not even prepare is more than white space and notes.
+  return code != SQLITE_OK || next != nullptr;
 }
 
 Statement::~Statement() { sqlite3_finalize(statement_); }

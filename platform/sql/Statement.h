@@ -15,6 +15,8 @@ namespace platform::sql {
 // One prepared statement. Used only while its connection's lock is held.
 class Statement {
  public:
+  // The text must hold exactly one statement; anything but white space and notes after it, or no
+  // statement at all, throws SqlError.
   Statement(sqlite3* db, std::string_view sql);
   ~Statement();
   Statement(const Statement&) = delete;
@@ -43,6 +45,7 @@ class Statement {
 
  private:
   [[noreturn]] void Fail(int code) const;
+  bool HoldsStatement(std::string_view sql) const;
 
   sqlite3* db_;
   sqlite3_stmt* statement_ = nullptr;

@@ -149,7 +149,7 @@ const core::Value& BindableObject::Effective(const BindableProperty& property,
 
 void BindableObject::Store(const BindableProperty& property, Layer layer,
                            std::optional<core::Value> value, bool fromBinding) {
-  // Also a source that changes off the main thread must not reach an element there.
+  // Bindings bring off-main source changes here through the main loop; anything else is a fault.
   async::AssertMainThread("BindableObject value change");
   Slot& entry = entries_[&property];
   const core::Value before = Effective(property, entry);

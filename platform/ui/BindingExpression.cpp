@@ -1,8 +1,10 @@
 #include "platform/ui/BindingExpression.h"
 
 #include <exception>
+#include <limits>
 #include <utility>
 
+#include "platform/async/MainLoop.h"
 #include "platform/core/Culture.h"
 #include "platform/core/Error.h"
 #include "platform/core/Format.h"
@@ -33,6 +35,18 @@ std::vector<std::string> SplitPath(const std::string& path) {
   return steps;
 }
 
+constexpr std::size_t kNoStep = std::numeric_limits<std::size_t>::max();
+
+// Lowers the earliest changed step to the step; true when no catch-up was waiting, so one must be
+// posted.
+bool MarkChanged(std::atomic<std::size_t>& earliest, std::size_t step) {
+  std::size_t before = earliest.load();
+  do {
+    if (before <= step) return false;
+  } while (!earliest.compare_exchange_weak(before, step));
+  return before == kNoStep;
+}
+
 void LogFailure(std::exception_ptr error, const std::string& path, std::string_view what) {
   locator::Locator::Current().GetLogger<BindingExpression>()->Warn(
       error, std::string(what) + " of the binding \"" + path + "\" failed; the value is kept.");
@@ -47,7 +61,8 @@ BindingExpression::BindingExpression(const BindableObject& host, Binding binding
       target_(target),
       sink_(std::move(sink)),
       mode_(binding_.Mode),
-      steps_(SplitPath(binding_.Path)) {
+      steps_(SplitPath(binding_.Path)),
+      changedOffMain_(std::make_shared<std::atomic<std::size_t>>(kNoStep)) {
   if (mode_ == BindingMode::Default) {
     mode_ = target_ != nullptr ? target_->DefaultBindingMode() : BindingMode::OneWay;
   }
@@ -88,11 +103,7 @@ void BindingExpression::Rebuild(std::size_t from) {
       value.reset();
       break;
     }
-    std::weak_ptr<BindingExpression> weak = weak_from_this();
-    links_.push_back(
-        Link{object, object->ObserveChanges(steps_[step], [weak, step](std::string_view) {
-               if (auto self = weak.lock()) self->StepChanged(step);
-             })});
+    links_.push_back(Link{object, object->ObserveChanges(steps_[step], StepHandler(step))});
     try {
       value = object->GetValue(steps_[step]);
     } catch (const core::KeyNotFoundError&) {
@@ -100,6 +111,20 @@ void BindingExpression::Rebuild(std::size_t from) {
     }
   }
   Push(std::move(value));
+}
+
+core::INamedProperties::ChangeHandler BindingExpression::StepHandler(std::size_t step) {
+  return [weak = weak_from_this(), earliest = changedOffMain_, step](std::string_view) {
+    if (async::MainLoop::IsMainThread()) {
+      if (auto self = weak.lock()) self->StepChanged(step);
+      return;
+    }
+    if (!MarkChanged(*earliest, step)) return;
+    async::MainLoop::Instance().Post([weak, earliest] {
+      const std::size_t from = earliest->exchange(kNoStep);
+      if (auto self = weak.lock()) self->StepChanged(from);
+    });
+  };
 }
 
 void BindingExpression::StepChanged(std::size_t step) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -20,7 +21,9 @@ class BindableProperty;
 // A binding in force: follows its path from the source, re-subscribing from the step whose
 // object changed, and hands the converted value to its sink. A path that cannot be followed
 // hands over none (the target falls back to what lies beneath). Two-way bindings carry target
-// changes back to the last object of the path.
+// changes back to the last object of the path. The binding itself lives on the main thread, but
+// its source may change on any: such a change is followed on the main loop, with the values the
+// source has by then, so quick changes arrive in order and the latest wins.
 class BindingExpression : public std::enable_shared_from_this<BindingExpression> {
  public:
   using Sink = std::function<void(std::optional<core::Value>)>;
@@ -48,6 +51,7 @@ class BindingExpression : public std::enable_shared_from_this<BindingExpression>
   };
 
   void Rebuild(std::size_t from);
+  core::INamedProperties::ChangeHandler StepHandler(std::size_t step);
   void StepChanged(std::size_t step);
   void Push(std::optional<core::Value> leaf);
   std::optional<core::Value> SourceRoot() const;
@@ -60,6 +64,9 @@ class BindingExpression : public std::enable_shared_from_this<BindingExpression>
   std::vector<std::string> steps_;
   std::vector<Link> links_;
   bool writingBack_ = false;
+  // The earliest step changed off the main thread since the last catch-up was posted; shared with
+  // the handlers so that they need not reach the binding off the main thread.
+  std::shared_ptr<std::atomic<std::size_t>> changedOffMain_;
 };
 
 }  // namespace platform::ui

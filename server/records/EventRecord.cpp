@@ -65,7 +65,8 @@ void EventRecord::RefreshStatus() {
     Status = std::string(entityEvent ? StatusC : StatusB);
     return;
   }
-  const double hours = static_cast<double>((DateTime::Now() - *Date1).Ticks()) * HoursPerTick;
+  const double hours =
+      static_cast<double>((DateTime::UtcNow() - Date1->ToUniversalTime()).Ticks()) * HoursPerTick;
   if (entityEvent) {
     Status = std::string(hours > 24.0 ? StatusC : StatusD);
   } else {

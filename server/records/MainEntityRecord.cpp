@@ -23,7 +23,8 @@ std::optional<int32_t> MainEntityRecord::DaysSinceDate10() const {
   if (!IsCategoryA()) return std::nullopt;
   const DateTime today = DateTime::Today();
   if (!Date10) return std::nullopt;
-  const double days = static_cast<double>((today - *Date10).Ticks()) * DaysPerTick;
+  // Days are counted on the local calendar, so the date is taken in local time as today is.
+  const double days = static_cast<double>((today - Date10->ToLocalTime()).Ticks()) * DaysPerTick;
   // Any span between two valid dates is far inside 32 bits of days.
   return static_cast<int32_t>(days);
 }
@@ -42,14 +43,16 @@ std::string MainEntityRecord::StateLabel() const {
 std::optional<std::string> MainEntityRecord::AgeText() const {
   if (!Date1) return std::nullopt;
   // A date still to come has no age yet; the difference would refuse it.
-  if (Date1->Date() > DateTime::Today()) return std::nullopt;
-  const DateDifference age(*Date1);
+  const DateTime date1 = Date1->ToLocalTime();
+  if (date1.Date() > DateTime::Today()) return std::nullopt;
+  const DateDifference age(date1);
   return Format(TextResourceSet2::AgeTextFormat().value_or(""), {age.Years(), age.Months()});
 }
 
 std::string MainEntityRecord::DaysSinceText() const {
   if (!Date6) return {};
-  const int64_t days = (DateTime::Now() - *Date6).Ticks() / TicksPerDay;
+  // Time elapsed between two instants, whatever the kinds of the values.
+  const int64_t days = (DateTime::UtcNow() - Date6->ToUniversalTime()).Ticks() / TicksPerDay;
   return Format(TextResourceSet3::ElapsedDaysText().value_or(""), {static_cast<int32_t>(days)});
 }
 

@@ -20,7 +20,8 @@ class EventRecord;
 
 // One entity as the server describes it, with the day counts and texts derived from its dates.
 // Its members are plain: setting one announces nothing. "Now" and "today" come from the current
-// clock and the local time zone at every read.
+// clock and the local time zone at every read; day counts against today go by the local calendar,
+// spans up to now by elapsed time.
 struct MainEntityRecord {
   static constexpr std::string_view CategoryA = "A";
   static constexpr std::string_view CategoryB = "B";

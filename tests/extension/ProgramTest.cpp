@@ -72,5 +72,42 @@ TEST_F(ProgramTest, DeliversOtherPushesAsTheyCame) {
   EXPECT_EQ(run.log, "");
 }
 
+TEST_F(ProgramTest, ControlCharactersInAPushCannotForgeLogLines) {
+  // A text that would end its line, start a made-up one, and then wipe the terminal line.
+  const std::string forged = R"(ok\r\n2026-03-01 08:30:05.250 velkaro-notification-service[1] )"
+                             R"(forged\u001b[2K\u009b1A\u007f)";
+  const std::string push =
+      R"({"aps":{"alert":{"title":")" + forged +
+      R"(","body":"b"},"mutable-content":1},"type":"compositeAlertV1",)"
+      R"("note":")" +
+      forged + R"(","heatAlerts":{"count":2,"expiresAfter":"2026-03-01T08:30:05.250Z"}})";
+  const ProgramRun run = Run(push, "NotificationService");
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+  ASSERT_FALSE(run.log.empty());
+  std::size_t start = 0;
+  int lines = 0;
+  while (start < run.log.size()) {
+    const std::size_t end = run.log.find('\n', start);
+    ASSERT_NE(end, std::string::npos) << "an unfinished last line";
+    const std::string line = run.log.substr(start, end - start);
+    start = end + 1;
+    ++lines;
+    // Every line is a record of its own, from this process.
+    EXPECT_TRUE(line.find(" velkaro-notification-service[") == 23) << line;
+    EXPECT_FALSE(line.find("velkaro-notification-service[1]") == 23) << line;
+    for (const char c : line) {
+      const auto byte = static_cast<unsigned char>(c);
+      EXPECT_FALSE(byte < 0x20 || byte == 0x7f)
+          << "control character " << int(byte) << " in " << line;
+    }
+    EXPECT_EQ(line.find("\xc2\x9b"), std::string::npos) << line;
+  }
+  EXPECT_GT(lines, 10);
+  EXPECT_NE(run.log.find(R"(ok\r\n2026-03-01 08:30:05.250 velkaro-notification-service[1] )"
+                         R"(forged\u001b[2K\u009b1A\u007f)"),
+            std::string::npos)
+      << run.log;
+}
+
 }  // namespace
 }  // namespace velkaro::extension::tests

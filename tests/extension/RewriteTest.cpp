@@ -3,12 +3,14 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/Text.h"
 #include "platform/i18n/BundleStrings.h"
 #include "tests/extension/ServiceFixture.h"
 
 namespace velkaro::extension::tests {
 namespace {
 
+using platform::core::EscapeControlCharacters;
 using platform::i18n::BundleStrings;
 using platform::ios::NotificationContent;
 
@@ -97,7 +99,8 @@ TEST_F(RewriteTest, AGroupOfTheWrongKindDeliversThePushAsItCame) {
                                      R"(,"systemAlerts":[1,2],)"
                                      R"("scheduledNotificationIds":"1","installationId":"inst-1")");
   EXPECT_EQ(Rewrite(push), PushContent(push));
-  EXPECT_TRUE(Logged("Velkaro ex: An alert group must be a dictionary, not (\n    1,\n    2\n)."))
+  EXPECT_TRUE(
+      Logged(R"(Velkaro ex: An alert group must be a dictionary, not (\n    1,\n    2\n).)"))
       << ::testing::PrintToString(LogLines());
   EXPECT_FALSE(Logged("Velkaro HandleCompositeAlertV1 finished..."));
   EXPECT_TRUE(Recorded().empty());
@@ -133,7 +136,9 @@ TEST_F(RewriteTest, LogsEveryStepInOrder) {
       separator,
       "Velkaro HandleCompositeAlertV1 started...",
       "Total system 1 # bytes used",
-      "notificationData: " + platform::ios::PlatformValue(PushContent(push).UserInfo).Description(),
+      "notificationData: " +
+          EscapeControlCharacters(
+              platform::ios::PlatformValue(PushContent(push).UserInfo).Description()),
       "Velkaro systemAlertsExpireAfter: 2026-03-01 08:30:05 +0000",
       "Velkaro healthAlertsExpireAfter: (null)",
       "Velkaro heatAlertsExpireAfter: 2026-03-01 08:30:05 +0000",
@@ -145,14 +150,14 @@ TEST_F(RewriteTest, LogsEveryStepInOrder) {
       "Velkaro c: System alerts: 3",
       "Velkaro after system",
       "Total system 3 # bytes used",
-      "body: Heat alerts: 2\nSystem alerts: 3",
+      R"(body: Heat alerts: 2\nSystem alerts: 3)",
       "bestAttemptContent: " +
           [&] {
             NotificationContent written = PushContent(push);
             written.Body = "Heat alerts: 2\nSystem alerts: 3";
             written.CategoryIdentifier = "heat-system-category";
             written.Badge = 5;
-            return written.Description();
+            return EscapeControlCharacters(written.Description());
           }(),
       "Velkaro has sound settings",
       "Total system 4 # bytes used",

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <thread>
 
 #include "platform/core/Error.h"
@@ -32,6 +31,14 @@ struct Receiver {
                             [this] { return Returned; });
   }
 };
+
+// A larger input is told apart without reading all of it.
+std::string ReadAtMost(std::istream& input, std::size_t count) {
+  std::string text(count, '\0');
+  input.read(text.data(), static_cast<std::streamsize>(count));
+  text.resize(static_cast<std::size_t>(input.gcount()));
+  return text;
+}
 
 }  // namespace
 
@@ -66,7 +73,7 @@ ExtensionHostResult ExtensionHost::Run(const ExtensionHostOptions& options, std:
                                        std::ostream& output, std::ostream& errors,
                                        std::shared_ptr<UrlSession> session) const {
   ExtensionHostResult result;
-  std::stringstream text;
+  std::string text;
   if (options.File) {
     std::ifstream file(*options.File, std::ios::binary);
     if (!file) {
@@ -74,11 +81,16 @@ ExtensionHostResult ExtensionHost::Run(const ExtensionHostOptions& options, std:
       result.ExitCode = 2;
       return result;
     }
-    text << file.rdbuf();
+    text = ReadAtMost(file, MaxPushBytes + 1);
   } else {
-    text << input.rdbuf();
+    text = ReadAtMost(input, MaxPushBytes + 1);
   }
-  const std::optional<PlatformValue> push = ParseJson(text.str());
+  if (text.size() > MaxPushBytes) {
+    errors << "The push is larger than 64 KiB.\n";
+    result.ExitCode = 2;
+    return result;
+  }
+  const std::optional<PlatformValue> push = ParseJson(text);
   if (!push || !push->IsDictionary()) {
     errors << "The push is not a JSON object.\n";
     result.ExitCode = 2;

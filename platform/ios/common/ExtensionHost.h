@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -28,8 +29,8 @@ struct ExtensionHostOptions {
 };
 
 struct ExtensionHostResult {
-  // 0 when content was delivered; 2 when the input is not a JSON object; 1 when no content was
-  // delivered.
+  // 0 when content was delivered; 2 when the input is refused (larger than MaxPushBytes, or not
+  // a JSON object); 1 when no content was delivered.
   int ExitCode = 1;
   std::optional<NotificationContent> Delivered;
   bool TimeExpired = false;
@@ -45,11 +46,14 @@ struct ExtensionHostResult {
 // creates the extension object by class name, calls its receive entry point on a worker thread,
 // calls the time-expiry entry point when the budget runs out, writes the delivered content as one
 // JSON object on standard output, waits a bounded time for the receive call to return (unless the
-// time ran out) and for outstanding URL tasks, and exits 0.
-// It exits non-zero only when the input is not a JSON object or no content was delivered. Log
-// lines go to standard error, and to syslog when VELKARO_SYSLOG is 1.
+// time ran out) and for outstanding URL tasks, and exits 0. Pushes are a few KiB: an input of
+// more than MaxPushBytes is refused without being read further.
+// It exits non-zero only when the input is refused or no content was delivered. Log lines go to
+// standard error, and to syslog when VELKARO_SYSLOG is 1.
 class ExtensionHost {
  public:
+  static constexpr std::size_t MaxPushBytes = 64 * 1024;
+
   explicit ExtensionHost(ExtensionClassRegistry registry) : registry_(std::move(registry)) {}
 
   // Throws ArgumentError for an unknown option, a missing value or a budget that is not a

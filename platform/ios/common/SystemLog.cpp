@@ -10,6 +10,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/DateTimeFormat.h"
+#include "platform/core/Text.h"
 
 namespace platform::ios {
 
@@ -62,22 +63,24 @@ std::string SystemLog::Format(LogFormat format, std::span<const LogArgument> arg
 }
 
 void SystemLog::Write(const std::string& message) {
+  // Texts from a push or a reply end up here: none may end the line or steer a terminal.
+  const std::string line = core::EscapeControlCharacters(message);
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   if (standardErrorEnabled.load()) {
     const std::string stamp = core::FormatDateTime(core::DateTime::Now(), "yyyy-MM-dd HH:mm:ss.fff",
                                                    core::Culture::Invariant());
     std::fprintf(stderr, "%s %s[%d] %s\n", stamp.c_str(), program_invocation_short_name,
-                 static_cast<int>(::getpid()), message.c_str());
+                 static_cast<int>(::getpid()), line.c_str());
   }
   if (syslogEnabled.load()) {
     if (!state.syslogOpen) {
       ::openlog("Velkaro", LOG_PID, LOG_USER);
       state.syslogOpen = true;
     }
-    ::syslog(LOG_NOTICE, "%s", message.c_str());
+    ::syslog(LOG_NOTICE, "%s", line.c_str());
   }
-  for (SystemLogCapture* capture : state.captures) capture->Add(message);
+  for (SystemLogCapture* capture : state.captures) capture->Add(line);
 }
 
 void SystemLog::SetSyslogEnabled(bool enabled) { syslogEnabled.store(enabled); }

@@ -14,7 +14,8 @@ namespace platform::ios {
 
 // The device's system log. Every line goes to standard error (timestamp, program and process id
 // before the message), to syslog under the ident "Velkaro" once that is switched on, and to each
-// capture that is open.
+// capture that is open. A message is always one line: its control characters, line breaks of
+// multi-line descriptions included, are written out as escapes (core::EscapeControlCharacters).
 class SystemLog {
  public:
   template <class... Args>

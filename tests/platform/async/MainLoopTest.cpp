@@ -1,7 +1,10 @@
 #include "platform/async/MainLoop.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -87,10 +90,32 @@ TEST_F(MainLoopTest, RunUntilWaitsForPostsFromOtherThreads) {
   worker.join();
 }
 
-TEST_F(MainLoopTest, RunAndQuit) {
-  std::thread quitter([] { MainLoop::Instance().Post([] { MainLoop::Instance().Quit(); }); });
-  loop.Run();
-  quitter.join();
+// A Run that Quit does not end waits for ever, so it runs in a child process that an alarm
+// ends: a broken Quit fails the test instead of holding the suite until its time-out.
+TEST_F(MainLoopTest, RunServesPostsUntilQuitFromAnyThread) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(5);
+        // Quit before Run ends the next Run at once.
+        loop.Quit();
+        loop.Run();
+        // Run waits for posts and returns once another thread quits.
+        bool ran = false;
+        std::promise<void> served;
+        loop.Post([&] {
+          ran = true;
+          served.set_value();
+        });
+        std::thread quitter([&] {
+          served.get_future().wait();
+          MainLoop::Instance().Quit();
+        });
+        loop.Run();
+        quitter.join();
+        std::exit(ran ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MainLoopTest, TimersOnTheVirtualClockRunInDueOrderAndCanBeCancelled) {

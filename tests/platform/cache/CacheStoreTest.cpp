@@ -204,6 +204,8 @@ TEST_P(PersistentStoreTest, SurvivesARestartWithoutItsExpiredEntries) {
   clock->Advance(core::TimeSpan::FromSeconds(10));
   Restart();
   EXPECT_EQ(Wait(store_->Get<std::string>("kept")), "value");
+  // Back before the expiry, the entry reads as missing only if the start-up purge removed it.
+  async::VirtualClock::Install();
   EXPECT_THROW(Wait(store_->Get<int>("short")), core::KeyNotFoundError);
 }
 

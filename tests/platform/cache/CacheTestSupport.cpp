@@ -3,10 +3,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/cache/InstallationKey.h"
 #include "platform/cache/MemoryBackend.h"
 #include "platform/cache/ProtectedBackend.h"
 #include "platform/cache/SqliteBackend.h"
+#include "platform/locator/LogManager.h"
 
 namespace platform::cache::test {
 
@@ -18,11 +18,8 @@ std::unique_ptr<CacheStore> MakeStore(StoreKind kind, const std::filesystem::pat
       return std::make_unique<CacheStore>(
           "file", std::make_unique<SqliteBackend>((folder / "store.db").string()));
     case StoreKind::Protected:
-      ProtectedBackend::PrepareFile(folder / "secure.db");
       return std::make_unique<CacheStore>(
-          "protected", std::make_unique<ProtectedBackend>(
-                           std::make_unique<SqliteBackend>((folder / "secure.db").string()),
-                           InstallationKey::LoadOrCreate(folder / "keys" / "test.key")));
+          "protected", ProtectedBackend::Open(folder / "secure.db", folder / "keys" / "test.key"));
   }
   return nullptr;
 }
@@ -35,6 +32,18 @@ std::string AllBytes(const std::filesystem::path& folder) {
     bytes.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
   return bytes;
+}
+
+CapturedLogs::CapturedLogs() { locator::LogManager::Instance()->SetSink(sink_); }
+
+CapturedLogs::~CapturedLogs() { locator::LogManager::Instance()->SetSink(nullptr); }
+
+std::size_t CapturedLogs::Errors() const {
+  std::size_t count = 0;
+  for (const auto& record : sink_->Records()) {
+    if (record.Level == locator::LogLevel::Error) ++count;
+  }
+  return count;
 }
 
 }  // namespace platform::cache::test

@@ -11,6 +11,7 @@
 #include "platform/cache/CacheStore.h"
 #include "platform/json/RecordOptions.h"
 #include "platform/json/UnmappedMembers.h"
+#include "platform/locator/CapturingSink.h"
 #include "tests/platform/ios/support/TempFolder.h"
 
 namespace platform::cache::test {
@@ -50,5 +51,19 @@ std::unique_ptr<CacheStore> MakeStore(StoreKind kind, const std::filesystem::pat
 
 // Every byte of every file in the folder.
 std::string AllBytes(const std::filesystem::path& folder);
+
+// Takes what the process logs while it lives.
+class CapturedLogs {
+ public:
+  CapturedLogs();
+  ~CapturedLogs();
+  CapturedLogs(const CapturedLogs&) = delete;
+  CapturedLogs& operator=(const CapturedLogs&) = delete;
+
+  std::size_t Errors() const;
+
+ private:
+  std::shared_ptr<locator::CapturingSink> sink_ = std::make_shared<locator::CapturingSink>();
+};
 
 }  // namespace platform::cache::test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <thread>
 #include <vector>
@@ -27,6 +28,9 @@ TEST(ObjectCacheTest, SetsUpOnceUnderRacingThreadsWithFourDistinctStores) {
   ObjectCache::SetApplicationName("VelkaroTest");
   ObjectCache::SetStorageDirectory(folder.Path() / "Caches");
   ObjectCache::SetKeyDirectory(folder.Path() / "Keychain");
+  // A key file left short by a crash costs the protected store's entries, not the cache.
+  std::filesystem::create_directories(folder.Path() / "Keychain");
+  std::ofstream(folder.Path() / "Keychain" / "VelkaroTest.cache.key") << "short";
   std::vector<std::thread> threads;
   std::vector<CacheStore*> seen(8);
   for (std::size_t i = 0; i < seen.size(); ++i) {

@@ -98,5 +98,27 @@ TEST(TextTest, ContainsAndIndexOfIgnoreCase) {
   EXPECT_EQ(IndexOfIgnoreCase("abc", "a", 4), std::nullopt);
 }
 
+TEST(TextTest, EscapeControlCharactersKeepsATextOnOnePlainLine) {
+  struct Case {
+    std::string text;
+    const char* escaped;
+  };
+  const Case cases[] = {
+      {"plain text, ü and € stay", "plain text, ü and € stay"},
+      {"a\nb\rc\td", R"(a\nb\rc\td)"},
+      {std::string("nul\0end", 7), R"(nul\u0000end)"},
+      {"\x1b[2K\x7f", R"(\u001b[2K\u007f)"},
+      // C1 controls as code points, and bytes that are not UTF-8 one by one.
+      {"\xc2\x85\xc2\x9b"
+       "1A",
+       R"(\u0085\u009b1A)"},
+      {"\x9b"
+       "1A\xff\xc3",
+       R"(\x9b1A\xff\xc3)"},
+      {"a backslash \\n stays", R"(a backslash \n stays)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EscapeControlCharacters(c.text), c.escaped) << c.escaped;
+}
+
 }  // namespace
 }  // namespace platform::core

@@ -53,6 +53,10 @@ TEST(UrlBuilderTest, CombineKeepsAbsoluteReferencesAndTheBasePath) {
   EXPECT_EQ(UrlBuilder::Combine("https://h/api", "?a=1"), "https://h/api?a=1");
   EXPECT_EQ(UrlBuilder::Combine("https://h/api", ""), "https://h/api");
   EXPECT_EQ(UrlBuilder::Combine("https://h/api", "https://other/x"), "https://other/x");
+  // Schemes are case-insensitive; any scheme makes a reference absolute, to be judged as sent.
+  EXPECT_EQ(UrlBuilder::Combine("https://h/api", "HTTPS://other/x"), "HTTPS://other/x");
+  EXPECT_EQ(UrlBuilder::Combine("https://h/api", "ftp://other/x"), "ftp://other/x");
+  EXPECT_EQ(UrlBuilder::Combine("https://h/api", "items/a://b"), "https://h/api/items/a://b");
 }
 
 }  // namespace

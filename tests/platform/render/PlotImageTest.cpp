@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -158,6 +159,34 @@ TEST_F(PlotImageTest, BandsLieUnderTheSeriesAndMarkersOverThem) {
       rendered.Image, {x - 30, layout.PlotArea.Top(), 26, layout.PlotArea.Height / 2}, White, 60);
   ASSERT_TRUE(text.has_value());
   EXPECT_GT(text->Height, 3 * text->Width);
+}
+
+TEST_F(PlotImageTest, DottedGridLinesAreDotsOfTheirThicknessTwiceAsFarApart) {
+  testing::DualAxisChart chart;
+  chart.Model.Annotations().Clear();
+  const Rendered rendered = Render(chart.Model, 800, 450);
+  const Rect& area = rendered.Layout.PlotArea;
+  const AxisLayout* dates = rendered.Layout.Find(chart.Dates.get());
+  const auto& major = dates->Ticks.Major;
+  const auto minor = std::find_if(
+      dates->Ticks.Minor.begin(), dates->Ticks.Minor.end(),
+      [&](double value) { return std::find(major.begin(), major.end(), value) == major.end(); });
+  ASSERT_NE(minor, dates->Ticks.Minor.end());
+  const int x = int(std::floor(dates->Scale.ToScreen(*minor)));
+  // Along the empty top of the plot: every third pixel a dot, the two between untouched.
+  const core::Color dot = PlotTheme().MinorGridColor;
+  const int top = int(std::ceil(area.Top()));
+  int dots = 0;
+  for (int y = top; y < top + 30; ++y) {
+    const bool isDot = Near(rendered.Image.PixelAt(x, y), dot, 4);
+    const bool isBlank = Near(rendered.Image.PixelAt(x, y), White, 4);
+    EXPECT_TRUE(isDot || isBlank) << y;
+    if (isDot) {
+      ++dots;
+      EXPECT_TRUE(Near(rendered.Image.PixelAt(x, y + 1), White, 4)) << y;
+    }
+  }
+  EXPECT_EQ(dots, 10);
 }
 
 TEST_F(PlotImageTest, StackedColumnsFillTheirShareOfTheSlotWithLabelsInside) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/rx/BehaviorSubject.h"
@@ -11,6 +15,7 @@
 #include "platform/rx/Map.h"
 #include "platform/rx/ObservableList.h"
 #include "platform/rx/Property.h"
+#include "platform/rx/Schedulers.h"
 #include "platform/rx/VirtualTimeScheduler.h"
 
 namespace platform::rx {
@@ -192,6 +197,17 @@ TEST_F(DerivedListTest, WithASchedulerItFollowsThereByOneReevaluation) {
   EXPECT_EQ(mirror.Announcements(), 1);
 }
 
+TEST_F(DerivedListTest, AListGoneBeforeItsScheduledRebuildIsLeftAlone) {
+  auto scheduler = std::make_shared<VirtualTimeScheduler>();
+  auto options = Options();
+  options.Scheduler = scheduler;
+  {
+    DerivedList<RecordPtr> derived(source, options);
+    source.Add(std::make_shared<Record>(2, "b"));
+  }
+  scheduler->RunDue();
+}
+
 TEST(DerivedListPlainTest, WithoutComparerKeepsSourceOrder) {
   ObservableList<int> numbers({4, 1, 3});
   DerivedList<int> odd(numbers, {.Filter = [](int n) { return n % 2 == 1; }});
@@ -199,6 +215,49 @@ TEST(DerivedListPlainTest, WithoutComparerKeepsSourceOrder) {
   numbers.Add(5);
   numbers.Replace(1, 9);
   EXPECT_EQ(odd.Items(), (std::vector<int>{7, 9, 1, 3, 5}));
+}
+
+// A list owned by the thread that made it, counting the reads from any other thread.
+class OwnedList final : public IReadOnlyObservableList<int> {
+ public:
+  explicit OwnedList(std::vector<int> items) : items_(std::move(items)) {}
+  void Add(int item) { items_.Add(item); }
+  int ForeignReads() const { return foreignReads_; }
+
+  std::size_t Count() const override {
+    Note();
+    return items_.Count();
+  }
+  const int& At(std::size_t index) const override {
+    Note();
+    return items_.At(index);
+  }
+  core::Event<CollectionChangedArgs>& CollectionChanged() const override {
+    return items_.CollectionChanged();
+  }
+  core::Event<ItemChangedArgs>& ItemChanged() const override { return items_.ItemChanged(); }
+
+ private:
+  void Note() const {
+    if (std::this_thread::get_id() != owner_) ++foreignReads_;
+  }
+
+  ObservableList<int> items_;
+  const std::thread::id owner_ = std::this_thread::get_id();
+  mutable std::atomic<int> foreignReads_{0};
+};
+
+TEST(DerivedListPlainTest, OnAPoolSchedulerItReadsTheSourceOnlyOnTheSourcesThread) {
+  OwnedList numbers({4, 1, 6});
+  DerivedList<int> odd(
+      numbers, {.Filter = [](int n) { return n % 2 == 1; }, .Scheduler = Schedulers::TaskPool()});
+  std::promise<void> rebuilt;
+  const core::Connection connection =
+      odd.CollectionChanged().Subscribe([&](const CollectionChangedArgs&) { rebuilt.set_value(); });
+  numbers.Add(3);
+  ASSERT_EQ(rebuilt.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_EQ(numbers.ForeignReads(), 0);
+  EXPECT_EQ(odd.Items(), (std::vector<int>{1, 3}));
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <exception>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -9,6 +13,7 @@
 #include "platform/async/MainLoop.h"
 #include "platform/async/VirtualClock.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Error.h"
 #include "platform/rx/BehaviorSubject.h"
 #include "platform/rx/Merge.h"
 #include "platform/rx/ObserveOn.h"
@@ -87,6 +92,37 @@ TEST(SchedulingTest, ObserveOnTaskPoolKeepsOrderAndNeverOverlaps) {
   for (int i = 0; i < 1000; ++i) ASSERT_EQ(seen[i], i);
 }
 
+// Refuses its first work, as a scheduler that is shutting down would, then runs work at once.
+class RefusingScheduler final : public IScheduler {
+ public:
+  Disposable Schedule(std::function<void()> action) override {
+    if (!refused_.exchange(true)) throw core::InvalidOperationError("The scheduler has stopped.");
+    action();
+    return {};
+  }
+  Disposable ScheduleAfter(TimeSpan, std::function<void()> action) override {
+    return Schedule(std::move(action));
+  }
+  TimeSpan Now() const override { return {}; }
+
+ private:
+  std::atomic<bool> refused_{false};
+};
+
+TEST(SchedulingTest, ObserveOnTurnsAFailingScheduleIntoAnError) {
+  Subject<int> subject;
+  std::vector<int> seen;
+  std::exception_ptr error;
+  Disposable subscription = (subject | ObserveOn(std::make_shared<RefusingScheduler>()))
+                                .Subscribe([&](int v) { seen.push_back(v); },
+                                           [&](std::exception_ptr e) { error = std::move(e); });
+  EXPECT_NO_THROW(subject.OnNext(1));
+  ASSERT_TRUE(error);
+  EXPECT_THROW(std::rethrow_exception(error), core::InvalidOperationError);
+  subject.OnNext(2);  // the stream has ended with the error
+  EXPECT_TRUE(seen.empty());
+}
+
 TEST(SchedulingTest, MergeNeverCallsTheObserverFromTwoThreadsAtOnce) {
   Subject<int> a;
   Subject<int> b;
@@ -161,16 +197,36 @@ TEST_F(ThrottleTest, DisposingDropsTheWaitingValue) {
   EXPECT_EQ(time->PendingCount(), 0u);
 }
 
-TEST_F(ThrottleTest, WithoutSchedulerUsesTheReplaceableDefaultTimer) {
-  Schedulers::SetDefaultTimer(time);
-  const auto subscription =
-      (text | Throttle(TimeSpan::FromMilliseconds(300))).Subscribe([&](const std::string& v) {
-        seen.push_back(v);
-      });
-  Schedulers::SetDefaultTimer(nullptr);
+TEST_F(ThrottleTest, WithoutSchedulerDeliversOnTheMainThreadOrThePoolAsWhereItWasMade) {
+  // The main-thread scheduler and the timer under the pool's delays run on virtual time here.
+  auto timer = std::make_shared<VirtualTimeScheduler>();
+  Schedulers::SetMainThread(time);
+  Schedulers::SetDefaultTimer(timer);
+  auto madeOnMain = Throttle(TimeSpan::FromMilliseconds(300));
+  std::optional<decltype(madeOnMain)> madeElsewhere;
+  std::thread([&] { madeElsewhere.emplace(Throttle(TimeSpan::FromMilliseconds(300))); }).join();
+
+  core::Connection onMain = (text | madeOnMain).Subscribe([&](const std::string& v) {
+    EXPECT_TRUE(async::MainLoop::IsMainThread());
+    seen.push_back(v);
+  });
   text.OnNext("a");
   time->AdvanceBy(TimeSpan::FromMilliseconds(300));
   EXPECT_EQ(seen, std::vector<std::string>{"a"});
+  onMain.Disconnect();
+
+  std::promise<bool> deliveredOnMain;
+  core::Connection elsewhere = (text | *madeElsewhere).Subscribe([&](const std::string&) {
+    deliveredOnMain.set_value(async::MainLoop::IsMainThread());
+  });
+  text.OnNext("b");
+  timer->AdvanceBy(TimeSpan::FromMilliseconds(300));
+  std::future<bool> delivered = deliveredOnMain.get_future();
+  ASSERT_EQ(delivered.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_FALSE(delivered.get());
+  elsewhere.Disconnect();
+  Schedulers::SetMainThread(nullptr);
+  Schedulers::SetDefaultTimer(nullptr);
 }
 
 TEST(ThrottleOnMainThreadTest, AnInitialValueIsDeliveredOnTheMainThreadAfterTheQuietPeriod) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -59,7 +60,7 @@ TEST_F(ConnectionTest, EveryMemberKindRoundTripsThroughATable) {
   db_.InsertOrReplace(row);
   const auto stored = db_.Get<EveryKindRow>(row.Id);
   EXPECT_EQ(stored, row);
-  EXPECT_EQ(stored.When.Kind(), core::DateTimeKind::Unspecified);
+  EXPECT_EQ(stored.When.Kind(), core::DateTimeKind::Utc);
   EXPECT_FALSE(stored.MaybeWhen.has_value());
 
   row.MaybeNumber.reset();
@@ -175,7 +176,8 @@ TEST(ConnectionOpenTest, TellsFailuresApart) {
 
   Connection holder(folder.File("shared.db"));
   holder.CreateTable<Unkeyed>();
-  Connection other(folder.File("shared.db"));
+  Connection other(folder.File("shared.db"), OpenFlags::Default,
+                   core::TimeSpan::FromMilliseconds(20));
   holder.Execute("BEGIN EXCLUSIVE");
   try {
     other.Table<Unkeyed>().ToList();
@@ -185,6 +187,43 @@ TEST(ConnectionOpenTest, TellsFailuresApart) {
   }
   holder.Execute("COMMIT");
   EXPECT_TRUE(other.Table<Unkeyed>().ToList().empty());
+}
+
+TEST(ConnectionOpenTest, WaitsForAnotherConnectionsWriteToEnd) {
+  TempFolder folder;
+  Connection holder(folder.File("shared.db"));
+  holder.CreateTable<Unkeyed>();
+  Connection other(folder.File("shared.db"));
+  holder.Execute("BEGIN EXCLUSIVE");
+  holder.InsertOrReplace(Unkeyed{"marker", 7});
+  std::thread committer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    holder.Execute("COMMIT");
+  });
+  std::vector<Unkeyed> rows;
+  EXPECT_NO_THROW(rows = other.Table<Unkeyed>().ToList());
+  committer.join();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].Version, 7);
+}
+
+TEST_F(ConnectionTest, AStatementTextHoldsExactlyOneStatement) {
+  const char* refused[] = {
+      R"(DELETE FROM "Counter"; DROP TABLE "Counter")",
+      R"(SELECT 1;SELECT 2)",
+      R"(-- nothing but a note)",
+      "",
+  };
+  db_.InsertOrReplace(Counter(1));
+  for (const char* sql : refused) {
+    EXPECT_THROW(db_.Execute(sql), SqlError) << sql;
+    EXPECT_THROW(db_.Read(sql, {}, [](const Statement&) {}), SqlError) << sql;
+    EXPECT_THROW(db_.Change(sql, std::vector<SqlValue>{}), SqlError) << sql;
+  }
+  // Nothing of a refused text ran.
+  EXPECT_EQ(CounterIds(), std::vector<int64_t>{1});
+  // A closing semicolon, white space or a note after the statement is no second statement.
+  EXPECT_NO_THROW(db_.Execute(R"(DELETE FROM "Counter" WHERE "Id" = 9;  -- none)"));
 }
 
 }  // namespace

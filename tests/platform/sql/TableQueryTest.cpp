@@ -5,7 +5,9 @@
 #include <numeric>
 
 #include "SqlTestRecords.h"
+#include "platform/core/TimeZone.h"
 #include "platform/sql/Connection.h"
+#include "tests/platform/core/TimeTestSupport.h"
 
 namespace platform::sql::test {
 namespace {
@@ -106,6 +108,66 @@ TEST_F(TableQueryTest, HandsRowsOverOneByOne) {
   });
   EXPECT_EQ(seen, (std::vector<int64_t>{1, 2, 4, 6}));
 }
+
+TEST(DateColumnTest, DatesOfEveryKindAreStoredAsTheirInstant) {
+  // Central European time, summer time from the last Sunday in March (2024-03-31).
+  const core::testing::TimeOverride time(
+      core::TimeZone::FromPosixRule("CET-1CEST,M3.5.0,M10.5.0/3"));
+  const auto local = [](int day, int hour, int minute = 0) {
+    return core::DateTime(2024, 3, day, hour, minute, 0, 0, core::DateTimeKind::Local);
+  };
+  const auto utc = [](int day, int hour, int minute = 0) {
+    return core::DateTime(2024, 3, day, hour, minute, 0, 0, core::DateTimeKind::Utc);
+  };
+  TempFolder folder;
+  Connection db(folder.File("dates.db"));
+  db.CreateTable<CounterRow>();
+  // Two local times either side of the change, a universal one and one without a kind, which
+  // counts as universal.
+  const core::DateTime dates[] = {local(30, 12), local(31, 12), utc(31, 10, 30),
+                                  core::DateTime(2024, 3, 31, 10, 15)};
+  for (int64_t id = 1; id <= 4; ++id)
+    db.InsertOrReplace(CounterRow{id, 0, false, dates[id - 1], {}, {}});
+
+  EXPECT_EQ(db.Get<CounterRow>(1).Date, utc(30, 11));
+  EXPECT_EQ(db.Get<CounterRow>(2).Date, utc(31, 10));
+  for (const auto& row : db.Table<CounterRow>().ToList()) {
+    EXPECT_EQ(row.Date.Kind(), core::DateTimeKind::Utc) << row.Id;
+  }
+  const auto date = Col(&CounterRow::Date);
+  const auto ids = [&](Condition condition) {
+    std::vector<int64_t> found;
+    for (const auto& row :
+         db.Table<CounterRow>().Where(std::move(condition)).OrderBy(date).ToList()) {
+      found.push_back(row.Id);
+    }
+    return found;
+  };
+  EXPECT_EQ(ids(date < local(31, 12, 20)), (std::vector<int64_t>{1, 2, 4}));
+  EXPECT_EQ(ids(date == local(31, 12)), std::vector<int64_t>{2});
+  EXPECT_EQ(ids(date >= utc(31, 10)), (std::vector<int64_t>{2, 4, 3}));
+}
+
+// Only members stored as numbers or plain text compare in SQL; JSON text would compare as text.
+template <class M>
+concept OrderedColumn = requires(Column<EveryKindRow, M> column, M value) {
+  column < value;
+  column <= value;
+  column > value;
+  column >= value;
+};
+template <class M>
+concept MatchedColumn = requires(Column<EveryKindRow, M> column, M value, std::vector<M> values) {
+  column == value;
+  column != value;
+  column.In(values);
+};
+static_assert(OrderedColumn<core::DateTime> && MatchedColumn<core::DateTime>);
+static_assert(OrderedColumn<std::optional<int32_t>> && MatchedColumn<std::string>);
+static_assert(!OrderedColumn<std::vector<int64_t>> && !MatchedColumn<std::vector<int64_t>>);
+static_assert(!OrderedColumn<Part> && !MatchedColumn<Part>);
+static_assert(!OrderedColumn<std::vector<Part>> && !MatchedColumn<std::vector<Part>>);
+static_assert(!OrderedColumn<core::DateTimeOffset> && !MatchedColumn<core::DateTimeOffset>);
 
 TEST_F(TableQueryTest, MembersWithoutColumnCannotBeQueried) {
   EXPECT_THROW(Col(&CounterRow::Note), core::InvalidOperationError);

@@ -13,9 +13,11 @@ namespace velkaro::testing {
 class FixedTime {
  public:
   explicit FixedTime(platform::core::DateTime utcNow,
-                     platform::core::TimeSpan localOffset = platform::core::TimeSpan()) {
+                     platform::core::TimeSpan localOffset = platform::core::TimeSpan())
+      : FixedTime(utcNow, platform::core::TimeZone::Fixed(localOffset)) {}
+  FixedTime(platform::core::DateTime utcNow, std::shared_ptr<const platform::core::TimeZone> zone) {
     platform::core::SetCurrentClock(std::make_shared<Clock>(utcNow.Ticks()));
-    platform::core::SetLocalTimeZone(platform::core::TimeZone::Fixed(localOffset));
+    platform::core::SetLocalTimeZone(std::move(zone));
   }
   ~FixedTime() {
     platform::core::SetLocalTimeZone(nullptr);

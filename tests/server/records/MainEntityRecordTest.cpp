@@ -69,7 +69,7 @@ TEST_F(MainEntityRecordTest, TodayIsTheLocalDate) {
                                 TimeSpan::FromHours(1));
   MainEntityRecord record;
   record.Category = "A";
-  record.Date10 = DateTime(2024, 3, 7);
+  record.Date10 = DateTime(2024, 3, 7, 0, 0, 0, 0, DateTimeKind::Local);
   EXPECT_EQ(record.DaysSinceDate10(), 3);
 }
 

@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <string>
 
+#include "FixedClock.h"
 #include "RecordSamples.h"
+#include "platform/core/Culture.h"
+#include "platform/core/TimeZone.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/TableQuery.h"
 #include "server/records/CounterRecord.h"
@@ -75,6 +78,46 @@ TEST_F(RecordTablesTest, KeyedRecordsAreReplacedByTheirKey) {
   event.Status = std::string(EventRecord::StatusC);
   connection_->InsertOrReplace(event);
   EXPECT_EQ(connection_->Get<EventRecord>(std::string("E-1")).Status, EventRecord::StatusC);
+}
+
+TEST_F(RecordTablesTest, StoredDatesCountLocalDays) {
+  using platform::core::DateTime;
+  using platform::core::DateTimeKind;
+  // US Eastern time; summer time starts on 2024-03-10.
+  const auto zone = platform::core::TimeZone::FromPosixRule("EST5EDT,M3.2.0,M11.1.0");
+  struct Case {
+    const char* name;
+    DateTime utcNow;
+    DateTime localDate10;
+    int32_t daysSinceDate10;
+    const char* daysSinceText;
+  };
+  const Case cases[] = {
+      // 00:30 local on the 5th is still the 4th in universal time.
+      {"across local midnight", DateTime(2024, 3, 5, 5, 30, 0, 0, DateTimeKind::Utc),
+       DateTime(2024, 3, 4, 0, 0, 0, 0, DateTimeKind::Local), 1, "1 days ago"},
+      // Four calendar days, one of them 23 hours long.
+      {"across the change to summer time", DateTime(2024, 3, 12, 4, 30, 0, 0, DateTimeKind::Utc),
+       DateTime(2024, 3, 8, 0, 0, 0, 0, DateTimeKind::Local), 4, "3 days ago"},
+  };
+  platform::core::Culture::SetCurrent(platform::core::Culture::Invariant());
+  connection_->CreateTable<MainEntityRecord>();
+  for (const Case& c : cases) {
+    const testing::FixedTime time(c.utcNow, zone);
+    // The same instant written as local time, and as the universal time JSON gives.
+    const DateTime written[] = {c.localDate10, c.localDate10.ToUniversalTime()};
+    for (const DateTime& date : written) {
+      MainEntityRecord entity;
+      entity.Number1 = 1;
+      entity.Category = "A";
+      entity.Date10 = date;
+      entity.Date6 = date;
+      connection_->InsertOrReplace(entity);
+      const auto stored = connection_->Get<MainEntityRecord>(1);
+      EXPECT_EQ(stored.DaysSinceDate10(), c.daysSinceDate10) << c.name;
+      EXPECT_EQ(stored.DaysSinceText(), c.daysSinceText) << c.name;
+    }
+  }
 }
 
 }  // namespace

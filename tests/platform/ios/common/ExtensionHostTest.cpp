@@ -155,6 +155,36 @@ TEST_F(ExtensionHostTest, RejectsInputThatIsNotAJsonObject) {
   EXPECT_TRUE(output.str().empty());
 }
 
+// A push of exactly the given size: kPush with its last member's text padded.
+std::string PushOfSize(std::size_t size) {
+  const std::string head = R"({"aps": {"alert": "a"}, "padding": ")";
+  return head + std::string(size - head.size() - 2, 'x') + "\"}";
+}
+
+TEST_F(ExtensionHostTest, RefusesInputOfMoreThan64KiB) {
+  tests::TempFolder folder;
+  std::ofstream(folder.File("large.json")) << PushOfSize(64 * 1024 + 1);
+  ExtensionHostOptions fromFile;
+  fromFile.File = folder.File("large.json");
+  for (const auto& [input, options] :
+       {std::pair{PushOfSize(64 * 1024 + 1), ExtensionHostOptions{}},
+        std::pair{PushOfSize(4 * 1024 * 1024), ExtensionHostOptions{}},
+        std::pair{std::string(), fromFile}}) {
+    ExtensionClassRegistry registry;
+    registry.Register<NotificationServiceExtension>("NotificationService");
+    errors.str("");
+    const ExtensionHostResult result = Run(std::move(registry), input, options);
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_FALSE(result.Delivered);
+    EXPECT_EQ(errors.str(), "The push is larger than 64 KiB.\n");
+  }
+  EXPECT_TRUE(output.str().empty());
+
+  ExtensionClassRegistry registry;
+  registry.Register<NotificationServiceExtension>("NotificationService");
+  EXPECT_EQ(Run(std::move(registry), PushOfSize(64 * 1024)).ExitCode, 0);
+}
+
 TEST_F(ExtensionHostTest, AnUnknownClassDeliversNothing) {
   ExtensionHostOptions options;
   options.ClassName = "Dummy";
@@ -214,6 +244,7 @@ TEST(ExtensionHostProgramTest, KeepsTheCommandLineContract) {
   EXPECT_EQ(boost::json::parse(expired.output).at("title"), "best attempt");
 
   EXPECT_EQ(RunProgram({(folder.Path() / "list.json").string()}).exitCode, 2);
+  EXPECT_EQ(RunProgram({}, std::string(100 * 1024, ' ') + pushText).exitCode, 2);
   EXPECT_NE(RunProgram({"--class", "Missing", push}).exitCode, 0);
 }
 

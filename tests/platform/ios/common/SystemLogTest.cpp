@@ -29,9 +29,27 @@ TEST_F(SystemLogTest, FillsObjectAndNumberConversions) {
   EXPECT_EQ(capture.Lines(),
             (std::vector<std::string>{
                 "Velkaro installationid: abc-1", "Total system 1 123456789012 bytes used",
-                "count 7 of (\n    1\n)", "Velkaro: Error: (null)", "Velkaro: responseData: (null)",
-                "100% of one and (null)", "Velkaro after heat ",
-                "notificationData: {\n    count = 2;\n}", "a 2026-03-01 08:30:05 +0000"}));
+                R"(count 7 of (\n    1\n))", "Velkaro: Error: (null)",
+                "Velkaro: responseData: (null)", "100% of one and (null)", "Velkaro after heat ",
+                R"(notificationData: {\n    count = 2;\n})", "a 2026-03-01 08:30:05 +0000"}));
+}
+
+TEST_F(SystemLogTest, EveryMessageStaysOneLineOfPlainText) {
+  const std::string forged =
+      "ok\r\n2026-03-01 08:30:05.250 velkaro[1] forged\t\x1b[2K\x7f\xc2\x9b"
+      "1A";
+  SystemLog::Log("text: %@", forged);
+  SystemLog::Log("notificationData: %@", PlatformDictionary{{"note", forged}});
+  // A byte that is no UTF-8 at all, as some terminals take it for a control sequence.
+  SystemLog::Log("raw: %@",
+                 "a\x9b"
+                 "1A\xff");
+  EXPECT_EQ(capture.Lines(),
+            (std::vector<std::string>{
+                R"(text: ok\r\n2026-03-01 08:30:05.250 velkaro[1] forged\t\u001b[2K\u007f\u009b1A)",
+                R"(notificationData: {\n    note = "ok\r\n2026-03-01 08:30:05.250 velkaro[1] )"
+                R"(forged\t\u001b[2K\u007f\u009b1A";\n})",
+                R"(raw: a\x9b1A\xff)"}));
 }
 
 TEST_F(SystemLogTest, DataIsNeverReadAsAFormat) {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Color.h"
+#include "platform/plot/LineAnnotation.h"
+
+namespace velkaro {
+
+// A vertical line at a numeric date with its label reading down from the top; it uses the
+// model's default axes.
+class DateMarkerAnnotation final : public platform::plot::LineAnnotation {
+ public:
+  DateMarkerAnnotation(double x, std::string text, platform::core::Color color);
+};
+
+}  // namespace velkaro

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/plot/PlotModel.h"
+#include "platform/render/ImageSurface.h"
+#include "platform/render/PlotLayout.h"
+#include "tests/platform/ios/support/TempFolder.h"
+
+namespace velkaro::test {
+
+struct RenderedChart {
+  platform::render::ImageSurface Image;
+  platform::render::PlotLayout Layout;
+};
+
+// Runs what the builders posted before drawing, and leaves nothing posted for the next test.
+class ChartTest : public ::testing::Test {
+ protected:
+  void TearDown() override;
+
+  // Runs the posted redraws, then draws the model and writes the PNG into the test's folder,
+  // so a person can open what the test checked.
+  RenderedChart Render(const platform::plot::PlotModel& model, const std::string& name,
+                       int width = 1000, int height = 600) const;
+  static std::size_t RunPosted();
+
+ private:
+  platform::ios::tests::TempFolder folder_;
+};
+
+}  // namespace velkaro::test

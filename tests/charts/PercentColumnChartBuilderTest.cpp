@@ -1,0 +1,187 @@
+#include "charts/PercentColumnChartBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "charts/ChartPalette.h"
+#include "charts/PercentColumnChartBuilderB.h"
+#include "platform/core/TimeZone.h"
+#include "resources/TextResourceSet3.h"
+#include "tests/charts/ChartTest.h"
+#include "tests/platform/core/TimeTestSupport.h"
+#include "tests/platform/render/PixelProbe.h"
+
+namespace velkaro::test {
+namespace {
+
+using platform::core::DateTime;
+using platform::core::DateTimeKind;
+using platform::core::TimeSpan;
+using platform::core::TimeZone;
+using platform::render::testing::InkBounds;
+using platform::render::testing::Near;
+using Texts = TextResourceSet3;
+
+const DateTime Start(2024, 3, 10, 8, 0, 0, 0, DateTimeKind::Utc);
+
+MeasurementRecordA Column(int hour, double first = 10) {
+  return {Start.AddHours(hour), first, 15, 20, 25, 100 - first - 60};
+}
+
+std::vector<MeasurementRecordA> Hours(int count) {
+  std::vector<MeasurementRecordA> records;
+  for (int hour = 0; hour < count; ++hour) records.push_back(Column(hour));
+  return records;
+}
+
+std::unique_ptr<PercentColumnChartBuilderBase> Create(bool lastNine) {
+  if (lastNine) return std::make_unique<PercentColumnChartBuilder>();
+  return std::make_unique<PercentColumnChartBuilderB>();
+}
+
+class PercentColumnChartBuilderTest : public ChartTest {
+ protected:
+  platform::core::testing::TimeOverride time_{TimeZone::Fixed(TimeSpan::FromHours(2))};
+};
+
+struct RangeCase {
+  const char* Name;
+  bool LastNine;
+  int Records;
+  double Minimum;
+  double AbsoluteMinimum;
+  double Maximum;
+  // What the axis shows after an update of the model.
+  double ShownMinimum;
+};
+
+TEST_F(PercentColumnChartBuilderTest, UpdateShowsTheLastNineColumnsOrAll) {
+  const RangeCase cases[] = {
+      {"twenty, last nine", true, 20, 11, -1, 20, 11},
+      {"twenty, all", false, 20, -1, -1, 20, -1},
+      {"three, last nine", true, 3, -6, -1, 3, -1},
+      {"three, all", false, 3, -1, -1, 3, -1},
+  };
+  for (const RangeCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto chart = Create(c.LastNine);
+    chart->Update(Hours(c.Records));
+    const auto& axis = *chart->CategoryAxis();
+    EXPECT_EQ(axis.Minimum(), c.Minimum);
+    EXPECT_EQ(axis.AbsoluteMinimum(), c.AbsoluteMinimum);
+    EXPECT_EQ(axis.Maximum(), c.Maximum);
+    EXPECT_EQ(axis.AbsoluteMaximum(), c.Maximum);
+    EXPECT_EQ(chart->OverlayText(), std::nullopt);
+    chart->Model()->Update(true);
+    EXPECT_EQ(axis.ActualMinimum(), c.ShownMinimum);
+    EXPECT_EQ(axis.ActualMaximum(), c.Maximum);
+  }
+}
+
+TEST_F(PercentColumnChartBuilderTest, LastNineCanBePannedBackToTheFirstColumnUntilTheNextUpdate) {
+  PercentColumnChartBuilder chart;
+  chart.Update(Hours(20));
+  chart.Model()->Update(true);
+  chart.CategoryAxis()->Pan(-30);
+  EXPECT_EQ(chart.CategoryAxis()->ActualMinimum(), -1);
+  chart.Update(Hours(20));
+  chart.Model()->Update(true);
+  EXPECT_EQ(chart.CategoryAxis()->ActualMinimum(), 31);
+  EXPECT_EQ(chart.CategoryAxis()->ActualMaximum(), 40);
+}
+
+TEST_F(PercentColumnChartBuilderTest, EmptyListShowsNoData) {
+  for (const bool lastNine : {true, false}) {
+    SCOPED_TRACE(lastNine);
+    auto chart = Create(lastNine);
+    chart->Update({});
+    EXPECT_EQ(chart->OverlayText(), Texts::ChartNoDataText());
+    EXPECT_TRUE(chart->CategoryAxis()->Labels().empty());
+    EXPECT_EQ(chart->CategoryAxis()->Maximum(), std::nullopt);
+    for (const auto& column : chart->Columns()) EXPECT_TRUE(column->Items().empty());
+  }
+}
+
+TEST_F(PercentColumnChartBuilderTest, ColumnsFollowTheDatesAndUpdatesAppend) {
+  PercentColumnChartBuilderB chart;
+  // Out of date order, and two records of one date kept in list order.
+  chart.Update({Column(5, 1), Column(1, 2), Column(5, 3), Column(3, 4)});
+  chart.Update({Column(7, 5)});
+  const auto& first = chart.Columns()[0]->Items();
+  ASSERT_EQ(first.size(), 5u);
+  const double values[] = {2, 4, 1, 3, 5};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(first[i].Value, values[i]) << i;
+    EXPECT_EQ(first[i].CategoryIndex, i);
+    EXPECT_EQ(chart.Columns()[4]->Items()[i].CategoryIndex, i);
+  }
+  EXPECT_EQ(chart.CategoryAxis()->Maximum(), 5);
+  chart.Clear();
+  EXPECT_TRUE(chart.CategoryAxis()->Labels().empty());
+  EXPECT_TRUE(chart.Columns()[2]->Items().empty());
+  EXPECT_EQ(chart.OverlayText(), Texts::ChartWaitingText());
+  EXPECT_EQ(chart.Model()->Series().Count(), 5u);
+}
+
+TEST_F(PercentColumnChartBuilderTest, LabelsShowTheStoredDateOrTheLocalDate) {
+  PercentColumnChartBuilder stored;
+  PercentColumnChartBuilderB local;
+  stored.Update({Column(0)});
+  local.Update({Column(0)});
+  EXPECT_EQ(stored.CategoryAxis()->Labels(), std::vector<std::string>{"10.03. 08:00"});
+  EXPECT_EQ(local.CategoryAxis()->Labels(), std::vector<std::string>{"10.03. 10:00"});
+}
+
+TEST_F(PercentColumnChartBuilderTest, DrawsStackedSharesWithTheirValuesAndTheLabelsInView) {
+  for (const bool lastNine : {true, false}) {
+    SCOPED_TRACE(lastNine);
+    auto chart = Create(lastNine);
+    chart->Update(Hours(12));
+    const RenderedChart drawn =
+        Render(*chart->Model(), lastNine ? "percent-last-nine" : "percent-all");
+    const auto* x = drawn.Layout.Find(chart->CategoryAxis().get());
+    const auto* y = drawn.Layout.Find(chart->ValueAxis().get());
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->Labels.size(), lastNine ? 9u : 12u);
+    // Hour 11 as stored, or in local time two hours later.
+    EXPECT_EQ(x->Labels.back().Text, lastNine ? "10.03. 19:00" : "10.03. 21:00");
+
+    // Column 6 (away from the legend) stacks 10, 15, 20, 25 and 30 percent from the bottom.
+    const double centre = x->Scale.ToScreen(6);
+    const double bounds[] = {0, 10, 25, 45, 70, 100};
+    const platform::core::Color fills[] = {ChartPalette::Category1(), ChartPalette::Category2(),
+                                           ChartPalette::Category3(), ChartPalette::Category4(),
+                                           ChartPalette::Category5()};
+    const platform::core::Color labels[] = {ChartPalette::Light(), ChartPalette::Dark(),
+                                            ChartPalette::Dark(), ChartPalette::Light(),
+                                            ChartPalette::Dark()};
+    for (int n = 0; n < 5; ++n) {
+      SCOPED_TRACE(n);
+      const double top = y->Scale.ToScreen(bounds[n + 1]);
+      const double bottom = y->Scale.ToScreen(bounds[n]);
+      const double slot = x->Scale.ToScreen(6.5) - x->Scale.ToScreen(5.5);
+      EXPECT_TRUE(
+          Near(drawn.Image.PixelAt(int(centre - slot / 4), int((top + bottom) / 2)), fills[n], 20));
+      // The value label stands in the middle of its own segment, in its label colour.
+      const auto ink = InkBounds(
+          drawn.Image, {centre - slot / 4, top + 1, slot / 2, bottom - top - 2}, fills[n], 60);
+      ASSERT_TRUE(ink.has_value());
+      EXPECT_NEAR(ink->Center().X, centre, 3);
+      EXPECT_NEAR(ink->Center().Y, (top + bottom) / 2, 3);
+      bool labelColour = false;
+      for (int px = int(ink->Left()); px < int(ink->Right()); ++px) {
+        for (int py = int(ink->Top()); py < int(ink->Bottom()); ++py) {
+          labelColour = labelColour || Near(drawn.Image.PixelAt(px, py), labels[n], 30);
+        }
+      }
+      EXPECT_TRUE(labelColour);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velkaro::test

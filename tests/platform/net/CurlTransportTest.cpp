@@ -1,0 +1,167 @@
+#include "platform/net/CurlTransport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "LoopbackFixture.h"
+#include "platform/async/TaskCompletionSource.h"
+#include "platform/async/UnhandledError.h"
+#include "platform/async/Wait.h"
+#include "platform/net/HttpErrors.h"
+#include "tests/platform/ios/support/TempFolder.h"
+
+namespace platform::net::tests {
+namespace {
+
+using ::testing::HasSubstr;
+
+// Sets an environment variable for as long as it lives, then puts the old value back.
+class EnvironmentVariable {
+ public:
+  EnvironmentVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~EnvironmentVariable() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  EnvironmentVariable(const EnvironmentVariable&) = delete;
+  EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// What a GET of url ends with: "ok" for a reply, else the type of error.
+std::string Outcome(const std::shared_ptr<CurlTransport>& transport, const std::string& url,
+                    std::string* message = nullptr) {
+  HttpClient client(std::make_shared<HttpClientHandler>(transport));
+  HttpRequest request(HttpMethod::Get, url);
+  request.SetTimeout(core::TimeSpan::FromSeconds(2));
+  try {
+    async::Wait(client.SendAsync(std::move(request)));
+    return "ok";
+  } catch (const TransportSecurityError& error) {
+    if (message) *message = error.Message();
+    return "refused";
+  } catch (const core::Error& error) {
+    if (message) *message = error.Message();
+    return "failed";
+  }
+}
+
+class CurlTransportTest : public LoopbackFixture {};
+
+TEST_F(CurlTransportTest, PlainHttpGoesOnlyToThisMachine) {
+  const std::string port = std::to_string(server->Port());
+  struct Case {
+    std::string url;
+    const char* outcome;
+  };
+  // Plain http to a loopback address reaches the TLS server and fails there, but is sent.
+  const Case cases[] = {
+      {"http://192.0.2.1/", "refused"},
+      {"http://example.invalid/", "refused"},
+      {"HTTP://example.invalid/", "refused"},
+      {"http://127.0.0.1.example.invalid/", "refused"},
+      {"http://localhost.example.invalid/", "refused"},
+      {"http://[::2]/", "refused"},
+      {"http://[::ffff:192.0.2.1]/", "refused"},
+      {"ftp://127.0.0.1/", "refused"},
+      {"file://localhost/a", "refused"},
+      {"http://127.0.0.1:" + port + "/", "failed"},
+      {"http://127.9.8.7:" + port + "/", "failed"},
+      {"http://LocalHost:" + port + "/", "failed"},
+      {"http://[::1]:" + port + "/", "failed"},
+      {server->BaseUrl() + "/", "ok"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Outcome(transport, c.url), c.outcome) << c.url;
+
+  HttpClient client(std::make_shared<HttpClientHandler>(transport));
+  EXPECT_THROW(client.SetBaseAddress("http://example.invalid/api"), TransportSecurityError);
+  EXPECT_NO_THROW(client.SetBaseAddress("http://localhost:8080/api"));
+}
+
+TEST_F(CurlTransportTest, AnExtraBundleThatCannotBeReadFailsEveryRequestClearly) {
+  ios::tests::TempFolder folder;
+  std::ofstream(folder.File("empty.pem")) << "";
+  std::ofstream(folder.File("text.pem")) << "no certificate here\n";
+  for (const std::string& bundle : {folder.File("missing.pem"), folder.Path().string(),
+                                    folder.File("empty.pem"), folder.File("text.pem")}) {
+    TransportOptions options;
+    options.CaBundlePath = bundle;
+    const auto broken = std::make_shared<CurlTransport>(options);
+    std::string message;
+    EXPECT_EQ(Outcome(broken, server->BaseUrl() + "/a", &message), "refused") << bundle;
+    EXPECT_THAT(message, HasSubstr(bundle));
+    EXPECT_EQ(Outcome(broken, server->BaseUrl() + "/b"), "refused") << bundle;
+  }
+  EXPECT_EQ(server->RequestCount(), 0u);
+
+  // The environment names the bundle the same way.
+  const EnvironmentVariable variable("VELKARO_CA_BUNDLE", folder.File("missing.pem"));
+  const auto fromEnvironment = std::make_shared<CurlTransport>(TransportOptions::FromEnvironment());
+  std::string message;
+  EXPECT_EQ(Outcome(fromEnvironment, server->BaseUrl() + "/a", &message), "refused");
+  EXPECT_THAT(message, HasSubstr("VELKARO_CA_BUNDLE"));
+}
+
+TEST_F(CurlTransportTest, TheExtraBundleIsTrustedBesideTheSystemsCertificates) {
+  // A stand-in for the system's store, named the way OpenSSL's own tools take it.
+  const testing::TestCertificateAuthority system;
+  ios::tests::TempFolder folder;
+  system.WriteCertificate(folder.Path() / "system.pem");
+  std::shared_ptr<CurlTransport> both;
+  {
+    const EnvironmentVariable file("SSL_CERT_FILE", folder.File("system.pem"));
+    TransportOptions options;
+    options.CaBundlePath = CaFile().string();
+    both = std::make_shared<CurlTransport>(options);
+  }
+  testing::LoopbackServer systemSigned(system.IssueServerCertificate());
+  const testing::TestCertificateAuthority stranger;
+  testing::LoopbackServer strangerSigned(stranger.IssueServerCertificate());
+  EXPECT_EQ(Outcome(both, systemSigned.BaseUrl() + "/"), "ok");
+  EXPECT_EQ(Outcome(both, server->BaseUrl() + "/"), "ok");
+  EXPECT_EQ(Outcome(both, strangerSigned.BaseUrl() + "/"), "failed");
+}
+
+TEST_F(CurlTransportTest, ACompletionThatThrowsIsCalledAgainWithWhatItThrew) {
+  async::TaskCompletionSource<HttpResponse> source;
+  std::atomic<int> calls = 0;
+  transport->Start(HttpRequest(HttpMethod::Get, server->BaseUrl() + "/a"),
+                   [source, &calls](std::exception_ptr error, HttpResponse) mutable {
+                     ++calls;
+                     if (!error) throw UnreadableReplyError("The reply cannot be read.");
+                     source.TrySetError(error);
+                   });
+  const async::Task<HttpResponse> task = source.GetTask();
+  EXPECT_THROW(async::WaitFor(task, core::TimeSpan::FromSeconds(5)), UnreadableReplyError);
+  EXPECT_EQ(calls, 2);
+
+  // A completion that fails on its second call too is reported, and the transport goes on.
+  async::TaskCompletionSource<std::string> reported;
+  const core::Connection reporting =
+      async::UnhandledError().Subscribe([reported](const async::UnhandledErrorArgs& args) mutable {
+        reported.TrySetResult(core::MessageOf(args.Error));
+      });
+  transport->Start(HttpRequest(HttpMethod::Get, server->BaseUrl() + "/b"),
+                   [](std::exception_ptr, HttpResponse) { throw std::runtime_error("again"); });
+  ASSERT_TRUE(async::WaitFor(reported.GetTask(), core::TimeSpan::FromSeconds(5)));
+  EXPECT_EQ(async::Wait(reported.GetTask()), "again");
+  EXPECT_EQ(Outcome(transport, server->BaseUrl() + "/c"), "ok");
+}
+
+}  // namespace
+}  // namespace platform::net::tests
