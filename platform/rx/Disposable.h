@@ -18,7 +18,7 @@ class Disposable {
   explicit Disposable(std::function<void()> dispose);
   // Takes over the connection: disposing disconnects, and so does letting go of the last copy.
   // Implicit, so that an operator can hand a subscription on as its own handle.
-  Disposable(core::Connection connection);  // NOLINT(google-explicit-constructor)
+  Disposable(core::Connection connection);
 
   // Runs the dispose action once, whichever copy and thread calls first.
   void Dispose() const;
