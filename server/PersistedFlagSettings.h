@@ -23,7 +23,7 @@ class PersistedFlagSettings final : public ILegacyNotificationSettings {
   // Cleared with the others; nothing is loaded from it.
   static constexpr std::string_view ExtraEntry = "NotificationSettingsVersion";
 
-  // Blocks until the load has finished; must not run on the cache's own threads.
+  // Blocks until the load has finished.
   PersistedFlagSettings();
 
   bool IsLoaded() const;

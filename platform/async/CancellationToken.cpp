@@ -1,5 +1,7 @@
 #include "platform/async/CancellationToken.h"
 
+#include "platform/async/UnhandledError.h"
+
 namespace platform::async {
 
 bool CancellationToken::IsCancelled() const {
@@ -10,16 +12,18 @@ bool CancellationToken::IsCancelled() const {
 
 core::Connection CancellationToken::Register(std::function<void()> callback) const {
   if (!state_) return {};
+  // Reported rather than thrown, so one failing callback leaves the others to run.
+  auto reporting = [callback = std::move(callback)] {
+    RunReportingUnhandled("Cancellation callback", callback);
+  };
   {
     std::lock_guard lock(state_->Mutex);
     if (!state_->IsCancelled) {
       return state_->Callbacks.Subscribe(
-          [callback = std::move(callback)](const detail::CancellationState::Cancelled&) {
-            callback();
-          });
+          [reporting](const detail::CancellationState::Cancelled&) { reporting(); });
     }
   }
-  callback();
+  reporting();
   return {};
 }
 

@@ -26,7 +26,8 @@ class CancellationToken {
   bool IsCancelled() const;
   bool CanBeCancelled() const { return state_ != nullptr; }
   // Calls the callback once on cancellation, on the cancelling thread; at once on this thread
-  // when already cancelled. The callback stays registered while the connection lives.
+  // when already cancelled. The callback stays registered while the connection lives. What it
+  // throws is raised on UnhandledError, never at the canceller.
   [[nodiscard]] core::Connection Register(std::function<void()> callback) const;
 
  private:

@@ -14,7 +14,7 @@ class CancellationTokenSource {
   CancellationToken Token() const { return CancellationToken(state_); }
   bool IsCancelled() const { return Token().IsCancelled(); }
   // Runs the registered callbacks in the order registered, once; later calls do nothing. A
-  // callback that throws stops the rest and the error reaches the caller.
+  // callback that throws is raised on UnhandledError and the rest still run.
   void Cancel();
 
  private:

@@ -1,11 +1,60 @@
 #include "platform/async/Task.h"
 
+#include <cstddef>
+#include <string_view>
+#include <utility>
+
 #include "platform/async/MainLoop.h"
 #include "platform/async/ThreadPool.h"
 #include "platform/async/UnhandledError.h"
 #include "platform/async/UnobservedTaskError.h"
 
 namespace platform::async::detail {
+
+namespace {
+
+constexpr std::string_view ContinuationSender = "Task continuation";
+
+// The resumptions one ResumeHere runs on its thread, one after the other.
+struct Trampoline {
+  std::coroutine_handle<> Next;
+  void* Running = nullptr;
+  // Set while the last continuation of the running coroutine's own task runs: nothing of that
+  // coroutine is left to run after it, so its resumption may wait for the coroutine to return.
+  bool MayHandBack = false;
+};
+
+// The innermost ResumeHere running on this thread.
+thread_local Trampoline* currentTrampoline = nullptr;
+
+void RunContinuation(const std::function<void()>& callback, bool mayHandBack) {
+  Trampoline* const trampoline = currentTrampoline;
+  if (!trampoline) {
+    RunReportingUnhandled(ContinuationSender, callback);
+    return;
+  }
+  const bool outer = std::exchange(trampoline->MayHandBack, mayHandBack);
+  RunReportingUnhandled(ContinuationSender, callback);
+  trampoline->MayHandBack = outer;
+}
+
+}  // namespace
+
+void ResumeHere(std::coroutine_handle<> handle) {
+  Trampoline* const outer = currentTrampoline;
+  if (outer && outer->MayHandBack && !outer->Next) {
+    outer->Next = handle;
+    return;
+  }
+  Trampoline trampoline{handle};
+  currentTrampoline = &trampoline;
+  while (trampoline.Next) {
+    const std::coroutine_handle<> next = std::exchange(trampoline.Next, nullptr);
+    trampoline.Running = next.address();
+    next.resume();
+  }
+  currentTrampoline = outer;
+}
 
 bool OnMainThread() { return MainLoop::IsMainThread(); }
 
@@ -39,24 +88,42 @@ void TaskStateBase::OnCompleted(std::function<void()> callback) {
       return;
     }
   }
-  callback();
+  RunContinuation(callback, false);
 }
 
 bool TaskStateBase::TrySetError(std::exception_ptr error) {
-  std::unique_lock lock(mutex_);
-  if (IsCompleted()) return false;
-  error_ = std::move(error);
-  Finish(std::move(lock));
+  auto continuations = CompleteWithError(std::move(error));
+  if (!continuations) return false;
+  continuations->Run();
   return true;
 }
 
-void TaskStateBase::Finish(std::unique_lock<std::mutex> lock) {
+std::optional<PendingContinuations> TaskStateBase::CompleteWithError(std::exception_ptr error) {
+  std::unique_lock lock(mutex_);
+  if (IsCompleted()) return std::nullopt;
+  error_ = std::move(error);
+  return Finish(std::move(lock));
+}
+
+PendingContinuations TaskStateBase::Finish(std::unique_lock<std::mutex> lock) {
   completed_.store(true, std::memory_order_release);
   std::vector<std::function<void()>> continuations = std::move(continuations_);
   continuations_.clear();
   lock.unlock();
-  for (const auto& continuation : continuations) {
-    RunReportingUnhandled("Task continuation", continuation);
+  return PendingContinuations(std::move(continuations), continuationThread_);
+}
+
+void PendingContinuations::RunEach(std::coroutine_handle<> finishing) {
+  const bool resumedHere =
+      finishing && currentTrampoline && currentTrampoline->Running == finishing.address();
+  for (std::size_t i = 0; i < callbacks_.size(); ++i) {
+    if (thread_ == ContinuationThread::ThreadPool) {
+      ThreadPool::Shared().Post([callback = std::move(callbacks_[i])] {
+        RunReportingUnhandled(ContinuationSender, callback);
+      });
+    } else {
+      RunContinuation(callbacks_[i], resumedHere && i + 1 == callbacks_.size());
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/async/ContinuationThread.h"
 #include "platform/core/Error.h"
 
 namespace platform::async {
@@ -27,11 +28,38 @@ namespace detail {
 bool OnMainThread();
 void ResumeOnMainLoop(std::coroutine_handle<> handle);
 void ResumeOnThreadPool(std::coroutine_handle<> handle);
+// Resumes on this thread. When a coroutine resumed here finishes and the last continuation of
+// its task resumes an awaiter here too, that resumption waits until the finished coroutine has
+// returned to this call, which then runs it: a tail call, so a chain of awaits of any depth
+// completes in constant stack, in the same order as nested calls would.
+void ResumeHere(std::coroutine_handle<> handle);
+
+// The continuations a completion took out of its state, to run once the completing side is done
+// with the state.
+class PendingContinuations {
+ public:
+  PendingContinuations(std::vector<std::function<void()>> callbacks, ContinuationThread thread)
+      : callbacks_(std::move(callbacks)), thread_(thread) {}
+
+  // On this thread or posted to the pool, as their state was made; what one throws is raised on
+  // UnhandledError. finishing is the coroutine whose completion this is, if one; its frame may be
+  // gone already, as only its address is compared.
+  void Run(std::coroutine_handle<> finishing = nullptr) {
+    if (!callbacks_.empty()) RunEach(finishing);
+  }
+
+ private:
+  void RunEach(std::coroutine_handle<> finishing);
+
+  std::vector<std::function<void()>> callbacks_;
+  ContinuationThread thread_;
+};
 
 // Completion, continuations and failure bookkeeping shared by every task type.
 class TaskStateBase {
  public:
-  TaskStateBase() = default;
+  explicit TaskStateBase(ContinuationThread continuationThread = ContinuationThread::Completing)
+      : continuationThread_(continuationThread) {}
   TaskStateBase(const TaskStateBase&) = delete;
   TaskStateBase& operator=(const TaskStateBase&) = delete;
   // A failure nobody looked at is reported here, when the last holder lets go.
@@ -43,17 +71,21 @@ class TaskStateBase {
   // The failure, now counted as observed.
   std::exception_ptr ObserveError();
   // Runs the callback once the task has completed: at once on this thread when it already has,
-  // otherwise on the completing thread.
+  // otherwise on the completing thread or the pool, as the state was made. What the callback
+  // throws is raised on UnhandledError.
   void OnCompleted(std::function<void()> callback);
   bool TrySetError(std::exception_ptr error);
+  // Completes with the failure unless already completed; gives back the continuations to run.
+  std::optional<PendingContinuations> CompleteWithError(std::exception_ptr error);
 
  protected:
-  // Marks completion (lock held on entry, released here) and runs the continuations.
-  void Finish(std::unique_lock<std::mutex> lock);
+  // Marks completion (lock held on entry, released here); gives the continuations to run.
+  PendingContinuations Finish(std::unique_lock<std::mutex> lock);
 
   mutable std::mutex mutex_;
 
  private:
+  const ContinuationThread continuationThread_;
   std::atomic<bool> completed_{false};
   std::exception_ptr error_;
   std::atomic<bool> observed_{false};
@@ -75,19 +107,33 @@ struct ResultRef<void> {
 template <class T>
 class TaskState final : public TaskStateBase {
  public:
+  using TaskStateBase::TaskStateBase;
+
   template <class... Args>
   bool TrySetValue(Args&&... args) {
-    std::unique_lock lock(mutex_);
-    if (IsCompleted()) return false;
-    value_.emplace(std::forward<Args>(args)...);
-    Finish(std::move(lock));
+    auto continuations = CompleteWithValue(std::forward<Args>(args)...);
+    if (!continuations) return false;
+    continuations->Run();
     return true;
+  }
+  // Completes with the value unless already completed; gives back the continuations to run.
+  template <class... Args>
+  std::optional<PendingContinuations> CompleteWithValue(Args&&... args) {
+    std::unique_lock lock(mutex_);
+    if (IsCompleted()) return std::nullopt;
+    value_.emplace(std::forward<Args>(args)...);
+    return Finish(std::move(lock));
   }
 
   // Rethrows the failure (observing it); the value otherwise. Completion is the caller's check.
   const Stored<T>& Get() {
     if (auto error = ObserveError()) std::rethrow_exception(error);
     return *value_;
+  }
+  // As Get, but moves the value out: for the holder of the only reference.
+  Stored<T> Take() {
+    if (auto error = ObserveError()) std::rethrow_exception(error);
+    return std::move(*value_);
   }
 
  private:
@@ -112,11 +158,12 @@ class PromiseBase {
       std::exception_ptr error = std::move(promise.error_);
       std::optional<Stored<T>> value = std::move(promise.value_);
       handle.destroy();
-      if (error) {
-        state->TrySetError(std::move(error));
-      } else {
-        state->TrySetValue(std::move(*value));
-      }
+      std::optional<PendingContinuations> continuations =
+          error ? state->CompleteWithError(std::move(error))
+                : state->CompleteWithValue(std::move(*value));
+      // Let go before the awaiters run, so one left alone with the state may take the value.
+      state.reset();
+      if (continuations) continuations->Run(handle);
     }
     void await_resume() const noexcept {}
   };
@@ -152,22 +199,39 @@ typename ResultRef<T>::Type ResultOf(TaskState<T>& state) {
   }
 }
 
+// The completed state's value as ResultOf gives it, moved out when the caller holds the only
+// reference left, since nobody can read it after; copied otherwise.
+template <class T>
+T TakeResult(const std::shared_ptr<TaskState<T>>& state) {
+  if constexpr (std::is_void_v<T>) {
+    state->Get();
+  } else {
+    if (state.use_count() == 1) {
+      // Pairs with the release of the other references, so their reads of the value come first.
+      std::atomic_thread_fence(std::memory_order_acquire);
+      return state->Take();
+    }
+    return state->Get();
+  }
+}
+
 // Resumes inline on the completing thread unless that is the main thread, then on a pool
 // thread, so work that awaited off it never takes it over.
 inline void ResumeOffMain(std::coroutine_handle<> handle) {
   if (OnMainThread()) {
     ResumeOnThreadPool(handle);
   } else {
-    handle.resume();
+    ResumeHere(handle);
   }
 }
 
-// What every await of a task shares: the state it waits on and the value it gives.
+// What every await of a task shares: the state it waits on and the value it gives, taken rather
+// than copied when the awaiter is the last to hold the task.
 template <class T>
 class StateAwaiter {
  public:
   explicit StateAwaiter(std::shared_ptr<TaskState<T>> state) : state_(std::move(state)) {}
-  T await_resume() const { return ResultOf(*state_); }
+  T await_resume() const { return TakeResult(state_); }
 
  protected:
   std::shared_ptr<TaskState<T>> state_;
@@ -209,8 +273,9 @@ struct TaskAccess;
 
 // An asynchronous operation that completes with a value or a failure. A coroutine returning a
 // Task starts at once; copies share one state, so a task may be kept, awaited by several
-// awaiters and read after completion. A failure inside the coroutine, also before its first
-// suspension, goes into the task and is never thrown at the call.
+// awaiters and read after completion; a task moved from (also by awaiting std::move of it) is
+// empty, fit only to be assigned or destroyed. A failure inside the coroutine, also before its
+// first suspension, goes into the task and is never thrown at the call.
 template <class T = void>
 class Task {
  public:
@@ -254,15 +319,23 @@ class Task {
   // The failure of a completed task, counted as observed; null while running or after success.
   std::exception_ptr Error() const { return IsCompleted() ? state_->ObserveError() : nullptr; }
 
-  // Calls back once completed (at once when it already is), on the completing thread. Does not
-  // observe a failure.
+  // Calls back once completed (at once when it already is), on the completing thread; what the
+  // callback throws is raised on UnhandledError. Does not observe a failure.
   void OnCompleted(std::function<void()> callback) const {
     state_->OnCompleted(std::move(callback));
   }
 
-  detail::ContextAwaiter<T> operator co_await() const { return detail::ContextAwaiter<T>(state_); }
+  // Awaiting a task that is kept copies its value; awaiting the last holder of it (a temporary, or
+  // std::move of a variable) moves the value out.
+  detail::ContextAwaiter<T> operator co_await() const& { return detail::ContextAwaiter<T>(state_); }
+  detail::ContextAwaiter<T> operator co_await() && {
+    return detail::ContextAwaiter<T>(std::move(state_));
+  }
   // The await whose continuation never runs on the main thread.
-  detail::OffMainAwaiter<T> ResumeOffMain() const { return detail::OffMainAwaiter<T>(state_); }
+  detail::OffMainAwaiter<T> ResumeOffMain() const& { return detail::OffMainAwaiter<T>(state_); }
+  detail::OffMainAwaiter<T> ResumeOffMain() && {
+    return detail::OffMainAwaiter<T>(std::move(state_));
+  }
 
  private:
   friend class detail::PromiseBase<T>;

@@ -12,11 +12,13 @@ namespace platform::async {
 
 // The producing side of a task completed by hand. Copies complete the same task; only the first
 // completion counts: the Set forms throw when the task is already complete, the TrySet forms
-// report it.
+// report it. The task's continuations run on the completing thread unless made to run on the pool.
 template <class T = void>
 class TaskCompletionSource {
  public:
-  TaskCompletionSource() : state_(std::make_shared<detail::TaskState<T>>()) {}
+  TaskCompletionSource() : TaskCompletionSource(ContinuationThread::Completing) {}
+  explicit TaskCompletionSource(ContinuationThread continuationThread)
+      : state_(std::make_shared<detail::TaskState<T>>(continuationThread)) {}
 
   Task<T> GetTask() const { return Task<T>(state_); }
 
@@ -39,13 +41,15 @@ class TaskCompletionSource {
     if (!TrySetError(std::move(error))) ThrowAlreadyCompleted();
   }
 
-  // Completes with whatever the completed task holds, observing its failure.
-  bool TrySetFrom(const Task<T>& completed) {
-    if (auto error = completed.Error()) return TrySetError(std::move(error));
+  // Completes with whatever the completed task holds, observing its failure. The value is moved
+  // when the task given was the last holder of it.
+  bool TrySetFrom(Task<T> completed) {
+    const std::shared_ptr<detail::TaskState<T>> state = std::move(completed.state_);
+    if (auto error = state->ObserveError()) return TrySetError(std::move(error));
     if constexpr (std::is_void_v<T>) {
       return TrySetResult();
     } else {
-      return TrySetResult(completed.Result());
+      return TrySetResult(detail::TakeResult(state));
     }
   }
 

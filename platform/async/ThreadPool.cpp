@@ -6,18 +6,30 @@
 
 namespace platform::async {
 
-ThreadPool::ThreadPool(std::size_t threadCount, std::string name) : name_(std::move(name)) {
+ThreadPool::ThreadPool(std::size_t threadCount, std::string name)
+    : queue_(std::make_shared<Queue>(std::move(name))) {
   workers_.reserve(threadCount);
-  for (std::size_t i = 0; i < threadCount; ++i) workers_.emplace_back([this] { Work(); });
+  for (std::size_t i = 0; i < threadCount; ++i) {
+    workers_.emplace_back([queue = queue_] { Work(*queue); });
+  }
 }
 
 ThreadPool::~ThreadPool() {
   {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+    std::lock_guard lock(queue_->Mutex);
+    queue_->Stopping = true;
   }
-  available_.notify_all();
-  for (auto& worker : workers_) worker.join();
+  queue_->Available.notify_all();
+  for (auto& worker : workers_) {
+    if (worker.get_id() != std::this_thread::get_id()) {
+      worker.join();
+      continue;
+    }
+    // A thread cannot join itself: it finishes the queue here instead and ends after the job
+    // that destroyed the pool.
+    Work(*queue_);
+    worker.detach();
+  }
 }
 
 ThreadPool& ThreadPool::Shared() {
@@ -28,23 +40,23 @@ ThreadPool& ThreadPool::Shared() {
 
 void ThreadPool::Post(std::function<void()> job) {
   {
-    std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
+    std::lock_guard lock(queue_->Mutex);
+    queue_->Jobs.push_back(std::move(job));
   }
-  available_.notify_one();
+  queue_->Available.notify_one();
 }
 
-void ThreadPool::Work() {
+void ThreadPool::Work(Queue& queue) {
   for (;;) {
     std::function<void()> job;
     {
-      std::unique_lock lock(mutex_);
-      available_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (jobs_.empty()) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
+      std::unique_lock lock(queue.Mutex);
+      queue.Available.wait(lock, [&queue] { return queue.Stopping || !queue.Jobs.empty(); });
+      if (queue.Jobs.empty()) return;
+      job = std::move(queue.Jobs.front());
+      queue.Jobs.pop_front();
     }
-    RunReportingUnhandled(name_, job);
+    RunReportingUnhandled(queue.Name, job);
   }
 }
 

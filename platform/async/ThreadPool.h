@@ -22,7 +22,8 @@ namespace platform::async {
 class ThreadPool {
  public:
   explicit ThreadPool(std::size_t threadCount, std::string name = "ThreadPool");
-  // Finishes the jobs already posted, then joins the workers.
+  // Finishes the jobs already posted, then joins the workers. Destroyed by one of its own jobs,
+  // it runs what is still queued on that thread, which ends once that job returns.
   ~ThreadPool();
   ThreadPool(const ThreadPool&) = delete;
   ThreadPool& operator=(const ThreadPool&) = delete;
@@ -35,17 +36,26 @@ class ThreadPool {
   std::size_t ThreadCount() const { return workers_.size(); }
 
  private:
-  void Work();
+  // Shared with the workers, so a worker still inside the job that destroyed the pool finds its
+  // queue when that job returns.
+  struct Queue {
+    explicit Queue(std::string name) : Name(std::move(name)) {}
+    const std::string Name;
+    std::mutex Mutex;
+    std::condition_variable Available;
+    std::deque<std::function<void()>> Jobs;
+    bool Stopping = false;
+  };
 
-  const std::string name_;
-  std::mutex mutex_;
-  std::condition_variable available_;
-  std::deque<std::function<void()>> jobs_;
-  bool stopping_ = false;
+  // Runs jobs until the queue is stopping and empty.
+  static void Work(Queue& queue);
+
+  std::shared_ptr<Queue> queue_;
   std::vector<std::thread> workers_;
 };
 
-// Runs fn on the shared pool. A function returning a Task gives that task's outcome; a plain
+// Runs fn on the shared pool. A function returning a Task gives that task's outcome, and fn lives
+// until that task completes, so a coroutine lambda may use its captures after it suspends; a plain
 // function gives its value. What fn throws goes into the returned task.
 template <class F>
 auto RunOnThreadPool(F fn) {
@@ -56,7 +66,9 @@ auto RunOnThreadPool(F fn) {
     ThreadPool::Shared().Post([call = std::make_shared<F>(std::move(fn)), source]() mutable {
       try {
         R inner = (*call)();
-        inner.OnCompleted([inner, source]() mutable { source.TrySetFrom(inner); });
+        // A coroutine lambda's captures live in the callable, not in its frame: keep it until
+        // the coroutine is done.
+        inner.OnCompleted([inner, source, call]() mutable { source.TrySetFrom(std::move(inner)); });
       } catch (...) {
         source.TrySetError(std::current_exception());
       }

@@ -25,7 +25,9 @@ namespace platform::cache {
 //
 // Values are kept as the JSON text of the default serializer and read back as whatever type the
 // reader asks for. Every operation runs on the store's own thread, in the order issued, and its
-// task completes there: no operation needs the main thread. Reading a key that is missing or has
+// task completes there: no operation needs the main thread. Code that awaited a task of the
+// store goes on elsewhere (the pool, or the main loop for an await made there), so it may use
+// the store again, block on it or let it go. Reading a key that is missing or has
 // expired (now >= expiry, on the current clock) fails with core::KeyNotFoundError; a value that
 // does not read as the type fails with json::JsonError; a store that cannot do its work fails
 // with CacheStoreError or sql::SqlError.
@@ -93,7 +95,8 @@ class CacheStore {
  private:
   template <class R, class F>
   async::Task<R> Run(CacheOperation operation, F job) {
-    async::TaskCompletionSource<R> source;
+    // Completed here, in the order issued, with what awaits it posted to the pool.
+    async::TaskCompletionSource<R> source(async::ContinuationThread::ThreadPool);
     worker_->Post([this, operation, source, job = std::move(job)]() mutable {
       auto call = [&]() -> R {
         FailIfInjected(operation);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/async/UnhandledError.h"
 
 namespace platform::async {
 namespace {
@@ -25,6 +28,25 @@ TEST(CancellationTest, CallbacksRunOnceInOrderAndLateRegistrationsRunAtOnce) {
 
   const auto late = token.Register([&] { calls.push_back("late"); });
   EXPECT_EQ(calls.back(), "late");
+}
+
+TEST(CancellationTest, AThrowingCallbackIsReportedAndTheOthersStillRun) {
+  std::vector<std::string> reported;
+  const auto reports = UnhandledError().Subscribe(
+      [&](const UnhandledErrorArgs& args) { reported.push_back(core::MessageOf(args.Error)); });
+  const auto throwing = [] { throw std::runtime_error("callback failed"); };
+  CancellationTokenSource source;
+  const CancellationToken token = source.Token();
+  std::vector<std::string> calls;
+  const auto failing = token.Register(throwing);
+  const auto after = token.Register([&] { calls.push_back("after"); });
+
+  EXPECT_NO_THROW(source.Cancel());
+  // Registered after cancellation, so run at once: the same rule holds.
+  EXPECT_NO_THROW(token.Register(throwing).Disconnect());
+
+  EXPECT_EQ(calls, std::vector<std::string>{"after"});
+  EXPECT_EQ(reported, (std::vector<std::string>{"callback failed", "callback failed"}));
 }
 
 TEST(CancellationTest, ADefaultTokenIsNeverCancelled) {

@@ -2,19 +2,52 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/async/MainLoop.h"
 #include "platform/async/TaskCompletionSource.h"
+#include "platform/async/UnhandledError.h"
 #include "platform/async/Wait.h"
 
 namespace platform::async {
 namespace {
 
 Task<int> Twice(Task<int> source) { co_return 2 * co_await source; }
+
+Task<int> AddOneOffMain(Task<int> below) { co_return co_await below.ResumeOffMain() + 1; }
+
+Task<> RecordAfter(Task<int> awaited, std::vector<int>* order, int id) {
+  co_await awaited.ResumeOffMain();
+  order->push_back(id);
+}
+
+// Counts its copies; moving it is free.
+struct Tracked {
+  std::shared_ptr<int> Copies;
+  int Value = 0;
+
+  Tracked(std::shared_ptr<int> copies, int value) : Copies(std::move(copies)), Value(value) {}
+  Tracked(const Tracked& other) : Copies(other.Copies), Value(other.Value) { ++*Copies; }
+  Tracked(Tracked&&) = default;
+  Tracked& operator=(const Tracked&) = delete;
+  Tracked& operator=(Tracked&&) = default;
+};
+
+Task<Tracked> MakeAfter(Task<> gate, std::shared_ptr<int> copies) {
+  co_await gate.ResumeOffMain();
+  co_return Tracked(std::move(copies), 5);
+}
+
+Task<Tracked> PassOn(Task<Tracked> below) { co_return co_await std::move(below).ResumeOffMain(); }
+
+Task<Tracked> AwaitMade(std::shared_ptr<int> copies) {
+  co_return co_await Task<Tracked>::FromResult(Tracked(std::move(copies), 6));
+}
 
 Task<int> ThrowsBeforeSuspending() {
   throw std::runtime_error("at once");
@@ -46,6 +79,45 @@ TEST(TaskTest, SeveralAwaitersOfOneTaskAllGetTheValueAndItStaysReadable) {
   EXPECT_EQ(shared.Result(), 21);
 }
 
+TEST(TaskTest, AMillionChainedAwaitsCompleteOffTheMainThread) {
+  constexpr int depth = 1'000'000;
+  TaskCompletionSource<int> source;
+  Task<int> top = source.GetTask();
+  for (int i = 0; i < depth; ++i) top = AddOneOffMain(std::move(top));
+  // Each completion resumes the step above it on this thread.
+  std::thread([source]() mutable { source.SetResult(0); }).join();
+  EXPECT_EQ(Wait(top), depth);
+}
+
+TEST(TaskTest, AwaitersOfAFinishingCoroutineResumeInTheOrderTheyAwaited) {
+  TaskCompletionSource<int> source;
+  const Task<int> middle = AddOneOffMain(source.GetTask());
+  std::vector<int> order;
+  const Task<> first = RecordAfter(middle, &order, 1);
+  const Task<> second = RecordAfter(middle, &order, 2);
+  std::thread([source]() mutable { source.SetResult(0); }).join();
+  Wait(first);
+  Wait(second);
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+TEST(TaskTest, AnAwaiterLeftAloneWithTheTaskTakesItsValueAndSharersCopyIt) {
+  const auto copies = std::make_shared<int>(0);
+  TaskCompletionSource<> gate;
+  Task<Tracked> top = MakeAfter(gate.GetTask(), copies);
+  for (int i = 0; i < 10; ++i) top = PassOn(std::move(top));
+  const Task<Tracked> kept = top;
+  const Task<Tracked> shared = PassOn(kept);
+  std::thread([gate]() mutable { gate.SetResult(); }).join();
+
+  ASSERT_TRUE(shared.IsCompleted());
+  EXPECT_EQ(shared.Result().Value, 5);
+  EXPECT_EQ(kept.Result().Value, 5);
+  EXPECT_EQ(AwaitMade(copies).Result().Value, 6);
+  // Only the await of a task someone else still holds copied.
+  EXPECT_EQ(*copies, 1);
+}
+
 TEST(TaskTest, AFailureIsPutIntoTheTaskNotThrownAtTheCall) {
   Task<int> failed = ThrowsBeforeSuspending();
   ASSERT_TRUE(failed.IsFaulted());
@@ -71,6 +143,25 @@ TEST(TaskTest, OnlyTheFirstCompletionCounts) {
   EXPECT_FALSE(source.TrySetError(std::make_exception_ptr(std::runtime_error("late"))));
   EXPECT_THROW(source.SetResult(3), core::InvalidOperationError);
   EXPECT_EQ(source.GetTask().Result(), 1);
+}
+
+TEST(TaskTest, AThrowingCompletionCallbackIsReportedAndTheOthersStillRun) {
+  std::vector<std::string> reported;
+  const auto reports = UnhandledError().Subscribe(
+      [&](const UnhandledErrorArgs& args) { reported.push_back(core::MessageOf(args.Error)); });
+  const auto throwing = [] { throw std::runtime_error("callback failed"); };
+  int ran = 0;
+  TaskCompletionSource<> source;
+  const Task<> task = source.GetTask();
+  task.OnCompleted(throwing);
+  task.OnCompleted([&] { ++ran; });
+  source.SetResult();
+  // Added after completion, so run at once: the same rule holds.
+  EXPECT_NO_THROW(task.OnCompleted(throwing));
+  task.OnCompleted([&] { ++ran; });
+
+  EXPECT_EQ(ran, 2);
+  EXPECT_EQ(reported, (std::vector<std::string>{"callback failed", "callback failed"}));
 }
 
 TEST(TaskTest, DefaultAwaitOnTheMainThreadResumesQueuedOnTheMainLoop) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstddef>
+#include <latch>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -14,6 +17,14 @@ namespace platform::async {
 namespace {
 
 Task<int> AddOneAfter(Task<int> input) { co_return co_await input.ResumeOffMain() + 1; }
+
+// Returns once every thread of the shared pool has finished the job it was running.
+void LetEveryPoolThreadFinishItsJob() {
+  ThreadPool& pool = ThreadPool::Shared();
+  auto all = std::make_shared<std::latch>(static_cast<std::ptrdiff_t>(pool.ThreadCount()));
+  for (std::size_t i = 0; i < pool.ThreadCount(); ++i) pool.Post([all] { all->arrive_and_wait(); });
+  all->wait();
+}
 
 TEST(ThreadPoolTest, RunsPlainFunctionsOffTheMainThread) {
   const Task<std::thread::id> where = RunOnThreadPool([] { return std::this_thread::get_id(); });
@@ -30,6 +41,22 @@ TEST(ThreadPoolTest, AFunctionReturningATaskGivesThatTasksOutcome) {
   const Task<> failing =
       RunOnThreadPool([]() -> Task<> { return Task<>::FromError(std::runtime_error("inner")); });
   EXPECT_THROW(Wait(failing), std::runtime_error);
+}
+
+TEST(ThreadPoolTest, ACoroutineFunctionKeepsItsCapturesUntilItsTaskCompletes) {
+  TaskCompletionSource<> gate;
+  auto captured = std::make_shared<int>(7);
+  const std::weak_ptr<int> watch = captured;
+  const Task<int> read =
+      RunOnThreadPool([captured = std::move(captured), gate = gate.GetTask()]() -> Task<int> {
+        co_await gate.ResumeOffMain();
+        co_return *captured;
+      });
+  // The job that started the coroutine is over; the coroutine still waits at its first await.
+  LetEveryPoolThreadFinishItsJob();
+  EXPECT_FALSE(watch.expired());
+  gate.SetResult();
+  EXPECT_EQ(Wait(read), 7);
 }
 
 TEST(ThreadPoolTest, WhatTheFunctionThrowsGoesIntoTheTask) {
@@ -49,6 +76,24 @@ TEST(ThreadPoolTest, AnOwnPoolFinishesPostedJobsBeforeItIsDestroyed) {
     for (int i = 0; i < 50; ++i) pool.Post([&] { ++done; });
   }
   EXPECT_EQ(done, 50);
+}
+
+TEST(ThreadPoolTest, APoolReleasedByItsOwnJobFinishesItsQueueAndEndsThere) {
+  for (const std::size_t threads : {1u, 3u}) {
+    auto pool = std::make_shared<ThreadPool>(threads);
+    TaskCompletionSource<> gate;
+    TaskCompletionSource<int> released;
+    std::atomic<int> after = 0;
+    pool->Post([owner = pool, gate = gate.GetTask(), &after, released]() mutable {
+      Wait(gate);
+      owner.reset();
+      released.SetResult(after.load());
+    });
+    for (int i = 0; i < 20; ++i) pool->Post([&after] { ++after; });
+    pool.reset();
+    gate.SetResult();
+    EXPECT_EQ(Wait(released.GetTask()), 20) << threads;
+  }
 }
 
 TEST(DedicatedThreadTest, CompletesWhenTheThreadsWorkEnds) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "CacheTestSupport.h"
+#include "platform/async/TaskCompletionSource.h"
 #include "platform/async/VirtualClock.h"
 #include "platform/async/Wait.h"
 #include "platform/cache/CacheStoreError.h"
@@ -18,6 +20,42 @@ namespace {
 using async::Wait;
 
 async::Task<> Discard(async::Task<int> read) { co_await read.ResumeOffMain(); }
+
+// Reads, then from the code after that await blocks on a second read of the same store.
+async::Task<std::thread::id> ReadAgainAfterReading(CacheStore* store) {
+  co_await store->Get<int>("key").ResumeOffMain();
+  EXPECT_TRUE(async::WaitFor(store->Get<int>("key"), core::TimeSpan::FromSeconds(2)));
+  co_return std::this_thread::get_id();
+}
+
+async::Task<> ReleaseAfterReading(std::shared_ptr<CacheStore> store) {
+  co_await store->Get<int>("key").ResumeOffMain();
+  store.reset();
+}
+
+// Holds the store's thread from construction until Release, so what is issued meanwhile is still
+// pending when it is awaited.
+class StoreThreadHold {
+ public:
+  explicit StoreThreadHold(CacheStore& store)
+      : held_(store.GetOrCreate<int>("held", [this, release = release_.GetTask()] {
+          thread_ = std::this_thread::get_id();
+          Wait(release);
+          return 0;
+        })) {}
+
+  // Lets the store's thread go; gives its id.
+  std::thread::id Release() {
+    release_.SetResult();
+    Wait(held_);
+    return thread_;
+  }
+
+ private:
+  async::TaskCompletionSource<> release_;
+  std::thread::id thread_;
+  async::Task<int> held_;
+};
 
 std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
   switch (info.param) {
@@ -135,6 +173,23 @@ TEST_P(CacheStoreTest, IndependentThreadsNeedNoCoordination) {
   }
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(mismatches, 0);
+}
+
+TEST_P(CacheStoreTest, CodeThatAwaitedTheStoreRunsOffItsThreadAndMayUseItAgain) {
+  Wait(store_->Insert("key", 1));
+  StoreThreadHold hold(*store_);
+  const async::Task<std::thread::id> reading = ReadAgainAfterReading(store_.get());
+  const std::thread::id storeThread = hold.Release();
+  EXPECT_NE(Wait(reading), storeThread);
+}
+
+TEST_P(CacheStoreTest, TheLastReferenceMayGoInCodeThatAwaitedTheStore) {
+  Wait(store_->Insert("key", 1));
+  std::shared_ptr<CacheStore> shared = std::move(store_);
+  StoreThreadHold hold(*shared);
+  const async::Task<> released = ReleaseAfterReading(std::move(shared));
+  hold.Release();
+  EXPECT_TRUE(async::WaitFor(released, core::TimeSpan::FromSeconds(2)));
 }
 
 TEST_P(CacheStoreTest, GetOrFetchFetchesOnlyWithoutAFreshValue) {
