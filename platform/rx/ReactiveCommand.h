@@ -64,13 +64,7 @@ class ReactiveCommand final : public ICommand {
       state_->Destroyed = true;
       running.swap(state_->Cancellations);
     }
-    for (auto& [id, cancellation] : running) {
-      try {
-        cancellation.Cancel();
-      } catch (...) {
-        ReportUnobservedError(std::current_exception(), "command cancellation");
-      }
-    }
+    for (auto& [id, cancellation] : running) cancellation.Cancel();
   }
 
   // One execution: the result (a unit for commands without one) then completion, or the
