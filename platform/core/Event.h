@@ -1,15 +1,13 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
-#include <vector>
 
-#include "platform/core/AtomicShared.h"
 #include "platform/core/Connection.h"
-#include "platform/core/Error.h"
+#include "platform/core/EventState.h"
+#include "platform/core/WeakEvent.h"
 
 namespace platform::core {
 
@@ -20,30 +18,25 @@ struct HandlerToken {
 };
 
 // A list of handlers called one after the other on the raiser's thread, in the order they were
-// added. The list is an immutable snapshot replaced atomically, so handlers may be added and
-// removed from any thread, also while a raise runs (that raise keeps the snapshot it took).
-// A handler that throws stops the raise and the error reaches the raiser.
+// added. Handlers may be added and removed from any thread, also while a raise runs: one added
+// during a raise runs from the next raise, one removed before its turn is skipped, and removing
+// returns only once the raises running on other threads have ended, so the handler no longer
+// runs anywhere but, when it removes itself, up the remover's own stack. A handler must therefore
+// not wait for a thread that removes a handler of the same event. A handler that throws stops
+// the raise and the error reaches the raiser.
 template <class Args>
 class Event {
  public:
   using Handler = std::function<void(const Args&)>;
 
-  Event() : state_(std::make_shared<State>()) {}
+  Event() : state_(std::make_shared<detail::EventState<Args>>()) {}
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
+  // Tells the handlers subscribed through a weak reference that the event is gone.
+  ~Event() { state_->End(); }
 
   // Throws ArgumentMissingError for an empty handler.
-  HandlerToken Add(Handler handler) {
-    if (!handler) throw ArgumentMissingError("handler");
-    const HandlerToken token{state_->NextId.fetch_add(1, std::memory_order_relaxed)};
-    auto shared = std::make_shared<const Handler>(std::move(handler));
-    state_->Handlers.Update([&](const std::shared_ptr<const List>& current) {
-      auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
-      next->push_back(Entry{token.Id, shared});
-      return std::shared_ptr<const List>(std::move(next));
-    });
-    return token;
-  }
+  HandlerToken Add(Handler handler) { return HandlerToken{state_->Add(std::move(handler), {})}; }
 
   // A token that is not (or no longer) in the list changes nothing.
   void Remove(HandlerToken token) { state_->Remove(token.Id); }
@@ -51,50 +44,19 @@ class Event {
   // Adds the handler for as long as the returned connection lives; the connection may outlive
   // the event.
   [[nodiscard]] Connection Subscribe(Handler handler) {
-    const HandlerToken token = Add(std::move(handler));
-    return Connection([weak = std::weak_ptr<State>(state_), token] {
-      if (auto state = weak.lock()) state->Remove(token.Id);
-    });
+    return detail::EventState<Args>::Connect(state_, state_->Add(std::move(handler), {}));
   }
+
+  // A reference that does not keep the event alive.
+  WeakEvent<Args> Weak() const { return WeakEvent<Args>(state_); }
 
   // Returns false when no handler ran.
-  bool Raise(const Args& args) const {
-    const std::shared_ptr<const List> snapshot = state_->Handlers.Load();
-    if (!snapshot || snapshot->empty()) return false;
-    for (const Entry& entry : *snapshot) (*entry.Call)(args);
-    return true;
-  }
+  bool Raise(const Args& args) const { return state_->Raise(args); }
 
-  bool HasHandlers() const {
-    const std::shared_ptr<const List> snapshot = state_->Handlers.Load();
-    return snapshot && !snapshot->empty();
-  }
+  bool HasHandlers() const { return state_->HasHandlers(); }
 
  private:
-  struct Entry {
-    uint64_t Id;
-    std::shared_ptr<const Handler> Call;
-  };
-  using List = std::vector<Entry>;
-
-  struct State {
-    AtomicShared<List> Handlers;
-    std::atomic<uint64_t> NextId{1};
-
-    void Remove(uint64_t id) {
-      Handlers.Update([id](const std::shared_ptr<const List>& current) {
-        if (!current) return current;
-        auto next = std::make_shared<List>();
-        next->reserve(current->size());
-        for (const Entry& entry : *current) {
-          if (entry.Id != id) next->push_back(entry);
-        }
-        return next->size() == current->size() ? current : std::shared_ptr<const List>(next);
-      });
-    }
-  };
-
-  std::shared_ptr<State> state_;
+  std::shared_ptr<detail::EventState<Args>> state_;
 };
 
 }  // namespace platform::core

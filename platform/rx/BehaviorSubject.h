@@ -1,17 +1,21 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 #include "platform/rx/Observable.h"
+#include "platform/rx/SerialQueue.h"
 
 namespace platform::rx {
 
 // Keeps the latest value and hands it to every new observer at once, then every later value.
-// It never ends. A value and a new observer's first value are delivered one at a time, so no
-// observer sees them out of order.
+// It never ends. Values and new observers' first values are delivered one at a time in the order
+// they came, with no lock held: one that comes while another is being delivered (from an
+// observer, or from another thread) is delivered right after it by the delivering thread.
 template <class T>
 class BehaviorSubject : public Observable<T> {
  public:
@@ -19,10 +23,14 @@ class BehaviorSubject : public Observable<T> {
       : BehaviorSubject(std::make_shared<State>(std::move(initial))) {}
 
   void OnNext(const T& value) const {
-    std::lock_guard lock(state_->Mutex);
-    state_->Current = value;
-    const std::vector<Entry> observers = state_->Observers;
-    for (const Entry& entry : observers) entry.Target.OnNext(value);
+    {
+      std::lock_guard lock(state_->Mutex);
+      state_->Current = value;
+      state_->Deliveries.Push([observers = state_->Observers, value] {
+        for (const Entry& entry : *observers) entry.Target.OnNext(value);
+      });
+    }
+    state_->Deliveries.Drain();
   }
   T Value() const {
     std::lock_guard lock(state_->Mutex);
@@ -30,7 +38,7 @@ class BehaviorSubject : public Observable<T> {
   }
   bool HasObservers() const {
     std::lock_guard lock(state_->Mutex);
-    return !state_->Observers.empty();
+    return !state_->Observers->empty();
   }
 
  private:
@@ -38,12 +46,15 @@ class BehaviorSubject : public Observable<T> {
     uint64_t Id;
     Observer<T> Target;
   };
+  using List = std::vector<Entry>;
   struct State {
     explicit State(T initial) : Current(std::move(initial)) {}
-    std::recursive_mutex Mutex;
+    std::mutex Mutex;
     T Current;
-    std::vector<Entry> Observers;
+    // Replaced, never changed in place, so a queued delivery keeps the observers of its moment.
+    std::shared_ptr<const List> Observers = std::make_shared<const List>();
     uint64_t NextId = 1;
+    SerialQueue Deliveries;
   };
 
   explicit BehaviorSubject(std::shared_ptr<State> state)
@@ -51,15 +62,23 @@ class BehaviorSubject : public Observable<T> {
         state_(std::move(state)) {}
 
   static Disposable Add(const std::shared_ptr<State>& state, Observer<T> observer) {
-    std::lock_guard lock(state->Mutex);
-    const uint64_t id = state->NextId++;
-    state->Observers.push_back(Entry{id, observer});
-    observer.OnNext(state->Current);
+    uint64_t id = 0;
+    {
+      std::lock_guard lock(state->Mutex);
+      id = state->NextId++;
+      auto next = std::make_shared<List>(*state->Observers);
+      next->push_back(Entry{id, observer});
+      state->Observers = std::move(next);
+      state->Deliveries.Push([observer, value = state->Current] { observer.OnNext(value); });
+    }
+    state->Deliveries.Drain();
     return Disposable([weak = std::weak_ptr<State>(state), id] {
       auto alive = weak.lock();
       if (!alive) return;
       std::lock_guard lock(alive->Mutex);
-      std::erase_if(alive->Observers, [id](const Entry& entry) { return entry.Id == id; });
+      auto next = std::make_shared<List>(*alive->Observers);
+      std::erase_if(*next, [id](const Entry& entry) { return entry.Id == id; });
+      alive->Observers = std::move(next);
     });
   }
 

@@ -10,6 +10,7 @@
 
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/Observable.h"
+#include "platform/rx/SerialQueue.h"
 
 namespace platform::rx {
 
@@ -20,20 +21,19 @@ auto CombineLatestOf(F selector, const Observable<Ts>&... sources) {
   using R = std::decay_t<std::invoke_result_t<const F&, const Ts&...>>;
   return Observable<R>([selector, sources...](Observer<R> observer) {
     struct State {
-      std::recursive_mutex Gate;
+      std::mutex Mutex;
       std::tuple<std::optional<Ts>...> Latest;
       std::size_t Completed = 0;
+      // Ordered under the mutex, run outside it.
+      SerialQueue Deliveries;
       CompositeDisposable Subscriptions;
     };
     auto state = std::make_shared<State>();
-    auto emit = [state, observer, selector] {
-      const bool ready = std::apply(
-          [](const auto&... latest) { return (latest.has_value() && ...); }, state->Latest);
-      if (!ready) return;
+    auto emit = [observer, selector](const std::tuple<std::optional<Ts>...>& latest) {
       std::optional<R> result;
       try {
         result.emplace(
-            std::apply([&](const auto&... latest) { return selector(*latest...); }, state->Latest));
+            std::apply([&](const auto&... value) { return selector(*value...); }, latest));
       } catch (...) {
         observer.OnError(std::current_exception());
         return;
@@ -45,20 +45,27 @@ auto CombineLatestOf(F selector, const Observable<Ts>&... sources) {
       using V = std::tuple_element_t<I, std::tuple<Ts...>>;
       state->Subscriptions.Add(source.Subscribe(
           [state, emit](const V& value) {
-            std::lock_guard lock(state->Gate);
-            std::get<I>(state->Latest) = value;
-            emit();
+            {
+              std::lock_guard lock(state->Mutex);
+              std::get<I>(state->Latest) = value;
+              const bool ready = std::apply(
+                  [](const auto&... latest) { return (latest.has_value() && ...); }, state->Latest);
+              if (ready) state->Deliveries.Push([emit, latest = state->Latest] { emit(latest); });
+            }
+            state->Deliveries.Drain();
           },
           [state, observer](std::exception_ptr error) {
-            std::lock_guard lock(state->Gate);
-            observer.OnError(error);
+            state->Deliveries.Post([observer, error] { observer.OnError(error); });
           },
           [state, observer] {
-            std::lock_guard lock(state->Gate);
-            // A source that ends without a value means no combination can ever come.
-            if (!std::get<I>(state->Latest).has_value() || ++state->Completed == sizeof...(Ts)) {
-              observer.OnCompleted();
+            {
+              std::lock_guard lock(state->Mutex);
+              // A source that ends without a value means no combination can ever come.
+              if (!std::get<I>(state->Latest).has_value() || ++state->Completed == sizeof...(Ts)) {
+                state->Deliveries.Push([observer] { observer.OnCompleted(); });
+              }
             }
+            state->Deliveries.Drain();
           }));
     };
     [&]<std::size_t... Is>(std::index_sequence<Is...>) {
@@ -72,7 +79,7 @@ auto CombineLatestOf(F selector, const Observable<Ts>&... sources) {
 }  // namespace detail
 
 // selector(a, b) of the latest values, first once both sources have a value, then on every
-// value of either. Values are delivered one at a time.
+// value of either. Values are delivered one at a time and in order, with no lock held.
 template <class A, class B, class F>
 auto CombineLatest(const Observable<A>& first, const Observable<B>& second, F selector) {
   return detail::CombineLatestOf(std::move(selector), first, second);

@@ -8,17 +8,20 @@
 
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/Observable.h"
+#include "platform/rx/SerialQueue.h"
 
 namespace platform::rx {
 
-// The values of all sources as they come, one at a time: a source on another thread waits while
-// a value is being delivered. Completes when every source has; the first failure ends it.
+// The values of all sources as they come, one at a time and with no lock held: a value that
+// comes while another is being delivered is delivered right after it, by the delivering thread.
+// Completes when every source has; the first failure ends it.
 template <class T>
 Observable<T> Merge(std::vector<Observable<T>> sources) {
   return Observable<T>([sources = std::move(sources)](Observer<T> observer) {
     struct State {
-      std::recursive_mutex Gate;
+      std::mutex Mutex;
       std::size_t Active = 0;
+      SerialQueue Deliveries;
       CompositeDisposable Subscriptions;
     };
     auto state = std::make_shared<State>();
@@ -30,16 +33,18 @@ Observable<T> Merge(std::vector<Observable<T>> sources) {
     for (const Observable<T>& source : sources) {
       state->Subscriptions.Add(source.Subscribe(
           [state, observer](const T& value) {
-            std::lock_guard lock(state->Gate);
-            observer.OnNext(value);
+            state->Deliveries.Post([observer, value] { observer.OnNext(value); });
           },
           [state, observer](std::exception_ptr error) {
-            std::lock_guard lock(state->Gate);
-            observer.OnError(error);
+            state->Deliveries.Post([observer, error] { observer.OnError(error); });
           },
           [state, observer] {
-            std::lock_guard lock(state->Gate);
-            if (--state->Active == 0) observer.OnCompleted();
+            {
+              std::lock_guard lock(state->Mutex);
+              if (--state->Active == 0)
+                state->Deliveries.Push([observer] { observer.OnCompleted(); });
+            }
+            state->Deliveries.Drain();
           }));
     }
     return Disposable([state] { state->Subscriptions.Dispose(); });

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/core/Connection.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observer.h"
 #include "platform/rx/UnobservedError.h"
@@ -31,11 +32,12 @@ class Observable {
 
   static Observable Create(SubscribeFn subscribe) { return Observable(std::move(subscribe)); }
 
-  // Handlers are called until the returned handle is disposed or the source ends.
-  Disposable Subscribe(Observer<T> observer) const;
-  Disposable Subscribe(std::function<void(const T&)> onNext = {},
-                       std::function<void(std::exception_ptr)> onError = {},
-                       std::function<void()> onCompleted = {}) const {
+  // Handlers are called until the source ends or the returned connection is disconnected or
+  // destroyed: keep it for as long as the subscription must last.
+  [[nodiscard]] core::Connection Subscribe(Observer<T> observer) const;
+  [[nodiscard]] core::Connection Subscribe(std::function<void(const T&)> onNext = {},
+                                           std::function<void(std::exception_ptr)> onError = {},
+                                           std::function<void()> onCompleted = {}) const {
     return Subscribe(Observer<T>{std::move(onNext), std::move(onError), std::move(onCompleted)});
   }
 
@@ -114,13 +116,13 @@ class Subscription : public std::enable_shared_from_this<Subscription<T>> {
 }  // namespace detail
 
 template <class T>
-Disposable Observable<T>::Subscribe(Observer<T> observer) const {
-  if (!subscribe_) return Disposable();
+core::Connection Observable<T>::Subscribe(Observer<T> observer) const {
+  if (!subscribe_) return core::Connection();
   auto subscription = std::make_shared<detail::Subscription<T>>(std::move(observer));
   subscription->SetUpstream((*subscribe_)(subscription->Sink()));
-  // The producer keeps the subscription alive while it may still deliver; the handle does not,
-  // so a finished subscription is freed even when nobody disposes it.
-  return Disposable([weak = std::weak_ptr(subscription)] {
+  // The producer keeps the subscription alive while it may still deliver; the connection does
+  // not, so a finished subscription is freed while its connection is still held.
+  return core::Connection([weak = std::weak_ptr(subscription)] {
     if (auto alive = weak.lock()) alive->Dispose();
   });
 }

@@ -29,7 +29,8 @@ class OutputProperty final : public PropertyBase {
     return value_;
   }
 
-  // The current value (absent before the first) at once, then every change.
+  // The current value (absent before the first) at once, then every change; completes when the
+  // owner is destroyed.
   Observable<std::optional<T>> Changes() const {
     return ObserveProperty<std::optional<T>>(Owner(), Name(), [this] { return Get(); });
   }

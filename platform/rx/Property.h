@@ -40,7 +40,7 @@ class Property final : public PropertyBase {
     return true;
   }
 
-  // The current value at once, then every change.
+  // The current value at once, then every change; completes when the owner is destroyed.
   Observable<T> Changes() const {
     return ObserveProperty<T>(Owner(), Name(), [this] { return Get(); });
   }

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,14 +38,16 @@ inline constexpr bool IsAsyncTask<async::Task<T>> = true;
 // A command made from a synchronous or asynchronous function. Each execution runs the function;
 // the command publishes every result, every failure and whether executions run. An explicit
 // execution always runs, also while the command cannot execute; the command cannot execute while
-// any execution runs.
+// any execution runs. Destroying the command cancels the tokens of the executions still running.
 template <class P = Unit, class R = Unit>
 class ReactiveCommand final : public ICommand {
  public:
-  using Body = std::function<async::Task<R>(const P&, async::CancellationToken)>;
+  using Body = std::function<async::Task<R>(P, async::CancellationToken)>;
 
   // The function may take (parameter, cancellation token), (parameter), (token) or nothing and
-  // may return R, nothing (for R = Unit), a Task<R> or a Task<> (for R = Unit).
+  // may return R, nothing (for R = Unit), a Task<R> or a Task<> (for R = Unit). Each execution
+  // gets its own copy of the parameter, which lives until the execution ends, also when the
+  // function takes it by reference.
   template <class F>
   static std::shared_ptr<ReactiveCommand> Create(F function, CommandOptions options = {}) {
     return std::shared_ptr<ReactiveCommand>(
@@ -53,7 +56,16 @@ class ReactiveCommand final : public ICommand {
 
   ReactiveCommand(const ReactiveCommand&) = delete;
   ReactiveCommand& operator=(const ReactiveCommand&) = delete;
-  ~ReactiveCommand() override { state_->Condition.Dispose(); }
+  ~ReactiveCommand() override {
+    state_->Condition.Disconnect();
+    std::map<uint64_t, async::CancellationTokenSource> running;
+    {
+      std::lock_guard lock(state_->Mutex);
+      state_->Destroyed = true;
+      running.swap(state_->Cancellations);
+    }
+    for (auto& [id, cancellation] : running) cancellation.Cancel();
+  }
 
   // One execution: the result (a unit for commands without one) then completion, or the
   // failure. The body starts on the subscribing thread when subscribed or awaited.
@@ -83,7 +95,8 @@ class ReactiveCommand final : public ICommand {
   }
 
   bool CanExecute(const core::Value&) const override { return CanExecuteNow(); }
-  // Executes with the boxed parameter and handlers that do nothing; failures still reach Errors.
+  // Starts an execution with the boxed parameter without waiting for it; its result and failure
+  // reach the command's streams alone.
   void Execute(const core::Value& parameter) override {
     P unboxed = [&] {
       if constexpr (std::is_same_v<P, Unit>) {
@@ -92,7 +105,7 @@ class ReactiveCommand final : public ICommand {
         return Unbox<P>(parameter);
       }
     }();
-    Prepare(std::move(unboxed)).Subscribe([](const R&) {}, [](std::exception_ptr) {});
+    Run(state_, std::move(unboxed), {});
   }
   core::Event<CanExecuteChangedArgs>& CanExecuteChanged() override {
     return state_->CanExecuteChangedEvent;
@@ -135,6 +148,10 @@ class ReactiveCommand final : public ICommand {
     SchedulerPtr Output;
     mutable std::mutex Mutex;
     int Running = 0;
+    // The running executions' cancellations, which the command's destruction cancels.
+    std::map<uint64_t, async::CancellationTokenSource> Cancellations;
+    uint64_t NextExecution = 0;
+    bool Destroyed = false;
     bool ConditionHolds = true;
     // Every change of the state is numbered when it happens and published in that order; a
     // change that reaches the output after a later one is skipped.
@@ -147,7 +164,7 @@ class ReactiveCommand final : public ICommand {
     BehaviorSubject<bool> Executing{false};
     BehaviorSubject<bool> CanExecute{true};
     core::Event<CanExecuteChangedArgs> CanExecuteChangedEvent;
-    Disposable Condition;
+    core::Connection Condition;
   };
 
   ReactiveCommand(Body function, CommandOptions options) : state_(std::make_shared<State>()) {
@@ -235,76 +252,100 @@ class ReactiveCommand final : public ICommand {
   // Starts one execution. Scheduled delivery (to the streams and then to the subscriber) runs on
   // the output scheduler; direct completion happens on the completing thread after the
   // delivery was scheduled, so an awaiter resumed on the same queue runs after the streams.
-  static Disposable Run(const std::shared_ptr<State>& state, const P& parameter, Done scheduled,
+  static Disposable Run(const std::shared_ptr<State>& state, P parameter, Done scheduled,
                         Done direct = {}) {
+    async::CancellationTokenSource cancellation;
     Snapshot started{};
+    uint64_t execution = 0;
+    bool commandGone = false;
     {
       std::lock_guard lock(state->Mutex);
       ++state->Running;
       started = Take(*state);
+      execution = state->NextExecution++;
+      commandGone = state->Destroyed;
+      if (!commandGone) state->Cancellations.emplace(execution, cancellation);
     }
+    if (commandGone) cancellation.Cancel();
     state->Output->Schedule([state, started] { PublishState(*state, started); });
-    async::CancellationTokenSource cancellation;
     async::Task<R> task = [&] {
       try {
-        return state->Function(parameter, cancellation.Token());
+        return state->Function(std::move(parameter), cancellation.Token());
       } catch (...) {
         return async::Task<R>::FromError(std::current_exception());
       }
     }();
-    task.OnCompleted([state, task, scheduled = std::move(scheduled), direct = std::move(direct)] {
-      std::exception_ptr error = task.Error();
-      std::optional<R> result;
-      if (!error) result.emplace(task.Result());
-      Snapshot ended{};
-      {
-        std::lock_guard lock(state->Mutex);
-        --state->Running;
-        ended = Take(*state);
-      }
-      state->Output->Schedule([state, ended, result, error, scheduled] {
-        PublishState(*state, ended);
-        if (error) {
-          PublishError(*state, error);
-        } else {
-          state->Results.OnNext(*result);
-        }
-        if (scheduled) scheduled(result, error);
-      });
-      if (direct) direct(result, error);
-    });
+    task.OnCompleted(
+        [state, task, execution, scheduled = std::move(scheduled), direct = std::move(direct)] {
+          std::exception_ptr error = task.Error();
+          std::optional<R> result;
+          if (!error) result.emplace(task.Result());
+          Snapshot ended{};
+          {
+            std::lock_guard lock(state->Mutex);
+            --state->Running;
+            ended = Take(*state);
+            state->Cancellations.erase(execution);
+          }
+          state->Output->Schedule([state, ended, result, error, scheduled] {
+            PublishState(*state, ended);
+            if (error) {
+              PublishError(*state, error);
+            } else {
+              state->Results.OnNext(*result);
+            }
+            if (scheduled) scheduled(result, error);
+          });
+          if (direct) direct(result, error);
+        });
     return Disposable([cancellation]() mutable { cancellation.Cancel(); });
   }
 
   template <class F>
   static Body Adapt(F function) {
-    return [function = std::move(function)](const P& parameter,
-                                            async::CancellationToken token) mutable {
-      auto call = [&]() -> decltype(auto) {
-        if constexpr (std::is_invocable_v<F&, const P&, async::CancellationToken>) {
-          return function(parameter, token);
-        } else if constexpr (std::is_invocable_v<F&, const P&>) {
-          return function(parameter);
+    return [function = std::move(function)](P parameter, async::CancellationToken token) mutable {
+      auto call = [&](P& value) -> decltype(auto) {
+        if constexpr (std::is_invocable_v<F&, P&&, async::CancellationToken>) {
+          return function(std::move(value), token);
+        } else if constexpr (std::is_invocable_v<F&, P&&>) {
+          return function(std::move(value));
         } else if constexpr (std::is_invocable_v<F&, async::CancellationToken>) {
           return function(token);
         } else {
           return function();
         }
       };
-      using Out = std::decay_t<decltype(call())>;
+      using Out = std::decay_t<decltype(call(parameter))>;
       if constexpr (std::is_void_v<Out>) {
         static_assert(std::is_same_v<R, Unit>, "a function without result makes a Unit command");
-        call();
+        call(parameter);
         return async::Task<R>::FromResult(Unit{});
-      } else if constexpr (std::is_same_v<Out, async::Task<void>>) {
-        static_assert(std::is_same_v<R, Unit>, "a task without value makes a Unit command");
-        return ToUnit(call());
       } else if constexpr (detail::IsAsyncTask<Out>) {
-        return async::Task<R>(call());
+        static_assert(std::is_same_v<Out, async::Task<R>> ||
+                          (std::is_same_v<Out, async::Task<void>> && std::is_same_v<R, Unit>),
+                      "the task's value must be the command's result, or none for a Unit command");
+        if constexpr (std::is_same_v<P, Unit>) {
+          return ToResultTask(call(parameter));
+        } else {
+          // A function taking the parameter by reference may read it after it first suspends.
+          auto kept = std::make_shared<P>(std::move(parameter));
+          async::Task<R> task = ToResultTask(call(*kept));
+          task.OnCompleted([kept] {});
+          return task;
+        }
       } else {
-        return async::Task<R>::FromResult(R(call()));
+        return async::Task<R>::FromResult(R(call(parameter)));
       }
     };
+  }
+
+  template <class Out>
+  static async::Task<R> ToResultTask(Out task) {
+    if constexpr (std::is_same_v<Out, async::Task<void>>) {
+      return ToUnit(std::move(task));
+    } else {
+      return task;
+    }
   }
 
   static async::Task<Unit> ToUnit(async::Task<void> task) {

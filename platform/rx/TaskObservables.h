@@ -65,10 +65,12 @@ async::Task<T> LastAsync(const Observable<T>& source) {
   struct State {
     std::mutex Mutex;
     std::optional<T> Last;
+    // Lives as long as the source may still deliver, as the source holds the state.
+    core::Connection Subscription;
   };
   auto state = std::make_shared<State>();
   async::TaskCompletionSource<T> completion;
-  source.Subscribe(
+  state->Subscription = source.Subscribe(
       [state](const T& value) {
         std::lock_guard lock(state->Mutex);
         state->Last = value;
@@ -93,25 +95,31 @@ async::Task<T> LastAsync(const Observable<T>& source) {
 // The first value, then the subscription ends; fails like LastAsync when there is none.
 template <class T>
 async::Task<T> FirstAsync(const Observable<T>& source) {
-  async::TaskCompletionSource<T> completion;
-  auto subscription = std::make_shared<std::optional<Disposable>>();
-  auto mutex = std::make_shared<std::mutex>();
-  auto stop = [subscription, mutex] {
-    std::lock_guard lock(*mutex);
-    if (*subscription) (*subscription)->Dispose();
+  struct State {
+    std::mutex Mutex;
+    core::Connection Subscription;
+    bool Done = false;
   };
-  Disposable handle = source.Subscribe(
-      [completion, stop](const T& value) mutable {
-        if (completion.TrySetResult(value)) stop();
+  auto state = std::make_shared<State>();
+  async::TaskCompletionSource<T> completion;
+  core::Connection connection = source.Subscribe(
+      [completion, state](const T& value) mutable {
+        if (!completion.TrySetResult(value)) return;
+        core::Connection ended;
+        std::lock_guard lock(state->Mutex);
+        state->Done = true;
+        ended = std::move(state->Subscription);
       },
       [completion](std::exception_ptr error) mutable { completion.TrySetError(error); },
       [completion]() mutable {
         completion.TrySetError(
             std::make_exception_ptr(core::InvalidOperationError("Sequence contains no elements.")));
       });
-  std::lock_guard lock(*mutex);
-  *subscription = handle;
-  if (completion.GetTask().IsCompleted()) handle.Dispose();
+  {
+    std::lock_guard lock(state->Mutex);
+    // Kept until the first value; the source holds the state until then.
+    if (!state->Done) state->Subscription = std::move(connection);
+  }
   return completion.GetTask();
 }
 
@@ -124,7 +132,7 @@ auto operator co_await(const Observable<T>& source) {
 // Runs the asynchronous handler for every value without waiting for it; a handler's failure is
 // reported as unhandled and never ends the process.
 template <class T, class F>
-Disposable SubscribeAsync(const Observable<T>& source, F handler, std::string origin) {
+core::Connection SubscribeAsync(const Observable<T>& source, F handler, std::string origin) {
   return source.Subscribe(
       [handler = std::move(handler), origin = std::move(origin)](const T& value) {
         std::optional<decltype(handler(value))> started;

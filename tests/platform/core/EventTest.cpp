@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -86,20 +87,58 @@ TEST(EventTest, ThrowingHandlerStopsRaiseAndReachesRaiser) {
   EXPECT_EQ(after, 0);
 }
 
-TEST(EventTest, ChangesDuringRaiseApplyFromTheNextRaise) {
+TEST(EventTest, AHandlerRemovedBeforeItsTurnIsSkippedAndOneAddedRunsFromTheNextRaise) {
   Event<Changed> event;
   int added = 0;
-  HandlerToken second;
+  int removed = 0;
+  Connection second;
   event.Add([&](const Changed&) {
-    event.Remove(second);
+    second.Disconnect();
     event.Add([&](const Changed&) { ++added; });
   });
-  int removed = 0;
-  second = event.Add([&](const Changed&) { ++removed; });
+  second = event.Subscribe([&](const Changed&) { ++removed; });
 
   event.Raise(Changed{});
-  EXPECT_EQ(removed, 1);
+  EXPECT_EQ(removed, 0);
   EXPECT_EQ(added, 0);
+  event.Raise(Changed{});
+  EXPECT_EQ(added, 1);
+}
+
+TEST(EventTest, DisconnectWaitsForTheHandlerRunningOnAnotherThread) {
+  Event<Changed> event;
+  std::atomic<bool> entered{false};
+  std::atomic<bool> disconnecting{false};
+  std::atomic<bool> finished{false};
+  Connection connection = event.Subscribe([&](const Changed&) {
+    entered.store(true);
+    while (!disconnecting.load()) std::this_thread::yield();
+    // Long enough that a disconnect which does not wait returns first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    finished.store(true);
+  });
+  std::thread raiser([&] { event.Raise(Changed{}); });
+  while (!entered.load()) std::this_thread::yield();
+  disconnecting.store(true);
+  connection.Disconnect();
+  EXPECT_TRUE(finished.load());
+  raiser.join();
+}
+
+TEST(EventTest, AHandlerMayDisconnectItselfAndOthersWhileRunning) {
+  Event<Changed> event;
+  int calls = 0;
+  Connection self;
+  Connection other = event.Subscribe([](const Changed&) {});
+  self = event.Subscribe([&](const Changed&) {
+    ++calls;
+    self.Disconnect();
+    other.Disconnect();
+  });
+  event.Raise(Changed{});
+  event.Raise(Changed{});
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(event.HasHandlers());
 }
 
 TEST(EventTest, ConnectionDisconnectsOnDestructionAndMoves) {
@@ -139,6 +178,27 @@ TEST(EventTest, ConnectionMayOutliveTheEvent) {
   }
   connection.Disconnect();
   EXPECT_FALSE(connection.IsConnected());
+}
+
+TEST(EventTest, AWeakSubscriptionIsToldOnceWhenTheEventGoes) {
+  WeakEvent<Changed> weak;
+  int values = 0;
+  int ends = 0;
+  Connection live;
+  {
+    Event<Changed> event;
+    weak = event.Weak();
+    live = weak.Subscribe([&](const Changed&) { ++values; }, [&] { ++ends; });
+    Connection left = weak.Subscribe([&](const Changed&) { ++values; }, [&] { ++ends; });
+    event.Raise(Changed{});
+    left.Disconnect();
+  }
+  EXPECT_EQ(values, 2);
+  EXPECT_EQ(ends, 1);
+  const Connection late = weak.Subscribe([&](const Changed&) { ++values; }, [&] { ++ends; });
+  EXPECT_FALSE(late.IsConnected());
+  EXPECT_EQ(ends, 2);
+  live.Disconnect();
 }
 
 TEST(EventTest, ConcurrentSubscribeAndRaiseLoseNoHandler) {

@@ -160,7 +160,8 @@ TEST_F(DerivedListTest, FollowsEveryKindOfSourceChange) {
 TEST_F(DerivedListTest, AnnouncesItsCountAndIsReadableByName) {
   DerivedList<RecordPtr> derived(source, Options());
   std::vector<std::size_t> counts;
-  derived.CountChanges().Subscribe([&](std::size_t n) { counts.push_back(n); });
+  const auto subscription =
+      derived.CountChanges().Subscribe([&](std::size_t n) { counts.push_back(n); });
   source.Add(std::make_shared<Record>(-3, "hidden too"));
   source.Add(std::make_shared<Record>(7, "g"));
   threshold.OnNext(100);

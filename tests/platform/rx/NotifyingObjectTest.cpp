@@ -13,6 +13,7 @@
 #include "platform/rx/Filter.h"
 #include "platform/rx/Map.h"
 #include "platform/rx/NotifyingObject.h"
+#include "platform/rx/ObservableFactories.h"
 #include "platform/rx/OutputProperty.h"
 #include "platform/rx/Property.h"
 #include "platform/rx/Subject.h"
@@ -96,10 +97,10 @@ TEST_F(NotifyingObjectTest, ReferencesCompareByIdentityDatesByTicksOptionalsByPr
 TEST_F(NotifyingObjectTest, ObservationGivesTheCurrentValueThenEachChange) {
   std::vector<int> months;
   std::vector<bool> hasNotice;
-  WhenAny(vm.Months).Subscribe([&](int m) { months.push_back(m); });
-  ObserveProperty<bool>(vm, "HasNotice", [this] {
-    return vm.GetValue("HasNotice").As<bool>();
-  }).Subscribe([&](bool v) { hasNotice.push_back(v); });
+  const auto monthsObserver = WhenAny(vm.Months).Subscribe([&](int m) { months.push_back(m); });
+  const auto noticeObserver = ObserveProperty<bool>(vm, "HasNotice", [this] {
+                                return vm.GetValue("HasNotice").As<bool>();
+                              }).Subscribe([&](bool v) { hasNotice.push_back(v); });
   vm.Months.Set(6);
   vm.Months.Set(6);
   vm.SetNotice("offline");
@@ -109,7 +110,7 @@ TEST_F(NotifyingObjectTest, ObservationGivesTheCurrentValueThenEachChange) {
 
 TEST_F(NotifyingObjectTest, PairObservationEmitsTheLatestPair) {
   std::vector<std::pair<int, bool>> seen;
-  WhenAny(vm.Months, vm.Subject).Subscribe([&](const auto& pair) {
+  const auto subscription = WhenAny(vm.Months, vm.Subject).Subscribe([&](const auto& pair) {
     seen.emplace_back(pair.first, pair.second != nullptr);
   });
   vm.Subject.Set(std::make_shared<const Entity>());
@@ -119,9 +120,9 @@ TEST_F(NotifyingObjectTest, PairObservationEmitsTheLatestPair) {
 
 TEST_F(NotifyingObjectTest, ObservingANullDroppingTriggerOnlyFiresForValues) {
   int loads = 0;
-  (WhenAny(vm.Subject) | Filter([](const auto& s) {
-     return s != nullptr;
-   })).Subscribe([&](const auto&) { ++loads; });
+  const auto subscription = (WhenAny(vm.Subject) | Filter([](const auto& s) {
+                               return s != nullptr;
+                             })).Subscribe([&](const auto&) { ++loads; });
   EXPECT_EQ(loads, 0);
   vm.Subject.Set(std::make_shared<const Entity>());
   vm.Subject.Set(nullptr);
@@ -181,7 +182,8 @@ TEST_F(NotifyingObjectTest, ObserveChangesByNameOrAll) {
 TEST_F(NotifyingObjectTest, OutputPropertyIsAbsentUntilTheFirstValue) {
   Subject<int> count;
   std::vector<std::optional<std::string>> titles;
-  WhenAny(vm.Title).Subscribe([&](const auto& t) { titles.push_back(t); });
+  const auto subscription =
+      WhenAny(vm.Title).Subscribe([&](const auto& t) { titles.push_back(t); });
   count | Map([](int n) { return "Events (" + std::to_string(n) + ")"; }) | ToProperty(vm.Title);
   count.OnNext(2);
   count.OnNext(2);
@@ -193,14 +195,46 @@ TEST_F(NotifyingObjectTest, OutputPropertyIsAbsentUntilTheFirstValue) {
 
 TEST(NotifyingObjectLifetimeTest, SubscriptionsMayOutliveTheObject) {
   Subject<int> source;
-  Disposable observation;
+  core::Connection observation;
   {
     ChartViewModel vm;
     observation = WhenAny(vm.Months).Subscribe([](int) {});
     source | Map([](int n) { return std::to_string(n); }) | ToProperty(vm.Title);
   }
   EXPECT_FALSE(source.HasObservers());
-  EXPECT_NO_THROW(observation.Dispose());
+  EXPECT_NO_THROW(observation.Disconnect());
+}
+
+TEST(NotifyingObjectLifetimeTest, ObservationsOfAnObjectThatIsGoneEnd) {
+  struct Seen {
+    std::vector<std::string> Values;
+    int Completions = 0;
+  };
+  auto vm = std::make_unique<ChartViewModel>();
+  std::vector<std::pair<Observable<std::string>, Seen>> observed;
+  observed.emplace_back(vm->Months.Changes() | Map([](int m) { return std::to_string(m); }),
+                        Seen{});
+  observed.emplace_back(vm->Title.Changes() | Map([](const auto& t) { return t.value_or("-"); }),
+                        Seen{});
+  observed.emplace_back(FromEvent(vm->PropertyChanged()) |
+                            Map([](const PropertyChangeArgs& a) { return a.PropertyName; }),
+                        Seen{});
+  std::vector<decltype(observed[0].first.Subscribe())> live;
+  for (auto& [source, seen] : observed) {
+    live.push_back(source.Subscribe([&seen](const std::string& v) { seen.Values.push_back(v); }, {},
+                                    [&seen] { ++seen.Completions; }));
+  }
+  vm.reset();
+  for (auto& [source, seen] : observed) {
+    EXPECT_EQ(seen.Completions, 1);
+    // Subscribed after the object went: it ends at once, without reading anything.
+    auto late = source.Subscribe([&seen](const std::string& v) { seen.Values.push_back(v); }, {},
+                                 [&seen] { ++seen.Completions; });
+    EXPECT_EQ(seen.Completions, 2);
+  }
+  EXPECT_EQ(observed[0].second.Values, std::vector<std::string>{"3"});
+  EXPECT_EQ(observed[1].second.Values, std::vector<std::string>{"-"});
+  EXPECT_TRUE(observed[2].second.Values.empty());
 }
 
 TEST(NotifyingObjectLifetimeTest, ACopyIsANewObjectWithoutObservers) {

@@ -101,8 +101,9 @@ TEST_F(ObservableListTest, SuspensionRaisesOneResetAtTheEndAlsoAfterAFailure) {
 TEST_F(ObservableListTest, CountAndEmptinessCanBeObserved) {
   std::vector<std::size_t> counts;
   std::vector<bool> empty;
-  list.CountChanges().Subscribe([&](std::size_t n) { counts.push_back(n); });
-  list.IsEmptyChanges().Subscribe([&](bool e) { empty.push_back(e); });
+  const auto countObserver =
+      list.CountChanges().Subscribe([&](std::size_t n) { counts.push_back(n); });
+  const auto emptyObserver = list.IsEmptyChanges().Subscribe([&](bool e) { empty.push_back(e); });
   list.Add("a");
   list.Replace(0, "b");
   list.Add("c");

@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/async/UnhandledError.h"
 #include "platform/core/Error.h"
+#include "platform/rx/BehaviorSubject.h"
 #include "platform/rx/CombineLatest.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/Filter.h"
 #include "platform/rx/Map.h"
 #include "platform/rx/Merge.h"
+#include "platform/rx/NotifyingObject.h"
 #include "platform/rx/ObservableFactories.h"
+#include "platform/rx/Property.h"
 #include "platform/rx/Subject.h"
 
 namespace platform::rx {
@@ -20,9 +26,21 @@ namespace {
 TEST(ObservableTest, DisposingStopsDelivery) {
   Subject<int> subject;
   std::vector<int> seen;
-  Disposable subscription = subject.Subscribe([&](int v) { seen.push_back(v); });
+  core::Connection subscription = subject.Subscribe([&](int v) { seen.push_back(v); });
   subject.OnNext(1);
-  subscription.Dispose();
+  subscription.Disconnect();
+  subject.OnNext(2);
+  EXPECT_EQ(seen, std::vector<int>{1});
+  EXPECT_FALSE(subject.HasObservers());
+}
+
+TEST(ObservableTest, DroppingTheHandleEndsTheSubscription) {
+  Subject<int> subject;
+  std::vector<int> seen;
+  {
+    auto subscription = subject.Subscribe([&](int v) { seen.push_back(v); });
+    subject.OnNext(1);
+  }
   subject.OnNext(2);
   EXPECT_EQ(seen, std::vector<int>{1});
   EXPECT_FALSE(subject.HasObservers());
@@ -35,7 +53,7 @@ TEST(ObservableTest, FailureWithoutErrorHandlerIsReportedNotThrown) {
         reported.push_back(core::MessageOf(args.Error));
       });
   Subject<int> subject;
-  subject.Subscribe([](int) {});
+  const auto subscription = subject.Subscribe([](int) {});
   EXPECT_NO_THROW(subject.OnError(std::make_exception_ptr(std::runtime_error("lost"))));
   EXPECT_EQ(reported, std::vector<std::string>{"lost"});
 }
@@ -50,8 +68,8 @@ TEST(ObservableTest, NothingIsDeliveredAfterTheEnd) {
     observer.OnCompleted();
     return Disposable();
   });
-  misbehaving.Subscribe([&](int) { ++values; }, [&](std::exception_ptr) { ++ends; },
-                        [&] { ++ends; });
+  const auto subscription = misbehaving.Subscribe(
+      [&](int) { ++values; }, [&](std::exception_ptr) { ++ends; }, [&] { ++ends; });
   EXPECT_EQ(values, 0);
   EXPECT_EQ(ends, 1);
 }
@@ -77,10 +95,10 @@ TEST(ObservableTest, CompositeDisposesEverythingItHolds) {
 
 TEST(ObservableTest, MapAndFilterCompose) {
   std::vector<std::string> seen;
-  (FromRange(std::vector<int>{1, 2, 3, 4}) | Filter([](int v) { return v % 2 == 0; }) |
-   Map([](int v) {
-     return std::to_string(v * 10);
-   })).Subscribe([&](const std::string& v) { seen.push_back(v); });
+  const auto subscription = (FromRange(std::vector<int>{1, 2, 3, 4}) |
+                             Filter([](int v) { return v % 2 == 0; }) | Map([](int v) {
+                               return std::to_string(v * 10);
+                             })).Subscribe([&](const std::string& v) { seen.push_back(v); });
   EXPECT_EQ(seen, (std::vector<std::string>{"20", "40"}));
 }
 
@@ -88,12 +106,13 @@ TEST(ObservableTest, ThrowingSelectorEndsTheStreamWithItsFailure) {
   Subject<int> subject;
   std::string failure;
   int values = 0;
-  (subject | Map([](int v) {
-     if (v == 2) throw std::runtime_error("bad value");
-     return v;
-   }))
-      .Subscribe([&](int) { ++values; },
-                 [&](std::exception_ptr error) { failure = core::MessageOf(error); });
+  const auto subscription =
+      (subject | Map([](int v) {
+         if (v == 2) throw std::runtime_error("bad value");
+         return v;
+       }))
+          .Subscribe([&](int) { ++values; },
+                     [&](std::exception_ptr error) { failure = core::MessageOf(error); });
   subject.OnNext(1);
   subject.OnNext(2);
   subject.OnNext(3);
@@ -109,13 +128,40 @@ TEST(ObservableTest, FromRangeFailureWhileEvaluatingEndsWithError) {
   std::vector<int> seen;
   std::string failure;
   bool completed = false;
-  FromRange(std::move(rows))
-      .Subscribe([&](int v) { seen.push_back(v); },
-                 [&](std::exception_ptr e) { failure = core::MessageOf(e); },
-                 [&] { completed = true; });
+  const auto subscription =
+      FromRange(std::move(rows))
+          .Subscribe([&](int v) { seen.push_back(v); },
+                     [&](std::exception_ptr e) { failure = core::MessageOf(e); },
+                     [&] { completed = true; });
   EXPECT_EQ(seen, (std::vector<int>{1, 2}));
   EXPECT_EQ(failure, "row 3");
   EXPECT_FALSE(completed);
+}
+
+TEST(ObservableTest, ASubscribersOwnFailureReachesTheCallerAsInTheOperators) {
+  struct Rejected : std::runtime_error {
+    Rejected() : std::runtime_error("rejected") {}
+  };
+  Subject<int> subject;
+  const std::vector<Observable<int>> sources{FromRange(std::vector<int>{1, 2}),
+                                             subject | Map([](int v) { return v; }),
+                                             subject | Filter([](int) { return true; })};
+  for (const Observable<int>& source : sources) {
+    int values = 0;
+    int failures = 0;
+    auto subscribeAndEmit = [&] {
+      auto subscription = source.Subscribe(
+          [&](int) {
+            ++values;
+            throw Rejected();
+          },
+          [&](std::exception_ptr) { ++failures; });
+      subject.OnNext(1);
+    };
+    EXPECT_THROW(subscribeAndEmit(), Rejected);
+    EXPECT_EQ(values, 1);
+    EXPECT_EQ(failures, 0);
+  }
 }
 
 TEST(ObservableTest, FromEventDeliversEveryRaiseUntilDisposed) {
@@ -124,10 +170,10 @@ TEST(ObservableTest, FromEventDeliversEveryRaiseUntilDisposed) {
   };
   core::Event<Changed> event;
   std::vector<int> seen;
-  Disposable subscription =
+  core::Connection subscription =
       FromEvent(event).Subscribe([&](const Changed& c) { seen.push_back(c.Value); });
   event.Raise({1});
-  subscription.Dispose();
+  subscription.Disconnect();
   event.Raise({2});
   EXPECT_EQ(seen, std::vector<int>{1});
   EXPECT_FALSE(event.HasHandlers());
@@ -138,7 +184,8 @@ TEST(ObservableTest, MergeInterleavesAndCompletesWhenAllHave) {
   Subject<int> b;
   std::vector<int> seen;
   bool completed = false;
-  Merge(a, b).Subscribe([&](int v) { seen.push_back(v); }, {}, [&] { completed = true; });
+  const auto subscription =
+      Merge(a, b).Subscribe([&](int v) { seen.push_back(v); }, {}, [&] { completed = true; });
   a.OnNext(1);
   b.OnNext(2);
   a.OnCompleted();
@@ -154,7 +201,8 @@ TEST(ObservableTest, MergeEndsAtTheFirstFailure) {
   Subject<int> b;
   int failures = 0;
   std::vector<int> seen;
-  Merge(a, b).Subscribe([&](int v) { seen.push_back(v); }, [&](std::exception_ptr) { ++failures; });
+  const auto subscription = Merge(a, b).Subscribe([&](int v) { seen.push_back(v); },
+                                                  [&](std::exception_ptr) { ++failures; });
   a.OnError(std::make_exception_ptr(std::runtime_error("a failed")));
   b.OnNext(1);
   b.OnError(std::make_exception_ptr(std::runtime_error("b failed")));
@@ -168,12 +216,12 @@ TEST(ObservableTest, CombineLatestWaitsForEverySource) {
   Subject<bool> c;
   std::vector<std::string> pairs;
   std::vector<std::string> triples;
-  CombineLatest(a, b, [](int x, const std::string& y) {
-    return std::to_string(x) + y;
-  }).Subscribe([&](const std::string& v) { pairs.push_back(v); });
-  CombineLatest(a, b, c, [](int x, const std::string& y, bool z) {
-    return std::to_string(x) + y + (z ? "!" : "?");
-  }).Subscribe([&](const std::string& v) { triples.push_back(v); });
+  const auto pairing = CombineLatest(a, b, [](int x, const std::string& y) {
+                         return std::to_string(x) + y;
+                       }).Subscribe([&](const std::string& v) { pairs.push_back(v); });
+  const auto tripling = CombineLatest(a, b, c, [](int x, const std::string& y, bool z) {
+                          return std::to_string(x) + y + (z ? "!" : "?");
+                        }).Subscribe([&](const std::string& v) { triples.push_back(v); });
   a.OnNext(1);
   a.OnNext(2);
   b.OnNext("x");
@@ -187,12 +235,53 @@ TEST(ObservableTest, CombineLatestCompletesWhenASourceEndsWithoutValue) {
   Subject<int> a;
   Subject<int> b;
   bool completed = false;
-  CombineLatest(a, b, [](int x, int y) { return x + y; }).Subscribe({}, {}, [&] {
-    completed = true;
-  });
+  const auto subscription = CombineLatest(a, b, [](int x, int y) {
+                              return x + y;
+                            }).Subscribe({}, {}, [&] { completed = true; });
   a.OnNext(1);
   b.OnCompleted();
   EXPECT_TRUE(completed);
+}
+
+class Counter : public NotifyingObject {
+ public:
+  Property<int> Value{this, "Value"};
+};
+
+TEST(ObservableTest, AnObserverMayWaitForAnotherThreadThatFeedsTheSameStream) {
+  Counter counter;
+  BehaviorSubject<int> behavior(0);
+  BehaviorSubject<int> other(0);
+  Subject<int> left;
+  Subject<int> right;
+  struct Case {
+    std::string Name;
+    Observable<int> Stream;
+    std::function<void()> Start;
+    std::function<void()> Feed;
+  };
+  const std::vector<Case> cases{
+      {"behavior subject", behavior, [] {}, [&] { behavior.OnNext(1); }},
+      {"combine latest", CombineLatest(behavior, other, [](int a, int b) { return a + b; }), [] {},
+       [&] { other.OnNext(2); }},
+      {"merge", Merge(left, right), [&] { left.OnNext(1); }, [&] { right.OnNext(2); }},
+      {"property", counter.Value.Changes(), [] {}, [&] { counter.Value.Set(3); }},
+  };
+  for (const Case& c : cases) {
+    int deliveries = 0;
+    bool fedInTime = false;
+    // Outlives the observer, so a feeder blocked by the observer's delivery can end afterwards.
+    std::future<void> feeding;
+    const auto subscription = c.Stream.Subscribe([&](int) {
+      if (++deliveries > 1) return;
+      feeding = std::async(std::launch::async, c.Feed);
+      fedInTime = feeding.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    });
+    c.Start();
+    feeding.wait();
+    EXPECT_TRUE(fedInTime) << c.Name;
+    EXPECT_EQ(deliveries, 2) << c.Name;
+  }
 }
 
 }  // namespace

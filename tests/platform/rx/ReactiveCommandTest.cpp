@@ -37,24 +37,28 @@ const CommandOptions kImmediate{.OutputScheduler = Schedulers::Immediate()};
 template <class P, class R>
 struct Probe {
   explicit Probe(const std::shared_ptr<ReactiveCommand<P, R>>& command) {
-    command->IsExecuting().Subscribe([this](bool v) { executing.push_back(v); });
-    command->CanExecuteChanges().Subscribe([this](bool v) { canExecute.push_back(v); });
-    command->Results().Subscribe([this](const R& r) { results.push_back(r); });
-    command->Errors().Subscribe(
-        [this](std::exception_ptr e) { errors.push_back(core::MessageOf(e)); });
+    subscriptions.push_back(
+        command->IsExecuting().Subscribe([this](bool v) { executing.push_back(v); }));
+    subscriptions.push_back(
+        command->CanExecuteChanges().Subscribe([this](bool v) { canExecute.push_back(v); }));
+    subscriptions.push_back(
+        command->Results().Subscribe([this](const R& r) { results.push_back(r); }));
+    subscriptions.push_back(command->Errors().Subscribe(
+        [this](std::exception_ptr e) { errors.push_back(core::MessageOf(e)); }));
   }
   std::vector<bool> executing;
   std::vector<bool> canExecute;
   std::vector<R> results;
   std::vector<std::string> errors;
+  std::vector<core::Connection> subscriptions;
 };
 
 TEST(ReactiveCommandTest, SynchronousActionPublishesOneUnitPerExecution) {
   int runs = 0;
   auto command = ReactiveCommand<>::Create([&] { ++runs; }, kImmediate);
   Probe probe(command);
-  command->Execute().Subscribe();
-  command->Execute().Subscribe();
+  command->Execute().Launch();
+  command->Execute().Launch();
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(probe.results.size(), 2u);
   EXPECT_EQ(probe.executing, (std::vector<bool>{false, true, false, true, false}));
@@ -66,7 +70,7 @@ TEST(ReactiveCommandTest, BodyStartsOnlyWhenSubscribedOrAwaited) {
   Execution<int> execution = command->Execute(10);
   EXPECT_EQ(runs, 0);
   int result = 0;
-  execution.Subscribe([&](int r) { result = r; });
+  const auto subscription = execution.Subscribe([&](int r) { result = r; });
   EXPECT_EQ(result, 11);
   EXPECT_EQ(async::Wait(execution.Start()), 12);
 }
@@ -79,9 +83,9 @@ TEST(ReactiveCommandTest, OverlappingExecutionsEachRunAndKeepExecutingTrueUntilT
   auto command = ReactiveCommand<Unit, std::string>::Create(
       [&]() -> Task<std::string> { return pending[next++].GetTask(); }, kImmediate);
   Probe probe(command);
-  command->Execute().Subscribe();
+  command->Execute().Launch();
   EXPECT_FALSE(command->CanExecuteNow());
-  command->Execute().Subscribe();
+  command->Execute().Launch();
   EXPECT_EQ(next, 2u);
   first.SetResult("first");
   EXPECT_TRUE(command->IsExecutingNow());
@@ -97,7 +101,7 @@ TEST(ReactiveCommandTest, FailureGoesOnceToErrorsAndFailsTheExecution) {
       []() -> int { throw std::runtime_error("server down"); }, kImmediate);
   Probe probe(command);
   std::string executionFailure;
-  command->Execute().Subscribe(
+  const auto execution = command->Execute().Subscribe(
       {}, [&](std::exception_ptr e) { executionFailure = core::MessageOf(e); });
   EXPECT_EQ(probe.errors, std::vector<std::string>{"server down"});
   EXPECT_EQ(executionFailure, "server down");
@@ -116,7 +120,7 @@ TEST(ReactiveCommandTest, AFailureNobodyObservesIsLoggedAndReportedAndDoesNotEnd
       [&](const async::UnhandledErrorArgs& a) { reported.push_back(core::MessageOf(a.Error)); });
   auto command = ReactiveCommand<>::Create(
       []() -> Task<> { throw std::runtime_error("flag write failed"); }, kImmediate);
-  command->Execute().Subscribe([](Unit) {}, [](std::exception_ptr) {});
+  const auto execution = command->Execute().Subscribe([](Unit) {}, [](std::exception_ptr) {});
   logs->SetSink(previousSink);
   EXPECT_EQ(reported, std::vector<std::string>{"flag write failed"});
   const auto records = sink->Records();
@@ -138,7 +142,7 @@ TEST(ReactiveCommandTest, CanExecuteFollowsTheConditionAndRunningExecutions) {
   EXPECT_FALSE(command->CanExecute(core::Value()));
   fieldsFilled.OnNext(true);
   EXPECT_TRUE(command->CanExecute(core::Value()));
-  command->Execute().Subscribe();
+  command->Execute().Launch();
   EXPECT_FALSE(command->CanExecuteNow());
   running.SetResult(Unit{});
   EXPECT_TRUE(command->CanExecuteNow());
@@ -151,7 +155,7 @@ TEST(ReactiveCommandTest, ExplicitExecutionRunsEvenWhenItCannotExecute) {
   int runs = 0;
   auto command = ReactiveCommand<>::Create(
       [&] { ++runs; }, {.CanExecute = never, .OutputScheduler = Schedulers::Immediate()});
-  command->Execute().Subscribe();
+  command->Execute().Launch();
   EXPECT_EQ(runs, 1);
 }
 
@@ -166,7 +170,7 @@ TEST(ReactiveCommandTest, InvokeCommandDropsValuesWhileTheCommandRuns) {
       },
       kImmediate);
   Subject<int> months;
-  months | InvokeCommand(command);
+  const auto invoking = months | InvokeCommand(command);
   months.OnNext(3);
   months.OnNext(6);
   loads[0].SetResult(3);
@@ -180,7 +184,7 @@ TEST(ReactiveCommandTest, InvokeCommandWithAFixedParameter) {
   auto command = ReactiveCommand<std::string, Unit>::Create(
       [&](const std::string& text) { texts.push_back(text); }, kImmediate);
   Subject<Unit> trigger;
-  trigger | InvokeCommand(command, std::string("search"));
+  const auto invoking = trigger | InvokeCommand(command, std::string("search"));
   trigger.OnNext(Unit{});
   EXPECT_EQ(texts, std::vector<std::string>{"search"});
 }
@@ -200,8 +204,8 @@ TEST(ReactiveCommandTest, DefaultOutputIsTheMainThreadButAwaitingDoesNotNeedIt) 
 TEST(ReactiveCommandTest, SubscribedExecutionDeliversOnTheOutputScheduler) {
   auto command = ReactiveCommand<Unit, int>::Create([] { return 7; });
   std::vector<std::string> order;
-  command->Results().Subscribe([&](int) { order.push_back("results"); });
-  command->Execute().Subscribe([&](int) { order.push_back("execution"); });
+  const auto results = command->Results().Subscribe([&](int) { order.push_back("results"); });
+  const auto execution = command->Execute().Subscribe([&](int) { order.push_back("execution"); });
   EXPECT_TRUE(order.empty());
   async::MainLoop::Instance().RunUntilIdle();
   EXPECT_EQ(order, (std::vector<std::string>{"results", "execution"}));
@@ -213,8 +217,8 @@ TEST(ReactiveCommandTest, AReplacedMainThreadSchedulerBecomesTheDefaultOutput) {
   auto command = ReactiveCommand<Unit, int>::Create([] { return 3; });
   Schedulers::SetMainThread(nullptr);
   std::vector<int> results;
-  command->Results().Subscribe([&](int r) { results.push_back(r); });
-  command->Execute().Subscribe();
+  const auto subscription = command->Results().Subscribe([&](int r) { results.push_back(r); });
+  command->Execute().Launch();
   EXPECT_TRUE(results.empty());
   virtualMain->RunDue();
   EXPECT_EQ(results, std::vector<int>{3});
@@ -224,7 +228,7 @@ TEST(ReactiveCommandTest, AwaitingFromACoroutineGivesTheResultOrThrows) {
   auto ok = ReactiveCommand<int, int>::Create([](int p) { return p * 2; }, kImmediate);
   auto failing = ReactiveCommand<>::Create([] { throw core::InvalidOperationError("no subject"); },
                                            kImmediate);
-  failing->Errors().Subscribe([](std::exception_ptr) {});
+  const auto errors = failing->Errors().Subscribe([](std::exception_ptr) {});
   auto flow = [](std::shared_ptr<ReactiveCommand<int, int>> ok,
                  std::shared_ptr<ReactiveCommand<>> failing) -> Task<std::string> {
     const int doubled = co_await ok->Execute(21);
@@ -245,7 +249,7 @@ TEST(ReactiveCommandTest, AnInnerFailureReachesTheInnerAndTheOuterCommand) {
       ReactiveCommand<>::Create([inner]() -> Task<> { co_await inner->Execute(); }, kImmediate);
   Probe innerProbe(inner);
   Probe outerProbe(outer);
-  outer->Execute().Subscribe({}, [](std::exception_ptr) {});
+  const auto execution = outer->Execute().Subscribe({}, [](std::exception_ptr) {});
   EXPECT_EQ(innerProbe.errors, std::vector<std::string>{"sync failed"});
   EXPECT_EQ(outerProbe.errors, std::vector<std::string>{"sync failed"});
 }
@@ -256,11 +260,12 @@ TEST(ReactiveCommandTest, CombinedBusyStateStaysTrueThroughAnOuterRunThatRunsThe
   auto fullSync = ReactiveCommand<Unit, bool>::Create(
       [sync]() -> Task<bool> { co_return co_await sync->Execute(); }, kImmediate);
   std::vector<bool> busy;
-  CombineLatest(fullSync->IsExecuting(), sync->IsExecuting(), [](bool a, bool b) {
-    return a || b;
-  }).Subscribe([&](bool v) { busy.push_back(v); });
+  const auto busyState =
+      CombineLatest(fullSync->IsExecuting(), sync->IsExecuting(), [](bool a, bool b) {
+        return a || b;
+      }).Subscribe([&](bool v) { busy.push_back(v); });
   bool result = false;
-  fullSync->Execute().Subscribe([&](bool r) { result = r; });
+  const auto execution = fullSync->Execute().Subscribe([&](bool r) { result = r; });
   download.SetResult(true);
   // The outer body started on the main thread, so its await resumes there.
   async::MainLoop::Instance().RunUntilIdle();
@@ -286,11 +291,60 @@ TEST(ReactiveCommandTest, DisposingTheExecutionCancelsTheBodysToken) {
         return running.GetTask();
       },
       kImmediate);
-  Disposable execution = command->Execute().Subscribe();
+  core::Connection execution = command->Execute().Subscribe();
   EXPECT_FALSE(seen.IsCancelled());
-  execution.Dispose();
+  execution.Disconnect();
   EXPECT_TRUE(seen.IsCancelled());
   running.SetResult(Unit{});
+}
+
+TEST(ReactiveCommandTest, ABodyReadsItsParameterAfterTheCallersValueIsGone) {
+  // Longer than the small-string buffer, so a freed copy shows under the sanitizers.
+  const std::string text(100, 'x');
+  enum class Path { Toolkit, Invoke };
+  for (const Path path : {Path::Toolkit, Path::Invoke}) {
+    TaskCompletionSource<Unit> gate;
+    std::string seen;
+    auto command = ReactiveCommand<std::string, Unit>::Create(
+        // A reference on purpose: the command keeps the value, and this lambda, until the body
+        // ends.
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters,cppcoreguidelines-avoid-capturing-lambda-coroutines)
+        [&](const std::string& parameter) -> Task<> {
+          co_await gate.GetTask();
+          seen = parameter;
+        },
+        kImmediate);
+    Subject<std::string> texts;
+    auto invoking = texts | InvokeCommand(command);
+    if (path == Path::Toolkit) {
+      static_cast<ICommand&>(*command).Execute(core::Value(text));
+    } else {
+      texts.OnNext(text);
+    }
+    gate.SetResult(Unit{});
+    async::MainLoop::Instance().RunUntilIdle();
+    EXPECT_EQ(seen, text);
+  }
+}
+
+TEST(ReactiveCommandTest, DestroyingTheCommandCancelsItsRunningBodies) {
+  std::vector<async::CancellationToken> tokens;
+  TaskCompletionSource<Unit> running;
+  auto command = ReactiveCommand<>::Create(
+      [&](async::CancellationToken token) {
+        tokens.push_back(token);
+        return running.GetTask();
+      },
+      kImmediate);
+  const Task<Unit> awaited = command->Execute().Start();
+  static_cast<ICommand&>(*command).Execute(core::Value());
+  ASSERT_EQ(tokens.size(), 2u);
+  EXPECT_FALSE(tokens[0].IsCancelled());
+  command.reset();
+  EXPECT_TRUE(tokens[0].IsCancelled());
+  EXPECT_TRUE(tokens[1].IsCancelled());
+  running.SetResult(Unit{});
+  EXPECT_TRUE(awaited.IsCompletedSuccessfully());
 }
 
 TEST(CommandTest, PlainCommandRunsItsHandlerAndAsksItsCondition) {

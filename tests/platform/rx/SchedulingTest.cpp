@@ -55,8 +55,9 @@ TEST(SchedulingTest, ObserveOnMovesDeliveryToTheSchedulerInOrder) {
   Subject<int> subject;
   std::vector<int> seen;
   bool completed = false;
-  (subject | ObserveOn(Schedulers::MainThread()))
-      .Subscribe([&](int v) { seen.push_back(v); }, {}, [&] { completed = true; });
+  const auto subscription =
+      (subject | ObserveOn(Schedulers::MainThread()))
+          .Subscribe([&](int v) { seen.push_back(v); }, {}, [&] { completed = true; });
   std::thread producer([&] {
     for (int i = 0; i < 100; ++i) subject.OnNext(i);
     subject.OnCompleted();
@@ -75,14 +76,14 @@ TEST(SchedulingTest, ObserveOnTaskPoolKeepsOrderAndNeverOverlaps) {
   std::atomic<bool> overlapped{false};
   std::vector<int> seen;
   std::atomic<bool> done{false};
-  (subject | ObserveOn(Schedulers::TaskPool()))
-      .Subscribe(
-          [&](int v) {
-            if (inside.fetch_add(1) != 0) overlapped = true;
-            seen.push_back(v);
-            inside.fetch_sub(1);
-          },
-          {}, [&] { done = true; });
+  const auto subscription = (subject | ObserveOn(Schedulers::TaskPool()))
+                                .Subscribe(
+                                    [&](int v) {
+                                      if (inside.fetch_add(1) != 0) overlapped = true;
+                                      seen.push_back(v);
+                                      inside.fetch_sub(1);
+                                    },
+                                    {}, [&] { done = true; });
   for (int i = 0; i < 1000; ++i) subject.OnNext(i);
   subject.OnCompleted();
   while (!done) std::this_thread::yield();
@@ -128,7 +129,7 @@ TEST(SchedulingTest, MergeNeverCallsTheObserverFromTwoThreadsAtOnce) {
   std::atomic<int> inside{0};
   std::atomic<bool> overlapped{false};
   int count = 0;
-  Merge(a, b).Subscribe([&](int) {
+  const auto subscription = Merge(a, b).Subscribe([&](int) {
     if (inside.fetch_add(1) != 0) overlapped = true;
     ++count;
     inside.fetch_sub(1);
@@ -153,9 +154,10 @@ class ThrottleTest : public ::testing::Test {
 };
 
 TEST_F(ThrottleTest, PassesAValueOnlyAfterAQuietPeriod) {
-  (text | Throttle(TimeSpan::FromMilliseconds(500), time)).Subscribe([&](const std::string& v) {
-    seen.push_back(v);
-  });
+  const auto subscription =
+      (text | Throttle(TimeSpan::FromMilliseconds(500), time)).Subscribe([&](const std::string& v) {
+        seen.push_back(v);
+      });
   text.OnNext("a");
   time->AdvanceBy(TimeSpan::FromMilliseconds(300));
   text.OnNext("ab");
@@ -170,12 +172,12 @@ TEST_F(ThrottleTest, PassesAValueOnlyAfterAQuietPeriod) {
 
 TEST_F(ThrottleTest, CompletionDeliversTheWaitingValueFirst) {
   bool completed = false;
-  (text | Throttle(TimeSpan::FromMilliseconds(500), time))
-      .Subscribe([&](const std::string& v) { seen.push_back(v); }, {},
-                 [&] {
-                   EXPECT_EQ(seen, std::vector<std::string>{"last"});
-                   completed = true;
-                 });
+  const auto subscription = (text | Throttle(TimeSpan::FromMilliseconds(500), time))
+                                .Subscribe([&](const std::string& v) { seen.push_back(v); }, {},
+                                           [&] {
+                                             EXPECT_EQ(seen, std::vector<std::string>{"last"});
+                                             completed = true;
+                                           });
   text.OnNext("last");
   text.OnCompleted();
   EXPECT_TRUE(completed);
@@ -184,12 +186,12 @@ TEST_F(ThrottleTest, CompletionDeliversTheWaitingValueFirst) {
 }
 
 TEST_F(ThrottleTest, DisposingDropsTheWaitingValue) {
-  Disposable subscription =
+  core::Connection subscription =
       (text | Throttle(TimeSpan::FromMilliseconds(500), time)).Subscribe([&](const std::string& v) {
         seen.push_back(v);
       });
   text.OnNext("a");
-  subscription.Dispose();
+  subscription.Disconnect();
   time->AdvanceBy(TimeSpan::FromSeconds(1));
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(time->PendingCount(), 0u);
@@ -204,17 +206,17 @@ TEST_F(ThrottleTest, WithoutSchedulerDeliversOnTheMainThreadOrThePoolAsWhereItWa
   std::optional<decltype(madeOnMain)> madeElsewhere;
   std::thread([&] { madeElsewhere.emplace(Throttle(TimeSpan::FromMilliseconds(300))); }).join();
 
-  Disposable onMain = (text | madeOnMain).Subscribe([&](const std::string& v) {
+  core::Connection onMain = (text | madeOnMain).Subscribe([&](const std::string& v) {
     EXPECT_TRUE(async::MainLoop::IsMainThread());
     seen.push_back(v);
   });
   text.OnNext("a");
   time->AdvanceBy(TimeSpan::FromMilliseconds(300));
   EXPECT_EQ(seen, std::vector<std::string>{"a"});
-  onMain.Dispose();
+  onMain.Disconnect();
 
   std::promise<bool> deliveredOnMain;
-  Disposable elsewhere = (text | *madeElsewhere).Subscribe([&](const std::string&) {
+  core::Connection elsewhere = (text | *madeElsewhere).Subscribe([&](const std::string&) {
     deliveredOnMain.set_value(async::MainLoop::IsMainThread());
   });
   text.OnNext("b");
@@ -222,7 +224,7 @@ TEST_F(ThrottleTest, WithoutSchedulerDeliversOnTheMainThreadOrThePoolAsWhereItWa
   std::future<bool> delivered = deliveredOnMain.get_future();
   ASSERT_EQ(delivered.wait_for(std::chrono::seconds(5)), std::future_status::ready);
   EXPECT_FALSE(delivered.get());
-  elsewhere.Dispose();
+  elsewhere.Disconnect();
   Schedulers::SetMainThread(nullptr);
   Schedulers::SetDefaultTimer(nullptr);
 }
@@ -231,11 +233,12 @@ TEST(ThrottleOnMainThreadTest, AnInitialValueIsDeliveredOnTheMainThreadAfterTheQ
   const auto clock = async::VirtualClock::Install();
   BehaviorSubject<std::optional<std::string>> searchText(std::nullopt);
   int searches = 0;
-  (searchText | Throttle(TimeSpan::FromSeconds(1), Schedulers::MainThread()))
-      .Subscribe([&](const std::optional<std::string>&) {
-        EXPECT_TRUE(async::MainLoop::IsMainThread());
-        ++searches;
-      });
+  const auto subscription =
+      (searchText | Throttle(TimeSpan::FromSeconds(1), Schedulers::MainThread()))
+          .Subscribe([&](const std::optional<std::string>&) {
+            EXPECT_TRUE(async::MainLoop::IsMainThread());
+            ++searches;
+          });
   async::MainLoop::Instance().RunFor(TimeSpan::FromMilliseconds(999));
   EXPECT_EQ(searches, 0);
   async::MainLoop::Instance().RunFor(TimeSpan::FromMilliseconds(1));

@@ -24,8 +24,9 @@ TEST(TaskObservablesTest, FromTaskGivesOneValueThenCompletion) {
   TaskCompletionSource<int> source;
   std::vector<int> seen;
   bool completed = false;
-  FromTask(source.GetTask())
-      .Subscribe([&](int v) { seen.push_back(v); }, {}, [&] { completed = true; });
+  const auto subscription =
+      FromTask(source.GetTask())
+          .Subscribe([&](int v) { seen.push_back(v); }, {}, [&] { completed = true; });
   EXPECT_TRUE(seen.empty());
   source.SetResult(5);
   EXPECT_EQ(seen, std::vector<int>{5});
@@ -39,8 +40,8 @@ TEST(TaskObservablesTest, StartAsyncRunsOnceForEverySubscriber) {
     co_return "entries";
   });
   std::vector<std::string> seen;
-  load.Subscribe([&](const std::string& v) { seen.push_back(v); });
-  load.Subscribe([&](const std::string& v) { seen.push_back(v); });
+  const auto first = load.Subscribe([&](const std::string& v) { seen.push_back(v); });
+  const auto second = load.Subscribe([&](const std::string& v) { seen.push_back(v); });
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(seen, (std::vector<std::string>{"entries", "entries"}));
 }
@@ -49,7 +50,10 @@ TEST(TaskObservablesTest, WhenAllCompletedFiresOnceAfterEveryTask) {
   TaskCompletionSource<> a;
   TaskCompletionSource<> b;
   int fired = 0;
-  WhenAllCompleted(std::vector<Task<>>{a.GetTask(), b.GetTask()}).Subscribe([&](Unit) { ++fired; });
+  const auto subscription =
+      WhenAllCompleted(std::vector<Task<>>{a.GetTask(), b.GetTask()}).Subscribe([&](Unit) {
+        ++fired;
+      });
   a.SetResult();
   EXPECT_EQ(fired, 0);
   b.SetResult();
@@ -65,11 +69,15 @@ TEST(TaskObservablesTest, AwaitingGivesTheLastValueOrTheFailure) {
                std::runtime_error);
 }
 
-TEST(TaskObservablesTest, FirstEndsTheSubscription) {
+TEST(TaskObservablesTest, FirstEndsTheSubscriptionAndLastKeepsItToTheEnd) {
   Subject<int> running;
   Task<int> first = FirstAsync<int>(running);
+  Task<int> last = LastAsync<int>(running);
   running.OnNext(4);
   EXPECT_EQ(first.Result(), 4);
+  running.OnNext(5);
+  running.OnCompleted();
+  EXPECT_EQ(last.Result(), 5);
   EXPECT_FALSE(running.HasObservers());
 }
 
@@ -86,7 +94,7 @@ TEST(TaskObservablesTest, SubscribeAsyncReportsAHandlerFailure) {
   core::Connection connection = async::UnhandledError().Subscribe(
       [&](const async::UnhandledErrorArgs& a) { reported.push_back(core::MessageOf(a.Error)); });
   Subject<int> foreground;
-  SubscribeAsync<int>(
+  const auto subscription = SubscribeAsync<int>(
       foreground, [](int) -> Task<> { throw std::runtime_error("check failed"); },
       "foreground check");
   foreground.OnNext(1);
