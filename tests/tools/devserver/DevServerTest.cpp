@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <thread>
 
 #include "RawRequests.h"
 #include "platform/async/Wait.h"
@@ -25,6 +28,23 @@ using platform::async::Wait;
 using platform::core::DateTime;
 using platform::core::TimeSpan;
 using platform::net::HttpMethod;
+
+// The server's request lines once there are count of them: each is written just after its reply
+// has gone out, so the client may see the reply first.
+std::vector<std::string> RequestLines(const platform::locator::CapturingSink& logs, size_t count,
+                                      std::string_view prefix = "") {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (true) {
+    std::vector<std::string> lines;
+    for (const auto& record : logs.Records()) {
+      if (record.LoggerName == "DevServer" && record.Text.starts_with(prefix)) {
+        lines.push_back(record.Text);
+      }
+    }
+    if (lines.size() >= count || std::chrono::steady_clock::now() > giveUp) return lines;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
 
 class DevServerTest : public velkaro::testing::DevServerFixture {
  protected:
@@ -103,12 +123,8 @@ TEST_F(DevServerTest, LogsOneLinePerRequestWithoutSecretsAndKeepsAcknowledgement
   Send(*server, HttpMethod::Get, "/entities/changes?page=1&pageSize=5&since=secret-looking", token);
   Send(*server, HttpMethod::Post, "/private/acknowledgenotifications/device-1", std::nullopt,
        platform::net::HttpContent::Json(R"({"Notifications":[5]})"));
+  const auto lines = RequestLines(*logs, 3);
   platform::locator::LogManager::Instance()->SetSink(nullptr);
-
-  std::vector<std::string> lines;
-  for (const auto& record : logs->Records()) {
-    if (record.LoggerName == "DevServer") lines.push_back(record.Text);
-  }
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_TRUE(lines[0].starts_with("POST /velkaro.api/token 200 "));
   EXPECT_TRUE(lines[1].starts_with("GET /velkaro.api/entities/changes 400 "));
@@ -179,11 +195,7 @@ TEST_F(DevServerTest, PagesHoldAtMostTheMaximumPageSizeAndTheDownloadGetsEveryRe
     ASSERT_EQ(entities.size(), static_cast<size_t>(records));
     for (size_t i = 0; i < entities.size(); ++i)
       ASSERT_EQ(entities[i].Number1, static_cast<int>(i) + 1);
-    size_t pages = 0;
-    for (const auto& record : logs->Records()) {
-      if (record.Text.starts_with("GET /velkaro.api/entities 200")) ++pages;
-    }
-    EXPECT_EQ(pages, requests);
+    EXPECT_EQ(RequestLines(*logs, requests, "GET /velkaro.api/entities 200").size(), requests);
   }
   platform::locator::LogManager::Instance()->SetSink(nullptr);
 }
