@@ -30,6 +30,8 @@ CacheStore& CacheStoreD() { return ObjectCache::InMemory(); }
 
 // The cache keeps each value as the serializer's text of the value itself; going through the
 // JSON value keeps entries written here identical to entries written with the value's own type.
+// The cache owns its stores for the process.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 Task<std::string> ReadText(CacheStore& store, std::string key) {
   const boost::json::value value =
       co_await store.Get<boost::json::value>(std::move(key)).ResumeOffMain();
@@ -38,6 +40,8 @@ Task<std::string> ReadText(CacheStore& store, std::string key) {
 
 // Only a missing entry moves the read on: a store that holds the key but cannot read it must not
 // be passed over for an older copy elsewhere.
+// The cache owns its stores for the process.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 Task<std::optional<std::string>> ReadIfPresent(CacheStore& store, std::string key) {
   std::optional<std::string> text;
   try {

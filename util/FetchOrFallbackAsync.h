@@ -13,6 +13,7 @@ namespace velkaro {
 // The store's value under the key, or the fallback when there is none or reading it fails in any
 // way. The store is used only before the first suspension.
 template <class T>
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 platform::async::Task<T> FetchOrFallbackAsync(platform::cache::CacheStore& store, std::string key,
                                               T fallback) {
   std::optional<T> fetched;

@@ -10,6 +10,8 @@
 namespace platform::async {
 namespace {
 
+// The test's locals outlive its tasks.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 Task<> Use(AsyncSemaphore& gate, std::vector<int>& entered, int id) {
   co_await gate.WaitAsync();
   entered.push_back(id);

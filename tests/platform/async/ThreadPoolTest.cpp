@@ -48,6 +48,8 @@ TEST(ThreadPoolTest, ACoroutineFunctionKeepsItsCapturesUntilItsTaskCompletes) {
   auto captured = std::make_shared<int>(7);
   const std::weak_ptr<int> watch = captured;
   const Task<int> read =
+      // RunOnThreadPool keeps its function until the task completes: what this test checks.
+      // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
       RunOnThreadPool([captured = std::move(captured), gate = gate.GetTask()]() -> Task<int> {
         co_await gate.ResumeOffMain();
         co_return *captured;

@@ -17,6 +17,8 @@ namespace {
 
 using core::TimeSpan;
 
+// The test's log outlives the task.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 Task<> RetryTwice(std::vector<std::string>& log) {
   for (int attempt = 1; attempt <= 2; ++attempt) {
     log.push_back("attempt " + std::to_string(attempt));

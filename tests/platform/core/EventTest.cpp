@@ -149,7 +149,8 @@ TEST(EventTest, ConnectionDisconnectsOnDestructionAndMoves) {
     {
       Connection inner = event.Subscribe([&](const Changed&) { ++count; });
       outer = std::move(inner);
-      EXPECT_FALSE(inner.IsConnected());
+      EXPECT_FALSE(
+          inner.IsConnected());  // NOLINT(bugprone-use-after-move): the moved-from state is checked
     }
     event.Raise(Changed{});
     EXPECT_TRUE(outer.IsConnected());

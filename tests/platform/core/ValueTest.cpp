@@ -49,7 +49,7 @@ TEST(ValueTest, BoxesEachKindAndExtractsItChecked) {
   EXPECT_THROW(Value(7).As<double>(), InvalidCastError);
   EXPECT_THROW(Value().As<bool>(), InvalidCastError);
   EXPECT_THROW(Value("1").As<int32_t>(), InvalidCastError);
-  EXPECT_THROW(Value(std::numeric_limits<uint64_t>::max()), OverflowError);
+  EXPECT_THROW(static_cast<void>(Value(std::numeric_limits<uint64_t>::max())), OverflowError);
 }
 
 TEST(ValueTest, EnumsKeepTheirTypeAndNumber) {

@@ -245,8 +245,10 @@ TEST(ReactiveCommandTest, AwaitingFromACoroutineGivesTheResultOrThrows) {
 TEST(ReactiveCommandTest, AnInnerFailureReachesTheInnerAndTheOuterCommand) {
   auto inner =
       ReactiveCommand<>::Create([] { throw std::runtime_error("sync failed"); }, kImmediate);
-  auto outer =
-      ReactiveCommand<>::Create([inner]() -> Task<> { co_await inner->Execute(); }, kImmediate);
+  auto outer = ReactiveCommand<>::Create(
+      // The command keeps its body while it runs.
+      // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
+      [inner]() -> Task<> { co_await inner->Execute(); }, kImmediate);
   Probe innerProbe(inner);
   Probe outerProbe(outer);
   const auto execution = outer->Execute().Subscribe({}, [](std::exception_ptr) {});
@@ -258,6 +260,8 @@ TEST(ReactiveCommandTest, CombinedBusyStateStaysTrueThroughAnOuterRunThatRunsThe
   TaskCompletionSource<bool> download;
   auto sync = ReactiveCommand<Unit, bool>::Create([&] { return download.GetTask(); }, kImmediate);
   auto fullSync = ReactiveCommand<Unit, bool>::Create(
+      // The command keeps its body while it runs.
+      // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
       [sync]() -> Task<bool> { co_return co_await sync->Execute(); }, kImmediate);
   std::vector<bool> busy;
   const auto busyState =

@@ -40,8 +40,8 @@ TEST(TaskObservablesTest, StartAsyncRunsOnceForEverySubscriber) {
     co_return "entries";
   });
   std::vector<std::string> seen;
-  const auto first = load.Subscribe([&](const std::string& v) { seen.push_back(v); });
-  const auto second = load.Subscribe([&](const std::string& v) { seen.push_back(v); });
+  const auto first = load.Subscribe([&](std::string v) { seen.push_back(std::move(v)); });
+  const auto second = load.Subscribe([&](std::string v) { seen.push_back(std::move(v)); });
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(seen, (std::vector<std::string>{"entries", "entries"}));
 }

@@ -125,6 +125,8 @@ TEST_F(PageDialogTest, ActionSheetAnswersWithTheChosenText) {
 
 TEST_F(PageDialogTest, UnansweredDialogKeepsItsAwaiterWaiting) {
   bool resumed = false;
+  // The flag outlives the task.
+  // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
   auto waiter = [](std::shared_ptr<ContentPage> page, bool& resumed) -> async::Task<> {
     co_await page->DisplayAlert("Error", "No connection.", "OK");
     resumed = true;
