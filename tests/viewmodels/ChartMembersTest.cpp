@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/async/MainLoop.h"
+#include "tests/viewmodels/ChartMembers.h"
+#include "tests/viewmodels/ViewModelFixture.h"
+#include "viewmodels/ChartViewModel.h"
+
+namespace velkaro::test {
+namespace {
+
+using platform::async::MainLoop;
+
+constexpr std::string_view RefreshErrorText = ChartViewModel<int>::RefreshErrorText;
+
+class ChartMembersTest : public ViewModelFixture {
+ protected:
+  // The member's server scripted with fresh answers.
+  std::shared_ptr<ScriptedAnswers> Script(const ChartMember& member) {
+    auto answers = std::make_shared<ScriptedAnswers>();
+    member.Script(*api, answers);
+    return answers;
+  }
+
+  static void Settle(const ChartProbe& probe) {
+    ViewModelFixture::Settle({probe.Load(), probe.Refresh()});
+  }
+
+  size_t Calls(const ChartMember& member) const { return CallsOf(member.Operation).size(); }
+};
+
+TEST_F(ChartMembersTest, WithoutARecordNothingIsAskedAndARefreshFailsBeforeAnyRequest) {
+  for (const ChartMember& member : ChartMembers()) {
+    if (!member.NeedsRecord) continue;
+    SCOPED_TRACE(member.Name);
+    Script(member);
+    const size_t callsBefore = api->Calls().size();
+    logs->Clear();
+    const auto probe = member.Make(std::nullopt);
+    Settle(*probe);
+    EXPECT_EQ(probe->CacheKey(), std::nullopt);
+    EXPECT_EQ(probe->Data(), nullptr);
+
+    probe->Refresh()->Execute({});
+    Settle(*probe);
+    EXPECT_EQ(api->Calls().size(), callsBefore);
+    EXPECT_EQ(probe->Data(), nullptr);
+    const auto errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].Text, RefreshErrorText);
+    EXPECT_NE(errors[0].ErrorType.find("InvalidOperationError"), std::string::npos);
+    EXPECT_EQ(HandledErrors(), 1);
+  }
+}
+
+TEST_F(ChartMembersTest, ACacheHitAsksNothingWhileARefreshAlwaysAsksAndReplacesTheEntry) {
+  for (const ChartMember& member : ChartMembers()) {
+    SCOPED_TRACE(member.Name);
+    const auto answers = Script(member);
+    const int32_t number = UniqueNumber();
+    answers->ReplyWith(2);
+    const auto first = member.Make(number);
+    Settle(*first);
+    const size_t asked = Calls(member);
+    EXPECT_GE(asked, 1u);
+    EXPECT_LE(asked, static_cast<size_t>(member.LoadsAtStart));
+    EXPECT_EQ(first->DrawnPoints(), 2u);
+
+    // Another view model of the same record, with another record object: the entry serves.
+    const auto second = member.Make(number);
+    Settle(*second);
+    EXPECT_EQ(Calls(member), asked);
+    EXPECT_EQ(second->DrawnPoints(), 2u);
+    EXPECT_EQ(second->CacheKey(), first->CacheKey());
+
+    answers->ReplyWith(4);
+    second->Refresh()->Execute({});
+    Settle(*second);
+    EXPECT_EQ(Calls(member), asked + 1);
+    EXPECT_EQ(second->DrawnPoints(), 4u);
+    RunUntil([&] { return second->CachedPoints() == 4u; });
+
+    const auto third = member.Make(number);
+    Settle(*third);
+    EXPECT_EQ(Calls(member), asked + 1);
+    EXPECT_EQ(third->DrawnPoints(), 4u);
+  }
+}
+
+TEST_F(ChartMembersTest, AFailedRefreshKeepsDataAndTheCacheEntryAndIsReportedOnce) {
+  for (const ChartMember& member : ChartMembers()) {
+    SCOPED_TRACE(member.Name);
+    const auto answers = Script(member);
+    const int32_t number = UniqueNumber();
+    answers->ReplyWith(2);
+    const auto probe = member.Make(number);
+    Settle(*probe);
+    const void* const data = probe->Data();
+    ASSERT_NE(data, nullptr);
+    const size_t asked = Calls(member);
+
+    logs->Clear();
+    answers->Fail();
+    probe->Refresh()->Execute({});
+    Settle(*probe);
+    EXPECT_EQ(Calls(member), asked + 1);
+    EXPECT_EQ(probe->Data(), data);
+    EXPECT_EQ(probe->DrawnPoints(), 0u) << "the chart stays cleared";
+    EXPECT_EQ(probe->CachedPoints(), 2u);
+    const auto errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].Text, RefreshErrorText);
+    EXPECT_EQ(HandledErrors(), 1);
+
+    const auto again = member.Make(number);
+    Settle(*again);
+    EXPECT_EQ(Calls(member), asked + 1);
+    EXPECT_EQ(again->DrawnPoints(), 2u);
+  }
+}
+
+TEST_F(ChartMembersTest, ARecordShownWhileALoadRunsIsLoadedWhenThatLoadEnds) {
+  for (const ChartMember& member : ChartMembers()) {
+    SCOPED_TRACE(member.Name);
+    const auto answers = Script(member);
+    const int32_t number = UniqueNumber();
+    const int32_t other = UniqueNumber();
+    answers->Hold();
+    const auto probe = member.Make(number);
+    RunUntil([&] { return answers->AllAsked(); });
+    probe->ShowOther(other);
+    MainLoop::Instance().RunUntilIdle();
+    EXPECT_LE(Calls(member), static_cast<size_t>(member.LoadsAtStart)) << "the load still runs";
+    const auto shownKey = probe->CacheKey();
+
+    answers->ReplyWith(3);
+    answers->Release(2);
+    Settle(*probe);
+    const auto calls = CallsOf(member.Operation);
+    ASSERT_EQ(calls.size(), static_cast<size_t>(member.LoadsAtStart) + 1);
+    EXPECT_NE(calls.back().Arguments, calls.front().Arguments);
+    EXPECT_EQ(probe->DrawnPoints(), 3u) << "the chart shows the record shown last";
+    EXPECT_EQ(probe->CacheKey(), shownKey);
+  }
+}
+
+TEST_F(ChartMembersTest, AViewModelDroppedWhileItsReplyIsOutstandingLeavesTheEntryBehind) {
+  for (const ChartMember& member : ChartMembers()) {
+    SCOPED_TRACE(member.Name);
+    const auto answers = Script(member);
+    const int32_t number = UniqueNumber();
+    for (int n = 0; n < member.LoadsAtStart; ++n) answers->Hold();
+    const auto dropped = member.Make(number);
+    RunUntil([&] { return answers->AllAsked(); });
+    dropped->Drop();
+    MainLoop::Instance().RunUntilIdle();
+    logs->Clear();
+    for (int n = 0; n < member.LoadsAtStart; ++n) answers->Release(5);
+
+    // The reply reaches the cache all the same, where the next view model finds it.
+    RunUntil([&] { return dropped->CachedPoints() == 5u; });
+    const size_t asked = Calls(member);
+    const auto next = member.Make(number);
+    Settle(*next);
+    EXPECT_EQ(Calls(member), asked);
+    EXPECT_EQ(next->DrawnPoints(), 5u);
+    EXPECT_TRUE(ErrorLines().empty());
+  }
+}
+
+}  // namespace
+}  // namespace velkaro::test

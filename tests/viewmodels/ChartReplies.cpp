@@ -1,0 +1,60 @@
+#include "tests/viewmodels/ChartReplies.h"
+
+#include "platform/core/DateTime.h"
+#include "platform/core/TimeSpan.h"
+
+namespace velkaro::test {
+
+using platform::core::DateTime;
+using platform::core::DateTimeKind;
+using platform::core::TimeSpan;
+
+namespace {
+
+DateTime Hour(int n) {
+  return DateTime(2024, 3, 1, 0, 0, 0, 0, DateTimeKind::Utc) + TimeSpan::FromHours(n);
+}
+
+std::vector<TimePoint> Points(int count) {
+  std::vector<TimePoint> points;
+  for (int n = 0; n < count; ++n) points.push_back({Hour(n), 20.0 + n});
+  return points;
+}
+
+}  // namespace
+
+ChartReplyA ReplyA(int count) {
+  ChartReplyA reply;
+  for (int n = 0; n < count; ++n) reply.Items.push_back({n, 1, 2, 3, 4, 5, 6.0 + n});
+  return reply;
+}
+
+ChartReplyB ReplyB(int count) {
+  ChartReplyB reply;
+  for (int n = 0; n < count; ++n) reply.Items.push_back({Hour(n), 10, 20, 30, 20, 20});
+  return reply;
+}
+
+ChartReplyD ReplyD(int count) {
+  ChartReplyD reply;
+  for (int n = 0; n < count; ++n) reply.Items.push_back({Hour(n), 1, 2, 3, 4, 5, 6.0 + n});
+  reply.LatestResult = count;
+  return reply;
+}
+
+ChartReplyF ReplyF(int count) { return ChartReplyF{Points(count), Points(count)}; }
+
+RecentSeriesReply RecentReply(int count) {
+  return RecentSeriesReply{Points(count), Points(count), Points(count)};
+}
+
+}  // namespace velkaro::test
+
+namespace velkaro::test {
+
+std::size_t PointCount(const ChartReplyA& reply) { return reply.Items.size(); }
+std::size_t PointCount(const ChartReplyB& reply) { return reply.Items.size(); }
+std::size_t PointCount(const ChartReplyD& reply) { return reply.Items.size(); }
+std::size_t PointCount(const ChartReplyF& reply) { return reply.Series1.size(); }
+
+}  // namespace velkaro::test

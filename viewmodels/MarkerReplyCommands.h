@@ -1,0 +1,124 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/async/Task.h"
+#include "platform/core/Connection.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Error.h"
+#include "platform/core/TimeSpan.h"
+#include "platform/locator/Locator.h"
+#include "platform/locator/Logger.h"
+#include "platform/rx/Merge.h"
+#include "platform/rx/ObserveOn.h"
+#include "platform/rx/Property.h"
+#include "platform/rx/ReactiveCommand.h"
+#include "platform/rx/Schedulers.h"
+#include "platform/rx/Unit.h"
+#include "server/IServerApi.h"
+#include "server/IServerApiClientProvider.h"
+#include "server/QueryDateText.h"
+#include "util/SharedHelpers.h"
+#include "viewmodels/ChartCache.h"
+#include "viewmodels/MarkerTexts.h"
+
+namespace velkaro {
+
+// One source of the date markers of the period view models: a load that reads the chart cache
+// first and a refresh that asks the server for the period up to now and rewrites the entry. Both
+// give the reply, or null when there is nothing to ask for, and their replies reach the data
+// property on the main thread. Failures are logged and handed to the shared error handler.
+template <class TReply>
+class MarkerReplyCommands {
+ public:
+  using ReplyPtr = std::shared_ptr<const TReply>;
+  using Command = platform::rx::ReactiveCommand<platform::rx::Unit, ReplyPtr>;
+  using Call = std::function<platform::async::Task<TReply>(
+      std::shared_ptr<IServerApi>, std::optional<std::string>, std::optional<std::string>)>;
+
+  struct Request {
+    std::string CacheKey;
+    platform::core::TimeSpan Period;
+    // The server operation with the period's bounds as query texts.
+    Call Ask;
+  };
+  // Read on the executing thread when an execution starts; none when there is nothing to ask.
+  using RequestFn = std::function<std::optional<Request>()>;
+
+  MarkerReplyCommands(RequestFn loadRequest, RequestFn refreshRequest, MarkerTexts texts,
+                      std::shared_ptr<platform::locator::Logger> log,
+                      platform::rx::Property<ReplyPtr>& data)
+      : load_(Command::Create([request = std::move(loadRequest), texts, log] {
+          return LoadAsync(request(), texts, log);
+        })),
+        refresh_(Command::Create(
+            [request = std::move(refreshRequest)] { return RefreshAsync(request()); })) {
+    connections_.push_back(ReportErrors(*load_, log, texts.LoadError));
+    connections_.push_back(ReportErrors(*refresh_, log, texts.RefreshError));
+    connections_.push_back((platform::rx::Merge(refresh_->Results(), load_->Results()) |
+                            platform::rx::ObserveOn(platform::rx::Schedulers::MainThread()))
+                               .Subscribe([&data](const ReplyPtr& reply) { data.Set(reply); }));
+  }
+
+  const std::shared_ptr<Command>& Load() const { return load_; }
+  const std::shared_ptr<Command>& Refresh() const { return refresh_; }
+
+ private:
+  static platform::core::Connection ReportErrors(const Command& command,
+                                                 std::shared_ptr<platform::locator::Logger> log,
+                                                 std::string_view text) {
+    return command.Errors().Subscribe([log, text](std::exception_ptr error) {
+      log->Error(error, text);
+      SharedHelpers::HandleError(error);
+    });
+  }
+
+  static platform::async::Task<ReplyPtr> LoadAsync(std::optional<Request> request,
+                                                   MarkerTexts texts,
+                                                   std::shared_ptr<platform::locator::Logger> log) {
+    if (!request) co_return nullptr;
+    std::function<platform::async::Task<TReply>()> fetch = [request, texts, log] {
+      log->Info(texts.Fetch);
+      return FetchAsync(*request);
+    };
+    TReply reply = co_await ChartCache::Store().GetOrFetch<TReply>(
+        request->CacheKey, std::move(fetch), ChartCache::Expiry());
+    co_return std::make_shared<const TReply>(std::move(reply));
+  }
+
+  static platform::async::Task<ReplyPtr> RefreshAsync(std::optional<Request> request) {
+    if (!request) co_return nullptr;
+    TReply reply = co_await FetchAsync(*request).ResumeOffMain();
+    co_return std::make_shared<const TReply>(std::move(reply));
+  }
+
+  // Asks the server and files the reply under the key before handing it on.
+  static platform::async::Task<TReply> FetchAsync(Request request) {
+    const auto provider =
+        platform::locator::Locator::Current().GetService<IServerApiClientProvider>();
+    if (!provider) {
+      throw platform::core::InvalidOperationError("No server client provider is registered.");
+    }
+    const std::shared_ptr<IServerApi> api = co_await provider->GetClientAsync();
+    const auto to = platform::core::DateTime::UtcNow();
+    const auto from = to - request.Period;
+    TReply reply =
+        co_await request.Ask(api, QueryDateText(from), QueryDateText(to)).ResumeOffMain();
+    co_await ChartCache::Store()
+        .Insert(request.CacheKey, reply, ChartCache::Expiry())
+        .ResumeOffMain();
+    co_return reply;
+  }
+
+  std::shared_ptr<Command> load_;
+  std::shared_ptr<Command> refresh_;
+  std::vector<platform::core::Connection> connections_;
+};
+
+}  // namespace velkaro
