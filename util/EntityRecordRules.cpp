@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/core/DateTime.h"
 #include "platform/core/TimeSpan.h"
