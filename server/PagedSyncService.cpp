@@ -38,11 +38,14 @@ using ItemsOf = decltype(Envelope::Items);
 constexpr int64_t kReserveLimit =
     int64_t{PagedSyncService::MaxPages} * PagedSyncService::PageSize / 10;
 
+// Asks the client for one page.
+template <class Envelope>
+using PageRequest = std::function<Task<Envelope>(IServerApi&, int32_t)>;
+
 // The paging rule, for every envelope type.
 template <class Envelope>
-Task<ItemsOf<Envelope>> DownloadAllPages(
-    std::shared_ptr<IServerApi> client,
-    std::function<Task<Envelope>(IServerApi& api, int32_t page)> request, DownloadLog log) {
+Task<ItemsOf<Envelope>> DownloadAllPages(std::shared_ptr<IServerApi> client,
+                                         PageRequest<Envelope> request, DownloadLog log) {
   if (!client) throw platform::core::ArgumentMissingError("client");
   if (log.Bracketed) Log("Downloading the entities.");
   ItemsOf<Envelope> items;

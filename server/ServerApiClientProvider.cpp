@@ -34,16 +34,22 @@ void ServerApiClientProvider::OnEnvironmentChanged(const EnvironmentChangedArgs&
 platform::async::Task<std::shared_ptr<IServerApi>> ServerApiClientProvider::Build(
     std::shared_ptr<ServerApiClientProvider> self, uint64_t generation) {
   const std::string baseUrl = co_await EnvironmentBaseUrl(self->environment_).ResumeOffMain();
+  std::shared_ptr<IServerApi> client =
+      std::make_shared<ServerApiClientStub>(AuthenticatedClient(self->shellState_, baseUrl),
+                                            ApiHttpClient::Builder(ServerApiOperations()));
+  self->client_.Offer(generation, client);
+  co_return client;
+}
+
+std::shared_ptr<platform::net::HttpClient> ServerApiClientProvider::AuthenticatedClient(
+    const std::shared_ptr<IShellStateService>& shellState, const std::string& baseUrl) {
   auto handler = std::make_shared<AuthenticatedMessageHandler>(
-      [shellState = self->shellState_] { return shellState->GetAccessTokenAsync(); },
-      [shellState = self->shellState_] { return shellState->ClearTokenAsync(); });
+      [shellState] { return shellState->GetAccessTokenAsync(); },
+      [shellState] { return shellState->ClearTokenAsync(); });
   auto http = ApiHttpClient::Make(std::move(handler), baseUrl);
   http->DefaultRequestHeaders().Add("Connection", ConnectionOption);
   http->DefaultRequestHeaders().SetConnectionClose(false);
-  std::shared_ptr<IServerApi> client = std::make_shared<ServerApiClientStub>(
-      std::move(http), ApiHttpClient::Builder(ServerApiOperations()));
-  self->client_.Offer(generation, client);
-  co_return client;
+  return http;
 }
 
 }  // namespace velkaro

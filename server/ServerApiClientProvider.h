@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/core/Connection.h"
 #include "server/CachedClient.h"
@@ -29,6 +30,9 @@ class ServerApiClientProvider final : public IServerApiClientProvider,
  private:
   static platform::async::Task<std::shared_ptr<IServerApi>> Build(
       std::shared_ptr<ServerApiClientProvider> self, uint64_t generation);
+  // Every request with the token of the moment; a refused token is cleared.
+  static std::shared_ptr<platform::net::HttpClient> AuthenticatedClient(
+      const std::shared_ptr<IShellStateService>& shellState, const std::string& baseUrl);
 
   std::shared_ptr<IShellStateService> shellState_;
   CachedClient<IServerApi> client_;
