@@ -11,6 +11,7 @@
 #include "viewmodels/EntityListViewModelD.h"
 #include "viewmodels/EntityListViewModelE.h"
 #include "viewmodels/EntityListViewModelF.h"
+#include "viewmodels/RecentPeriodViewModel.h"
 
 namespace velkaro::test {
 namespace {
@@ -56,7 +57,7 @@ const auto SetSubject = [](auto& model, int32_t number) { model.Subject.Set(Make
 
 std::vector<ChartMember> ChartMembers() {
   return {
-      {"A", "Operation26", 2, false,
+      {"A", "Operation26", 2, false, false,
        [](FakeServerApi& api, std::shared_ptr<ScriptedAnswers> answers) {
          ScriptChart<ChartReplyA, Text>(api, "Operation26", answers, ReplyA);
        },
@@ -69,7 +70,7 @@ std::vector<ChartMember> ChartMembers() {
                return model.Chart()->Series()[0]->Points().size();
              });
        }},
-      {"B", "Operation14", 1, true,
+      {"B", "Operation14", 1, true, false,
        [](FakeServerApi& api, std::shared_ptr<ScriptedAnswers> answers) {
          ScriptChart<ChartReplyB, int32_t>(api, "Operation14", answers, ReplyB);
        },
@@ -79,7 +80,7 @@ std::vector<ChartMember> ChartMembers() {
                             return model.Chart()->Columns()[0]->Items().size();
                           });
        }},
-      {"C", "Operation15", 1, true,
+      {"C", "Operation15", 1, true, false,
        [](FakeServerApi& api, std::shared_ptr<ScriptedAnswers> answers) {
          ScriptChart<ChartReplyB, int32_t>(api, "Operation15", answers, ReplyB);
        },
@@ -89,7 +90,7 @@ std::vector<ChartMember> ChartMembers() {
                             return model.Chart()->Columns()[0]->Items().size();
                           });
        }},
-      {"D", "Operation21", 1, true,
+      {"D", "Operation21", 1, true, false,
        [](FakeServerApi& api, std::shared_ptr<ScriptedAnswers> answers) {
          ScriptChart<ChartReplyD, int64_t>(api, "Operation21", answers, ReplyD);
          ScriptSubjectMarkers(api);
@@ -100,7 +101,7 @@ std::vector<ChartMember> ChartMembers() {
                             return model.Chart()->Series()[0]->Points().size();
                           });
        }},
-      {"E", "Operation22", 1, true,
+      {"E", "Operation22", 1, true, false,
        [](FakeServerApi& api, std::shared_ptr<ScriptedAnswers> answers) {
          ScriptChart<ChartReplyD, int64_t>(api, "Operation22", answers, ReplyD);
          ScriptSubjectMarkers(api);
@@ -111,7 +112,7 @@ std::vector<ChartMember> ChartMembers() {
                             return model.Chart()->Series()[0]->Points().size();
                           });
        }},
-      {"F", "Operation11", 1, true,
+      {"F", "Operation11", 1, true, false,
        [](FakeServerApi& api, std::shared_ptr<ScriptedAnswers> answers) {
          ScriptChart<ChartReplyF, int32_t>(api, "Operation11", answers, ReplyF);
          ScriptEntityMarkers(api);
@@ -120,6 +121,17 @@ std::vector<ChartMember> ChartMembers() {
          return MakeProbe(EntityListViewModelF::Create(EntityOf(number)), SetEntity,
                           [](const EntityListViewModelF& model) {
                             return model.Chart()->FirstSeries()->Points().size();
+                          });
+       }},
+      {"recent period", "Operation12", 1, true, true,
+       [](FakeServerApi& api, std::shared_ptr<ScriptedAnswers> answers) {
+         ScriptChart<RecentSeriesReply, int32_t>(api, "Operation12", answers, RecentReply);
+         ScriptEntityMarkers(api);
+       },
+       [](std::optional<int32_t> number) {
+         return MakeProbe(RecentPeriodViewModel::Create(EntityOf(number)), SetEntity,
+                          [](const RecentPeriodViewModel& model) {
+                            return model.Chart()->Series(0)->Points().size();
                           });
        }},
   };

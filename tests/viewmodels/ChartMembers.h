@@ -22,6 +22,8 @@ struct ChartMember {
   int LoadsAtStart;
   // Whether it waits for an entity or subject before it loads.
   bool NeedsRecord;
+  // Whether a failure leaves the empty result in Data rather than the last one.
+  bool EmptiesOnFailure;
   // Answers the chart operation from the answers and the markers' operations with empty replies.
   std::function<void(testing::FakeServerApi&, std::shared_ptr<ScriptedAnswers>)> Script;
   // Made for the entity or subject of that number, or for none.

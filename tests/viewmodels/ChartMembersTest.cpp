@@ -47,7 +47,7 @@ TEST_F(ChartMembersTest, WithoutARecordNothingIsAskedAndARefreshFailsBeforeAnyRe
     probe->Refresh()->Execute({});
     Settle(*probe);
     EXPECT_EQ(api->Calls().size(), callsBefore);
-    EXPECT_EQ(probe->Data(), nullptr);
+    EXPECT_EQ(probe->Data() != nullptr, member.EmptiesOnFailure);
     const auto errors = ErrorLines();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].Text, RefreshErrorText);
@@ -90,7 +90,7 @@ TEST_F(ChartMembersTest, ACacheHitAsksNothingWhileARefreshAlwaysAsksAndReplacesT
   }
 }
 
-TEST_F(ChartMembersTest, AFailedRefreshKeepsDataAndTheCacheEntryAndIsReportedOnce) {
+TEST_F(ChartMembersTest, AFailedRefreshKeepsTheCacheEntryAndIsReportedOnce) {
   for (const ChartMember& member : ChartMembers()) {
     SCOPED_TRACE(member.Name);
     const auto answers = Script(member);
@@ -107,8 +107,8 @@ TEST_F(ChartMembersTest, AFailedRefreshKeepsDataAndTheCacheEntryAndIsReportedOnc
     probe->Refresh()->Execute({});
     Settle(*probe);
     EXPECT_EQ(Calls(member), asked + 1);
-    EXPECT_EQ(probe->Data(), data);
-    EXPECT_EQ(probe->DrawnPoints(), 0u) << "the chart stays cleared";
+    EXPECT_EQ(probe->Data() == data, !member.EmptiesOnFailure);
+    EXPECT_EQ(probe->DrawnPoints(), 0u) << "the chart stays cleared, or shows the empty result";
     EXPECT_EQ(probe->CachedPoints(), 2u);
     const auto errors = ErrorLines();
     ASSERT_EQ(errors.size(), 1u);

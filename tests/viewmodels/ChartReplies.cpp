@@ -15,9 +15,10 @@ DateTime Hour(int n) {
   return DateTime(2024, 3, 1, 0, 0, 0, 0, DateTimeKind::Utc) + TimeSpan::FromHours(n);
 }
 
-std::vector<TimePoint> Points(int count) {
+std::vector<TimePoint> Points(int count, TimeSpan apart) {
   std::vector<TimePoint> points;
-  for (int n = 0; n < count; ++n) points.push_back({Hour(n), 20.0 + n});
+  for (int n = 0; n < count; ++n)
+    points.push_back({Hour(0) + TimeSpan(apart.Ticks() * n), 20.0 + n});
   return points;
 }
 
@@ -42,10 +43,15 @@ ChartReplyD ReplyD(int count) {
   return reply;
 }
 
-ChartReplyF ReplyF(int count) { return ChartReplyF{Points(count), Points(count)}; }
+ChartReplyF ReplyF(int count) {
+  const TimeSpan hour = TimeSpan::FromHours(1);
+  return ChartReplyF{Points(count, hour), Points(count, hour)};
+}
 
 RecentSeriesReply RecentReply(int count) {
-  return RecentSeriesReply{Points(count), Points(count), Points(count)};
+  // A day apart, so the four-hour buckets keep every point.
+  const TimeSpan day = TimeSpan::FromDays(1);
+  return RecentSeriesReply{Points(count, day), Points(count, day), Points(count, day)};
 }
 
 }  // namespace velkaro::test
@@ -56,5 +62,6 @@ std::size_t PointCount(const ChartReplyA& reply) { return reply.Items.size(); }
 std::size_t PointCount(const ChartReplyB& reply) { return reply.Items.size(); }
 std::size_t PointCount(const ChartReplyD& reply) { return reply.Items.size(); }
 std::size_t PointCount(const ChartReplyF& reply) { return reply.Series1.size(); }
+std::size_t PointCount(const RecentPeriodData& data) { return data.FirstSeries.size(); }
 
 }  // namespace velkaro::test

@@ -10,10 +10,11 @@
 #include "server/records/ChartReplyF.h"
 #include "server/records/RecentSeriesReply.h"
 #include "tests/viewmodels/ScriptedAnswers.h"
+#include "viewmodels/RecentPeriodData.h"
 
 namespace velkaro::test {
 
-// Replies of the chart operations with that many points in every list, an hour apart.
+// Replies of the chart operations with that many points in every list.
 ChartReplyA ReplyA(int count);
 ChartReplyB ReplyB(int count);
 ChartReplyD ReplyD(int count);
@@ -25,6 +26,7 @@ std::size_t PointCount(const ChartReplyA& reply);
 std::size_t PointCount(const ChartReplyB& reply);
 std::size_t PointCount(const ChartReplyD& reply);
 std::size_t PointCount(const ChartReplyF& reply);
+std::size_t PointCount(const RecentPeriodData& data);
 
 // The reply of the size the next scripted answer gives, once it is given.
 template <class Reply>
