@@ -18,6 +18,7 @@
 #include "platform/rx/NotifyingObject.h"
 #include "platform/rx/ObservableFactories.h"
 #include "platform/rx/Property.h"
+#include "platform/rx/Skip.h"
 #include "platform/rx/Subject.h"
 
 namespace platform::rx {
@@ -100,6 +101,23 @@ TEST(ObservableTest, MapAndFilterCompose) {
                                return std::to_string(v * 10);
                              })).Subscribe([&](const std::string& v) { seen.push_back(v); });
   EXPECT_EQ(seen, (std::vector<std::string>{"20", "40"}));
+}
+
+TEST(ObservableTest, SkipLeavesOutTheFirstValuesOfEachSubscription) {
+  const auto source = FromRange(std::vector<int>{1, 2, 3});
+  const std::vector<std::pair<std::size_t, std::vector<int>>> cases = {
+      {0, {1, 2, 3}}, {2, {3}}, {5, {}}};
+  for (const auto& [count, expected] : cases) {
+    for (int subscription = 0; subscription < 2; ++subscription) {
+      std::vector<int> seen;
+      bool completed = false;
+      const auto connection =
+          (source | Skip(count))
+              .Subscribe([&](int v) { seen.push_back(v); }, {}, [&] { completed = true; });
+      EXPECT_EQ(seen, expected);
+      EXPECT_TRUE(completed);
+    }
+  }
 }
 
 TEST(ObservableTest, ThrowingSelectorEndsTheStreamWithItsFailure) {
