@@ -57,7 +57,7 @@ const auto SetSubject = [](auto& model, int32_t number) { model.Subject.Set(Make
 
 std::vector<ChartMember> ChartMembers() {
   return {
-      {"A", "Operation26", 2, false, false,
+      {"A", "Operation26", 2, false, false, false,
        [](FakeServerApi& api, std::shared_ptr<ScriptedAnswers> answers) {
          ScriptChart<ChartReplyA, Text>(api, "Operation26", answers, ReplyA);
        },
@@ -70,7 +70,7 @@ std::vector<ChartMember> ChartMembers() {
                return model.Chart()->Series()[0]->Points().size();
              });
        }},
-      {"B", "Operation14", 1, true, false,
+      {"B", "Operation14", 1, true, false, false,
        [](FakeServerApi& api, std::shared_ptr<ScriptedAnswers> answers) {
          ScriptChart<ChartReplyB, int32_t>(api, "Operation14", answers, ReplyB);
        },
@@ -80,7 +80,7 @@ std::vector<ChartMember> ChartMembers() {
                             return model.Chart()->Columns()[0]->Items().size();
                           });
        }},
-      {"C", "Operation15", 1, true, false,
+      {"C", "Operation15", 1, true, false, false,
        [](FakeServerApi& api, std::shared_ptr<ScriptedAnswers> answers) {
          ScriptChart<ChartReplyB, int32_t>(api, "Operation15", answers, ReplyB);
        },
@@ -90,7 +90,7 @@ std::vector<ChartMember> ChartMembers() {
                             return model.Chart()->Columns()[0]->Items().size();
                           });
        }},
-      {"D", "Operation21", 1, true, false,
+      {"D", "Operation21", 1, true, false, true,
        [](FakeServerApi& api, std::shared_ptr<ScriptedAnswers> answers) {
          ScriptChart<ChartReplyD, int64_t>(api, "Operation21", answers, ReplyD);
          ScriptSubjectMarkers(api);
@@ -101,7 +101,7 @@ std::vector<ChartMember> ChartMembers() {
                             return model.Chart()->Series()[0]->Points().size();
                           });
        }},
-      {"E", "Operation22", 1, true, false,
+      {"E", "Operation22", 1, true, false, true,
        [](FakeServerApi& api, std::shared_ptr<ScriptedAnswers> answers) {
          ScriptChart<ChartReplyD, int64_t>(api, "Operation22", answers, ReplyD);
          ScriptSubjectMarkers(api);
@@ -112,7 +112,7 @@ std::vector<ChartMember> ChartMembers() {
                             return model.Chart()->Series()[0]->Points().size();
                           });
        }},
-      {"F", "Operation11", 1, true, false,
+      {"F", "Operation11", 1, true, false, false,
        [](FakeServerApi& api, std::shared_ptr<ScriptedAnswers> answers) {
          ScriptChart<ChartReplyF, int32_t>(api, "Operation11", answers, ReplyF);
          ScriptEntityMarkers(api);
@@ -123,7 +123,7 @@ std::vector<ChartMember> ChartMembers() {
                             return model.Chart()->FirstSeries()->Points().size();
                           });
        }},
-      {"recent period", "Operation12", 1, true, true,
+      {"recent period", "Operation12", 1, true, true, false,
        [](FakeServerApi& api, std::shared_ptr<ScriptedAnswers> answers) {
          ScriptChart<RecentSeriesReply, int32_t>(api, "Operation12", answers, RecentReply);
          ScriptEntityMarkers(api);

@@ -24,6 +24,8 @@ struct ChartMember {
   bool NeedsRecord;
   // Whether a failure leaves the empty result in Data rather than the last one.
   bool EmptiesOnFailure;
+  // Whether its record is a subject rather than an entity.
+  bool OfSubject;
   // Answers the chart operation from the answers and the markers' operations with empty replies.
   std::function<void(testing::FakeServerApi&, std::shared_ptr<ScriptedAnswers>)> Script;
   // Made for the entity or subject of that number, or for none.
