@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/async/MainLoop.h"
+#include "platform/async/UnhandledError.h"
+#include "platform/cache/CacheOperation.h"
 #include "tests/viewmodels/ChartMembers.h"
 #include "tests/viewmodels/ViewModelFixture.h"
+#include "viewmodels/ChartCache.h"
 #include "viewmodels/ChartViewModel.h"
 
 namespace velkaro::test {
@@ -169,6 +174,31 @@ TEST_F(ChartMembersTest, AViewModelDroppedWhileItsReplyIsOutstandingLeavesTheEnt
     EXPECT_EQ(next->DrawnPoints(), 5u);
     EXPECT_TRUE(ErrorLines().empty());
   }
+}
+
+TEST_F(ChartMembersTest, TheRefreshsUnawaitedCacheWriteReportsItsFailure) {
+  const ChartMember& member = ChartMembers()[1];
+  ASSERT_STREQ(member.Name, "B");
+  Script(member)->ReplyWith(3);
+  std::mutex mutex;
+  std::vector<std::string> reported;
+  const auto watch = platform::async::UnhandledError().Subscribe(
+      [&](const platform::async::UnhandledErrorArgs& args) {
+        std::lock_guard lock(mutex);
+        reported.push_back(args.Sender);
+      });
+  const auto probe = member.Make(UniqueNumber());
+  Settle(*probe);
+  ChartCache::Store().FailNext(platform::cache::CacheOperation::Insert);
+  probe->Refresh()->Execute({});
+  Settle(*probe);
+  RunUntil([&] {
+    std::lock_guard lock(mutex);
+    return !reported.empty();
+  });
+  EXPECT_EQ(reported, std::vector<std::string>{"chart cache write of " + *probe->CacheKey()});
+  EXPECT_EQ(probe->DrawnPoints(), 3u) << "the refresh itself succeeded";
+  EXPECT_TRUE(ErrorLines().empty());
 }
 
 }  // namespace
