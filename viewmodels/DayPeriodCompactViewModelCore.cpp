@@ -19,7 +19,9 @@ constexpr std::string_view EntriesKeyPrefix = "SubjectEntries";
 
 DayPeriodCompactViewModelCore::DayPeriodCompactViewModelCore(
     platform::core::TimeSpan period, std::shared_ptr<MarkerChartBuilderBase> chart)
-    : period_(period), chart_(std::move(chart)) {}
+    : period_(period), chart_(std::move(chart)) {
+  DefineProperty<std::shared_ptr<MarkerChartBuilderBase>>("Chart", [this] { return chart_; });
+}
 
 std::optional<std::string> DayPeriodCompactViewModelCore::EntriesCacheKey() const {
   const SubjectPtr subject = Subject.Get();

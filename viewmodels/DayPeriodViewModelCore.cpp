@@ -34,7 +34,10 @@ std::optional<decltype(Reply::Items)> ItemsOf(const std::shared_ptr<const Reply>
 
 DayPeriodViewModelCore::DayPeriodViewModelCore(
     platform::core::TimeSpan period, std::shared_ptr<TwoSourceMarkerChartBuilderBase> chart)
-    : period_(period), chart_(std::move(chart)) {}
+    : period_(period), chart_(std::move(chart)) {
+  DefineProperty<std::shared_ptr<TwoSourceMarkerChartBuilderBase>>("Chart",
+                                                                   [this] { return chart_; });
+}
 
 std::optional<std::string> DayPeriodViewModelCore::EventsCacheKey() const {
   const EntityPtr entity = Entity.Get();

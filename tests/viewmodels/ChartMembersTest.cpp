@@ -13,13 +13,14 @@
 #include "tests/viewmodels/ViewModelFixture.h"
 #include "viewmodels/ChartCache.h"
 #include "viewmodels/ChartViewModel.h"
+#include "viewmodels/EntityListViewModelB.h"
 
 namespace velkaro::test {
 namespace {
 
 using platform::async::MainLoop;
 
-constexpr std::string_view RefreshErrorText = ChartViewModel<int>::RefreshErrorText;
+constexpr std::string_view RefreshErrorText = EntityListViewModelB::RefreshErrorText;
 
 class ChartMembersTest : public ViewModelFixture {
  protected:
