@@ -124,8 +124,6 @@ class ChartViewModel : public TBase {
     connections_.push_back(values | platform::rx::InvokeCommandLatest(load_, platform::rx::Unit{}));
   }
 
-  const std::shared_ptr<platform::locator::Logger>& Log() const { return log_; }
-
  private:
   static constexpr bool HasMarkers = std::is_base_of_v<DayPeriodViewModelCore, TBase> ||
                                      std::is_base_of_v<DayPeriodCompactViewModelCore, TBase>;

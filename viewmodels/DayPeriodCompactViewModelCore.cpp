@@ -15,6 +15,11 @@ namespace {
 
 constexpr std::string_view EntriesKeyPrefix = "SubjectEntries";
 
+// The prefix, the whole days of the period, the separator and the subject's id.
+std::string KeyOf(platform::core::TimeSpan period, int64_t id) {
+  return fmt::format("{}{}{}{}", EntriesKeyPrefix, period.Days(), ChartCache::KeySeparator, id);
+}
+
 }  // namespace
 
 DayPeriodCompactViewModelCore::DayPeriodCompactViewModelCore(
@@ -26,8 +31,7 @@ DayPeriodCompactViewModelCore::DayPeriodCompactViewModelCore(
 std::optional<std::string> DayPeriodCompactViewModelCore::EntriesCacheKey() const {
   const SubjectPtr subject = Subject.Get();
   if (!subject) return std::nullopt;
-  return fmt::format("{}{}{}{}", EntriesKeyPrefix, period_.Days(), ChartCache::KeySeparator,
-                     subject->Number64);
+  return KeyOf(period_, subject->Number64);
 }
 
 void DayPeriodCompactViewModelCore::ConnectMarkers(
@@ -39,7 +43,7 @@ void DayPeriodCompactViewModelCore::ConnectMarkers(
     const SubjectPtr subject = alive->Subject.Get();
     if (!subject) return std::nullopt;
     return MarkerReplyCommands<EntriesReply>::Request{
-        *alive->EntriesCacheKey(), alive->period_,
+        KeyOf(alive->period_, subject->Number64), alive->period_,
         [id = subject->Number64](std::shared_ptr<IServerApi> api, std::optional<std::string> from,
                                  std::optional<std::string> to) {
           return api->Operation25(id, std::move(from), std::move(to));

@@ -24,6 +24,11 @@ constexpr MarkerTexts EventTexts{
 constexpr std::string_view LoadMarkersErrorText = "The date markers could not be loaded.";
 constexpr std::string_view RefreshMarkersErrorText = "The date markers could not be refreshed.";
 
+// The prefix, the whole days of the period, the separator and the number.
+std::string KeyOf(std::string_view prefix, platform::core::TimeSpan period, int64_t number) {
+  return fmt::format("{}{}{}{}", prefix, period.Days(), ChartCache::KeySeparator, number);
+}
+
 template <class Reply>
 std::optional<decltype(Reply::Items)> ItemsOf(const std::shared_ptr<const Reply>& reply) {
   if (!reply) return std::nullopt;
@@ -42,15 +47,13 @@ DayPeriodViewModelCore::DayPeriodViewModelCore(
 std::optional<std::string> DayPeriodViewModelCore::EventsCacheKey() const {
   const EntityPtr entity = Entity.Get();
   if (!entity) return std::nullopt;
-  return fmt::format("{}{}{}{}", EventsKeyPrefix, period_.Days(), ChartCache::KeySeparator,
-                     entity->Number1);
+  return KeyOf(EventsKeyPrefix, period_, entity->Number1);
 }
 
 std::optional<std::string> DayPeriodViewModelCore::EntriesCacheKey() const {
   const EntityPtr entity = Entity.Get();
   if (!entity) return std::nullopt;
-  return fmt::format("{}{}{}{}", EntriesKeyPrefix, period_.Days(), ChartCache::KeySeparator,
-                     entity->Number1);
+  return KeyOf(EntriesKeyPrefix, period_, entity->Number1);
 }
 
 void DayPeriodViewModelCore::ConnectMarkers(const std::shared_ptr<DayPeriodViewModelCore>& self) {
@@ -63,7 +66,7 @@ void DayPeriodViewModelCore::ConnectMarkers(const std::shared_ptr<DayPeriodViewM
     const EntityPtr entity = alive->Entity.Get();
     if (!entity) return std::nullopt;
     return MarkerReplyCommands<EventsReply>::Request{
-        *alive->EventsCacheKey(), alive->period_,
+        KeyOf(EventsKeyPrefix, alive->period_, entity->Number1), alive->period_,
         [number = int64_t{entity->Number1}](std::shared_ptr<IServerApi> api,
                                             std::optional<std::string> from,
                                             std::optional<std::string> to) {
@@ -78,7 +81,7 @@ void DayPeriodViewModelCore::ConnectMarkers(const std::shared_ptr<DayPeriodViewM
     const EntityPtr entity = alive->Entity.Get();
     if (!entity || (needsSubject && !entity->SubjectId)) return std::nullopt;
     return MarkerReplyCommands<EntriesReply>::Request{
-        *alive->EntriesCacheKey(), alive->period_,
+        KeyOf(EntriesKeyPrefix, alive->period_, entity->Number1), alive->period_,
         [number = int64_t{entity->Number1}](std::shared_ptr<IServerApi> api,
                                             std::optional<std::string> from,
                                             std::optional<std::string> to) {
