@@ -216,10 +216,12 @@ Task<> ShellStateService::Core::SignIn(std::shared_ptr<Core> self,
     failure = std::current_exception();
   }
   if (failure) {
+    // Forgotten first, so no request goes out with them while the entries go, whatever the
+    // store does.
+    self->SetCredentials(std::nullopt, std::nullopt, false);
     co_await SecureStore().Invalidate(std::string(TokenEntry)).ResumeOffMain();
     co_await SecureStore().Invalidate(std::string(UserNameEntry)).ResumeOffMain();
     co_await SecureStore().Invalidate(std::string(PasswordEntry)).ResumeOffMain();
-    self->SetCredentials(std::nullopt, std::nullopt, false);
     throw platform::core::Error(kSignInFailed, failure);
   }
   self->EndSettling();
@@ -285,7 +287,6 @@ Task<> ShellStateService::Core::StartWorkspace(std::shared_ptr<Core> self,
   }
   Log()->Info(fmt::format("Starting the workspace {}.", workspace.DisplayName.value_or("")));
   self->SetWorkspace(workspace, true);
-  std::exception_ptr failure;
   try {
     co_await SecureStore().Insert(std::string(WorkspaceEntry), workspace).ResumeOffMain();
     co_await ClearToken(self).ResumeOffMain();
@@ -293,6 +294,7 @@ Task<> ShellStateService::Core::StartWorkspace(std::shared_ptr<Core> self,
     self->EndSettling();
     throw;
   }
+  std::exception_ptr failure;
   try {
     co_await Token(self, false).ResumeOffMain();
   } catch (...) {
