@@ -178,7 +178,7 @@ TEST_F(ChartMembersTest, AViewModelDroppedWhileItsReplyIsOutstandingLeavesTheEnt
 }
 
 TEST_F(ChartMembersTest, TheRefreshsUnawaitedCacheWriteReportsItsFailure) {
-  const ChartMember& member = ChartMembers()[1];
+  const ChartMember member = ChartMembers()[1];
   ASSERT_STREQ(member.Name, "B");
   Script(member)->ReplyWith(3);
   std::mutex mutex;

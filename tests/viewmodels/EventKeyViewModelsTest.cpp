@@ -159,6 +159,7 @@ TEST_F(EventKeyViewModelsTest, EachOutcomeOfBothClasses) {
       const size_t callsBefore = api->Calls().size();
       failure = outcome.Failure ? outcome.Failure() : nullptr;
       model->SubmitCommand()->Execute({});
+      RunUntil([&] { return succeeded.size() >= 3; });
       Settle({model->SubmitCommand()});
 
       EXPECT_EQ(succeeded,

@@ -19,6 +19,8 @@ using platform::locator::Locator;
 namespace {
 
 constexpr auto SettleLimit = std::chrono::seconds(20);
+// The checks, a millisecond apart, that must find the main loop idle and the commands done.
+constexpr int QuietChecks = 10;
 
 // A line of the shared error handler rather than of a view model.
 bool IsHandledError(const platform::locator::LogRecord& record) {
@@ -49,7 +51,15 @@ void ViewModelFixture::Settle(
     }
     return false;
   };
-  RunUntil([&] { return MainLoop::Instance().RunUntilIdle() == 0 && !busy(); });
+  // An execution's end is posted to the main loop just after it stops counting as running, and
+  // on a busy machine that thread may pause in between: the loop must be seen idle with the
+  // commands done for some milliseconds in a row.
+  int quiet = 0;
+  RunUntil([&] {
+    const bool done = !busy();
+    quiet = MainLoop::Instance().RunUntilIdle() == 0 && done ? quiet + 1 : 0;
+    return quiet == QuietChecks;
+  });
 }
 
 void ViewModelFixture::RunUntil(const std::function<bool()>& condition) {

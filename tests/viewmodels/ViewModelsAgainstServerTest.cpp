@@ -41,6 +41,9 @@ using platform::async::MainLoop;
 using platform::locator::Locator;
 using platform::net::testing::Reply;
 
+// The checks, a millisecond apart, that must find the main loop idle and the commands done.
+constexpr int QuietChecks = 10;
+
 void Settle(std::initializer_list<std::shared_ptr<platform::rx::ICommand>> commands) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   const auto busy = [&] {
@@ -49,7 +52,12 @@ void Settle(std::initializer_list<std::shared_ptr<platform::rx::ICommand>> comma
     }
     return false;
   };
-  while (MainLoop::Instance().RunUntilIdle() > 0 || busy()) {
+  // An execution's end is posted to the main loop just after it stops counting as running, and
+  // on a busy machine that thread may pause in between: the loop must be seen idle with the
+  // commands done for some milliseconds in a row.
+  for (int quiet = 0; quiet < QuietChecks;) {
+    const bool done = !busy();
+    quiet = MainLoop::Instance().RunUntilIdle() == 0 && done ? quiet + 1 : 0;
     ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the view model did not settle";
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -113,6 +121,11 @@ TEST_F(ViewModelsAgainstServerTest, AnUnreadableReplyFailsTheRefreshAndChangesNo
                              Reply::Json(R"({"Items": [{"Time": )"));
   model->RefreshCommand()->Execute({});
   Settle({model->LoadCommand(), model->RefreshCommand()});
+  for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       Errors().size() < 2 && std::chrono::steady_clock::now() < deadline;) {
+    MainLoop::Instance().RunUntilIdle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   EXPECT_EQ(model->Data.Get(), data);
   const auto errors = Errors();
   ASSERT_EQ(errors.size(), 2u) << "the command's line and the shared handler's";
