@@ -51,6 +51,8 @@ class DevServer {
   std::vector<std::vector<CounterRecord>> CounterUploads() const;
   std::vector<std::vector<DataRecord08>> RecordUploads() const;
   std::map<std::string, CoreRecord> Registrations() const;
+  // Forgets the registration; false when there was none.
+  bool DropRegistration(const std::string& id);
   std::vector<Acknowledgement> Acknowledgements() const;
   // The server under it, whose scripted replies go before every route.
   platform::net::testing::LoopbackServer& Loopback() { return *server_; }
