@@ -299,7 +299,8 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
     try {
       std::rethrow_exception(failure);
     } catch (const platform::net::ApiError& error) {
-      Log()->Info(fmt::format("The server refused the registration: {}", error.Content()));
+      Log()->Info(fmt::format("The server refused the registration with {}: {}", error.StatusCode(),
+                              error.Content()));
     } catch (...) {
     }
     Log()->Error(failure, "Registering for notifications failed");
