@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/async/AsyncSemaphore.h"
+#include "platform/async/SemaphoreGuard.h"
 #include "platform/core/Enum.h"
 #include "platform/core/Error.h"
 #include "platform/json/JsonError.h"
@@ -33,18 +34,6 @@ std::shared_ptr<platform::locator::Logger> Log() {
 bool IsEmpty(const std::optional<std::string>& text) { return !text || text->empty(); }
 
 bool IsNotFound(const platform::net::ApiError& error) { return error.StatusCode() == 404; }
-
-// Releases a held semaphore when the scope ends, however it ends.
-class Held {
- public:
-  explicit Held(AsyncSemaphore& semaphore) : semaphore_(semaphore) {}
-  ~Held() { semaphore_.Release(); }
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-
- private:
-  AsyncSemaphore& semaphore_;
-};
 
 // The record the earlier settings describe, with the choices of a new record.
 CoreRecord FromLegacy(const ILegacyNotificationSettings& legacy) {
@@ -155,7 +144,7 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
   Task<CoreRecord> GetSettings() {
     const auto self = shared_from_this();
     co_await StorageLock.WaitAsync().ResumeOffMain();
-    const Held held(StorageLock);
+    const platform::async::SemaphoreGuard held(StorageLock);
     std::optional<CoreRecord> record = co_await ReadStored().ResumeOffMain();
     if (!record && LegacySettings->HasSettings()) record = FromLegacy(*LegacySettings);
     if (record && !record->SubjectIds) record->SubjectIds.emplace();
@@ -216,7 +205,7 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
     record = co_await ApplyRights(std::move(record)).ResumeOffMain();
     {
       co_await StorageLock.WaitAsync().ResumeOffMain();
-      const Held held(StorageLock);
+      const platform::async::SemaphoreGuard held(StorageLock);
       if (!skipRegister) {
         // A caller may have read the record before the registration stored the server's id.
         if (IsEmpty(record.TextOne)) {
@@ -244,7 +233,7 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
     const auto self = shared_from_this();
     registered = co_await ApplyRights(std::move(registered)).ResumeOffMain();
     co_await StorageLock.WaitAsync().ResumeOffMain();
-    const Held held(StorageLock);
+    const platform::async::SemaphoreGuard held(StorageLock);
     if (Changes.load() != seenChanges) {
       if (auto newer = co_await ReadStored().ResumeOffMain()) {
         newer->TextOne = registered.TextOne;
