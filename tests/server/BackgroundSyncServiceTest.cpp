@@ -9,12 +9,18 @@
 
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/async/ThreadPool.h"
+#include "platform/async/Wait.h"
 #include "platform/core/Error.h"
 #include "platform/ios/app/Connectivity.h"
 #include "platform/locator/Locator.h"
 #include "platform/telemetry/MemoryRecorder.h"
 #include "platform/telemetry/Telemetry.h"
+#include "server/AsyncOperationsService.h"
+#include "server/BackgroundBenchmarkService.h"
 #include "server/BackgroundWorkService.h"
+#include "server/PersistedFlagSettings.h"
+#include "tests/server/DeviceStores.h"
+#include "tests/server/RegistrationDoubles.h"
 #include "tests/server/SyncFixture.h"
 
 namespace velkaro::test {
@@ -147,6 +153,33 @@ TEST_F(BackgroundSyncServiceTest, ARegainedConnectionAfterAStaleRunSynchronisesO
   EXPECT_EQ(finishedRuns, 1);
   // The changes since the stored date, downloaded once.
   EXPECT_EQ(Count("Operation05"), 1);
+}
+
+TEST_F(BackgroundSyncServiceTest, TheMainThreadBlockedOnTheWorkOfAllThreeServicesGetsItBack) {
+  OpenWorkspace();
+  RegisterCoordinator();
+  DeviceStores stores({std::string(AsyncOperationsService::RegistrationEntry),
+                       std::string(BackgroundBenchmarkService::DurationsEntry),
+                       std::string(BackgroundBenchmarkService::LastRunEntry)});
+  CoreRecord record;
+  record.TextTwo = "token-1";
+  record.TextThree = "apns";
+  platform::async::Wait(
+      stores.Store->SetAsync(std::string(AsyncOperationsService::RegistrationEntry), record));
+  const auto sink = std::make_shared<RecordingSink>();
+  const auto registration = std::make_shared<AsyncOperationsService>(
+      std::make_shared<PersistedFlagSettings>(), service, contextService, work, clients, sink,
+      stores.Store, std::make_shared<FixedNotificationOptions>(),
+      std::make_shared<RecordingTelemetry>());
+  const auto benchmark = std::make_shared<BackgroundBenchmarkService>(stores.Store, work);
+
+  // As the background fetch does: on the main thread, which nothing pumps meanwhile.
+  platform::async::Wait(work->RunAsync());
+  EXPECT_EQ(finishedRuns, 1);
+  EXPECT_EQ(benchmark->Durations().size(), 1u);
+  // The registration's part runs on without the raiser waiting for it.
+  ASSERT_TRUE(sink->WaitFor(1));
+  EXPECT_EQ(server->Registrations().size(), 1u);
 }
 
 }  // namespace
