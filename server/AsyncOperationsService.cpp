@@ -35,6 +35,18 @@ bool IsEmpty(const std::optional<std::string>& text) { return !text || text->emp
 
 bool IsNotFound(const platform::net::ApiError& error) { return error.StatusCode() == 404; }
 
+// The server's answer, when the failure is a refusal of the server.
+void LogRefusal(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const platform::net::ApiError& error) {
+    Log()->Info(fmt::format("The server refused the registration's request with {}: {}",
+                            error.StatusCode(), error.Content()));
+  } catch (...) {
+    // Any other failure is logged by the caller alone.
+  }
+}
+
 // The record the earlier settings describe, with the choices of a new record.
 CoreRecord FromLegacy(const ILegacyNotificationSettings& legacy) {
   CoreRecord record;
@@ -285,13 +297,7 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
       failure = std::current_exception();
     }
     if (!failure) co_return;
-    try {
-      std::rethrow_exception(failure);
-    } catch (const platform::net::ApiError& error) {
-      Log()->Info(fmt::format("The server refused the registration with {}: {}", error.StatusCode(),
-                              error.Content()));
-    } catch (...) {
-    }
+    LogRefusal(failure);
     Log()->Error(failure, "Registering for notifications failed");
   }
 
@@ -344,6 +350,7 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
       failure = std::current_exception();
     }
     if (failure) {
+      LogRefusal(failure);
       throw platform::core::Error("Removing the notification registration failed.", failure);
     }
   }
