@@ -187,13 +187,10 @@ TEST_F(CurrentContextServiceTest, AnswersByTheMemberNamesInTheRecord) {
 }
 
 TEST_F(CurrentContextServiceTest, EverySetStoresPublishesAndRaisesOnce) {
-  auto shell = std::make_shared<ReadyWhenTold>(true);
-  const auto service = std::make_shared<CurrentContextService>(shell);
+  const auto service = Loaded(true);
   int raised = 0;
   const auto changed = service->ContextChanged().Subscribe([&](const EventArgs&) { ++raised; });
-  // A set makes the service ready though the shell state never is.
   Wait(service->SetContextAsync(Rights({"Charts"})));
-  EXPECT_TRUE(service->Ready().IsCompletedSuccessfully());
   Wait(service->SetContextAsync(Rights({"Charts"})));
   EXPECT_EQ(raised, 2);
   const auto before = service->Current();

@@ -51,10 +51,11 @@ std::optional<boost::json::value> StoredToken() {
   }
 }
 
-// Answers token requests with "t1", "t2", ...; the one numbered held waits until released.
+// Answers token requests with "t1", "t2", ... and from the one numbered refusedFrom on with 401;
+// the one numbered held waits until released.
 class TokenScript {
  public:
-  explicit TokenScript(int held) : held_(held) {}
+  explicit TokenScript(int held, int refusedFrom) : held_(held), refusedFrom_(refusedFrom) {}
 
   Reply Answer() {
     const int number = ++requests_;
@@ -62,6 +63,7 @@ class TokenScript {
       arrived_.set_value();
       released_.wait();
     }
+    if (number >= refusedFrom_) return Reply::Json("{}", 401);
     return Reply::Json(R"({"access_token":"t)" + std::to_string(number) +
                        R"(","expires_in":3600})");
   }
@@ -72,6 +74,7 @@ class TokenScript {
 
  private:
   const int held_;
+  const int refusedFrom_;
   std::atomic<int> requests_{0};
   std::promise<void> arrived_;
   std::promise<void> release_;
@@ -99,8 +102,9 @@ class ShellStateTokenTest : public ShellStateFixture {
     return Restarted();
   }
 
-  std::shared_ptr<TokenScript> ScriptTokens(int held) {
-    auto script = scripts_.emplace_back(std::make_shared<TokenScript>(held));
+  std::shared_ptr<TokenScript> ScriptTokens(int held,
+                                            int refusedFrom = std::numeric_limits<int>::max()) {
+    auto script = scripts_.emplace_back(std::make_shared<TokenScript>(held, refusedFrom));
     scripted->Route("POST", "/velkaro.api/token",
                     [script](const ReceivedRequest&) { return script->Answer(); });
     return script;
@@ -218,6 +222,23 @@ TEST_F(ShellStateTokenTest, ATokenOfAnEarlierStateIsNotStored) {
   }
 }
 
+// A workspace the server refuses undoes its start; a request refused meanwhile signs nobody out.
+TEST_F(ShellStateTokenTest, ARefusalWhileAWorkspaceStartsIsTheStartsToUndo) {
+  service = ScriptedService();
+  const auto script = ScriptTokens(2, 2);
+  SignIn();
+  ShellEventLog log(*service);
+  const auto start = service->StartWorkspaceAsync(WorkspaceInfo{"workspace-closed"});
+  script->WaitUntilHeld();
+  EXPECT_EQ(FailureChain(service->GetAccessTokenAsync()), "platform::core::AuthenticationError");
+  script->Release();
+  EXPECT_EQ(FailureChain(start), "platform::core::Error > platform::core::AuthenticationError");
+  EXPECT_TRUE(service->HasCredentials());
+  EXPECT_FALSE(service->HasWorkspace());
+  EXPECT_TRUE(log.Take().empty());
+  EXPECT_EQ(StoredEntries(), (std::vector<std::string>{kUser, kPassword}));
+}
+
 // The server's 401 to a request drops the token, so the next request gets a new one; the user
 // stays signed in.
 TEST_F(ShellStateTokenTest, ARevokedTokenIsReplacedByTheNextRequest) {
@@ -278,8 +299,10 @@ TEST_F(ShellStateTokenTest, ReplacedCredentialsSignOutOnceAndKeepTheLocalData) {
   for (const auto& request : requests) {
     EXPECT_EQ(FailureChain(request), "platform::core::AuthenticationError");
   }
-  Wait(signedOut);
+  const bool signedOutInTime =
+      platform::async::WaitFor(signedOut, platform::core::TimeSpan::FromSeconds(30));
   platform::locator::LogManager::Instance()->SetSink(nullptr);
+  ASSERT_TRUE(signedOutInTime);
   EXPECT_EQ(server->Loopback().RequestCount() - before, 5u);
 
   EXPECT_EQ(log.Take(), (std::vector<std::string>{"WorkspaceEnded", "SignedOut"}));
