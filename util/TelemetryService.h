@@ -12,7 +12,8 @@ class TelemetryService {
  public:
   virtual ~TelemetryService() = default;
 
-  virtual void TrackEvent(std::string name, platform::telemetry::TelemetryProperties properties) = 0;
+  virtual void TrackEvent(std::string name,
+                          platform::telemetry::TelemetryProperties properties) = 0;
 };
 
 }  // namespace velkaro
