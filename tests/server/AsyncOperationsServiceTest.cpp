@@ -294,6 +294,21 @@ TEST_F(AsyncOperationsServiceTest, EndingTheWorkspaceDeletesTheRegistrationBefor
   }
 }
 
+TEST_F(AsyncOperationsServiceTest, ARefusedDeletionFailsTheUnregistrationAndKeepsTheRecord) {
+  StartWorkspace();
+  const auto registration = MakeRegistration();
+  Wait(registration->UpdateDeviceAsync("apns", "token-1", 2));
+  const std::string id = *OnServer().TextOne;
+  server->Loopback().Enqueue("DELETE",
+                             std::string(devserver::DevServer::ApiPath) + "/registrations/" + id,
+                             platform::net::testing::Reply::Json(R"({"message":"busy"})", 503));
+  EXPECT_THROW(Wait(registration->UnregisterAsync()), platform::core::Error);
+  EXPECT_EQ(OnServer().TextOne, id);
+  EXPECT_EQ(StoredRecord().TextOne, id);
+  EXPECT_EQ(registration->Mode(), RegistrationMode::Unregistering);
+  EXPECT_THAT(Lines(), ::testing::Contains(::testing::AllOf(HasSubstr("503"), HasSubstr("busy"))));
+}
+
 TEST_F(AsyncOperationsServiceTest, BackgroundWorkResumesAnUnfinishedRegistration) {
   PutRecord(WithToken("token-1"));
   StartWorkspace();
