@@ -6,10 +6,12 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/cache/CacheEntryRow.h"
 #include "platform/cache/CacheStoreSet.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
 #include "platform/json/JsonSerializer.h"
+#include "platform/sql/TableMapping.h"
 
 namespace platform::cache {
 namespace {
@@ -20,6 +22,7 @@ struct CacheState {
   CacheState() {
     json::JsonSerializer::Default();
     core::CurrentClock();
+    sql::TableMapping<CacheEntryRow>::Get();
   }
 
   std::mutex mutex;

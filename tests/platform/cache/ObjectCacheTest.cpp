@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -16,7 +18,7 @@ namespace {
 
 using async::Wait;
 
-// The cache is set up once per process, so this is its one test.
+// The cache is set up once per process, so this is the one test that sets it up in this one.
 TEST(ObjectCacheTest, SetsUpOnceUnderRacingThreadsWithFourDistinctStores) {
   EXPECT_THROW(ObjectCache::UserAccount(), core::InvalidOperationError);
   EXPECT_THROW(ObjectCache::Initialize(), core::InvalidOperationError);
@@ -50,6 +52,25 @@ TEST(ObjectCacheTest, SetsUpOnceUnderRacingThreadsWithFourDistinctStores) {
   Wait(ObjectCache::UserAccount().Flush());
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Caches" / "VelkaroTest" / "user.db"));
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Keychain" / "VelkaroTest.cache.key"));
+}
+
+// The stores finish their queued work while the process ends, so what that work uses must
+// still be there.
+TEST(ObjectCacheExitTest, WritesStillQueuedAtExitFinishCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TempFolder folder;
+  EXPECT_EXIT(
+      {
+        ObjectCache::SetApplicationName("VelkaroTest");
+        ObjectCache::SetStorageDirectory(folder.Path() / "Caches");
+        ObjectCache::SetKeyDirectory(folder.Path() / "Keychain");
+        ObjectCache::Initialize();
+        for (int i = 0; i < 20; ++i) {
+          static_cast<void>(ObjectCache::UserAccount().Insert("key" + std::to_string(i), i));
+        }
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
