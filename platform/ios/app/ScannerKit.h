@@ -12,7 +12,7 @@
 
 namespace platform::ios {
 
-class BarcodeScanner;
+class ScannerKit;
 
 struct ScannedCode {
   std::string Data;
@@ -21,7 +21,7 @@ struct ScannedCode {
 // One scan event: the codes this scan newly recognised, and the means to stop scanning.
 struct ScanData {
   std::vector<ScannedCode> NewlyRecognizedCodes;
-  BarcodeScanner* Picker = nullptr;
+  ScannerKit* Picker = nullptr;
   void StopScanning() const;
 };
 
@@ -32,9 +32,9 @@ struct ScanCancelledArgs {};
 // script queue: when scanning starts, every queued entry is raised in order on a pool thread
 // (never the main thread), as events the camera had already seen; entries queued while
 // scanning are raised at once. The kit records settings, start options and stop calls.
-class BarcodeScanner {
+class ScannerKit {
  public:
-  static BarcodeScanner& Shared();
+  static ScannerKit& Shared();
 
   core::Event<ScanData>& DidScan() { return didScan_; }
   core::Event<ScanCancelledArgs>& DidCancel() { return didCancel_; }
@@ -59,7 +59,7 @@ class BarcodeScanner {
   void Reset();
 
  private:
-  BarcodeScanner() = default;
+  ScannerKit() = default;
   struct Entry {
     bool userLeaves = false;
     std::vector<std::string> codes;

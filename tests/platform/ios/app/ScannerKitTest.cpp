@@ -1,4 +1,4 @@
-#include "platform/ios/app/BarcodeScanner.h"
+#include "platform/ios/app/ScannerKit.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace platform::ios {
 namespace {
 
-class BarcodeScannerTest : public ::testing::Test {
+class ScannerKitTest : public ::testing::Test {
  protected:
   void SetUp() override { picker.Reset(); }
   void TearDown() override { picker.Reset(); }
@@ -29,14 +29,14 @@ class BarcodeScannerTest : public ::testing::Test {
     changed.notify_all();
   }
 
-  BarcodeScanner& picker = BarcodeScanner::Shared();
+  ScannerKit& picker = ScannerKit::Shared();
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<std::string> events;
   bool offMain = true;
 };
 
-TEST_F(BarcodeScannerTest, RaisesScriptedScansOffTheMainThreadInOrder) {
+TEST_F(ScannerKitTest, RaisesScriptedScansOffTheMainThreadInOrder) {
   const core::Connection scans = picker.DidScan().Subscribe([this](const ScanData& data) {
     std::string codes;
     for (const ScannedCode& code : data.NewlyRecognizedCodes) codes += "[" + code.Data + "]";
@@ -72,7 +72,7 @@ TEST_F(BarcodeScannerTest, RaisesScriptedScansOffTheMainThreadInOrder) {
   EXPECT_EQ(events.back(), "[C-3]");
 }
 
-TEST_F(BarcodeScannerTest, ScriptedFailuresFailTheirCallOnce) {
+TEST_F(ScannerKitTest, ScriptedFailuresFailTheirCallOnce) {
   picker.FailNextApplySettings(std::make_exception_ptr(core::PlatformError("Kit", "no camera")));
   picker.FailNextStart(std::make_exception_ptr(core::PlatformError("Kit", "busy")));
   EXPECT_THROW(async::Wait(picker.ApplySettingsAsync(ScanSettings())), core::PlatformError);

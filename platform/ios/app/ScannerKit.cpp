@@ -1,4 +1,4 @@
-#include "platform/ios/app/BarcodeScanner.h"
+#include "platform/ios/app/ScannerKit.h"
 
 #include "platform/async/ThreadPool.h"
 #include "platform/core/Locked.h"
@@ -9,12 +9,12 @@ void ScanData::StopScanning() const {
   if (Picker != nullptr) Picker->StopScanning();
 }
 
-BarcodeScanner& BarcodeScanner::Shared() {
-  static BarcodeScanner picker;
+ScannerKit& ScannerKit::Shared() {
+  static ScannerKit picker;
   return picker;
 }
 
-async::Task<> BarcodeScanner::ApplySettingsAsync(ScanSettings settings) {
+async::Task<> ScannerKit::ApplySettingsAsync(ScanSettings settings) {
   return async::RunOnThreadPool([this, settings = std::move(settings)] {
     std::lock_guard lock(mutex_);
     if (applyFailure_) std::rethrow_exception(std::exchange(applyFailure_, nullptr));
@@ -22,7 +22,7 @@ async::Task<> BarcodeScanner::ApplySettingsAsync(ScanSettings settings) {
   });
 }
 
-async::Task<> BarcodeScanner::StartScanningAsync(bool option) {
+async::Task<> ScannerKit::StartScanningAsync(bool option) {
   return async::RunOnThreadPool([this, option] {
     {
       std::lock_guard lock(mutex_);
@@ -34,15 +34,15 @@ async::Task<> BarcodeScanner::StartScanningAsync(bool option) {
   });
 }
 
-void BarcodeScanner::StopScanning() {
+void ScannerKit::StopScanning() {
   std::lock_guard lock(mutex_);
   ++stopCalls_;
   scanning_ = false;
 }
 
-bool BarcodeScanner::IsScanning() const { return core::ReadLocked(mutex_, scanning_); }
+bool ScannerKit::IsScanning() const { return core::ReadLocked(mutex_, scanning_); }
 
-void BarcodeScanner::EnqueueScan(std::vector<std::string> codes) {
+void ScannerKit::EnqueueScan(std::vector<std::string> codes) {
   bool scanning = false;
   {
     std::lock_guard lock(mutex_);
@@ -52,7 +52,7 @@ void BarcodeScanner::EnqueueScan(std::vector<std::string> codes) {
   if (scanning) async::ThreadPool::Shared().Post([this] { RaiseQueued(); });
 }
 
-void BarcodeScanner::EnqueueUserLeaving() {
+void ScannerKit::EnqueueUserLeaving() {
   bool scanning = false;
   {
     std::lock_guard lock(mutex_);
@@ -62,7 +62,7 @@ void BarcodeScanner::EnqueueUserLeaving() {
   if (scanning) async::ThreadPool::Shared().Post([this] { RaiseQueued(); });
 }
 
-void BarcodeScanner::RaiseQueued() {
+void ScannerKit::RaiseQueued() {
   {
     // One drainer at a time keeps the events in queue order.
     std::lock_guard lock(mutex_);
@@ -93,25 +93,25 @@ void BarcodeScanner::RaiseQueued() {
   }
 }
 
-void BarcodeScanner::FailNextApplySettings(std::exception_ptr error) {
+void ScannerKit::FailNextApplySettings(std::exception_ptr error) {
   core::WriteLocked(mutex_, applyFailure_, std::move(error));
 }
 
-void BarcodeScanner::FailNextStart(std::exception_ptr error) {
+void ScannerKit::FailNextStart(std::exception_ptr error) {
   core::WriteLocked(mutex_, startFailure_, std::move(error));
 }
 
-std::vector<ScanSettings> BarcodeScanner::AppliedSettings() const {
+std::vector<ScanSettings> ScannerKit::AppliedSettings() const {
   return core::ReadLocked(mutex_, applied_);
 }
 
-std::vector<bool> BarcodeScanner::StartOptions() const {
+std::vector<bool> ScannerKit::StartOptions() const {
   return core::ReadLocked(mutex_, startOptions_);
 }
 
-int BarcodeScanner::StopCalls() const { return core::ReadLocked(mutex_, stopCalls_); }
+int ScannerKit::StopCalls() const { return core::ReadLocked(mutex_, stopCalls_); }
 
-void BarcodeScanner::Reset() {
+void ScannerKit::Reset() {
   std::lock_guard lock(mutex_);
   queue_.clear();
   applyFailure_ = nullptr;
