@@ -1,5 +1,8 @@
 #include "platform/ios/app/ScannerKit.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/async/ThreadPool.h"
 #include "platform/core/Locked.h"
 
@@ -29,6 +32,8 @@ async::Task<> ScannerKit::StartScanningAsync(bool option) {
       startOptions_.push_back(option);
       if (startFailure_) std::rethrow_exception(std::exchange(startFailure_, nullptr));
       scanning_ = true;
+      std::move(queue_.begin(), queue_.end(), std::back_inserter(ready_));
+      queue_.clear();
     }
     async::ThreadPool::Shared().Post([this] { RaiseQueued(); });
   });
@@ -43,23 +48,21 @@ void ScannerKit::StopScanning() {
 bool ScannerKit::IsScanning() const { return core::ReadLocked(mutex_, scanning_); }
 
 void ScannerKit::EnqueueScan(std::vector<std::string> codes) {
-  bool scanning = false;
-  {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(Entry{false, std::move(codes)});
-    scanning = scanning_;
-  }
-  if (scanning) async::ThreadPool::Shared().Post([this] { RaiseQueued(); });
+  Enqueue(Entry{false, std::move(codes)});
 }
 
-void ScannerKit::EnqueueUserLeaving() {
-  bool scanning = false;
+void ScannerKit::EnqueueUserLeaving() { Enqueue(Entry{true, {}}); }
+
+void ScannerKit::Enqueue(Entry entry) {
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(Entry{true, {}});
-    scanning = scanning_;
+    if (!scanning_) {
+      queue_.push_back(std::move(entry));
+      return;
+    }
+    ready_.push_back(std::move(entry));
   }
-  if (scanning) async::ThreadPool::Shared().Post([this] { RaiseQueued(); });
+  async::ThreadPool::Shared().Post([this] { RaiseQueued(); });
 }
 
 void ScannerKit::RaiseQueued() {
@@ -73,12 +76,12 @@ void ScannerKit::RaiseQueued() {
     Entry entry;
     {
       std::lock_guard lock(mutex_);
-      if (queue_.empty()) {
+      if (ready_.empty()) {
         raising_ = false;
         return;
       }
-      entry = std::move(queue_.front());
-      queue_.pop_front();
+      entry = std::move(ready_.front());
+      ready_.pop_front();
       if (entry.userLeaves) scanning_ = false;
     }
     if (entry.userLeaves) {
@@ -114,6 +117,7 @@ int ScannerKit::StopCalls() const { return core::ReadLocked(mutex_, stopCalls_);
 void ScannerKit::Reset() {
   std::lock_guard lock(mutex_);
   queue_.clear();
+  ready_.clear();
   applyFailure_ = nullptr;
   startFailure_ = nullptr;
   applied_.clear();

@@ -72,6 +72,23 @@ TEST_F(ScannerKitTest, RaisesScriptedScansOffTheMainThreadInOrder) {
   EXPECT_EQ(events.back(), "[C-3]");
 }
 
+TEST_F(ScannerKitTest, AnEntryQueuedAfterTheStopWaitsForTheNextStartEvenDuringARaise) {
+  const core::Connection scans = picker.DidScan().Subscribe([this](const ScanData& data) {
+    const bool scanning = picker.IsScanning();
+    if (data.NewlyRecognizedCodes[0].Data == "A") {
+      data.StopScanning();
+      picker.EnqueueScan({"B"});
+    }
+    Seen(data.NewlyRecognizedCodes[0].Data + (scanning ? " scanning" : " stopped"));
+  });
+  picker.EnqueueScan({"A"});
+  async::Wait(picker.StartScanningAsync(false));
+  ASSERT_TRUE(WaitForEvents(1));
+  async::Wait(picker.StartScanningAsync(false));
+  ASSERT_TRUE(WaitForEvents(2));
+  EXPECT_EQ(events, (std::vector<std::string>{"A scanning", "B scanning"}));
+}
+
 TEST_F(ScannerKitTest, ScriptedFailuresFailTheirCallOnce) {
   picker.FailNextApplySettings(std::make_exception_ptr(core::PlatformError("Kit", "no camera")));
   picker.FailNextStart(std::make_exception_ptr(core::PlatformError("Kit", "busy")));
