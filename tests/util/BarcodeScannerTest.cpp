@@ -27,11 +27,17 @@ class BarcodeScannerTest : public ::testing::Test {
     kit.Reset();
   }
 
-  // One call to its end, then the main loop until the posted removal has run.
+  // One call to its end, then the main loop until the posted removal has run; the call's code
+  // or its failure.
   std::string Scan() {
-    const std::string code = MainLoop::Instance().RunUntil(BarcodeScanner::ScanBarcodeAsync());
+    const platform::async::Task<std::string> call = BarcodeScanner::ScanBarcodeAsync();
+    try {
+      MainLoop::Instance().RunUntil(call);
+    } catch (...) {
+      // Rethrown below, once the removal has run.
+    }
     MainLoop::Instance().RunUntilIdle();
-    return code;
+    return call.Result();
   }
   bool HandlersLeft() { return kit.DidScan().HasHandlers() || kit.DidCancel().HasHandlers(); }
 
