@@ -155,6 +155,19 @@ TEST_F(HandleErrorTest, WithoutAPageMakerOrAMainPageTheSwitchLogsAndChangesNothi
   EXPECT_EQ(pages_->SignInPages, 0);
 }
 
+TEST(IsRefusedUserTest, A401OrAnAuthenticationErrorAnywhereInTheChain) {
+  const auto wrapped = [](std::exception_ptr inner) {
+    return std::make_exception_ptr(platform::core::Error("Sign-out failed.", inner));
+  };
+  EXPECT_TRUE(SharedHelpers::IsRefusedUser(Reply(401)));
+  EXPECT_TRUE(SharedHelpers::IsRefusedUser(wrapped(wrapped(Reply(401)))));
+  EXPECT_TRUE(SharedHelpers::IsRefusedUser(
+      wrapped(std::make_exception_ptr(platform::core::AuthenticationError()))));
+  EXPECT_FALSE(SharedHelpers::IsRefusedUser(wrapped(Reply(500))));
+  EXPECT_FALSE(SharedHelpers::IsRefusedUser(std::make_exception_ptr(42)));
+  EXPECT_FALSE(SharedHelpers::IsRefusedUser(nullptr));
+}
+
 TEST(ServerErrorTextTest, TheMessageOfTheReplyBodyOrNone) {
   const auto text = [](std::string body) {
     return SharedHelpers::ServerErrorText(
