@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -20,8 +18,8 @@
 #include "platform/telemetry/Telemetry.h"
 #include "server/BackgroundBenchmarkService.h"
 #include "server/BackgroundWorkService.h"
-#include "settings/IKeyValueStore.h"
 #include "tests/viewmodels/FakeShellState.h"
+#include "tests/viewmodels/MemoryStore.h"
 #include "viewmodels/TaskBatch.h"
 
 namespace velkaro {
@@ -35,38 +33,6 @@ using platform::telemetry::TelemetryKinds;
 using platform::telemetry::TelemetryProperties;
 using platform::telemetry::TelemetryRecord;
 using platform::telemetry::TelemetryRecordType;
-
-// Stored texts that reads see only once the store is opened.
-class HeldStore final : public IKeyValueStore {
- public:
-  Task<std::string> GetTextAsync(std::string key) override {
-    return Read(opened_.GetTask(), this, key);
-  }
-  Task<> SetTextAsync(std::string key, std::string json) override {
-    std::lock_guard lock(mutex_);
-    entries_[key] = std::move(json);
-    return Task<>::Completed();
-  }
-  Task<> RemoveAsync(std::string) override { return Task<>::Completed(); }
-
-  void Put(const std::string& key, std::string json) {
-    static_cast<void>(SetTextAsync(key, std::move(json)));
-  }
-  void Open() { opened_.TrySetResult(); }
-
- private:
-  static Task<std::string> Read(Task<> opened, HeldStore* store, std::string key) {
-    co_await opened;
-    std::lock_guard lock(store->mutex_);
-    const auto found = store->entries_.find(key);
-    if (found == store->entries_.end()) throw platform::core::KeyNotFoundError(key);
-    co_return found->second;
-  }
-
-  std::mutex mutex_;
-  std::map<std::string, std::string> entries_;
-  TaskCompletionSource<> opened_;
-};
 
 class TelemetryReporterTest : public ::testing::Test {
  protected:
@@ -114,7 +80,7 @@ class TelemetryReporterTest : public ::testing::Test {
   const std::shared_ptr<platform::locator::CapturingSink> logs_ =
       std::make_shared<platform::locator::CapturingSink>();
   const std::shared_ptr<test::FakeShellState> shell_ = std::make_shared<test::FakeShellState>();
-  const std::shared_ptr<HeldStore> store_ = std::make_shared<HeldStore>();
+  const std::shared_ptr<test::MemoryStore> store_ = std::make_shared<test::MemoryStore>(true);
   const std::shared_ptr<BackgroundBenchmarkService> benchmark_ =
       std::make_shared<BackgroundBenchmarkService>(store_,
                                                    std::make_shared<BackgroundWorkService>());
