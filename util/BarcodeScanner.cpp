@@ -34,9 +34,12 @@ struct ScanContext : std::enable_shared_from_this<ScanContext> {
         [self = shared_from_this()](const auto&) { self->Completion.TrySetResult(std::string()); });
   }
 
-  void Unsubscribe() {
-    Scanned.Disconnect();
-    Cancelled.Disconnect();
+  // Posted: the call may end inside the kit raise that completes it.
+  void PostUnsubscribe() {
+    platform::async::MainLoop::Instance().Post([self = shared_from_this()] {
+      self->Scanned.Disconnect();
+      self->Cancelled.Disconnect();
+    });
   }
 
   void OnCodeScanned(const ScanData& data) {
@@ -65,7 +68,7 @@ platform::async::Task<std::string> BarcodeScanner::ScanBarcodeAsync() {
     failure = std::current_exception();
   }
   // Also after a failed apply: a handler left behind would stop every later call's scanning.
-  platform::async::MainLoop::Instance().Post([context] { context->Unsubscribe(); });
+  context->PostUnsubscribe();
   if (failure) std::rethrow_exception(failure);
   co_return std::move(*code);
 }
