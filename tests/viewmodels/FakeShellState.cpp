@@ -27,6 +27,7 @@ bool FakeShellState::HasCredentials() const {
 
 std::optional<WorkspaceInfo> FakeShellState::Workspace() const {
   ++workspaceReads_;
+  if (WorkspaceFailure) std::rethrow_exception(WorkspaceFailure);
   return OpenWorkspace;
 }
 

@@ -26,6 +26,8 @@ class FakeShellState final : public IShellStateService {
   std::optional<std::string> StoredPassword;
   // Thrown by Password() when set.
   std::exception_ptr PasswordFailure;
+  // Thrown by Workspace() when set.
+  std::exception_ptr WorkspaceFailure;
   std::optional<WorkspaceInfo> OpenWorkspace;
   std::function<platform::async::Task<>(const std::string& call)> Answer;
 

@@ -162,6 +162,24 @@ TEST_F(TelemetryReporterTest, AnEventWaitsForTheStartUpBenchmarkToLoad) {
             std::make_pair(std::string(TelemetryReporter::StartupValueKey), std::string("50")));
 }
 
+TEST_F(TelemetryReporterTest, AnEventThatCannotBeCompletedIsDroppedWithALogLine) {
+  store_->Open();
+  TelemetryReporter reporter = Make(Configured);
+  shell_->WorkspaceFailure = std::make_exception_ptr(std::runtime_error("state unreadable"));
+  reporter.TrackEvent("Lost", {});
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ReporterLines() == 0 && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(ReporterLines(), 1);
+  EXPECT_EQ(logs_->Records().back().ErrorMessage, "state unreadable");
+  shell_->WorkspaceFailure = nullptr;
+  reporter.TrackEvent("Kept", {});
+  const auto events = Records(TelemetryRecordType::Event, 1);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].Name, "Kept");
+}
+
 TEST(TaskBatchTest, CompletesWhenTheLastTaskHasAndReportsTheFailures) {
   EXPECT_NO_THROW(platform::async::Wait(TaskBatch().WhenAllAsync()));
 
