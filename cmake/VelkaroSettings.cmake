@@ -13,6 +13,8 @@ set(VELKARO_API_HOST_DEVELOPER_MACHINE "localhost:8443" CACHE STRING
     "API host: a developer's machine")
 set(VELKARO_APP_VERSION "1.0" CACHE STRING "Version text of the app")
 set(VELKARO_APP_BUILD "1" CACHE STRING "Build number of the app")
+set(VELKARO_INFO_LINK_ADDRESS "https://velkaro.invalid/about" CACHE STRING
+    "The web address the app's information page opens")
 
 # The values become C++ string literals: allow only what a host, suite or version may hold.
 foreach(setting VELKARO_APP_GROUP_SUITE_NAME VELKARO_API_HOST_PRODUCTION VELKARO_API_HOST_TEST
@@ -23,6 +25,10 @@ foreach(setting VELKARO_APP_GROUP_SUITE_NAME VELKARO_API_HOST_PRODUCTION VELKARO
     message(FATAL_ERROR "${setting} must be a plain host, name or version, not '${${setting}}'")
   endif()
 endforeach()
+if(NOT VELKARO_INFO_LINK_ADDRESS MATCHES "^https://[A-Za-z0-9.-]+(:[0-9]+)?(/[A-Za-z0-9._~/%-]*)?$")
+  message(FATAL_ERROR
+          "VELKARO_INFO_LINK_ADDRESS must be an absolute https address, not '${VELKARO_INFO_LINK_ADDRESS}'")
+endif()
 
 set(VELKARO_GENERATED_DIR "${PROJECT_BINARY_DIR}/generated")
 configure_file("${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in"

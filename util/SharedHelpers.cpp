@@ -32,25 +32,6 @@ std::shared_ptr<platform::locator::Logger> Log() {
   return platform::locator::Locator::Current().GetLogger<SharedHelpers>();
 }
 
-// A refused sign-in reaches commands wrapped in the errors of the services in between.
-bool IsRefusedUser(std::exception_ptr error) {
-  while (error) {
-    try {
-      std::rethrow_exception(error);
-    } catch (const platform::net::ApiError& apiError) {
-      if (apiError.StatusCode() == 401) return true;
-      error = apiError.Inner();
-    } catch (const platform::core::AuthenticationError&) {
-      return true;
-    } catch (const platform::core::Error& other) {
-      error = other.Inner();
-    } catch (...) {
-      return false;
-    }
-  }
-  return false;
-}
-
 void SwitchToSignIn() {
   auto* application = platform::ui::Application::Current();
   if (application == nullptr || !application->MainPage()) {
@@ -115,6 +96,25 @@ void SharedHelpers::ShowSignInPage() {
   } catch (const std::exception& error) {
     Log()->Error(error, SignInSwitchLogText);
   }
+}
+
+bool SharedHelpers::IsRefusedUser(std::exception_ptr error) noexcept {
+  // A refused sign-in reaches commands wrapped in the errors of the services in between.
+  while (error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const platform::net::ApiError& apiError) {
+      if (apiError.StatusCode() == 401) return true;
+      error = apiError.Inner();
+    } catch (const platform::core::AuthenticationError&) {
+      return true;
+    } catch (const platform::core::Error& other) {
+      error = other.Inner();
+    } catch (...) {
+      return false;
+    }
+  }
+  return false;
 }
 
 std::optional<std::string> SharedHelpers::ServerErrorText(const platform::net::ApiError& error) {

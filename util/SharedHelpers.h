@@ -30,6 +30,9 @@ class SharedHelpers {
   // switch to the sign-in page is posted to the main thread; any other error is logged with its
   // type and message and the loading overlay is hidden.
   static void HandleError(std::exception_ptr error) noexcept;
+  // Whether the server refused the user, as HandleError tells: a reply of status 401 or an
+  // AuthenticationError anywhere in the chain of inner errors.
+  static bool IsRefusedUser(std::exception_ptr error) noexcept;
   // Main thread only. Makes a new sign-in page, inside a navigation page, the main page, unless
   // the sign-in page already shows. Without an application, a main page or a registered
   // IAppPages it logs an error and switches nothing.

@@ -35,7 +35,7 @@ std::string EventRecord::RelatedText() const {
   if (!Related) return {};
   const std::string& second =
       Related->Ref2 && !Related->Ref2->empty() ? *Related->Ref2 : Related->Ref1.value_or("");
-  return std::to_string(Related->Number) + std::string(RelatedSeparator) + second;
+  return std::to_string(Related->Number1) + std::string(RelatedSeparator) + second;
 }
 
 std::string EventRecord::KindText() const {

@@ -17,7 +17,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/NavigationPage.h"
-#include "tests/util/FakeAppPages.h"
+#include "tests/support/FakeAppPages.h"
 #include "util/IAppPages.h"
 #include "util/SharedHelpers.h"
 
@@ -76,7 +76,7 @@ class HandleErrorTest : public ::testing::Test {
 
   const std::shared_ptr<platform::locator::CapturingSink> sink_ =
       std::make_shared<platform::locator::CapturingSink>();
-  const std::shared_ptr<test::FakeAppPages> pages_ = std::make_shared<test::FakeAppPages>();
+  const std::shared_ptr<testing::FakeAppPages> pages_ = std::make_shared<testing::FakeAppPages>();
   const std::shared_ptr<ContentPage> home_ = std::make_shared<ContentPage>();
   std::unique_ptr<platform::ui::Application> application_ =
       std::make_unique<platform::ui::Application>();
@@ -153,6 +153,19 @@ TEST_F(HandleErrorTest, WithoutAPageMakerOrAMainPageTheSwitchLogsAndChangesNothi
   MainLoop::Instance().RunUntilIdle();
   EXPECT_EQ(Errors().size(), 2u);
   EXPECT_EQ(pages_->SignInPages, 0);
+}
+
+TEST(IsRefusedUserTest, A401OrAnAuthenticationErrorAnywhereInTheChain) {
+  const auto wrapped = [](std::exception_ptr inner) {
+    return std::make_exception_ptr(platform::core::Error("Sign-out failed.", inner));
+  };
+  EXPECT_TRUE(SharedHelpers::IsRefusedUser(Reply(401)));
+  EXPECT_TRUE(SharedHelpers::IsRefusedUser(wrapped(wrapped(Reply(401)))));
+  EXPECT_TRUE(SharedHelpers::IsRefusedUser(
+      wrapped(std::make_exception_ptr(platform::core::AuthenticationError()))));
+  EXPECT_FALSE(SharedHelpers::IsRefusedUser(wrapped(Reply(500))));
+  EXPECT_FALSE(SharedHelpers::IsRefusedUser(std::make_exception_ptr(42)));
+  EXPECT_FALSE(SharedHelpers::IsRefusedUser(nullptr));
 }
 
 TEST(ServerErrorTextTest, TheMessageOfTheReplyBodyOrNone) {

@@ -12,8 +12,8 @@
 #include "platform/core/Error.h"
 #include "platform/core/NumberParse.h"
 #include "platform/core/Text.h"
-#include "platform/ios/app/BarcodeScanner.h"
 #include "platform/ios/app/Notification.h"
+#include "platform/ios/app/ScannerKit.h"
 #include "platform/ios/common/PlatformJson.h"
 #include "velkaro/BuildSettings.h"
 
@@ -116,10 +116,10 @@ std::string DeviceRunner::Execute(std::string_view line) {
     std::vector<std::string> codes;
     std::istringstream words{std::string(argument)};
     for (std::string code; words >> code;) codes.push_back(code);
-    BarcodeScanner::Shared().EnqueueScan(std::move(codes));
+    ScannerKit::Shared().EnqueueScan(std::move(codes));
   } else if (command == "scan-leave") {
     noArgument();
-    BarcodeScanner::Shared().EnqueueUserLeaving();
+    ScannerKit::Shared().EnqueueUserLeaving();
   } else if (command == "connectivity") {
     if (argument != "on" && argument != "off") throw core::ArgumentError("connectivity on|off.");
     device_.SetConnected(argument == "on");

@@ -14,9 +14,9 @@
 #include "platform/i18n/BundleStrings.h"
 #include "platform/ios/app/AppLogCapture.h"
 #include "platform/ios/app/Application.h"
-#include "platform/ios/app/BarcodeScanner.h"
 #include "platform/ios/app/Connectivity.h"
 #include "platform/ios/app/NotificationCenter.h"
+#include "platform/ios/app/ScannerKit.h"
 #include "platform/ios/app/ShiftedClock.h"
 #include "platform/ios/app/WebBrowser.h"
 #include "platform/ios/common/ChildProcess.h"
@@ -109,7 +109,7 @@ SimulatedDevice::SimulatedDevice(DelegateFactory factory, DeviceSettings setting
   Application::Shared().Reset();
   NotificationCenter::Current().Reset();
   WebBrowser::Reset();
-  BarcodeScanner::Shared().Reset();
+  ScannerKit::Shared().Reset();
   telemetry::Telemetry::Instance().AddSink(telemetry_);
   appLog_ = AppLogCapture::Install(locator::LogManager::Instance());
 }

@@ -81,8 +81,8 @@ TEST(EventRecordTest, DisplayTextOfEntityEventsComesFromTheEntity) {
 TEST(EventRecordTest, RelatedTextEndsWithTheSecondTextOrElseTheFirst) {
   EventRecord record;
   EXPECT_EQ(record.RelatedText(), "");
-  auto related = std::make_shared<DataRecord17>();
-  related->Number = 7;
+  auto related = std::make_shared<EventRecord>();
+  related->Number1 = 7;
   related->Ref1 = "first";
   related->Ref2 = "";
   record.Related = related;

@@ -12,7 +12,7 @@
 
 namespace platform::ios {
 
-class BarcodeScanner;
+class ScannerKit;
 
 struct ScannedCode {
   std::string Data;
@@ -21,7 +21,7 @@ struct ScannedCode {
 // One scan event: the codes this scan newly recognised, and the means to stop scanning.
 struct ScanData {
   std::vector<ScannedCode> NewlyRecognizedCodes;
-  BarcodeScanner* Picker = nullptr;
+  ScannerKit* Picker = nullptr;
   void StopScanning() const;
 };
 
@@ -29,12 +29,13 @@ struct ScanData {
 struct ScanCancelledArgs {};
 
 // The barcode scanning kit's full-screen scanner. The simulated camera takes its scans from a
-// script queue: when scanning starts, every queued entry is raised in order on a pool thread
-// (never the main thread), as events the camera had already seen; entries queued while
-// scanning are raised at once. The kit records settings, start options and stop calls.
-class BarcodeScanner {
+// script queue: when scanning starts, every entry queued until then is raised in order on a pool
+// thread (never the main thread), as events the camera had already seen, also after a handler
+// stopped the scanning; entries queued while scanning are raised at once, and entries queued
+// while stopped wait for the next start. The kit records settings, start options and stop calls.
+class ScannerKit {
  public:
-  static BarcodeScanner& Shared();
+  static ScannerKit& Shared();
 
   core::Event<ScanData>& DidScan() { return didScan_; }
   core::Event<ScanCancelledArgs>& DidCancel() { return didCancel_; }
@@ -59,17 +60,21 @@ class BarcodeScanner {
   void Reset();
 
  private:
-  BarcodeScanner() = default;
+  ScannerKit() = default;
   struct Entry {
     bool userLeaves = false;
     std::vector<std::string> codes;
   };
+  void Enqueue(Entry entry);
   void RaiseQueued();
 
   mutable std::mutex mutex_;
   core::Event<ScanData> didScan_;
   core::Event<ScanCancelledArgs> didCancel_;
+  // Waiting for the next start.
   std::deque<Entry> queue_;
+  // Taken by the start or queued while scanning: raised by the running drain.
+  std::deque<Entry> ready_;
   std::exception_ptr applyFailure_;
   std::exception_ptr startFailure_;
   std::vector<ScanSettings> applied_;

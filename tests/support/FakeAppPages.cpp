@@ -1,6 +1,6 @@
-#include "tests/util/FakeAppPages.h"
+#include "tests/support/FakeAppPages.h"
 
-namespace velkaro::test {
+namespace velkaro::testing {
 
 std::shared_ptr<platform::ui::Page> FakeAppPages::CreateSignInPage() {
   ++SignInPages;
@@ -16,4 +16,14 @@ std::shared_ptr<platform::ui::Page> FakeAppPages::CreateTableFormPage() {
   return std::make_shared<TableFormPage>();
 }
 
-}  // namespace velkaro::test
+std::shared_ptr<platform::ui::Page> FakeAppPages::MakeRootPage() {
+  ++RootPages;
+  return std::make_shared<RootPage>();
+}
+
+std::shared_ptr<platform::ui::Page> FakeAppPages::MakeLoadingPage() {
+  ++LoadingPages;
+  return std::make_shared<LoadingPage>();
+}
+
+}  // namespace velkaro::testing

@@ -6,20 +6,26 @@
 #include "platform/ui/Page.h"
 #include "util/IAppPages.h"
 
-namespace velkaro::test {
+namespace velkaro::testing {
 
 class SignInPage final : public platform::ui::ContentPage {};
 class TableFormPage final : public platform::ui::ContentPage {};
+class RootPage final : public platform::ui::ContentPage {};
+class LoadingPage final : public platform::ui::ContentPage {};
 
 // Makes plain pages of its own types and counts them.
 class FakeAppPages final : public IAppPages {
  public:
   int SignInPages = 0;
   int TableFormPages = 0;
+  int RootPages = 0;
+  int LoadingPages = 0;
 
   std::shared_ptr<platform::ui::Page> CreateSignInPage() override;
   bool IsSignInPage(const platform::ui::Page& page) const override;
   std::shared_ptr<platform::ui::Page> CreateTableFormPage() override;
+  std::shared_ptr<platform::ui::Page> MakeRootPage() override;
+  std::shared_ptr<platform::ui::Page> MakeLoadingPage() override;
 };
 
-}  // namespace velkaro::test
+}  // namespace velkaro::testing

@@ -1,4 +1,4 @@
-#include "platform/ios/app/BarcodeScanner.h"
+#include "platform/ios/app/ScannerKit.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace platform::ios {
 namespace {
 
-class BarcodeScannerTest : public ::testing::Test {
+class ScannerKitTest : public ::testing::Test {
  protected:
   void SetUp() override { picker.Reset(); }
   void TearDown() override { picker.Reset(); }
@@ -29,14 +29,14 @@ class BarcodeScannerTest : public ::testing::Test {
     changed.notify_all();
   }
 
-  BarcodeScanner& picker = BarcodeScanner::Shared();
+  ScannerKit& picker = ScannerKit::Shared();
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<std::string> events;
   bool offMain = true;
 };
 
-TEST_F(BarcodeScannerTest, RaisesScriptedScansOffTheMainThreadInOrder) {
+TEST_F(ScannerKitTest, RaisesScriptedScansOffTheMainThreadInOrder) {
   const core::Connection scans = picker.DidScan().Subscribe([this](const ScanData& data) {
     std::string codes;
     for (const ScannedCode& code : data.NewlyRecognizedCodes) codes += "[" + code.Data + "]";
@@ -72,7 +72,24 @@ TEST_F(BarcodeScannerTest, RaisesScriptedScansOffTheMainThreadInOrder) {
   EXPECT_EQ(events.back(), "[C-3]");
 }
 
-TEST_F(BarcodeScannerTest, ScriptedFailuresFailTheirCallOnce) {
+TEST_F(ScannerKitTest, AnEntryQueuedAfterTheStopWaitsForTheNextStartEvenDuringARaise) {
+  const core::Connection scans = picker.DidScan().Subscribe([this](const ScanData& data) {
+    const bool scanning = picker.IsScanning();
+    if (data.NewlyRecognizedCodes[0].Data == "A") {
+      data.StopScanning();
+      picker.EnqueueScan({"B"});
+    }
+    Seen(data.NewlyRecognizedCodes[0].Data + (scanning ? " scanning" : " stopped"));
+  });
+  picker.EnqueueScan({"A"});
+  async::Wait(picker.StartScanningAsync(false));
+  ASSERT_TRUE(WaitForEvents(1));
+  async::Wait(picker.StartScanningAsync(false));
+  ASSERT_TRUE(WaitForEvents(2));
+  EXPECT_EQ(events, (std::vector<std::string>{"A scanning", "B scanning"}));
+}
+
+TEST_F(ScannerKitTest, ScriptedFailuresFailTheirCallOnce) {
   picker.FailNextApplySettings(std::make_exception_ptr(core::PlatformError("Kit", "no camera")));
   picker.FailNextStart(std::make_exception_ptr(core::PlatformError("Kit", "busy")));
   EXPECT_THROW(async::Wait(picker.ApplySettingsAsync(ScanSettings())), core::PlatformError);

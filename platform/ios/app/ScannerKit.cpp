@@ -1,4 +1,7 @@
-#include "platform/ios/app/BarcodeScanner.h"
+#include "platform/ios/app/ScannerKit.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include "platform/async/ThreadPool.h"
 #include "platform/core/Locked.h"
@@ -9,12 +12,12 @@ void ScanData::StopScanning() const {
   if (Picker != nullptr) Picker->StopScanning();
 }
 
-BarcodeScanner& BarcodeScanner::Shared() {
-  static BarcodeScanner picker;
+ScannerKit& ScannerKit::Shared() {
+  static ScannerKit picker;
   return picker;
 }
 
-async::Task<> BarcodeScanner::ApplySettingsAsync(ScanSettings settings) {
+async::Task<> ScannerKit::ApplySettingsAsync(ScanSettings settings) {
   return async::RunOnThreadPool([this, settings = std::move(settings)] {
     std::lock_guard lock(mutex_);
     if (applyFailure_) std::rethrow_exception(std::exchange(applyFailure_, nullptr));
@@ -22,47 +25,47 @@ async::Task<> BarcodeScanner::ApplySettingsAsync(ScanSettings settings) {
   });
 }
 
-async::Task<> BarcodeScanner::StartScanningAsync(bool option) {
+async::Task<> ScannerKit::StartScanningAsync(bool option) {
   return async::RunOnThreadPool([this, option] {
     {
       std::lock_guard lock(mutex_);
       startOptions_.push_back(option);
       if (startFailure_) std::rethrow_exception(std::exchange(startFailure_, nullptr));
       scanning_ = true;
+      std::move(queue_.begin(), queue_.end(), std::back_inserter(ready_));
+      queue_.clear();
     }
     async::ThreadPool::Shared().Post([this] { RaiseQueued(); });
   });
 }
 
-void BarcodeScanner::StopScanning() {
+void ScannerKit::StopScanning() {
   std::lock_guard lock(mutex_);
   ++stopCalls_;
   scanning_ = false;
 }
 
-bool BarcodeScanner::IsScanning() const { return core::ReadLocked(mutex_, scanning_); }
+bool ScannerKit::IsScanning() const { return core::ReadLocked(mutex_, scanning_); }
 
-void BarcodeScanner::EnqueueScan(std::vector<std::string> codes) {
-  bool scanning = false;
-  {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(Entry{false, std::move(codes)});
-    scanning = scanning_;
-  }
-  if (scanning) async::ThreadPool::Shared().Post([this] { RaiseQueued(); });
+void ScannerKit::EnqueueScan(std::vector<std::string> codes) {
+  Enqueue(Entry{false, std::move(codes)});
 }
 
-void BarcodeScanner::EnqueueUserLeaving() {
-  bool scanning = false;
+void ScannerKit::EnqueueUserLeaving() { Enqueue(Entry{true, {}}); }
+
+void ScannerKit::Enqueue(Entry entry) {
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(Entry{true, {}});
-    scanning = scanning_;
+    if (!scanning_) {
+      queue_.push_back(std::move(entry));
+      return;
+    }
+    ready_.push_back(std::move(entry));
   }
-  if (scanning) async::ThreadPool::Shared().Post([this] { RaiseQueued(); });
+  async::ThreadPool::Shared().Post([this] { RaiseQueued(); });
 }
 
-void BarcodeScanner::RaiseQueued() {
+void ScannerKit::RaiseQueued() {
   {
     // One drainer at a time keeps the events in queue order.
     std::lock_guard lock(mutex_);
@@ -73,12 +76,12 @@ void BarcodeScanner::RaiseQueued() {
     Entry entry;
     {
       std::lock_guard lock(mutex_);
-      if (queue_.empty()) {
+      if (ready_.empty()) {
         raising_ = false;
         return;
       }
-      entry = std::move(queue_.front());
-      queue_.pop_front();
+      entry = std::move(ready_.front());
+      ready_.pop_front();
       if (entry.userLeaves) scanning_ = false;
     }
     if (entry.userLeaves) {
@@ -93,27 +96,28 @@ void BarcodeScanner::RaiseQueued() {
   }
 }
 
-void BarcodeScanner::FailNextApplySettings(std::exception_ptr error) {
+void ScannerKit::FailNextApplySettings(std::exception_ptr error) {
   core::WriteLocked(mutex_, applyFailure_, std::move(error));
 }
 
-void BarcodeScanner::FailNextStart(std::exception_ptr error) {
+void ScannerKit::FailNextStart(std::exception_ptr error) {
   core::WriteLocked(mutex_, startFailure_, std::move(error));
 }
 
-std::vector<ScanSettings> BarcodeScanner::AppliedSettings() const {
+std::vector<ScanSettings> ScannerKit::AppliedSettings() const {
   return core::ReadLocked(mutex_, applied_);
 }
 
-std::vector<bool> BarcodeScanner::StartOptions() const {
+std::vector<bool> ScannerKit::StartOptions() const {
   return core::ReadLocked(mutex_, startOptions_);
 }
 
-int BarcodeScanner::StopCalls() const { return core::ReadLocked(mutex_, stopCalls_); }
+int ScannerKit::StopCalls() const { return core::ReadLocked(mutex_, stopCalls_); }
 
-void BarcodeScanner::Reset() {
+void ScannerKit::Reset() {
   std::lock_guard lock(mutex_);
   queue_.clear();
+  ready_.clear();
   applyFailure_ = nullptr;
   startFailure_ = nullptr;
   applied_.clear();
