@@ -1,24 +1,45 @@
 #pragma once
 
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/async/Task.h"
+#include "platform/core/Event.h"
+#include "platform/core/EventArgs.h"
+#include "server/DeferralEventArgs.h"
 #include "server/IShellStateService.h"
+#include "server/records/WorkspaceInfo.h"
 
 namespace velkaro::testing {
 
-// A shell state that is ready at once, holds the given user name and does nothing else: every
-// operation completes without effect and no event is raised.
+// A shell state with the credentials and workspace it is given. Every operation is recorded
+// as text ("SignOut(false)", "StartWorkspace(<RefreshText>)", "SignIn(<user>)") and answered by
+// Answer, which completes at once unless a test replaces it.
 class FakeShellState final : public IShellStateService {
  public:
-  explicit FakeShellState(std::optional<std::string> userName);
+  std::optional<std::string> StoredUserName;
+  std::optional<std::string> StoredPassword;
+  // Thrown by Password() when set.
+  std::exception_ptr PasswordFailure;
+  // Thrown by Workspace() when set.
+  std::exception_ptr WorkspaceFailure;
+  std::optional<WorkspaceInfo> OpenWorkspace;
+  std::function<platform::async::Task<>(const std::string& call)> Answer;
+
+  std::vector<std::string> Calls() const;
+  int WorkspaceReads() const { return workspaceReads_; }
 
   platform::async::Task<bool> Ready() const override;
-  bool HasCredentials() const override { return userName_.has_value(); }
-  bool HasWorkspace() const override { return false; }
-  std::optional<WorkspaceInfo> Workspace() const override { return std::nullopt; }
-  std::optional<std::string> UserName() const override { return userName_; }
-  std::optional<std::string> Password() const override { return std::nullopt; }
+  bool HasCredentials() const override;
+  bool HasWorkspace() const override { return OpenWorkspace.has_value(); }
+  std::optional<WorkspaceInfo> Workspace() const override;
+  std::optional<std::string> UserName() const override { return StoredUserName; }
+  std::optional<std::string> Password() const override;
 
   platform::core::Event<DeferralEventArgs>& SigningOut() override { return deferrable_; }
   platform::core::Event<platform::core::EventArgs>& SignOutFailed() override { return plain_; }
@@ -30,17 +51,22 @@ class FakeShellState final : public IShellStateService {
   platform::core::Event<DeferralEventArgs>& WorkspaceStarting() override { return deferrable_; }
   platform::core::Event<platform::core::EventArgs>& WorkspaceStarted() override { return plain_; }
 
-  platform::async::Task<> SignInAsync(std::optional<std::string>,
-                                      std::optional<std::string>) override;
-  platform::async::Task<> SignOutAsync(bool) override;
-  platform::async::Task<> EndWorkspaceAsync(bool) override;
-  platform::async::Task<> StartWorkspaceAsync(WorkspaceInfo) override;
+  platform::async::Task<> SignInAsync(std::optional<std::string> userName,
+                                      std::optional<std::string> password) override;
+  platform::async::Task<> SignOutAsync(bool skipHandlers) override;
+  platform::async::Task<> EndWorkspaceAsync(bool skipHandlers) override;
+  platform::async::Task<> StartWorkspaceAsync(WorkspaceInfo workspace) override;
   platform::async::Task<> ClearTokenAsync() override;
+  // A fixed token, so that clients of a test server may carry one.
   platform::async::Task<std::string> GetAccessTokenAsync() override;
   platform::async::Task<> InitializeAsync() override;
 
  private:
-  const std::optional<std::string> userName_;
+  platform::async::Task<> Record(std::string call);
+
+  mutable std::mutex mutex_;
+  std::vector<std::string> calls_;
+  mutable std::atomic<int> workspaceReads_{0};
   platform::core::Event<DeferralEventArgs> deferrable_;
   platform::core::Event<platform::core::EventArgs> plain_;
 };

@@ -27,6 +27,7 @@
 #include "settings/AppObjectCache.h"
 #include "settings/IApiEnvironmentService.h"
 #include "tests/support/DevServerFixture.h"
+#include "tests/support/MainLoopPump.h"
 #include "viewmodels/AsyncLoadViewModel.h"
 #include "viewmodels/TwoCommandViewModel.h"
 
@@ -82,17 +83,6 @@ class AccountActionsOnDevServerTest : public testing::DevServerFixture {
     RemoveStoredSignIn();
   }
 
-  // Pumps the main loop until the condition holds; false after ten seconds.
-  static bool PumpUntil(const std::function<bool()>& condition) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      if (!MainLoop::Instance().RunOne()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    MainLoop::Instance().RunUntilIdle();
-    return true;
-  }
-
   const std::shared_ptr<platform::locator::CapturingSink> logs_ =
       std::make_shared<platform::locator::CapturingSink>();
   std::shared_ptr<ShellStateService> shell_;
@@ -105,7 +95,7 @@ TEST_F(AccountActionsOnDevServerTest, AWrongPasswordShowsTheAlertOnce) {
   vm.UserName.Set(UserName);
   vm.Password.Set(std::string(WrongPassword));
   const Task<platform::rx::Unit> execution = vm.SignInCommand->Execute().Start();
-  ASSERT_TRUE(PumpUntil([&] { return execution.IsCompleted(); }));
+  ASSERT_TRUE(testing::PumpUntil([&] { return execution.IsCompleted(); }));
   EXPECT_TRUE(harness_.AnswerDialog(TextResourceSet3::AlertCloseText().value_or("")));
   MainLoop::Instance().RunUntilIdle();
   EXPECT_FALSE(harness_.DismissDialog());
@@ -123,10 +113,10 @@ TEST_F(AccountActionsOnDevServerTest, WithTheServerStoppedTheMenuOffersTheLocalS
 
   TwoCommandViewModel vm;
   const Task<platform::rx::Unit> execution = vm.SecondCommand->Execute().Start();
-  ASSERT_TRUE(PumpUntil([&] { return execution.IsCompleted(); }));
+  ASSERT_TRUE(testing::PumpUntil([&] { return execution.IsCompleted(); }));
   EXPECT_TRUE(shell_->HasWorkspace());
   ASSERT_TRUE(harness_.AnswerDialog(TextResourceSet1::LocalSignOutAcceptText().value_or("")));
-  EXPECT_TRUE(PumpUntil([&] { return !shell_->HasCredentials(); }));
+  EXPECT_TRUE(testing::PumpUntil([&] { return !shell_->HasCredentials(); }));
   EXPECT_FALSE(shell_->HasWorkspace());
 }
 

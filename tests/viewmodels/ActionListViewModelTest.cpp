@@ -22,8 +22,9 @@
 #include "server/ServerApiClientProvider.h"
 #include "tests/support/FakeApiEnvironment.h"
 #include "tests/support/FakeAppPages.h"
+#include "tests/support/FakeShellState.h"
+#include "tests/support/MainLoopPump.h"
 #include "tests/support/TrustedServers.h"
-#include "tests/viewmodels/FakeShellState.h"
 #include "util/IAppPages.h"
 
 namespace velkaro {
@@ -60,26 +61,17 @@ class ActionListViewModelTest : public ::testing::Test {
     platform::locator::LogManager::Instance()->SetSink(nullptr);
   }
 
-  // Pumps the main loop until the condition holds; false after ten seconds.
-  static bool PumpUntil(const std::function<bool()>& condition) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      if (!MainLoop::Instance().RunOne()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    MainLoop::Instance().RunUntilIdle();
-    return true;
-  }
   std::unique_ptr<ActionListViewModel> Loaded(Reply reply) {
     server_->Enqueue("GET", "/workspaces", std::move(reply));
     const std::size_t calls = shell_->Calls().size();
     auto vm = std::make_unique<ActionListViewModel>();
-    EXPECT_TRUE(PumpUntil([&] { return !vm->IsLoading.Get() || shell_->Calls().size() > calls; }));
+    EXPECT_TRUE(
+        testing::PumpUntil([&] { return !vm->IsLoading.Get() || shell_->Calls().size() > calls; }));
     return vm;
   }
   void Choose(ActionListViewModel& vm) {
     const Task<platform::rx::Unit> execution = vm.ChooseCommand->Execute().Start();
-    EXPECT_TRUE(PumpUntil([&] { return execution.IsCompleted(); }));
+    EXPECT_TRUE(testing::PumpUntil([&] { return execution.IsCompleted(); }));
     EXPECT_TRUE(execution.IsCompletedSuccessfully()) << "failures stay inside the command";
   }
   std::vector<std::string> Entries(const ActionListViewModel& vm) const {
@@ -91,7 +83,8 @@ class ActionListViewModelTest : public ::testing::Test {
   testing::TrustedServers trusted_;
   std::unique_ptr<platform::net::testing::LoopbackServer> server_ = trusted_.Loopback();
   std::shared_ptr<testing::FakeApiEnvironment> environment_;
-  const std::shared_ptr<test::FakeShellState> shell_ = std::make_shared<test::FakeShellState>();
+  const std::shared_ptr<testing::FakeShellState> shell_ =
+      std::make_shared<testing::FakeShellState>();
   const std::shared_ptr<testing::FakeAppPages> pages_ = std::make_shared<testing::FakeAppPages>();
   const std::shared_ptr<platform::ui::ContentPage> home_ =
       std::make_shared<platform::ui::ContentPage>();

@@ -26,7 +26,8 @@
 #include "settings/SharedDefaultsKeys.h"
 #include "settings/SharedDefaultsStore.h"
 #include "tests/platform/ios/support/TempFolder.h"
-#include "tests/viewmodels/FakeShellState.h"
+#include "tests/support/FakeShellState.h"
+#include "tests/support/MainLoopPump.h"
 #include "util/SharedHelpers.h"
 
 namespace velkaro {
@@ -105,7 +106,8 @@ class AsyncLoadViewModelTest : public ::testing::Test {
   const std::shared_ptr<platform::locator::CapturingSink> sink_ =
       std::make_shared<platform::locator::CapturingSink>();
   platform::ios::tests::TempFolder device_;
-  const std::shared_ptr<test::FakeShellState> shell_ = std::make_shared<test::FakeShellState>();
+  const std::shared_ptr<testing::FakeShellState> shell_ =
+      std::make_shared<testing::FakeShellState>();
   platform::ui::Application application_;
   platform::ui::Harness harness_;
 };
@@ -178,9 +180,8 @@ TEST_F(AsyncLoadViewModelTest, BeforeTheRestoreThereIsNoNoticeAndItFollowsTheRes
   EXPECT_FALSE(vm.HasNotice());
 
   store->Open();
-  MainLoop::Instance().RunUntil(environment->InitializationTask());
-  MainLoop::Instance().RunUntilIdle();
-  EXPECT_TRUE(vm.HasNotice());
+  // The restore's answer is posted to the main loop after the task completes on a worker.
+  EXPECT_TRUE(testing::PumpUntil([&] { return vm.HasNotice(); }));
 }
 
 TEST_F(AsyncLoadViewModelTest, OnlyABareRefusalIsSilent) {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "server/AsyncOperationsService.h"
+#include "tests/support/FakeShellState.h"
 #include "tests/viewmodels/FakeCurrentContext.h"
-#include "tests/viewmodels/FakeShellState.h"
 #include "tests/viewmodels/MemoryStore.h"
 
 namespace velkaro::test {
@@ -19,7 +19,8 @@ class OfflineRegistration {
   // The record in the store; none before the first save.
   std::optional<CoreRecord> StoredRecord() const;
 
-  const std::shared_ptr<FakeShellState> Shell = std::make_shared<FakeShellState>();
+  const std::shared_ptr<testing::FakeShellState> Shell =
+      std::make_shared<testing::FakeShellState>();
   const std::shared_ptr<FakeCurrentContext> Context = std::make_shared<FakeCurrentContext>();
   const std::shared_ptr<MemoryStore> Store = std::make_shared<MemoryStore>();
   std::shared_ptr<AsyncOperationsService> Service;

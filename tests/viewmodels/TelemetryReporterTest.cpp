@@ -18,7 +18,7 @@
 #include "platform/telemetry/Telemetry.h"
 #include "server/BackgroundBenchmarkService.h"
 #include "server/BackgroundWorkService.h"
-#include "tests/viewmodels/FakeShellState.h"
+#include "tests/support/FakeShellState.h"
 #include "tests/viewmodels/MemoryStore.h"
 #include "viewmodels/TaskBatch.h"
 
@@ -79,7 +79,8 @@ class TelemetryReporterTest : public ::testing::Test {
       std::make_shared<platform::telemetry::MemoryRecorder>();
   const std::shared_ptr<platform::locator::CapturingSink> logs_ =
       std::make_shared<platform::locator::CapturingSink>();
-  const std::shared_ptr<test::FakeShellState> shell_ = std::make_shared<test::FakeShellState>();
+  const std::shared_ptr<testing::FakeShellState> shell_ =
+      std::make_shared<testing::FakeShellState>();
   const std::shared_ptr<test::MemoryStore> store_ = std::make_shared<test::MemoryStore>(true);
   const std::shared_ptr<BackgroundBenchmarkService> benchmark_ =
       std::make_shared<BackgroundBenchmarkService>(store_,

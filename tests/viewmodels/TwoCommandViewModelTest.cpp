@@ -17,7 +17,7 @@
 #include "platform/ui/Harness.h"
 #include "resources/TextResourceSet1.h"
 #include "server/IShellStateService.h"
-#include "tests/viewmodels/FakeShellState.h"
+#include "tests/support/FakeShellState.h"
 #include "util/SharedHelpers.h"
 
 namespace velkaro {
@@ -59,7 +59,8 @@ class TwoCommandViewModelTest : public ::testing::Test {
 
   const std::shared_ptr<platform::locator::CapturingSink> sink_ =
       std::make_shared<platform::locator::CapturingSink>();
-  const std::shared_ptr<test::FakeShellState> shell_ = std::make_shared<test::FakeShellState>();
+  const std::shared_ptr<testing::FakeShellState> shell_ =
+      std::make_shared<testing::FakeShellState>();
   platform::ui::Application application_;
   platform::ui::Harness harness_;
 };

@@ -9,6 +9,7 @@
 #include "platform/core/TimeZone.h"
 #include "platform/locator/Locator.h"
 #include "platform/locator/LogManager.h"
+#include "tests/support/MainLoopPump.h"
 #include "util/SharedHelpers.h"
 
 namespace velkaro::test {
@@ -63,16 +64,7 @@ void ViewModelFixture::Settle(
 }
 
 void ViewModelFixture::RunUntil(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + SettleLimit;
-  while (!condition()) {
-    MainLoop::Instance().RunUntilIdle();
-    if (std::chrono::steady_clock::now() > deadline) {
-      ADD_FAILURE() << "the view model did not settle";
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  MainLoop::Instance().RunUntilIdle();
+  if (!testing::PumpUntil(condition, SettleLimit)) ADD_FAILURE() << "the view model did not settle";
 }
 
 int32_t ViewModelFixture::UniqueNumber() {

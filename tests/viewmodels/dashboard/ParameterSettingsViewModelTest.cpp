@@ -22,6 +22,7 @@
 #include "settings/AppObjectCache.h"
 #include "tests/support/FakeApiEnvironment.h"
 #include "tests/support/FakeShellState.h"
+#include "tests/support/MainLoopPump.h"
 #include "tests/support/TemporaryCacheFolders.h"
 #include "tests/support/TemporaryLocalDatabase.h"
 #include "util/DisplayText.h"
@@ -53,12 +54,7 @@ RightsSet Rights(std::vector<std::string> names) {
 const RightsSet Granted = Rights({"Charts", "ParameterSettings"});
 
 void RunUntil(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition() && std::chrono::steady_clock::now() < deadline) {
-    MainLoop::Instance().RunUntilIdle();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(condition());
+  ASSERT_TRUE(testing::PumpUntil(condition, std::chrono::seconds(20)));
 }
 
 class ParameterSettingsViewModelTest : public ::testing::Test {
@@ -66,8 +62,9 @@ class ParameterSettingsViewModelTest : public ::testing::Test {
   void SetUp() override {
     testing::TemporaryLocalDatabase::EnsureOpen();
     LocalDatabase::Connection().DeleteAll<FlattenedRow>();
-    Locator::Current().RegisterConstant<IShellStateService>(
-        std::make_shared<testing::FakeShellState>("tester"));
+    const auto shell = std::make_shared<testing::FakeShellState>();
+    shell->StoredUserName = "tester";
+    Locator::Current().RegisterConstant<IShellStateService>(shell);
     Locator::Current().RegisterConstant<IApiEnvironmentService>(environment);
   }
   void TearDown() override {

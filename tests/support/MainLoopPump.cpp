@@ -1,0 +1,20 @@
+#include "tests/support/MainLoopPump.h"
+
+#include <thread>
+
+#include "platform/async/MainLoop.h"
+
+namespace velkaro::testing {
+
+bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  auto& loop = platform::async::MainLoop::Instance();
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (!loop.RunOne()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  loop.RunUntilIdle();
+  return true;
+}
+
+}  // namespace velkaro::testing
