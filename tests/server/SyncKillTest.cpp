@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/async/VirtualClock.h"
+#include "platform/core/Clock.h"
+#include "platform/ios/common/ChildProcess.h"
+#include "tests/platform/ios/support/TempFolder.h"
+#include "tests/support/DevServerFixture.h"
+
+namespace velkaro::test {
+namespace {
+
+using platform::core::TimeSpan;
+
+// The eight tables and the start date of a device folder, as its bootstrap opens them.
+struct DeviceState {
+  std::string Tables;
+  std::string StartDate;
+};
+
+struct RunTimes {
+  long long Started = 0;
+  long long Ended = 0;
+};
+
+// Each step runs in a program of its own, as the app would, and a kill is its time limit running
+// out: SIGKILL at any moment of a run must leave the tables as before or as after it.
+class SyncKillTest : public testing::DevServerFixture {
+ protected:
+  devserver::DevServerOptions ServerOptions() const override {
+    devserver::DevServerOptions options = DefaultOptions();
+    options.Records = 1000;
+    options.MaxPageSize = 250;
+    options.KeepRequestLog = true;
+    return options;
+  }
+  // The program's clock stands still at the reference time, and so does the server's.
+  void SetUp() override {
+    clock_ = platform::async::VirtualClock::Install(ReferenceTime.Ticks());
+    DevServerFixture::SetUp();
+  }
+  void TearDown() override {
+    DevServerFixture::TearDown();
+    platform::core::SetCurrentClock(nullptr);
+  }
+
+  platform::ios::ChildProcessResult Program(const std::string& mode,
+                                            const std::filesystem::path& device,
+                                            TimeSpan limit = TimeSpan::FromSeconds(60)) const {
+    return platform::ios::RunChildProcess(
+        VELKARO_SYNC_PROGRAM,
+        {mode, device.string(), server->BaseUrl(), trusted.BundleFile().string()}, "", limit,
+        {"VELKARO_CACHE_DIR=" + (device / "Caches").string(),
+         "VELKARO_KEY_DIR=" + (device / "Keychain").string()});
+  }
+
+  DeviceState Print(const std::filesystem::path& device) const {
+    const auto printed = Program("print", device);
+    EXPECT_EQ(printed.ExitCode, 0) << printed.Errors;
+    const size_t entry = printed.Output.rfind("LastSyncEntry ");
+    if (entry == std::string::npos) return {printed.Output, "missing"};
+    return {printed.Output.substr(0, entry), printed.Output.substr(entry)};
+  }
+
+  std::filesystem::path CopyOf(const std::filesystem::path& device, const std::string& name) const {
+    const auto copy = folder_.Path() / name;
+    std::filesystem::copy(device, copy, std::filesystem::copy_options::recursive);
+    return copy;
+  }
+
+  static RunTimes TimesOf(const std::string& output) {
+    RunTimes times;
+    std::istringstream lines(output);
+    for (std::string word; lines >> word;) {
+      if (word == "started") lines >> times.Started;
+      if (word == "ended") lines >> times.Ended;
+    }
+    return times;
+  }
+
+  // A workspace opened in one program and the server's data changed, then the run of the mode
+  // killed at a dozen moments across it and once in a page that the server holds back.
+  void Sweep(const std::string& mode, const std::string& entities) {
+    const auto base = folder_.Path() / "base";
+    const auto opened = Program("open", base);
+    ASSERT_EQ(opened.ExitCode, 0) << opened.Errors;
+    server->AdvanceRecords(300);
+    const DeviceState before = Print(CopyOf(base, "before"));
+    const auto whole = CopyOf(base, "whole");
+    const auto run = Program(mode, whole);
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    const DeviceState after = Print(whole);
+    ASSERT_NE(before.Tables, after.Tables);
+    ASSERT_NE(before.StartDate, after.StartDate);
+    const RunTimes times = TimesOf(run.Output);
+    ASSERT_GT(times.Ended, times.Started);
+
+    int unchanged = 0;
+    int done = 0;
+    constexpr int kKills = 12;
+    for (int kill = 0; kill < kKills; ++kill) {
+      SCOPED_TRACE("kill " + std::to_string(kill));
+      const auto device = CopyOf(base, "kill" + std::to_string(kill));
+      const double at =
+          static_cast<double>(times.Started) +
+          static_cast<double>(times.Ended - times.Started) * (2 * kill + 1) / (2 * kKills);
+      Program(mode, device, TimeSpan::FromMilliseconds(at));
+      const DeviceState state = Print(device);
+      if (state.Tables == before.Tables) {
+        EXPECT_EQ(state.StartDate, before.StartDate);
+        ++unchanged;
+      } else {
+        EXPECT_EQ(state.Tables, after.Tables);
+        EXPECT_TRUE(state.StartDate == before.StartDate || state.StartDate == after.StartDate)
+            << state.StartDate;
+        ++done;
+      }
+    }
+    RecordProperty("unchanged", unchanged);
+    RecordProperty("done", done);
+
+    // The second page of the entities comes too late: the run is killed while it waits.
+    server->Fault(entities, {.From = 2, .Delay = std::chrono::seconds(5)});
+    const size_t logged = server->RequestLog().size();
+    const auto device = CopyOf(base, "held");
+    const auto held = Program(mode, device, TimeSpan::FromMilliseconds(times.Ended + 500.0));
+    EXPECT_TRUE(held.TimedOut);
+    const auto log = server->RequestLog();
+    size_t waiting = 0;
+    for (size_t i = logged; i < log.size(); ++i) {
+      if (log[i].Operation == entities && log[i].Answered == 0) ++waiting;
+    }
+    EXPECT_EQ(waiting, 1u);
+    const DeviceState state = Print(device);
+    EXPECT_EQ(state.Tables, before.Tables);
+    EXPECT_EQ(state.StartDate, before.StartDate);
+  }
+
+  std::shared_ptr<platform::async::VirtualClock> clock_;
+  platform::ios::tests::TempFolder folder_;
+};
+
+TEST_F(SyncKillTest, AMergeKilledAnywhereLeavesTheTablesAsBeforeOrAsAfter) {
+  Sweep("sync", "Operation05");
+}
+
+TEST_F(SyncKillTest, AReplaceKilledAnywhereLeavesTheTablesAsBeforeOrAsAfter) {
+  Sweep("full", "Operation02");
+}
+
+}  // namespace
+}  // namespace velkaro::test
