@@ -38,6 +38,13 @@ struct CurrentContextService::Core {
   explicit Core(std::shared_ptr<IShellStateService> shellState)
       : ShellState(std::move(shellState)) {}
 
+  // A record set while the read ran is newer than the stored one it read.
+  void PublishStored(std::shared_ptr<const RightsSet> stored) {
+    Current.Update([&stored](const std::shared_ptr<const RightsSet>& current) {
+      return current ? current : stored;
+    });
+  }
+
   static Task<> Load(std::shared_ptr<Core> self);
   static Task<> SetContext(std::shared_ptr<Core> self, RightsSet context);
 
@@ -54,10 +61,7 @@ Task<> CurrentContextService::Core::Load(std::shared_ptr<Core> self) {
     if (!self->ShellState->HasWorkspace()) self->Readiness.TrySetResult(true);
     auto stored = std::make_shared<const RightsSet>(
         co_await PersistentStore().Get<RightsSet>(std::string(ContextEntry)).ResumeOffMain());
-    // A record set while the read ran is newer than the stored one it read.
-    self->Current.Update([&](const std::shared_ptr<const RightsSet>& current) {
-      return current ? current : stored;
-    });
+    self->PublishStored(std::move(stored));
   } catch (const platform::core::KeyNotFoundError&) {
   } catch (...) {
     Log()->Warn(std::current_exception(), "The stored rights do not read.");

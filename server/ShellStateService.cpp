@@ -110,6 +110,33 @@ struct ShellStateService::Core {
     return change();
   }
 
+  // Each of these starts a new generation.
+  void Restore(std::optional<std::string> userName, std::optional<std::string> password,
+               std::optional<WorkspaceInfo> workspace) {
+    Change([&] {
+      UserName = std::move(userName);
+      Password = std::move(password);
+      Workspace = std::move(workspace);
+    });
+  }
+  void SetCredentials(std::optional<std::string> userName, std::optional<std::string> password,
+                      bool settling) {
+    Change([&] {
+      UserName = std::move(userName);
+      Password = std::move(password);
+      Settling = settling;
+    });
+  }
+  void SetWorkspace(std::optional<WorkspaceInfo> workspace, bool settling) {
+    Change([&] {
+      Workspace = std::move(workspace);
+      Settling = settling;
+    });
+  }
+  Task<> RemoveToken() {
+    return Change([] { return SecureStore().Invalidate(std::string(TokenEntry)); });
+  }
+
   void EndSettling() {
     std::lock_guard lock(Mutex);
     Settling = false;
@@ -166,11 +193,7 @@ Task<> ShellStateService::Core::Load(std::shared_ptr<Core> self) {
     if (Filled(userName) && Filled(password)) {
       workspace = co_await TryRead<WorkspaceInfo>(WorkspaceEntry).ResumeOffMain();
     }
-    self->Change([&] {
-      self->UserName = std::move(userName);
-      self->Password = std::move(password);
-      self->Workspace = std::move(workspace);
-    });
+    self->Restore(std::move(userName), std::move(password), std::move(workspace));
   } catch (...) {
     Log()->Warn(std::current_exception(), "The sign-in state could not be restored.");
   }
@@ -185,11 +208,7 @@ Task<> ShellStateService::Core::SignIn(std::shared_ptr<Core> self,
   co_await ClearToken(self).ResumeOffMain();
   co_await SecureStore().Insert(std::string(UserNameEntry), userName).ResumeOffMain();
   co_await SecureStore().Insert(std::string(PasswordEntry), password).ResumeOffMain();
-  self->Change([&] {
-    self->UserName = userName;
-    self->Password = password;
-    self->Settling = true;
-  });
+  self->SetCredentials(userName, password, true);
   std::exception_ptr failure;
   try {
     co_await Token(self, false).ResumeOffMain();
@@ -197,14 +216,12 @@ Task<> ShellStateService::Core::SignIn(std::shared_ptr<Core> self,
     failure = std::current_exception();
   }
   if (failure) {
+    // Forgotten first, so no request goes out with them while the entries go, whatever the
+    // store does.
+    self->SetCredentials(std::nullopt, std::nullopt, false);
     co_await SecureStore().Invalidate(std::string(TokenEntry)).ResumeOffMain();
     co_await SecureStore().Invalidate(std::string(UserNameEntry)).ResumeOffMain();
     co_await SecureStore().Invalidate(std::string(PasswordEntry)).ResumeOffMain();
-    self->Change([&] {
-      self->UserName.reset();
-      self->Password.reset();
-      self->Settling = false;
-    });
     throw platform::core::Error(kSignInFailed, failure);
   }
   self->EndSettling();
@@ -230,10 +247,7 @@ Task<> ShellStateService::Core::SignOut(std::shared_ptr<Core> self, bool skipHan
   co_await ClearToken(self).ResumeOffMain();
   co_await SecureStore().Invalidate(std::string(UserNameEntry)).ResumeOffMain();
   co_await SecureStore().Invalidate(std::string(PasswordEntry)).ResumeOffMain();
-  self->Change([&] {
-    self->UserName.reset();
-    self->Password.reset();
-  });
+  self->SetCredentials(std::nullopt, std::nullopt, false);
   Log()->Info("Signed out.");
   RaisePlain(self->SignedOut, "SignedOut");
 }
@@ -258,7 +272,7 @@ Task<> ShellStateService::Core::EndWorkspace(std::shared_ptr<Core> self, bool sk
       throw platform::core::Error(kWorkspaceEndFailed, failure);
     }
   }
-  self->Change([&] { self->Workspace.reset(); });
+  self->SetWorkspace(std::nullopt, false);
   co_await SecureStore().Invalidate(std::string(WorkspaceEntry)).ResumeOffMain();
   co_await ClearToken(self).ResumeOffMain();
   Log()->Info("The workspace has ended.");
@@ -272,11 +286,7 @@ Task<> ShellStateService::Core::StartWorkspace(std::shared_ptr<Core> self,
     co_return;
   }
   Log()->Info(fmt::format("Starting the workspace {}.", workspace.DisplayName.value_or("")));
-  self->Change([&] {
-    self->Workspace = workspace;
-    self->Settling = true;
-  });
-  std::exception_ptr failure;
+  self->SetWorkspace(workspace, true);
   try {
     co_await SecureStore().Insert(std::string(WorkspaceEntry), workspace).ResumeOffMain();
     co_await ClearToken(self).ResumeOffMain();
@@ -284,16 +294,14 @@ Task<> ShellStateService::Core::StartWorkspace(std::shared_ptr<Core> self,
     self->EndSettling();
     throw;
   }
+  std::exception_ptr failure;
   try {
     co_await Token(self, false).ResumeOffMain();
   } catch (...) {
     failure = std::current_exception();
   }
   if (failure) {
-    self->Change([&] {
-      self->Workspace.reset();
-      self->Settling = false;
-    });
+    self->SetWorkspace(std::nullopt, false);
     co_await SecureStore().Invalidate(std::string(WorkspaceEntry)).ResumeOffMain();
     throw platform::core::Error(kWorkspaceStartFailed, failure);
   }
@@ -305,8 +313,7 @@ Task<> ShellStateService::Core::StartWorkspace(std::shared_ptr<Core> self,
 
 Task<> ShellStateService::Core::ClearToken(std::shared_ptr<Core> self) {
   Log()->Info("Dropping the access token.");
-  Task<> removal = self->Change([] { return SecureStore().Invalidate(std::string(TokenEntry)); });
-  co_await std::move(removal).ResumeOffMain();
+  co_await self->RemoveToken().ResumeOffMain();
 }
 
 Task<std::string> ShellStateService::Core::Token(std::shared_ptr<Core> self,
