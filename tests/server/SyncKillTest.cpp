@@ -23,8 +23,10 @@ struct DeviceState {
   std::string StartDate;
 };
 
+// Milliseconds since the program started.
 struct RunTimes {
   long long Started = 0;
+  long long Downloaded = 0;
   long long Ended = 0;
 };
 
@@ -78,13 +80,16 @@ class SyncKillTest : public testing::DevServerFixture {
     std::istringstream lines(output);
     for (std::string word; lines >> word;) {
       if (word == "started") lines >> times.Started;
+      if (word == "downloaded") lines >> times.Downloaded;
       if (word == "ended") lines >> times.Ended;
     }
     return times;
   }
 
   // A workspace opened in one program and the server's data changed, then the run of the mode
-  // killed at a dozen moments across it and once in a page that the server holds back.
+  // killed at a dozen moments across it and once in a page that the server holds back. A full
+  // run removes the start date before it downloads, so a kill after that may leave none, and the
+  // next run downloads everything.
   void Sweep(const std::string& mode, const std::string& entities) {
     const auto base = folder_.Path() / "base";
     const auto opened = Program("open", base);
@@ -98,26 +103,33 @@ class SyncKillTest : public testing::DevServerFixture {
     ASSERT_NE(before.Tables, after.Tables);
     ASSERT_NE(before.StartDate, after.StartDate);
     const RunTimes times = TimesOf(run.Output);
-    ASSERT_GT(times.Ended, times.Started);
+    ASSERT_LT(times.Started, times.Downloaded);
+    ASSERT_LT(times.Downloaded, times.Ended);
 
+    const auto dateBefore = [&](const DeviceState& state) {
+      return state.StartDate == before.StartDate ||
+             (mode == "full" && state.StartDate == "LastSyncEntry none\n");
+    };
     int unchanged = 0;
     int done = 0;
+    // Half of the kills across the downloads, half across the store and the start date.
     constexpr int kKills = 12;
+    constexpr int kHalf = kKills / 2;
     for (int kill = 0; kill < kKills; ++kill) {
       SCOPED_TRACE("kill " + std::to_string(kill));
       const auto device = CopyOf(base, "kill" + std::to_string(kill));
-      const double at =
-          static_cast<double>(times.Started) +
-          static_cast<double>(times.Ended - times.Started) * (2 * kill + 1) / (2 * kKills);
+      const bool storing = kill >= kHalf;
+      const auto from = static_cast<double>(storing ? times.Downloaded : times.Started);
+      const auto to = static_cast<double>(storing ? times.Ended : times.Downloaded);
+      const double at = from + (to - from) * (2 * (kill % kHalf) + 1) / (2 * kHalf);
       Program(mode, device, TimeSpan::FromMilliseconds(at));
       const DeviceState state = Print(device);
       if (state.Tables == before.Tables) {
-        EXPECT_EQ(state.StartDate, before.StartDate);
+        EXPECT_TRUE(dateBefore(state)) << state.StartDate;
         ++unchanged;
       } else {
         EXPECT_EQ(state.Tables, after.Tables);
-        EXPECT_TRUE(state.StartDate == before.StartDate || state.StartDate == after.StartDate)
-            << state.StartDate;
+        EXPECT_TRUE(dateBefore(state) || state.StartDate == after.StartDate) << state.StartDate;
         ++done;
       }
     }
@@ -138,7 +150,7 @@ class SyncKillTest : public testing::DevServerFixture {
     EXPECT_EQ(waiting, 1u);
     const DeviceState state = Print(device);
     EXPECT_EQ(state.Tables, before.Tables);
-    EXPECT_EQ(state.StartDate, before.StartDate);
+    EXPECT_TRUE(dateBefore(state)) << state.StartDate;
   }
 
   std::shared_ptr<platform::async::VirtualClock> clock_;

@@ -4,8 +4,8 @@
 //
 //   velkaro_sync_program open|sync|full|print DEVICE_FOLDER BASE_URL CA_FILE
 //
-// "sync" and "full" print the times, since the program started, at which the run began and
-// ended, each line as it happens.
+// "sync" and "full" print the times, since the program started, at which the run began, its
+// downloads ended and it ended, each line as it happens.
 
 #include <chrono>
 #include <cstdio>
@@ -21,7 +21,9 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Error.h"
 #include "platform/ios/common/DeviceFolders.h"
+#include "platform/locator/ILogSink.h"
 #include "platform/locator/Locator.h"
+#include "platform/locator/LogManager.h"
 #include "server/AuxApiClientProvider.h"
 #include "server/CurrentContextService.h"
 #include "server/ServerApiClientProvider.h"
@@ -46,6 +48,17 @@ long long Elapsed() {
                                                                kStarted)
       .count();
 }
+
+// Passes the log on to standard error and marks the end of the downloads on standard output.
+class MarkingSink final : public platform::locator::ILogSink {
+ public:
+  void Write(const platform::locator::LogRecord& record) override {
+    if (record.Text.starts_with("Downloaded in ")) {
+      std::cout << "downloaded " << Elapsed() << std::endl;
+    }
+    std::cerr << record.LoggerName << ": " << record.Text << "\n";
+  }
+};
 
 struct Services {
   std::shared_ptr<ShellStateService> ShellState;
@@ -93,6 +106,7 @@ int Open(const std::string& baseUrl) {
 }
 
 int Run(const std::string& baseUrl, bool full) {
+  platform::locator::LogManager::Instance()->SetSink(std::make_shared<MarkingSink>());
   const Services services = Start(baseUrl);
   const auto& command =
       full ? services.Coordinator->FullSyncCommand() : services.Coordinator->SyncCommand();
