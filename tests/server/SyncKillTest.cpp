@@ -51,14 +51,28 @@ class SyncKillTest : public testing::DevServerFixture {
     platform::core::SetCurrentClock(nullptr);
   }
 
+  std::vector<std::string> Arguments(const std::string& mode,
+                                     const std::filesystem::path& device) const {
+    return {mode, device.string(), server->BaseUrl(), trusted.BundleFile().string()};
+  }
+  static std::vector<std::string> Environment(const std::filesystem::path& device) {
+    return {"VELKARO_CACHE_DIR=" + (device / "Caches").string(),
+            "VELKARO_KEY_DIR=" + (device / "Keychain").string()};
+  }
   platform::ios::ChildProcessResult Program(const std::string& mode,
                                             const std::filesystem::path& device,
                                             TimeSpan limit = TimeSpan::FromSeconds(60)) const {
-    return platform::ios::RunChildProcess(
-        VELKARO_SYNC_PROGRAM,
-        {mode, device.string(), server->BaseUrl(), trusted.BundleFile().string()}, "", limit,
-        {"VELKARO_CACHE_DIR=" + (device / "Caches").string(),
-         "VELKARO_KEY_DIR=" + (device / "Keychain").string()});
+    return platform::ios::RunChildProcess(VELKARO_SYNC_PROGRAM, Arguments(mode, device), "", limit,
+                                          Environment(device));
+  }
+
+  // Whether a request of the operation, logged after the first ones, waits for its answer.
+  bool Waiting(size_t first, const std::string& operation) const {
+    const auto log = server->RequestLog();
+    for (size_t i = first; i < log.size(); ++i) {
+      if (log[i].Operation == operation && log[i].Answered == 0) return true;
+    }
+    return false;
   }
 
   DeviceState Print(const std::filesystem::path& device) const {
@@ -136,18 +150,19 @@ class SyncKillTest : public testing::DevServerFixture {
     RecordProperty("unchanged", unchanged);
     RecordProperty("done", done);
 
-    // The second page of the entities comes too late: the run is killed while it waits.
+    // The second page of the entities comes late: the run is killed while it waits for it.
     server->Fault(entities, {.From = 2, .Delay = std::chrono::seconds(5)});
     const size_t logged = server->RequestLog().size();
     const auto device = CopyOf(base, "held");
-    const auto held = Program(mode, device, TimeSpan::FromMilliseconds(times.Ended + 500.0));
-    EXPECT_TRUE(held.TimedOut);
-    const auto log = server->RequestLog();
-    size_t waiting = 0;
-    for (size_t i = logged; i < log.size(); ++i) {
-      if (log[i].Operation == entities && log[i].Answered == 0) ++waiting;
+    {
+      platform::ios::ChildProcess held(VELKARO_SYNC_PROGRAM, Arguments(mode, device),
+                                       Environment(device));
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (!Waiting(logged, entities)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        ASSERT_FALSE(held.Wait(TimeSpan::FromMilliseconds(1)).has_value());
+      }
     }
-    EXPECT_EQ(waiting, 1u);
     const DeviceState state = Print(device);
     EXPECT_EQ(state.Tables, before.Tables);
     EXPECT_TRUE(dateBefore(state)) << state.StartDate;
