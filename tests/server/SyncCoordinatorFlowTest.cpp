@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/cache/ObjectCache.h"
 #include "platform/json/JsonSerializer.h"
 #include "server/PagedSyncService.h"
 #include "server/QueryDateText.h"
 #include "server/ServerJsonSettings.h"
+#include "server/database/LastSyncEntry.h"
 #include "server/records/PageEnvelope.h"
+#include "settings/AppObjectCache.h"
 #include "tests/server/SyncFixture.h"
 
 namespace velkaro::test {
@@ -147,6 +150,21 @@ TEST_P(SyncCoordinatorFlowTest, TakesItsStartDateAndDownloadsAsTheCaseSays) {
   EXPECT_EQ(StoredStartDate(), c.Next.value_or(LatestServedChange()));
   EXPECT_EQ(Lines("A download failed; it is tried again.").size(), c.RetryLines);
   EXPECT_EQ(count("Operation30") + count("Operation31") == 2, c.Exchanged);
+}
+
+TEST_F(SyncCoordinatorFlowTest, AnUnreadableStartDateMakesAFullDownloadAndALogLine) {
+  OpenWorkspace();
+  AppObjectCache::EnsureInitialized();
+  Wait(platform::cache::ObjectCache::UserAccount().Insert(std::string(LastSyncEntry::Key),
+                                                          std::string("not a date")));
+  coordinator = MakeCoordinator();
+  EXPECT_TRUE(Drive(Execute(coordinator->SyncCommand())));
+
+  const auto operations = Operations();
+  EXPECT_EQ(std::count(operations.begin(), operations.end(), "Operation02"), 1);
+  EXPECT_EQ(std::count(operations.begin(), operations.end(), "Operation05"), 0);
+  EXPECT_EQ(Lines("The start date could not be read").size(), 1u);
+  EXPECT_EQ(StoredStartDate(), LatestServedChange());
 }
 
 INSTANTIATE_TEST_SUITE_P(
