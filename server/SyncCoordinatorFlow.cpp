@@ -41,27 +41,30 @@ DateTime AsUniversal(DateTime value) {
                                              : DateTime::SpecifyKind(value, DateTimeKind::Utc);
 }
 
-// Each download asks for its own client.
-template <class T>
-Task<T> Fetch(std::shared_ptr<IServerApiClientProvider> provider,
-              Task<T> (*download)(std::shared_ptr<IServerApi>)) {
-  auto client = co_await provider->GetClientAsync().ResumeOffMain();
-  co_return co_await download(std::move(client)).ResumeOffMain();
-}
-
-template <class T>
-Task<T> FetchSince(std::shared_ptr<IServerApiClientProvider> provider,
-                   std::optional<DateTime> since, Task<T> (*whole)(std::shared_ptr<IServerApi>),
-                   Task<T> (*changes)(std::shared_ptr<IServerApi>, DateTime)) {
-  auto client = co_await provider->GetClientAsync().ResumeOffMain();
-  if (since) co_return co_await changes(std::move(client), *since).ResumeOffMain();
-  co_return co_await whole(std::move(client)).ResumeOffMain();
-}
-
-Task<RightsSet> FetchRights(std::shared_ptr<IServerApiClientProvider> provider) {
-  const auto client = co_await provider->GetClientAsync().ResumeOffMain();
+Task<RightsSet> DownloadRights(std::shared_ptr<IServerApi> client) {
   co_return co_await client->Operation29().ResumeOffMain();
 }
+
+// One download for the policy to run, each attempt asking for a client of its own: the changes
+// since the start date when there are both, else the whole collection.
+template <class T>
+struct Attempt {
+  std::shared_ptr<IServerApiClientProvider> Provider{};
+  Task<T> (*Whole)(std::shared_ptr<IServerApi>) = nullptr;
+  Task<T> (*Changes)(std::shared_ptr<IServerApi>, DateTime) = nullptr;
+  std::optional<DateTime> Since{};
+
+  Task<T> operator()() const { return Run(Provider, Whole, Changes, Since); }
+
+  static Task<T> Run(std::shared_ptr<IServerApiClientProvider> provider,
+                     Task<T> (*whole)(std::shared_ptr<IServerApi>),
+                     Task<T> (*changes)(std::shared_ptr<IServerApi>, DateTime),
+                     std::optional<DateTime> since) {
+    auto client = co_await provider->GetClientAsync().ResumeOffMain();
+    if (changes && since) co_return co_await changes(std::move(client), *since).ResumeOffMain();
+    co_return co_await whole(std::move(client)).ResumeOffMain();
+  }
+};
 
 }  // namespace
 
@@ -137,23 +140,26 @@ Task<> SyncCoordinatorFlow::Download() {
   const auto policy = DownloadPolicy::Create();
   const auto provider = clientProvider_;
   const auto since = lastSync_;
-  auto entities = policy->ExecuteAsync([provider, since] {
-    return FetchSince(provider, since, &PagedSyncService::DownloadAllPagesA,
-                      &PagedSyncService::DownloadAllPagesSinceA);
-  });
-  auto labels = policy->ExecuteAsync(
-      [provider] { return Fetch(provider, &PagedSyncService::DownloadWholeListD); });
-  auto subjects = policy->ExecuteAsync(
-      [provider] { return Fetch(provider, &PagedSyncService::DownloadWholeListE); });
-  auto parameters = policy->ExecuteAsync(
-      [provider] { return Fetch(provider, &PagedSyncService::DownloadFlattenedRows); });
-  auto rights = policy->ExecuteAsync([provider] { return FetchRights(provider); });
-  auto details = policy->ExecuteAsync(
-      [provider] { return Fetch(provider, &PagedSyncService::DownloadAllPagesB); });
-  auto events = policy->ExecuteAsync([provider, since] {
-    return FetchSince(provider, since, &PagedSyncService::DownloadAllPagesC,
-                      &PagedSyncService::DownloadAllPagesSinceC);
-  });
+  auto entities = policy->ExecuteAsync(
+      Attempt<std::vector<MainEntityRecord>>{.Provider = provider,
+                                             .Whole = &PagedSyncService::DownloadAllPagesA,
+                                             .Changes = &PagedSyncService::DownloadAllPagesSinceA,
+                                             .Since = since});
+  auto labels = policy->ExecuteAsync(Attempt<std::vector<TextMappedRecord>>{
+      .Provider = provider, .Whole = &PagedSyncService::DownloadWholeListD});
+  auto subjects = policy->ExecuteAsync(Attempt<std::vector<DataRecord43>>{
+      .Provider = provider, .Whole = &PagedSyncService::DownloadWholeListE});
+  auto parameters = policy->ExecuteAsync(Attempt<std::vector<FlattenedRow>>{
+      .Provider = provider, .Whole = &PagedSyncService::DownloadFlattenedRows});
+  auto rights =
+      policy->ExecuteAsync(Attempt<RightsSet>{.Provider = provider, .Whole = &DownloadRights});
+  auto details = policy->ExecuteAsync(Attempt<std::vector<DetailRecord>>{
+      .Provider = provider, .Whole = &PagedSyncService::DownloadAllPagesB});
+  auto events = policy->ExecuteAsync(
+      Attempt<std::vector<EventRecord>>{.Provider = provider,
+                                        .Whole = &PagedSyncService::DownloadAllPagesC,
+                                        .Changes = &PagedSyncService::DownloadAllPagesSinceC,
+                                        .Since = since});
   co_await platform::async::WhenAll(entities, labels, subjects, parameters, rights, details, events)
       .ResumeOffMain();
   downloads_.Entities = co_await std::move(entities).ResumeOffMain();

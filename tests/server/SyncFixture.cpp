@@ -3,6 +3,7 @@
 #include "platform/cache/ObjectCache.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
+#include "platform/core/TimeZone.h"
 #include "platform/ios/common/DeviceFolders.h"
 #include "platform/locator/Locator.h"
 #include "platform/locator/LogManager.h"
@@ -46,12 +47,29 @@ platform::sql::Connection& SyncFixture::Database() {
 
 void SyncFixture::SetUp() {
   clock = platform::async::VirtualClock::Install(ReferenceTime.Ticks());
+  // East of UTC, so a date taken for local time moves.
+  platform::core::SetLocalTimeZone(
+      platform::core::TimeZone::Fixed(platform::core::TimeSpan::FromHours(2)));
   logs = std::make_shared<platform::locator::CapturingSink>();
   platform::locator::LogManager::Instance()->SetSink(logs);
   testing::LocalTables::Empty(Database());
   Wait(UserAccount().Invalidate(
       {std::string(LastSyncEntry::Key), std::string(CurrentContextService::ContextEntry)}));
   ShellStateFixture::SetUp();
+  MakeServices();
+}
+
+void SyncFixture::RestartServer(devserver::DevServerOptions options) {
+  clients.reset();
+  contextService.reset();
+  service.reset();
+  StartServer(std::move(options));
+  tokenClients = auxProvider;
+  service = Restarted();
+  MakeServices();
+}
+
+void SyncFixture::MakeServices() {
   contextService = std::make_shared<CurrentContextService>(service);
   Wait(contextService->Ready());
   clients = std::make_shared<ServerApiClientProvider>(environment, service);
@@ -65,6 +83,7 @@ void SyncFixture::TearDown() {
   contextService.reset();
   ShellStateFixture::TearDown();
   platform::locator::LogManager::Instance()->SetSink(nullptr);
+  platform::core::SetLocalTimeZone(nullptr);
   platform::core::SetCurrentClock(nullptr);
 }
 

@@ -23,14 +23,17 @@ namespace velkaro::test {
 
 // A development server that keeps its request log, the app's shell state and current context
 // over it, the process's local database with its eight data tables empty and no start date
-// stored, the virtual clock at the server's reference time, and the log lines captured. The
-// authenticated client provider of the shell state is the locator's.
+// stored, the virtual clock at the server's reference time in a local zone two hours east of UTC,
+// and the log lines captured. The authenticated client provider of the shell state is the
+// locator's.
 class SyncFixture : public ShellStateFixture {
  protected:
   devserver::DevServerOptions ServerOptions() const override;
   void SetUp() override;
   void TearDown() override;
 
+  // A server of other options, with the services made anew over it.
+  void RestartServer(devserver::DevServerOptions options);
   // The local database of this process, opened once.
   static platform::sql::Connection& Database();
 
@@ -72,6 +75,7 @@ class SyncFixture : public ShellStateFixture {
   std::shared_ptr<SyncCoordinator> coordinator;
 
  private:
+  void MakeServices();
   // Returns once the task completed or a moment has passed.
   template <class T>
   static void Settle(const platform::async::Task<T>& task) {

@@ -2,19 +2,24 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <boost/mp11/algorithm.hpp>
 #include <type_traits>
 #include <variant>
 
-#include "platform/sql/ColumnValue.h"
 #include "platform/sql/TableQuery.h"
 #include "server/database/LocalDataTables.h"
 
 namespace velkaro::testing {
 namespace {
 
-std::string ValueText(const platform::sql::SqlValue& value) {
+template <class Fn>
+void ForEachTable(Fn fn) {
+  boost::mp11::mp_for_each<boost::mp11::mp_transform<std::type_identity, LocalDataTables>>(fn);
+}
+
+}  // namespace
+
+std::string LocalTables::ValueText(const platform::sql::SqlValue& value) {
   return std::visit(
       [](const auto& held) -> std::string {
         using V = std::decay_t<decltype(held)>;
@@ -29,32 +34,13 @@ std::string ValueText(const platform::sql::SqlValue& value) {
       value);
 }
 
-template <class T>
-std::string RowText(const T& row) {
-  std::string text;
-  platform::json::ForEachMember<T>([&](auto member, const platform::json::MemberInfo& info) {
-    if (!platform::sql::TableMapping<T>::IsStored(info)) return;
-    if (!text.empty()) text += '|';
-    text += ValueText(platform::sql::ToSql(row.*member.pointer));
-  });
-  return text;
-}
-
-template <class Fn>
-void ForEachTable(Fn fn) {
-  boost::mp11::mp_for_each<boost::mp11::mp_transform<std::type_identity, LocalDataTables>>(fn);
-}
-
-}  // namespace
-
 std::map<std::string, std::vector<std::string>> LocalTables::Read(
     platform::sql::Connection& connection) {
   std::map<std::string, std::vector<std::string>> tables;
   ForEachTable([&](auto type) {
     using T = typename decltype(type)::type;
-    std::vector<std::string>& rows = tables[platform::sql::TableMapping<T>::Get().Schema().Table()];
-    connection.Table<T>().ForEach([&](T&& row) { rows.push_back(RowText(row)); });
-    std::sort(rows.begin(), rows.end());
+    std::vector<T> rows = connection.Table<T>().ToList();
+    tables[TableOf<T>()] = RowsOf(rows);
   });
   return tables;
 }

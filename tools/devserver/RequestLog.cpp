@@ -6,7 +6,7 @@ size_t RequestLog::Received(const std::string& operation,
                             const platform::net::testing::ReceivedRequest& request) {
   if (!keep_) return 0;
   std::lock_guard lock(mutex_);
-  entries_.push_back({operation, request.Target, request.Body, ++moments_, 0, 0});
+  entries_.push_back({operation, request.Target, request.Query, request.Body, ++moments_, 0, 0});
   return entries_.size() - 1;
 }
 

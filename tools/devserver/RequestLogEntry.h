@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace velkaro::devserver {
 
@@ -11,6 +13,8 @@ struct RequestLogEntry {
   std::string Operation;
   // Path and query as sent.
   std::string Target;
+  // The query's parameters, decoded, in the order sent.
+  std::vector<std::pair<std::string, std::string>> Query;
   std::string Body;
   uint64_t Received = 0;
   // 0 while unanswered; a dropped connection counts as answered, with Status 0.
