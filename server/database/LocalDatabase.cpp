@@ -76,6 +76,11 @@ std::atomic<platform::sql::Connection*>& Shared() {
   return connection;
 }
 
+std::mutex& InitializationMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 }  // namespace
 
 std::filesystem::path LocalDatabase::DatabasePath() {
@@ -84,8 +89,7 @@ std::filesystem::path LocalDatabase::DatabasePath() {
 }
 
 void LocalDatabase::InitializeDatabase() {
-  static std::mutex mutex;
-  std::lock_guard lock(mutex);
+  std::lock_guard lock(InitializationMutex());
   if (Shared().load() != nullptr) {
     throw platform::core::InvalidOperationError("The local database is initialised already.");
   }
@@ -98,6 +102,11 @@ platform::sql::Connection& LocalDatabase::Connection() {
     throw platform::core::InvalidOperationError("The local database is not initialised yet.");
   }
   return *connection;
+}
+
+void LocalDatabase::Reset() {
+  std::lock_guard lock(InitializationMutex());
+  delete Shared().exchange(nullptr);
 }
 
 std::unique_ptr<platform::sql::Connection> LocalDatabase::OpenChecked(
