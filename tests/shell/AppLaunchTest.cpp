@@ -61,9 +61,6 @@ void AppLaunchTest::NewDevice() {
 }
 
 void AppLaunchTest::EndDevice() {
-  // Whatever the test left unrestored, the app's start-up may still wait for it.
-  shell->Restored.TrySetResult(true);
-  context->Restored.TrySetResult(true);
   device.reset();
   platform::async::MainLoop::Instance().RunUntilIdle();
   FreshInstall();

@@ -17,6 +17,9 @@ namespace velkaro::testing {
 // events the test raises. Its operations do nothing.
 class FakeShellState final : public IShellStateService {
  public:
+  // A restore the test left running ends, so nothing waits for it past the test.
+  ~FakeShellState() override { Restored.TrySetResult(true); }
+
   platform::async::TaskCompletionSource<bool> Restored;
   std::atomic<bool> Credentials{false};
   std::atomic<bool> OpenWorkspace{false};
@@ -72,6 +75,8 @@ class FakeShellState final : public IShellStateService {
 // A rights context whose restore ends when the test says so, with no record.
 class FakeCurrentContext final : public ICurrentContextService {
  public:
+  ~FakeCurrentContext() override { Restored.TrySetResult(true); }
+
   platform::async::TaskCompletionSource<bool> Restored;
 
   platform::async::Task<bool> Ready() const override { return Restored.GetTask(); }
