@@ -11,6 +11,7 @@
 #include "platform/core/Color.h"
 #include "platform/ui/NamedObjects.h"
 #include "resources/TextResourceSet3.h"
+#include "util/ParameterCache.h"
 
 namespace velkaro {
 
@@ -95,6 +96,18 @@ void DualAxisTrendChartBuilder::UpdateFirstSeries(const std::vector<TimePoint>& 
 void DualAxisTrendChartBuilder::UpdateSecondSeries(const std::vector<TimePoint>& records) {
   TimePointSeries::Fill(*series_[1], records, Unscaled);
   EnsureInModel(Model()->Series(), series_[1]);
+  UpdateBands();
+  RequestRedraw();
+}
+
+void DualAxisTrendChartBuilder::UpdateScaledSeries(const std::vector<TimePoint>& records) {
+  series_[2]->Points().clear();
+  const double offset =
+      ParameterCache::GetParameter(ParameterGroup::Standard, ParameterId::TrendOffset, 80.0);
+  const double scale =
+      ParameterCache::GetParameter(ParameterGroup::Standard, ParameterId::TrendScale, -60.0);
+  TimePointSeries::Fill(*series_[2], records, [=](double value) { return value * scale + offset; });
+  EnsureInModel(Model()->Series(), series_[2]);
   UpdateBands();
   RequestRedraw();
 }

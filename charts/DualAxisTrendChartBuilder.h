@@ -35,6 +35,9 @@ class DualAxisTrendChartBuilder final : public TwoSourceMarkerChartBuilderBase {
   void SetDateRange(platform::core::DateTime start, platform::core::DateTime end);
   void UpdateFirstSeries(const std::vector<TimePoint>& records);
   void UpdateSecondSeries(const std::vector<TimePoint>& records);
+  // Series 3 at value × TrendScale + TrendOffset, the two stored parameters (−60 and 80 when
+  // none is stored) read once per call.
+  void UpdateScaledSeries(const std::vector<TimePoint>& records);
   void Clear();
 
   const std::shared_ptr<platform::plot::DateTimeAxis>& DateAxis() const { return dateAxis_; }

@@ -14,6 +14,17 @@ std::vector<platform::async::Task<>> DeferralEventArgs::Tasks() const {
   return tasks_;
 }
 
+platform::async::Task<> DeferralEventArgs::RaiseAsync(
+    const platform::core::Event<DeferralEventArgs>& event) {
+  const DeferralEventArgs args;
+  try {
+    event.Raise(args);
+  } catch (...) {
+    args.AddTask(platform::async::Task<>::FromError(std::current_exception()));
+  }
+  return args.WaitAllAsync();
+}
+
 platform::async::Task<> DeferralEventArgs::WaitAllAsync() const {
   return platform::async::WhenAll(Tasks());
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/async/Task.h"
+#include "platform/core/Event.h"
 
 namespace velkaro {
 
@@ -15,6 +16,11 @@ class DeferralEventArgs {
   DeferralEventArgs() = default;
   DeferralEventArgs(const DeferralEventArgs&) = delete;
   DeferralEventArgs& operator=(const DeferralEventArgs&) = delete;
+
+  // Raises the event with fresh arguments and waits for the work its handlers added. A handler
+  // that throws counts as failed work: the raise stops there, and the work added before it is
+  // still waited for. Fails as WaitAllAsync does.
+  static platform::async::Task<> RaiseAsync(const platform::core::Event<DeferralEventArgs>& event);
 
   void AddTask(platform::async::Task<> task) const;
   std::vector<platform::async::Task<>> Tasks() const;

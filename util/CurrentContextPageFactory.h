@@ -3,32 +3,26 @@
 #include <memory>
 
 #include "platform/async/Task.h"
-#include "platform/locator/Locator.h"
+#include "platform/ui/Page.h"
+#include "util/IAppPages.h"
 
 namespace velkaro {
 
-// Makes pages whose constructor takes the current-context service: the pages instantiate it with
-// their page and the service's type, which code below them cannot name. The one instance
-// resolves the service from the service locator when it is first used.
-template <class TPage, class TService>
+// Makes the table form page, which takes the current-context service: code below the pages can
+// name neither, so the page maker builds it. The one instance resolves the page maker from the
+// service locator when it is first used.
 class CurrentContextPageFactory {
  public:
-  static CurrentContextPageFactory& Instance() {
-    static CurrentContextPageFactory instance;
-    return instance;
-  }
+  static CurrentContextPageFactory& Instance();
 
-  // Complete at once.
-  platform::async::Task<std::shared_ptr<TPage>> CreatePage() const {
-    return platform::async::Task<std::shared_ptr<TPage>>::FromResult(
-        std::make_shared<TPage>(service_));
-  }
+  // Completes at once with a new page, or with the page maker's failure; InvalidOperationError
+  // when no page maker was registered at first use.
+  platform::async::Task<std::shared_ptr<platform::ui::Page>> CreatePage() const;
 
  private:
-  CurrentContextPageFactory()
-      : service_(platform::locator::Locator::Current().GetService<TService>()) {}
+  CurrentContextPageFactory();
 
-  std::shared_ptr<TService> service_;
+  std::shared_ptr<IAppPages> pages_;
 };
 
 }  // namespace velkaro

@@ -1,9 +1,17 @@
 #include "util/EntityRecordRules.h"
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/core/DateTime.h"
 #include "platform/core/TimeSpan.h"
+#include "platform/sql/TableQuery.h"
+#include "server/database/LocalDatabase.h"
+#include "server/records/EventRecord.h"
+#include "util/ParameterCache.h"
 
 namespace velkaro {
 
@@ -41,6 +49,12 @@ bool EntityRecordRules::IsCountableStatus(const MainEntityRecord& record) {
   }
 }
 
+bool EntityRecordRules::HasReachedElapsedDaysThreshold(const MainEntityRecord& record) {
+  const double limit =
+      ParameterCache::GetParameter(ParameterGroup::Standard, ParameterId::ElapsedDaysLimit, 266.0);
+  return static_cast<double>(ElapsedDays(record)) >= limit;
+}
+
 int32_t EntityRecordRules::DaysSinceTwelfthDate(const MainEntityRecord& record) {
   return WholeDaysSince(record.Date11);
 }
@@ -55,6 +69,29 @@ int32_t EntityRecordRules::ElapsedDays(const MainEntityRecord& record) {
 
 int32_t EntityRecordRules::DaysRemaining(const MainEntityRecord& record) {
   return DaysToTerm - ElapsedDays(record);
+}
+
+std::vector<MainEntityRecord>& EntityRecordRules::AttachCurrentEvents(
+    std::vector<MainEntityRecord>& records) {
+  std::vector<std::string> keys;
+  keys.reserve(records.size());
+  for (const MainEntityRecord& record : records) {
+    if (record.Ref4) keys.push_back(*record.Ref4);
+  }
+  std::unordered_map<std::string, std::shared_ptr<const EventRecord>> firstByKey;
+  LocalDatabase::Connection()
+      .Table<EventRecord>()
+      .Where(platform::sql::Col(&EventRecord::Ref1).In(keys))
+      .ForEach([&](EventRecord&& row) {
+        if (!row.Ref1 || firstByKey.contains(*row.Ref1)) return;
+        std::string key = *row.Ref1;
+        firstByKey.emplace(std::move(key), std::make_shared<const EventRecord>(std::move(row)));
+      });
+  for (MainEntityRecord& record : records) {
+    const auto found = record.Ref4 ? firstByKey.find(*record.Ref4) : firstByKey.end();
+    record.Ref6 = found == firstByKey.end() ? nullptr : found->second;
+  }
+  return records;
 }
 
 }  // namespace velkaro

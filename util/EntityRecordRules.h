@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "server/records/MainEntityRecord.h"
 
@@ -18,6 +19,8 @@ class EntityRecordRules {
   static bool IsStatusC(const MainEntityRecord& record);
   // Every kind but 3, 4, 6, 7 and 13.
   static bool IsCountableStatus(const MainEntityRecord& record);
+  // ElapsedDays against the stored ElapsedDaysLimit (266 when none is stored), read at each call.
+  static bool HasReachedElapsedDaysThreshold(const MainEntityRecord& record);
 
   // Whole days since Date11; negative for a date to come.
   static int32_t DaysSinceTwelfthDate(const MainEntityRecord& record);
@@ -27,6 +30,11 @@ class EntityRecordRules {
   static int32_t ElapsedDays(const MainEntityRecord& record);
   // The days left of 280.
   static int32_t DaysRemaining(const MainEntityRecord& record);
+
+  // Sets each record's current event (Ref6) to the stored event whose key is its Ref4, or to none,
+  // with one query for the whole list; returns the list. A failing query leaves the records as
+  // they were.
+  static std::vector<MainEntityRecord>& AttachCurrentEvents(std::vector<MainEntityRecord>& records);
 };
 
 }  // namespace velkaro

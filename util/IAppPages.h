@@ -15,6 +15,8 @@ class IAppPages {
   // A new sign-in page.
   virtual std::shared_ptr<platform::ui::Page> CreateSignInPage() = 0;
   virtual bool IsSignInPage(const platform::ui::Page& page) const = 0;
+  // A new table form page, given the current-context service that holds the user's rights.
+  virtual std::shared_ptr<platform::ui::Page> CreateTableFormPage() = 0;
 };
 
 }  // namespace velkaro

@@ -6,17 +6,20 @@
 #include <string>
 
 #include "platform/json/RecordOptions.h"
+#include "platform/json/UnmappedMembers.h"
 
 namespace velkaro {
 
-// The reply to a token request: the access token and its lifetime in whole seconds.
+// The reply to a token request: the access token and its lifetime in whole seconds. Whatever
+// else the server sends is kept, so the stored reply is the reply as it came.
 struct TokenReply {
   std::optional<std::string> AccessToken{};
   int32_t ExpiresIn{};
   std::optional<std::string> Ref2{};
+  platform::json::UnmappedMembers Others{};
 };
 
-BOOST_DESCRIBE_STRUCT(TokenReply, (), (AccessToken, ExpiresIn, Ref2))
+BOOST_DESCRIBE_STRUCT(TokenReply, (), (AccessToken, ExpiresIn, Ref2, Others))
 
 // The token endpoint answers in the form of the token protocol.
 inline platform::json::RecordOptions RecordOptionsOf(std::type_identity<TokenReply>) {

@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "platform/core/TimeSpan.h"
+#include "platform/core/TimeZone.h"
 #include "platform/plot/PlotModel.h"
 #include "platform/render/ImageSurface.h"
 #include "platform/render/PlotLayout.h"
+#include "tests/platform/core/TimeTestSupport.h"
 #include "tests/platform/ios/support/TempFolder.h"
 
 namespace velkaro::test {
@@ -29,6 +32,14 @@ class ChartTest : public ::testing::Test {
 
  private:
   platform::ios::tests::TempFolder folder_;
+};
+
+// On a device hoursEast of UTC, so that a chart's local dates differ from the records' own.
+template <int hoursEast>
+class ZonedChartTest : public ChartTest {
+ protected:
+  platform::core::testing::TimeOverride time_{
+      platform::core::TimeZone::Fixed(platform::core::TimeSpan::FromHours(hoursEast))};
 };
 
 }  // namespace velkaro::test

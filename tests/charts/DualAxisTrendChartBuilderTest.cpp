@@ -4,16 +4,18 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "charts/ChartDates.h"
 #include "charts/ChartPalette.h"
-#include "platform/core/TimeZone.h"
 #include "platform/plot/DateTimeAxis.h"
 #include "resources/TextResourceSet3.h"
+#include "server/database/LocalDatabase.h"
+#include "server/records/FlattenedRow.h"
 #include "tests/charts/ChartTest.h"
-#include "tests/platform/core/TimeTestSupport.h"
 #include "tests/platform/render/PixelProbe.h"
+#include "tests/support/TemporaryLocalDatabase.h"
 
 namespace velkaro::test {
 namespace {
@@ -22,7 +24,6 @@ using platform::core::Color;
 using platform::core::DateTime;
 using platform::core::DateTimeKind;
 using platform::core::TimeSpan;
-using platform::core::TimeZone;
 using platform::plot::DateTimeAxis;
 using platform::render::testing::ColumnHas;
 using platform::render::testing::Near;
@@ -36,9 +37,14 @@ std::vector<TimePoint> Hourly(int count, double value) {
   return records;
 }
 
-class DualAxisTrendChartBuilderTest : public ChartTest {
+// The scaled series reads its two parameters from the local database, empty unless a case
+// stores them.
+class DualAxisTrendChartBuilderTest : public ZonedChartTest<1> {
  protected:
-  platform::core::testing::TimeOverride time_{TimeZone::Fixed(TimeSpan::FromHours(1))};
+  void SetUp() override {
+    testing::TemporaryLocalDatabase::EnsureOpen();
+    LocalDatabase::Connection().DeleteAll<FlattenedRow>();
+  }
 };
 
 TEST_F(DualAxisTrendChartBuilderTest, StartsWaitingWithTheThresholdsAndNoBands) {
@@ -81,17 +87,19 @@ struct BandCase {
   const char* Name;
   std::vector<TimePoint> First;
   std::vector<TimePoint> Second;
+  std::vector<TimePoint> Scaled;
   bool Markers;
   bool Bands;
 };
 
 TEST_F(DualAxisTrendChartBuilderTest, BandsShowOnceThereArePointsOrMarkers) {
   const BandCase cases[] = {
-      {"nothing", {}, {}, false, false},
-      {"markers only", {}, {}, true, true},
-      {"first series", Hourly(3, 20), {}, false, true},
-      {"second series", {}, Hourly(2, 30), false, true},
-      {"only gaps", {{Start, std::nullopt}}, {}, false, true},
+      {"nothing", {}, {}, {}, false, false},
+      {"markers only", {}, {}, {}, true, true},
+      {"first series", Hourly(3, 20), {}, {}, false, true},
+      {"second series", {}, Hourly(2, 30), {}, false, true},
+      {"scaled series", {}, {}, Hourly(4, 1), false, true},
+      {"only gaps", {{Start, std::nullopt}}, {}, {}, false, true},
   };
   for (const BandCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -99,11 +107,49 @@ TEST_F(DualAxisTrendChartBuilderTest, BandsShowOnceThereArePointsOrMarkers) {
     if (c.Markers) chart.ShowMarkers(std::nullopt, std::vector<KeyedDateRecord>{{Start, "Visit"}});
     chart.UpdateFirstSeries(c.First);
     chart.UpdateSecondSeries(c.Second);
+    chart.UpdateScaledSeries(c.Scaled);
     EXPECT_EQ(chart.Series(0)->Points().size(), c.First.size());
     EXPECT_EQ(chart.Series(1)->Points().size(), c.Second.size());
+    EXPECT_EQ(chart.Series(2)->Points().size(), c.Scaled.size());
     EXPECT_EQ(chart.LowerBand()->Parent() != nullptr, c.Bands);
     EXPECT_EQ(chart.UpperBand()->Parent() != nullptr, c.Bands);
     EXPECT_EQ(chart.OverlayText(), c.Bands ? std::nullopt : Texts::ChartNoDataText());
+  }
+}
+
+struct ScaledCase {
+  const char* Name;
+  std::vector<FlattenedRow> Stored;
+  std::optional<double> Value;
+  // None: a gap.
+  std::optional<double> Drawn;
+};
+
+TEST_F(DualAxisTrendChartBuilderTest, ScaledValuesUseTheStoredParametersElseTheirDefaults) {
+  const ScaledCase cases[] = {
+      {"defaults, 1", {}, 1.0, 20},
+      {"defaults, 0.5", {}, 0.5, 50},
+      {"defaults, 0", {}, 0.0, 80},
+      {"both stored", {{"Standard", "TrendOffset", 100}, {"Standard", "TrendScale", -50}}, 1.2, 40},
+      {"offset stored", {{"Standard", "TrendOffset", 100}}, 1.0, 40},
+      {"stored in another group", {{"Extended", "TrendScale", -50}}, 1.0, 20},
+      {"absent value", {{"Standard", "TrendOffset", 100}}, std::nullopt, std::nullopt},
+  };
+  for (const ScaledCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    LocalDatabase::Connection().DeleteAll<FlattenedRow>();
+    LocalDatabase::Connection().InsertAll(c.Stored);
+    DualAxisTrendChartBuilder chart;
+    chart.UpdateScaledSeries({{Start, c.Value}, {Start.AddHours(1), 0.5}});
+    const auto& points = chart.Series(2)->Points();
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].X, ChartDates::ToLocalValue(Start));
+    if (c.Drawn) {
+      EXPECT_DOUBLE_EQ(points[0].Y, *c.Drawn);
+    } else {
+      EXPECT_TRUE(std::isnan(points[0].Y));
+    }
+    EXPECT_EQ(chart.Series(2)->Parent(), chart.Model().get());
   }
 }
 
@@ -127,6 +173,8 @@ TEST_F(DualAxisTrendChartBuilderTest, DrawsBothScalesTheBandsAcrossTheWidthAndTh
   chart.SetDateRange(Start, Start.AddDays(6));
   chart.UpdateFirstSeries(Hourly(7 * 24, 40));
   chart.UpdateSecondSeries(Hourly(7 * 24, 20));
+  // Drawn at 5 on the right scale.
+  chart.UpdateScaledSeries(Hourly(7 * 24, 1.25));
   const RenderedChart drawn = Render(*chart.Model(), "dual-axis");
   const auto& area = drawn.Layout.PlotArea;
   const auto* left = drawn.Layout.Find(chart.LeftAxis().get());
@@ -158,16 +206,30 @@ TEST_F(DualAxisTrendChartBuilderTest, DrawsBothScalesTheBandsAcrossTheWidthAndTh
   const int column = int(dates->Scale.ToScreen(ChartDates::ToLocalValue(Start.AddHours(30))));
   const int first = int(left->Scale.ToScreen(40));
   const int second = int(left->Scale.ToScreen(20));
-  EXPECT_TRUE(ColumnHas(drawn.Image, column, first - 2, first + 3, Color::FromRgb(255, 0, 0)));
-  EXPECT_TRUE(ColumnHas(drawn.Image, column, second - 2, second + 3, ChartPalette::TrendSecond()));
+  const int scaled = int(right->Scale.ToScreen(5));
+  const Color colours[] = {Color::FromRgb(255, 0, 0), ChartPalette::TrendSecond(),
+                           Color::FromRgb(0, 0, 255)};
+  EXPECT_TRUE(ColumnHas(drawn.Image, column, first - 2, first + 3, colours[0]));
+  EXPECT_TRUE(ColumnHas(drawn.Image, column, second - 2, second + 3, colours[1]));
+  EXPECT_TRUE(ColumnHas(drawn.Image, column, scaled - 2, scaled + 3, colours[2]));
 
   ASSERT_TRUE(drawn.Layout.Legend.has_value());
   const auto& legend = *drawn.Layout.Legend;
   EXPECT_LE(legend.Bounds.Bottom(), area.Top());
   EXPECT_NEAR(legend.Bounds.Right(), area.Right(), 1);
-  EXPECT_EQ(legend.Entries.size(), chart.Model()->Series().Count());
   ASSERT_TRUE(legend.Title.has_value());
   EXPECT_EQ(legend.Title->Text, Texts::ChartLegendTitle());
+  const std::optional<std::string> titles[] = {Texts::TrendSeriesTitle1(), Texts::SeriesTitle1(),
+                                               Texts::ChoiceText3()};
+  ASSERT_EQ(legend.Entries.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const auto& entry = legend.Entries[i];
+    EXPECT_EQ(entry.Series, chart.Series(i).get());
+    EXPECT_EQ(entry.Label.Text, titles[i].value_or(""));
+    EXPECT_TRUE(ColumnHas(drawn.Image, int(entry.Symbol.Center().X), int(entry.Symbol.Top()),
+                          int(entry.Symbol.Bottom()) + 1, colours[i]));
+  }
 }
 
 }  // namespace

@@ -7,11 +7,9 @@
 #include "charts/ChartDates.h"
 #include "charts/LevelShareChartBuilder.h"
 #include "charts/LevelTrendChartBuilder.h"
-#include "platform/core/TimeZone.h"
 #include "platform/plot/DateTimeAxis.h"
 #include "resources/TextResourceSet3.h"
 #include "tests/charts/ChartTest.h"
-#include "tests/platform/core/TimeTestSupport.h"
 #include "tests/platform/render/PixelProbe.h"
 
 namespace velkaro::test {
@@ -19,8 +17,6 @@ namespace {
 
 using platform::core::DateTime;
 using platform::core::DateTimeKind;
-using platform::core::TimeSpan;
-using platform::core::TimeZone;
 using platform::plot::DateTimeAxis;
 using platform::render::testing::ColumnHas;
 using Texts = TextResourceSet3;
@@ -37,10 +33,7 @@ std::vector<MeasurementRecordB> Hours(int count, double sixth = 13) {
   return records;
 }
 
-class LevelChartBuilderTest : public ChartTest {
- protected:
-  platform::core::testing::TimeOverride time_{TimeZone::Fixed(TimeSpan::FromHours(2))};
-};
+using LevelChartBuilderTest = ZonedChartTest<2>;
 
 struct TrendCase {
   const char* Name;

@@ -9,10 +9,8 @@
 #include "charts/ChartAxes.h"
 #include "charts/ChartPalette.h"
 #include "charts/TwoSourceMarkerChartBuilderBase.h"
-#include "platform/core/TimeZone.h"
 #include "platform/plot/DateTimeAxis.h"
 #include "tests/charts/ChartTest.h"
-#include "tests/platform/core/TimeTestSupport.h"
 
 namespace velkaro::test {
 namespace {
@@ -20,8 +18,6 @@ namespace {
 using platform::core::Color;
 using platform::core::DateTime;
 using platform::core::DateTimeKind;
-using platform::core::TimeSpan;
-using platform::core::TimeZone;
 using platform::plot::DateTimeAxis;
 
 // Marker layers over a bare date axis and value axis.
@@ -58,10 +54,7 @@ StatusEntryRecord Event(std::string status, std::optional<std::string> detail = 
 
 std::string StatusOf(const std::string& status) { return Event(status).StatusText(); }
 
-class MarkerChartBuilderBaseTest : public ChartTest {
- protected:
-  platform::core::testing::TimeOverride time_{TimeZone::Fixed(TimeSpan::FromHours(1))};
-};
+using MarkerChartBuilderBaseTest = ZonedChartTest<1>;
 
 struct Expected {
   std::string Label;

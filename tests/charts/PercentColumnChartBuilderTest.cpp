@@ -9,10 +9,8 @@
 
 #include "charts/ChartPalette.h"
 #include "charts/PercentColumnChartBuilderB.h"
-#include "platform/core/TimeZone.h"
 #include "resources/TextResourceSet3.h"
 #include "tests/charts/ChartTest.h"
-#include "tests/platform/core/TimeTestSupport.h"
 #include "tests/platform/render/PixelProbe.h"
 
 namespace velkaro::test {
@@ -20,8 +18,6 @@ namespace {
 
 using platform::core::DateTime;
 using platform::core::DateTimeKind;
-using platform::core::TimeSpan;
-using platform::core::TimeZone;
 using platform::render::testing::InkBounds;
 using platform::render::testing::Near;
 using Texts = TextResourceSet3;
@@ -43,10 +39,7 @@ std::unique_ptr<PercentColumnChartBuilderBase> Create(bool lastNine) {
   return std::make_unique<PercentColumnChartBuilderB>();
 }
 
-class PercentColumnChartBuilderTest : public ChartTest {
- protected:
-  platform::core::testing::TimeOverride time_{TimeZone::Fixed(TimeSpan::FromHours(2))};
-};
+using PercentColumnChartBuilderTest = ZonedChartTest<2>;
 
 struct RangeCase {
   const char* Name;

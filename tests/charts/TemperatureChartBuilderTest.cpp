@@ -16,15 +16,13 @@
 #include "platform/cache/CacheOperation.h"
 #include "platform/cache/ObjectCache.h"
 #include "platform/core/NumberParse.h"
-#include "platform/core/TimeZone.h"
 #include "platform/locator/CapturingSink.h"
 #include "platform/locator/LogManager.h"
 #include "resources/TextResourceSet3.h"
 #include "settings/AppObjectCache.h"
 #include "tests/charts/ChartTest.h"
-#include "tests/platform/core/TimeTestSupport.h"
-#include "tests/platform/ios/support/TempFolder.h"
 #include "tests/platform/render/PixelProbe.h"
+#include "tests/support/TemporaryCacheFolders.h"
 
 namespace velkaro::test {
 namespace {
@@ -34,29 +32,13 @@ using platform::async::Wait;
 using platform::core::Color;
 using platform::core::DateTime;
 using platform::core::DateTimeKind;
-using platform::core::TimeSpan;
-using platform::core::TimeZone;
 using platform::render::testing::ColumnHas;
 using platform::render::testing::InkBounds;
 using platform::render::testing::Near;
 using Texts = TextResourceSet3;
 
-// The object cache is set up once per process; this run's stores live in a folder of their own.
-class UserStoreFolder final : public ::testing::Environment {
- public:
-  void SetUp() override {
-    folder_ = std::make_unique<platform::ios::tests::TempFolder>();
-    cache::ObjectCache::SetStorageDirectory(folder_->Path() / "Caches");
-    cache::ObjectCache::SetKeyDirectory(folder_->Path() / "Keychain");
-  }
-  void TearDown() override { folder_.reset(); }
-
- private:
-  std::unique_ptr<platform::ios::tests::TempFolder> folder_;
-};
-
-[[maybe_unused]] const auto* const userStore =
-    ::testing::AddGlobalTestEnvironment(new UserStoreFolder);
+[[maybe_unused]] const auto* const cacheFolders =
+    ::testing::AddGlobalTestEnvironment(new testing::TemporaryCacheFolders);
 
 const DateTime Start(2024, 3, 4, 0, 0, 0, 0, DateTimeKind::Utc);
 const std::string UnitKey(TemperatureChartBuilder::TemperatureUnitKey);
@@ -67,7 +49,7 @@ std::vector<TimePoint> Hourly(int count, double celsius = 20) {
   return records;
 }
 
-class TemperatureChartBuilderTest : public ChartTest {
+class TemperatureChartBuilderTest : public ZonedChartTest<1> {
  protected:
   void SetUp() override {
     AppObjectCache::EnsureInitialized();
@@ -89,7 +71,6 @@ class TemperatureChartBuilderTest : public ChartTest {
     return count;
   }
 
-  platform::core::testing::TimeOverride time_{TimeZone::Fixed(TimeSpan::FromHours(1))};
   std::shared_ptr<platform::locator::CapturingSink> logs_ =
       std::make_shared<platform::locator::CapturingSink>();
 };

@@ -39,5 +39,30 @@ TEST(DeferralEventArgsTest, TheRaiserWaitsForEveryHandlersWorkAndSeesEveryFailur
   EXPECT_TRUE(DeferralEventArgs().WaitAllAsync().IsCompletedSuccessfully());
 }
 
+TEST(DeferralEventArgsTest, AThrowingHandlerIsFailedWorkAndTheWorkBeforeItIsStillAwaited) {
+  platform::core::Event<DeferralEventArgs> event;
+  platform::async::TaskCompletionSource<> slow;
+  bool lastRan = false;
+  const auto first =
+      event.Subscribe([&](const DeferralEventArgs& args) { args.AddTask(slow.GetTask()); });
+  const auto second = event.Subscribe(
+      [](const DeferralEventArgs&) { throw platform::core::InvalidOperationError("thrown"); });
+  const auto third = event.Subscribe([&](const DeferralEventArgs&) { lastRan = true; });
+
+  const auto raised = DeferralEventArgs::RaiseAsync(event);
+  EXPECT_FALSE(lastRan);
+  EXPECT_FALSE(raised.IsCompleted());
+  slow.SetResult();
+  try {
+    platform::async::Wait(raised);
+    ADD_FAILURE() << "the handler's failure was lost";
+  } catch (const platform::core::AggregateError& error) {
+    ASSERT_EQ(error.InnerErrors().size(), 1u);
+    EXPECT_EQ(platform::core::MessageOf(error.FirstInner()), "thrown");
+  }
+  platform::core::Event<DeferralEventArgs> quiet;
+  EXPECT_TRUE(DeferralEventArgs::RaiseAsync(quiet).IsCompletedSuccessfully());
+}
+
 }  // namespace
 }  // namespace velkaro

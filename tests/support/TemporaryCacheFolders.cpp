@@ -4,9 +4,21 @@
 
 namespace velkaro::testing {
 
+namespace {
+
+std::filesystem::path& SetUpRoot() {
+  static std::filesystem::path root;
+  return root;
+}
+
+}  // namespace
+
 void TemporaryCacheFolders::SetUp() {
+  SetUpRoot() = folder_.Path();
   platform::cache::ObjectCache::SetStorageDirectory(folder_.Path() / "Caches");
   platform::cache::ObjectCache::SetKeyDirectory(folder_.Path() / "Keychain");
 }
+
+const std::filesystem::path& TemporaryCacheFolders::Root() { return SetUpRoot(); }
 
 }  // namespace velkaro::testing

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/platform/ios/support/TempFolder.h"
 
 namespace velkaro::testing {
@@ -11,6 +13,9 @@ namespace velkaro::testing {
 class TemporaryCacheFolders final : public ::testing::Environment {
  public:
   void SetUp() override;
+
+  // The folder of the running program's stores and key file; empty before SetUp.
+  static const std::filesystem::path& Root();
 
  private:
   platform::ios::tests::TempFolder folder_;

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/TimeZone.h"
+#include "platform/sql/SqlError.h"
+#include "server/database/LocalDatabase.h"
+#include "server/records/EventRecord.h"
+#include "server/records/FlattenedRow.h"
 #include "tests/platform/core/TimeTestSupport.h"
+#include "tests/support/TemporaryLocalDatabase.h"
 
 namespace velkaro {
 namespace {
@@ -81,6 +88,90 @@ TEST(EntityRecordRulesTest, CountableKindsAndTheRecordsCategories) {
   }
   record.Category = "a";
   EXPECT_FALSE(EntityRecordRules::IsStatusA(record));
+}
+
+// Rules that read the local database: the parameter table and the stored events.
+class EntityRecordRulesStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::TemporaryLocalDatabase::EnsureOpen();
+    LocalDatabase::Connection().DeleteAll<FlattenedRow>();
+    LocalDatabase::Connection().DeleteAll<EventRecord>();
+  }
+  void TearDown() override { LocalDatabase::Connection().CreateTable<EventRecord>(); }
+
+  static void StoreEvent(const std::string& key, const std::string& text) {
+    EventRecord event;
+    event.Ref1 = key;
+    event.Text1 = text;
+    LocalDatabase::Connection().InsertOrReplace(event);
+  }
+
+  const TimeOverride time_{Now};
+};
+
+TEST_F(EntityRecordRulesStoreTest, ElapsedDaysThresholdIsTheStoredLimitElse266) {
+  struct Case {
+    std::optional<double> stored;
+    int32_t days;
+    bool reached;
+  };
+  const Case cases[] = {
+      {std::nullopt, 266, true},
+      {std::nullopt, 265, false},
+      {300.0, 299, false},
+      {300.0, 300, true},
+      {0.0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.stored.value_or(-1) << " / " << c.days);
+    LocalDatabase::Connection().DeleteAll<FlattenedRow>();
+    if (c.stored) {
+      LocalDatabase::Connection().InsertAll(
+          std::vector<FlattenedRow>{{"Standard", "ElapsedDaysLimit", *c.stored}});
+    }
+    EXPECT_EQ(EntityRecordRules::HasReachedElapsedDaysThreshold(
+                  WithDates(Now.AddDays(-c.days), std::nullopt)),
+              c.reached);
+  }
+}
+
+MainEntityRecord WithEventKey(std::optional<std::string> key) {
+  MainEntityRecord record;
+  record.Ref4 = std::move(key);
+  // Left from an earlier join: every record is assigned anew.
+  record.Ref6 = std::make_shared<const EventRecord>();
+  return record;
+}
+
+TEST_F(EntityRecordRulesStoreTest, EachRecordGetsTheStoredEventOfItsKeyOrNone) {
+  const std::string quoted = R"(O'Hara "north"; --)";
+  StoreEvent(quoted, "quoted");
+  StoreEvent("E2", "second");
+  StoreEvent("e1", "other case");
+  std::vector<MainEntityRecord> records = {WithEventKey(quoted), WithEventKey("E2"),
+                                           WithEventKey("E1"), WithEventKey(std::nullopt),
+                                           WithEventKey(quoted)};
+
+  std::vector<MainEntityRecord>& joined = EntityRecordRules::AttachCurrentEvents(records);
+  EXPECT_EQ(&joined, &records);
+  ASSERT_NE(records[0].Ref6, nullptr);
+  EXPECT_EQ(records[0].Ref6->Text1, "quoted");
+  EXPECT_EQ(records[1].Ref6->Text1, "second");
+  EXPECT_EQ(records[2].Ref6, nullptr);
+  EXPECT_EQ(records[3].Ref6, nullptr);
+  EXPECT_EQ(records[4].Ref6, records[0].Ref6);
+
+  std::vector<MainEntityRecord> none;
+  EXPECT_TRUE(EntityRecordRules::AttachCurrentEvents(none).empty());
+}
+
+TEST_F(EntityRecordRulesStoreTest, AFailingQueryLeavesTheRecordsAsTheyWere) {
+  std::vector<MainEntityRecord> records = {WithEventKey("E1")};
+  const auto before = records[0].Ref6;
+  LocalDatabase::Connection().DropTable<EventRecord>();
+  EXPECT_THROW(EntityRecordRules::AttachCurrentEvents(records), platform::sql::SqlError);
+  EXPECT_EQ(records[0].Ref6, before);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/NavigationPage.h"
+#include "tests/util/FakeAppPages.h"
 #include "util/IAppPages.h"
 #include "util/SharedHelpers.h"
 
@@ -30,20 +31,6 @@ using platform::net::ApiError;
 using platform::net::HttpMethod;
 using platform::ui::ContentPage;
 using platform::ui::NavigationPage;
-
-class SignInPage final : public ContentPage {};
-
-class FakePages final : public IAppPages {
- public:
-  int created = 0;
-  std::shared_ptr<platform::ui::Page> CreateSignInPage() override {
-    ++created;
-    return std::make_shared<SignInPage>();
-  }
-  bool IsSignInPage(const platform::ui::Page& page) const override {
-    return dynamic_cast<const SignInPage*>(&page) != nullptr;
-  }
-};
 
 std::exception_ptr Reply(int status) {
   return std::make_exception_ptr(
@@ -89,7 +76,7 @@ class HandleErrorTest : public ::testing::Test {
 
   const std::shared_ptr<platform::locator::CapturingSink> sink_ =
       std::make_shared<platform::locator::CapturingSink>();
-  const std::shared_ptr<FakePages> pages_ = std::make_shared<FakePages>();
+  const std::shared_ptr<test::FakeAppPages> pages_ = std::make_shared<test::FakeAppPages>();
   const std::shared_ptr<ContentPage> home_ = std::make_shared<ContentPage>();
   std::unique_ptr<platform::ui::Application> application_ =
       std::make_unique<platform::ui::Application>();
@@ -101,7 +88,7 @@ TEST_F(HandleErrorTest, ARefusedUserGoesBackToSignInOnceAndNothingIsLogged) {
   EXPECT_FALSE(ShowsSignIn()) << "the switch is posted, not run at once";
   MainLoop::Instance().RunUntilIdle();
   EXPECT_TRUE(ShowsSignIn());
-  EXPECT_EQ(pages_->created, 1);
+  EXPECT_EQ(pages_->SignInPages, 1);
   const auto signIn = application_->MainPage();
 
   // Already there: a second refusal, from any thread, changes nothing.
@@ -109,7 +96,7 @@ TEST_F(HandleErrorTest, ARefusedUserGoesBackToSignInOnceAndNothingIsLogged) {
       platform::async::RunOnThreadPool([] { SharedHelpers::HandleError(Reply(401)); }));
   MainLoop::Instance().RunUntilIdle();
   EXPECT_EQ(application_->MainPage(), signIn);
-  EXPECT_EQ(pages_->created, 1);
+  EXPECT_EQ(pages_->SignInPages, 1);
   EXPECT_TRUE(Errors().empty());
 }
 
@@ -127,7 +114,7 @@ TEST_F(HandleErrorTest, TheRefusalIsFoundInsideTheErrorsOfTheServicesInBetween) 
     MainLoop::Instance().RunUntilIdle();
     EXPECT_TRUE(ShowsSignIn()) << platform::core::MessageOf(error);
   }
-  EXPECT_EQ(pages_->created, 3);
+  EXPECT_EQ(pages_->SignInPages, 3);
   EXPECT_TRUE(Errors().empty());
 }
 
@@ -149,7 +136,7 @@ TEST_F(HandleErrorTest, AnyOtherErrorIsLoggedOnceAndHidesTheOverlayFromAnyThread
   MainLoop::Instance().RunUntilIdle();
   EXPECT_FALSE(platform::dialogs::DialogService::Instance().Loading());
   EXPECT_EQ(Errors().size(), 2u);
-  EXPECT_EQ(pages_->created, 0);
+  EXPECT_EQ(pages_->SignInPages, 0);
 }
 
 TEST_F(HandleErrorTest, WithoutAPageMakerOrAMainPageTheSwitchLogsAndChangesNothing) {
@@ -165,7 +152,7 @@ TEST_F(HandleErrorTest, WithoutAPageMakerOrAMainPageTheSwitchLogsAndChangesNothi
   SharedHelpers::HandleError(Reply(401));
   MainLoop::Instance().RunUntilIdle();
   EXPECT_EQ(Errors().size(), 2u);
-  EXPECT_EQ(pages_->created, 0);
+  EXPECT_EQ(pages_->SignInPages, 0);
 }
 
 TEST(ServerErrorTextTest, TheMessageOfTheReplyBodyOrNone) {

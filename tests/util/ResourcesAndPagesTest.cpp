@@ -12,6 +12,7 @@
 #include "platform/i18n/TextCulture.h"
 #include "platform/locator/Locator.h"
 #include "resources/TextResourceSet3.h"
+#include "tests/util/FakeAppPages.h"
 #include "util/CurrentContextPageFactory.h"
 #include "util/ResourceText.h"
 #include "util/ShowInfoToast.h"
@@ -54,27 +55,17 @@ TEST(ShowInfoToastTest, OneToastOfFiveSecondsWithTheThreeTexts) {
   dialogs.Reset();
 }
 
-struct ContextService {
-  int Rights = 7;
-};
-
-struct TableFormPage {
-  explicit TableFormPage(std::shared_ptr<ContextService> context) : Context(std::move(context)) {}
-  std::shared_ptr<ContextService> Context;
-};
-
-TEST(CurrentContextPageFactoryTest, PagesGetTheServiceResolvedOnFirstUse) {
-  auto service = std::make_shared<ContextService>();
-  platform::async::MainLoop::Instance().RunUntilIdle();
-  platform::locator::Locator::Current().RegisterConstant<ContextService>(service);
-  using Factory = CurrentContextPageFactory<TableFormPage, ContextService>;
-  auto& factory = Factory::Instance();
+TEST(CurrentContextPageFactoryTest, PagesComeFromThePageMakerResolvedOnFirstUse) {
+  auto pages = std::make_shared<test::FakeAppPages>();
+  platform::locator::Locator::Current().RegisterConstant<IAppPages>(pages);
+  auto& factory = CurrentContextPageFactory::Instance();
   platform::locator::Locator::Current().Reset();
   const auto page = factory.CreatePage();
   ASSERT_TRUE(page.IsCompleted());
-  EXPECT_EQ(page.Result()->Context, service);
+  EXPECT_NE(dynamic_cast<const test::TableFormPage*>(page.Result().get()), nullptr);
   EXPECT_NE(factory.CreatePage().Result(), page.Result());
-  EXPECT_EQ(&Factory::Instance(), &factory);
+  EXPECT_EQ(pages->TableFormPages, 2);
+  EXPECT_EQ(&CurrentContextPageFactory::Instance(), &factory);
 }
 
 }  // namespace

@@ -98,12 +98,15 @@ TYPED_TEST(RecordJsonTest, MissingMembersKeepANewRecordsValues) {
   }
 }
 
-TEST(RecordJsonNamesTest, TokenReplyReadsTheTokenProtocolsNames) {
-  const auto reply = platform::json::JsonSerializer().Deserialize<TokenReply>(
-      R"({"access_token":"abc","expires_in":3600,"token_type":"bearer"})");
+TEST(RecordJsonNamesTest, TokenReplyReadsTheTokenProtocolsNamesAndKeepsTheRest) {
+  const platform::json::JsonSerializer serializer;
+  const auto reply = serializer.Deserialize<TokenReply>(
+      R"({"access_token":"abc","scope":"all","expires_in":3600,"token_type":"bearer"})");
   EXPECT_EQ(reply.AccessToken, "abc");
   EXPECT_EQ(reply.ExpiresIn, 3600);
   EXPECT_EQ(reply.Ref2, "bearer");
+  EXPECT_EQ(serializer.Serialize(reply),
+            R"({"access_token":"abc","expires_in":3600,"token_type":"bearer","scope":"all"})");
 }
 
 TEST(RecordJsonNamesTest, TheDeviceNumberOfACounterStaysOutOfJson) {

@@ -12,14 +12,19 @@
 #include "RawRequests.h"
 #include "platform/async/Wait.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Enum.h"
 #include "platform/locator/CapturingSink.h"
 #include "platform/locator/LogManager.h"
 #include "platform/net/ApiError.h"
 #include "server/PagedSyncService.h"
 #include "server/QueryDateText.h"
+#include "server/database/LocalDatabase.h"
+#include "server/records/FlattenedRow.h"
 #include "tests/platform/core/TimeTestSupport.h"
 #include "tests/platform/ios/support/TempFolder.h"
 #include "tests/support/DevServerFixture.h"
+#include "tests/support/TemporaryLocalDatabase.h"
+#include "util/ParameterCache.h"
 
 namespace velkaro::devserver::test {
 namespace {
@@ -219,6 +224,22 @@ TEST_F(DevServerTest, TheChangesDownloadsSeeAnAdvanceAtOnce) {
   EXPECT_EQ(numbers, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7}));
   EXPECT_EQ(changed[4].State, 2);
   EXPECT_EQ(Wait(PagedSyncService::DownloadAllPagesSinceC(Api(), since)).size(), keyed);
+}
+
+TEST_F(DevServerTest, EveryServedParameterIsFoundByTheAppsLookup) {
+  velkaro::testing::TemporaryLocalDatabase::EnsureOpen();
+  auto& connection = LocalDatabase::Connection();
+  connection.DeleteAll<FlattenedRow>();
+  connection.InsertAll(Wait(PagedSyncService::DownloadFlattenedRows(Api())));
+  constexpr double Missing = -12345;
+  for (const auto& member : platform::core::EnumInfo::Of<ParameterId>().Members()) {
+    SCOPED_TRACE(member.Name);
+    const auto id = static_cast<ParameterId>(member.Number);
+    const auto group =
+        id == ParameterId::Value6500 ? ParameterGroup::Extended : ParameterGroup::Standard;
+    EXPECT_NE(ParameterCache::GetParameter(group, id, Missing), Missing);
+  }
+  connection.DeleteAll<FlattenedRow>();
 }
 
 }  // namespace

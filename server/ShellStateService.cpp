@@ -1,0 +1,440 @@
+#include "server/ShellStateService.h"
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <utility>
+
+#include "platform/async/Detach.h"
+#include "platform/async/TaskCompletionSource.h"
+#include "platform/async/ThreadPool.h"
+#include "platform/cache/CacheStore.h"
+#include "platform/cache/ObjectCache.h"
+#include "platform/core/Error.h"
+#include "platform/core/TimeSpan.h"
+#include "platform/locator/Locator.h"
+#include "platform/net/ApiError.h"
+#include "platform/net/HttpErrors.h"
+#include "server/PagedSyncService.h"
+#include "settings/AppObjectCache.h"
+
+namespace velkaro {
+
+using platform::async::Task;
+using platform::core::Event;
+using platform::core::EventArgs;
+
+namespace {
+
+constexpr const char* kSignInFailed = "Signing in failed.";
+constexpr const char* kSignOutFailed = "Signing out failed.";
+constexpr const char* kWorkspaceStartFailed = "The workspace could not be started.";
+constexpr const char* kWorkspaceEndFailed = "The workspace could not be ended.";
+constexpr const char* kRefused = "The server refused the user name or the password.";
+constexpr const char* kNotSignedIn = "Nobody is signed in.";
+
+platform::cache::CacheStore& SecureStore() {
+  AppObjectCache::EnsureInitialized();
+  return platform::cache::ObjectCache::Secure();
+}
+
+std::shared_ptr<platform::locator::Logger> Log() {
+  return platform::locator::Locator::Current().GetLogger<ShellStateService>();
+}
+
+bool Filled(const std::optional<std::string>& text) { return text && !text->empty(); }
+
+// None for an entry that is missing, expired or no longer reads as T; only the last is logged.
+template <class T>
+Task<std::optional<T>> TryRead(std::string_view key) {
+  try {
+    co_return co_await SecureStore().Get<T>(std::string(key)).ResumeOffMain();
+  } catch (const platform::core::KeyNotFoundError&) {
+  } catch (...) {
+    Log()->Warn(std::current_exception(), fmt::format("The stored {} does not read.", key));
+  }
+  co_return std::nullopt;
+}
+
+Task<std::optional<std::string>> TryReadText(std::string_view key) {
+  const auto stored = co_await TryRead<std::optional<std::string>>(key).ResumeOffMain();
+  co_return stored.value_or(std::nullopt);
+}
+
+// The state has changed already; a failing handler must not make the change look undone.
+void RaisePlain(const Event<EventArgs>& event, std::string_view name) {
+  try {
+    event.Raise(EventArgs::Empty);
+  } catch (...) {
+    Log()->Warn(std::current_exception(), fmt::format("A {} handler failed.", name));
+  }
+}
+
+}  // namespace
+
+struct ShellStateService::Core {
+  // What one token request works with, taken together.
+  struct Snapshot {
+    std::optional<std::string> UserName;
+    std::optional<std::string> Password;
+    std::optional<WorkspaceInfo> Workspace;
+    uint64_t Generation = 0;
+  };
+
+  explicit Core(std::shared_ptr<IAuxApiClientProvider> clientProvider)
+      : ClientProvider(std::move(clientProvider)) {}
+
+  Snapshot Take() const {
+    std::lock_guard lock(Mutex);
+    return {UserName, Password, Workspace, Generation};
+  }
+
+  bool HasCredentials() const {
+    std::lock_guard lock(Mutex);
+    return Filled(UserName) && Filled(Password);
+  }
+
+  bool HasWorkspace() const {
+    std::lock_guard lock(Mutex);
+    return Workspace.has_value();
+  }
+
+  // Starts a new generation and runs change under the lock, so store calls made there are issued
+  // in generation order; gives change's result.
+  template <class F>
+  auto Change(F change) {
+    std::lock_guard lock(Mutex);
+    ++Generation;
+    return change();
+  }
+
+  // Each of these starts a new generation.
+  void Restore(std::optional<std::string> userName, std::optional<std::string> password,
+               std::optional<WorkspaceInfo> workspace) {
+    Change([&] {
+      UserName = std::move(userName);
+      Password = std::move(password);
+      Workspace = std::move(workspace);
+    });
+  }
+  void SetCredentials(std::optional<std::string> userName, std::optional<std::string> password,
+                      bool settling) {
+    Change([&] {
+      UserName = std::move(userName);
+      Password = std::move(password);
+      Settling = settling;
+    });
+  }
+  void SetWorkspace(std::optional<WorkspaceInfo> workspace, bool settling) {
+    Change([&] {
+      Workspace = std::move(workspace);
+      Settling = settling;
+    });
+  }
+  Task<> RemoveToken() {
+    return Change([] { return SecureStore().Invalidate(std::string(TokenEntry)); });
+  }
+
+  void EndSettling() {
+    std::lock_guard lock(Mutex);
+    Settling = false;
+  }
+
+  // The write of a token requested in that generation, unless the state has changed since.
+  std::optional<Task<>> StoreIfCurrent(uint64_t generation, const TokenReply& reply,
+                                       platform::core::TimeSpan lifetime) {
+    std::lock_guard lock(Mutex);
+    if (Generation != generation) return std::nullopt;
+    return SecureStore().Insert(std::string(TokenEntry), reply, lifetime);
+  }
+
+  static Task<> Load(std::shared_ptr<Core> self);
+  static Task<> SignIn(std::shared_ptr<Core> self, std::optional<std::string> userName,
+                       std::optional<std::string> password);
+  static Task<> SignOut(std::shared_ptr<Core> self, bool skipHandlers);
+  static Task<> EndWorkspace(std::shared_ptr<Core> self, bool skipHandlers);
+  static Task<> StartWorkspace(std::shared_ptr<Core> self, WorkspaceInfo workspace);
+  static Task<> ClearToken(std::shared_ptr<Core> self);
+  // signOutWhenRefused: false for the requests of sign-in and workspace start, which undo
+  // their own change.
+  static Task<std::string> Token(std::shared_ptr<Core> self, bool signOutWhenRefused);
+  static void SignOutRefused(std::shared_ptr<Core> self, uint64_t generation);
+
+  const std::shared_ptr<IAuxApiClientProvider> ClientProvider;
+  platform::async::TaskCompletionSource<bool> Readiness;
+
+  mutable std::mutex Mutex;
+  std::optional<std::string> UserName;
+  std::optional<std::string> Password;
+  std::optional<WorkspaceInfo> Workspace;
+  uint64_t Generation = 0;
+  // While sign-in or a workspace start waits for its first token: a refusal then is theirs to
+  // undo, not a reason to sign out.
+  bool Settling = false;
+
+  Event<DeferralEventArgs> SigningOut;
+  Event<EventArgs> SignOutFailed;
+  Event<EventArgs> SignedOut;
+  Event<EventArgs> SignedIn;
+  Event<DeferralEventArgs> WorkspaceEnding;
+  Event<EventArgs> WorkspaceEndFailed;
+  Event<EventArgs> WorkspaceEnded;
+  Event<DeferralEventArgs> WorkspaceStarting;
+  Event<EventArgs> WorkspaceStarted;
+};
+
+Task<> ShellStateService::Core::Load(std::shared_ptr<Core> self) {
+  try {
+    std::optional<std::string> userName = co_await TryReadText(UserNameEntry).ResumeOffMain();
+    std::optional<std::string> password = co_await TryReadText(PasswordEntry).ResumeOffMain();
+    std::optional<WorkspaceInfo> workspace;
+    if (Filled(userName) && Filled(password)) {
+      workspace = co_await TryRead<WorkspaceInfo>(WorkspaceEntry).ResumeOffMain();
+    }
+    self->Restore(std::move(userName), std::move(password), std::move(workspace));
+  } catch (...) {
+    Log()->Warn(std::current_exception(), "The sign-in state could not be restored.");
+  }
+  self->Readiness.TrySetResult(true);
+  Log()->Info("The sign-in state is loaded.");
+}
+
+Task<> ShellStateService::Core::SignIn(std::shared_ptr<Core> self,
+                                       std::optional<std::string> userName,
+                                       std::optional<std::string> password) {
+  Log()->Info(fmt::format("Signing in as {}.", userName.value_or("")));
+  co_await ClearToken(self).ResumeOffMain();
+  co_await SecureStore().Insert(std::string(UserNameEntry), userName).ResumeOffMain();
+  co_await SecureStore().Insert(std::string(PasswordEntry), password).ResumeOffMain();
+  self->SetCredentials(userName, password, true);
+  std::exception_ptr failure;
+  try {
+    co_await Token(self, false).ResumeOffMain();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    // Forgotten first, so no request goes out with them while the entries go, whatever the
+    // store does.
+    self->SetCredentials(std::nullopt, std::nullopt, false);
+    co_await SecureStore().Invalidate(std::string(TokenEntry)).ResumeOffMain();
+    co_await SecureStore().Invalidate(std::string(UserNameEntry)).ResumeOffMain();
+    co_await SecureStore().Invalidate(std::string(PasswordEntry)).ResumeOffMain();
+    throw platform::core::Error(kSignInFailed, failure);
+  }
+  self->EndSettling();
+  Log()->Info("Signed in.");
+  RaisePlain(self->SignedIn, "SignedIn");
+}
+
+Task<> ShellStateService::Core::SignOut(std::shared_ptr<Core> self, bool skipHandlers) {
+  Log()->Info(fmt::format("Signing out (skipHandlers: {}).", skipHandlers));
+  co_await EndWorkspace(self, skipHandlers).ResumeOffMain();
+  if (!skipHandlers) {
+    std::exception_ptr failure;
+    try {
+      co_await DeferralEventArgs::RaiseAsync(self->SigningOut).ResumeOffMain();
+    } catch (const platform::core::AggregateError& error) {
+      failure = error.Flatten().FirstInner();
+    }
+    if (failure) {
+      RaisePlain(self->SignOutFailed, "SignOutFailed");
+      throw platform::core::Error(kSignOutFailed, failure);
+    }
+  }
+  co_await ClearToken(self).ResumeOffMain();
+  co_await SecureStore().Invalidate(std::string(UserNameEntry)).ResumeOffMain();
+  co_await SecureStore().Invalidate(std::string(PasswordEntry)).ResumeOffMain();
+  self->SetCredentials(std::nullopt, std::nullopt, false);
+  Log()->Info("Signed out.");
+  RaisePlain(self->SignedOut, "SignedOut");
+}
+
+Task<> ShellStateService::Core::EndWorkspace(std::shared_ptr<Core> self, bool skipHandlers) {
+  if (!self->HasWorkspace()) {
+    Log()->Info("There is no workspace to end.");
+    co_return;
+  }
+  Log()->Info(fmt::format("Ending the workspace (skipHandlers: {}).", skipHandlers));
+  if (!skipHandlers) {
+    Log()->Info("Waiting for the work before the workspace ends.");
+    std::exception_ptr failure;
+    try {
+      co_await DeferralEventArgs::RaiseAsync(self->WorkspaceEnding).ResumeOffMain();
+    } catch (const platform::core::AggregateError& error) {
+      failure = error.Flatten().FirstInner();
+    }
+    Log()->Info("The work before the workspace ends is done.");
+    if (failure) {
+      RaisePlain(self->WorkspaceEndFailed, "WorkspaceEndFailed");
+      throw platform::core::Error(kWorkspaceEndFailed, failure);
+    }
+  }
+  self->SetWorkspace(std::nullopt, false);
+  co_await SecureStore().Invalidate(std::string(WorkspaceEntry)).ResumeOffMain();
+  co_await ClearToken(self).ResumeOffMain();
+  Log()->Info("The workspace has ended.");
+  RaisePlain(self->WorkspaceEnded, "WorkspaceEnded");
+}
+
+Task<> ShellStateService::Core::StartWorkspace(std::shared_ptr<Core> self,
+                                               WorkspaceInfo workspace) {
+  if (!self->HasCredentials()) {
+    Log()->Info("Nobody is signed in, so no workspace starts.");
+    co_return;
+  }
+  Log()->Info(fmt::format("Starting the workspace {}.", workspace.DisplayName.value_or("")));
+  self->SetWorkspace(workspace, true);
+  try {
+    co_await SecureStore().Insert(std::string(WorkspaceEntry), workspace).ResumeOffMain();
+    co_await ClearToken(self).ResumeOffMain();
+  } catch (...) {
+    self->EndSettling();
+    throw;
+  }
+  std::exception_ptr failure;
+  try {
+    co_await Token(self, false).ResumeOffMain();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    self->SetWorkspace(std::nullopt, false);
+    co_await SecureStore().Invalidate(std::string(WorkspaceEntry)).ResumeOffMain();
+    throw platform::core::Error(kWorkspaceStartFailed, failure);
+  }
+  self->EndSettling();
+  co_await DeferralEventArgs::RaiseAsync(self->WorkspaceStarting).ResumeOffMain();
+  Log()->Info("The workspace has started.");
+  RaisePlain(self->WorkspaceStarted, "WorkspaceStarted");
+}
+
+Task<> ShellStateService::Core::ClearToken(std::shared_ptr<Core> self) {
+  Log()->Info("Dropping the access token.");
+  co_await self->RemoveToken().ResumeOffMain();
+}
+
+Task<std::string> ShellStateService::Core::Token(std::shared_ptr<Core> self,
+                                                 bool signOutWhenRefused) {
+  const Snapshot state = self->Take();
+  // Without both texts the form would go out incomplete.
+  if (!Filled(state.UserName) || !Filled(state.Password)) {
+    throw platform::core::AuthenticationError(kNotSignedIn);
+  }
+  const std::optional<TokenReply> stored = co_await TryRead<TokenReply>(TokenEntry).ResumeOffMain();
+  if (stored && Filled(stored->AccessToken)) co_return *stored->AccessToken;
+
+  Log()->Info(state.Workspace ? "Requesting an access token for the workspace."
+                              : "Requesting an access token.");
+  const auto client = co_await self->ClientProvider->GetClientAsync().ResumeOffMain();
+  Task<TokenReply> request =
+      state.Workspace ? PagedSyncService::SubmitFormWithExtra(
+                            client, state.UserName, state.Password, state.Workspace->RefreshText)
+                      : PagedSyncService::SubmitForm(client, state.UserName, state.Password);
+  std::optional<TokenReply> reply;
+  try {
+    reply = co_await std::move(request).ResumeOffMain();
+  } catch (const platform::net::ApiError& error) {
+    if (error.StatusCode() != 401) throw;
+  }
+  if (!reply) {
+    if (signOutWhenRefused) SignOutRefused(self, state.Generation);
+    throw platform::core::AuthenticationError(kRefused);
+  }
+  if (!Filled(reply->AccessToken)) {
+    throw platform::net::UnreadableReplyError("The token reply holds no access token.");
+  }
+  Log()->Info(fmt::format("An access token came that lasts {} s.", reply->ExpiresIn));
+  // In 64 bits: the server's value may be near the least 32-bit number.
+  const auto lifetime = platform::core::TimeSpan::FromTicks(
+      (int64_t{reply->ExpiresIn} - TokenMarginSeconds) * platform::core::TimeSpan::TicksPerSecond);
+  std::optional<Task<>> write = self->StoreIfCurrent(state.Generation, *reply, lifetime);
+  if (write) {
+    co_await std::move(*write).ResumeOffMain();
+  } else {
+    Log()->Info("The sign-in state changed during the request, so its token is not kept.");
+  }
+  co_return *reply->AccessToken;
+}
+
+void ShellStateService::Core::SignOutRefused(std::shared_ptr<Core> self, uint64_t generation) {
+  {
+    std::lock_guard lock(self->Mutex);
+    if (self->Generation != generation || self->Settling) return;
+    // Forgotten at once, so no request sends the refused password again and concurrent
+    // refusals start no second sign-out.
+    ++self->Generation;
+    self->UserName.reset();
+    self->Password.reset();
+  }
+  Log()->Warn("The server refused the stored credentials; signing out.");
+  // No handlers: their work needs the server that has just refused the user.
+  platform::async::Detach(SignOut(self, true), "ShellStateService");
+}
+
+ShellStateService::ShellStateService(std::shared_ptr<IAuxApiClientProvider> clientProvider)
+    : core_(std::make_shared<Core>(
+          clientProvider ? std::move(clientProvider)
+                         : throw platform::core::ArgumentMissingError("clientProvider"))) {
+  InitializeAsync();
+}
+
+Task<bool> ShellStateService::Ready() const { return core_->Readiness.GetTask(); }
+bool ShellStateService::HasCredentials() const { return core_->HasCredentials(); }
+bool ShellStateService::HasWorkspace() const { return core_->HasWorkspace(); }
+
+std::optional<WorkspaceInfo> ShellStateService::Workspace() const {
+  std::lock_guard lock(core_->Mutex);
+  return core_->Workspace;
+}
+
+std::optional<std::string> ShellStateService::UserName() const {
+  std::lock_guard lock(core_->Mutex);
+  return core_->UserName;
+}
+
+std::optional<std::string> ShellStateService::Password() const {
+  std::lock_guard lock(core_->Mutex);
+  return core_->Password;
+}
+
+Event<DeferralEventArgs>& ShellStateService::SigningOut() { return core_->SigningOut; }
+Event<EventArgs>& ShellStateService::SignOutFailed() { return core_->SignOutFailed; }
+Event<EventArgs>& ShellStateService::SignedOut() { return core_->SignedOut; }
+Event<EventArgs>& ShellStateService::SignedIn() { return core_->SignedIn; }
+Event<DeferralEventArgs>& ShellStateService::WorkspaceEnding() { return core_->WorkspaceEnding; }
+Event<EventArgs>& ShellStateService::WorkspaceEndFailed() { return core_->WorkspaceEndFailed; }
+Event<EventArgs>& ShellStateService::WorkspaceEnded() { return core_->WorkspaceEnded; }
+Event<DeferralEventArgs>& ShellStateService::WorkspaceStarting() {
+  return core_->WorkspaceStarting;
+}
+Event<EventArgs>& ShellStateService::WorkspaceStarted() { return core_->WorkspaceStarted; }
+
+Task<> ShellStateService::SignInAsync(std::optional<std::string> userName,
+                                      std::optional<std::string> password) {
+  return Core::SignIn(core_, std::move(userName), std::move(password));
+}
+
+Task<> ShellStateService::SignOutAsync(bool skipHandlers) {
+  return Core::SignOut(core_, skipHandlers);
+}
+
+Task<> ShellStateService::EndWorkspaceAsync(bool skipHandlers) {
+  return Core::EndWorkspace(core_, skipHandlers);
+}
+
+Task<> ShellStateService::StartWorkspaceAsync(WorkspaceInfo workspace) {
+  return Core::StartWorkspace(core_, std::move(workspace));
+}
+
+Task<> ShellStateService::ClearTokenAsync() { return Core::ClearToken(core_); }
+
+Task<std::string> ShellStateService::GetAccessTokenAsync() { return Core::Token(core_, true); }
+
+Task<> ShellStateService::InitializeAsync() {
+  return platform::async::RunOnThreadPool([core = core_] { return Core::Load(core); });
+}
+
+}  // namespace velkaro
