@@ -8,8 +8,10 @@
 #include "platform/json/JsonSerializer.h"
 #include "platform/locator/Locator.h"
 #include "server/AuxApiClientProvider.h"
+#include "server/CurrentContextService.h"
 #include "server/PersistedFlagSettings.h"
 #include "server/ServerApiClientProvider.h"
+#include "server/ShellStateService.h"
 #include "settings/ApiEnvironmentService.h"
 #include "settings/SharedAsyncService.h"
 #include "shell/AppConfiguration.h"
@@ -65,11 +67,15 @@ void ServiceRegistry::RegisterServices() {
       [] { return std::make_shared<ApiEnvironmentService>(Resolve<IKeyValueStore>()); });
   locator.RegisterLazy<IAuxApiClientProvider>(
       [] { return std::make_shared<AuxApiClientProvider>(Resolve<IApiEnvironmentService>()); });
+  locator.RegisterLazy<IShellStateService>(
+      [] { return std::make_shared<ShellStateService>(Resolve<IAuxApiClientProvider>()); });
   locator.RegisterLazy<IServerApiClientProvider>([] {
     auto environment = Resolve<IApiEnvironmentService>();
     auto shellState = Resolve<IShellStateService>();
     return std::make_shared<ServerApiClientProvider>(std::move(environment), std::move(shellState));
   });
+  locator.RegisterLazy<ICurrentContextService>(
+      [] { return std::make_shared<CurrentContextService>(Resolve<IShellStateService>()); });
   locator.RegisterLazy<ILegacyNotificationSettings>(
       [] { return std::make_shared<PersistedFlagSettings>(); });
   timer.AddMark("Registrations");

@@ -49,6 +49,8 @@ void AppLaunchTest::NewDevice() {
   shell = std::make_shared<FakeShellState>();
   context = std::make_shared<FakeCurrentContext>();
   telemetry = std::make_shared<RecordingTelemetry>();
+  // The fakes replace the registry's services; the launch's own call then returns at once.
+  ServiceRegistry::Instance().RegisterServices();
   Locator::Current().RegisterConstant<IShellStateService>(shell);
   Locator::Current().RegisterConstant<ICurrentContextService>(context);
   Locator::Current().RegisterConstant<TelemetryService>(telemetry);

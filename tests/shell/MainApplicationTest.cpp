@@ -37,6 +37,8 @@ class MainApplicationTest : public ::testing::Test {
   void SetUp() override {
     Locator::Current().Reset();
     ServiceRegistry::Instance().Reset();
+    // The fakes replace the registry's services; the application's own call then returns at once.
+    ServiceRegistry::Instance().RegisterServices();
     Locator::Current().RegisterConstant<IShellStateService>(shell);
     Locator::Current().RegisterConstant<ICurrentContextService>(context);
     Locator::Current().RegisterConstant<TelemetryService>(telemetry);
@@ -190,9 +192,12 @@ TEST_F(MainApplicationTest, CleaningUpDisposesAMainPageThatHoldsResources) {
   EXPECT_EQ(page->disposals, 1);
 }
 
-TEST_F(MainApplicationTest, AMissingShellServiceFailsTheCreation) {
-  Locator::Current().Reset();
-  ServiceRegistry::Instance().Reset();
+TEST_F(MainApplicationTest, AShellServiceThatCannotBeMadeFailsTheCreation) {
+  Locator::Current().RegisterLazy<IShellStateService>([]() -> std::shared_ptr<IShellStateService> {
+    throw platform::core::InvalidOperationError("unreadable");
+  });
+  EXPECT_THROW(MainApplication::Create(), platform::core::InvalidOperationError);
+  Locator::Current().RegisterConstant<IShellStateService>(nullptr);
   EXPECT_THROW(MainApplication::Create(), platform::core::InvalidOperationError);
 }
 

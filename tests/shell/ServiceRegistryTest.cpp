@@ -4,14 +4,17 @@
 
 #include "platform/async/Task.h"
 #include "platform/async/UnobservedTaskError.h"
+#include "platform/async/Wait.h"
 #include "platform/core/Error.h"
 #include "platform/ios/common/DeviceFolders.h"
 #include "platform/json/Configuration.h"
 #include "platform/locator/CapturingSink.h"
 #include "platform/locator/Locator.h"
 #include "server/IAuxApiClientProvider.h"
+#include "server/ICurrentContextService.h"
 #include "server/ILegacyNotificationSettings.h"
 #include "server/IServerApiClientProvider.h"
+#include "server/IShellStateService.h"
 #include "settings/IApiEnvironmentService.h"
 #include "settings/IKeyValueStore.h"
 #include "settings/SharedAsyncService.h"
@@ -67,9 +70,13 @@ TEST_F(ServiceRegistryTest, MakesEachServiceOnceWithItsDependencies) {
   EXPECT_EQ(Locator::Current().GetService<IApiEnvironmentService>(), environment);
   EXPECT_NE(Locator::Current().GetService<IAuxApiClientProvider>(), nullptr);
   EXPECT_NE(Locator::Current().GetService<ILegacyNotificationSettings>(), nullptr);
-  // The server client provider needs the sign-in state, which nothing registered here.
-  EXPECT_THROW(Locator::Current().GetService<IServerApiClientProvider>(),
-               platform::core::InvalidOperationError);
+  // The context and the client provider resolve the sign-in state first; it is made once.
+  ASSERT_NE(Locator::Current().GetService<ICurrentContextService>(), nullptr);
+  ASSERT_NE(Locator::Current().GetService<IServerApiClientProvider>(), nullptr);
+  const auto shell = Locator::Current().GetService<IShellStateService>();
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(Locator::Current().GetService<IShellStateService>(), shell);
+  EXPECT_TRUE(platform::async::WaitFor(shell->Ready(), platform::core::TimeSpan::FromSeconds(5)));
 }
 
 TEST_F(ServiceRegistryTest, TheConfigurationIsTheShippedFileWithItsAnalyticsSecret) {
