@@ -130,11 +130,17 @@ std::unique_ptr<platform::sql::Connection> LocalDatabase::OpenChecked(
   if (!current) {
     Log()->Info("The local tables belong to another schema; they are made again.");
     ForgetLastSync();
-    ForEachTable([&](auto type) { connection->DropTable<typename decltype(type)::type>(); });
   }
   Log()->Info("Creating the local tables.");
-  ForEachTable([&](auto type) { connection->CreateTable<typename decltype(type)::type>(); });
-  connection->InsertOrReplace(SchemaMarker{std::string(MarkerName), SchemaVersion});
+  // One commit for the whole schema: a first launch waits for one write to storage, not one per
+  // table.
+  connection->RunInTransaction([&] {
+    if (!current) {
+      ForEachTable([&](auto type) { connection->DropTable<typename decltype(type)::type>(); });
+    }
+    ForEachTable([&](auto type) { connection->CreateTable<typename decltype(type)::type>(); });
+    connection->InsertOrReplace(SchemaMarker{std::string(MarkerName), SchemaVersion});
+  });
   Log()->Info(fmt::format("The local database has schema version {}.", SchemaVersion));
   return connection;
 }

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/async/MainLoop.h"
+#include "platform/async/ThreadPool.h"
 #include "platform/core/DateTimeFormat.h"
 #include "platform/core/Error.h"
 #include "platform/core/NumberParse.h"
@@ -253,6 +255,22 @@ int DeviceRunner::Run(std::istream& commands, std::ostream& output, std::ostream
   return 0;
 }
 
+namespace {
+
+// Lets the app's work in flight end before the program returns from main, so no job runs on
+// while the process destroys what it uses. Work that does not end within the limit is left.
+void Settle() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const bool mainIdle = async::MainLoop::Instance().RunUntilIdle() == 0;
+    if (async::ThreadPool::WaitUntilAllIdle(core::TimeSpan::FromMilliseconds(10)) && mainIdle) {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 int RunSimulatedDevice(int argc, char** argv, SimulatedDevice::DelegateFactory factory) {
   DeviceSettings settings;
   settings.SuiteName = std::string(velkaro::build::AppGroupSuiteName);
@@ -299,12 +317,16 @@ int RunSimulatedDevice(int argc, char** argv, SimulatedDevice::DelegateFactory f
       DeviceRunner runner(device, script->parent_path());
       runner.SetScreenshotFolder(screenshots);
       runner.SetTiming(timing);
-      return runner.Run(commands, std::cout, std::cerr);
+      const int code = runner.Run(commands, std::cout, std::cerr);
+      Settle();
+      return code;
     }
     DeviceRunner runner(device);
     runner.SetScreenshotFolder(screenshots);
     runner.SetTiming(timing);
-    return runner.Run(std::cin, std::cout, std::cerr);
+    const int code = runner.Run(std::cin, std::cout, std::cerr);
+    Settle();
+    return code;
   } catch (const std::exception& error) {
     std::cerr << error.what() << "\n";
     return 1;
