@@ -71,6 +71,16 @@ TEST(ProgramTest, ShowsTheLoginPageAndRewritesPushesWithTheServiceBesideIt) {
       << delivered[0].at("sound");
 }
 
+TEST(ProgramTest, EndsCleanlyWhileTheStartUpsWorkIsStillRunning) {
+  // The script ends as soon as the first screen is there, with the restores still in flight.
+  for (int run = 0; run < 3; ++run) {
+    platform::ios::tests::TempFolder folder;
+    const platform::ios::ChildProcessResult ended =
+        RunVelkaro(folder, "launch\nwait-for name LoginPage\n");
+    EXPECT_EQ(ended.ExitCode, 0) << ended.Errors;
+  }
+}
+
 TEST(ProgramTest, ALaunchThatFailsFailsItsLine) {
   platform::ios::tests::TempFolder folder;
   // A file where the local database's folder goes.
