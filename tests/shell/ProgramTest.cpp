@@ -52,6 +52,9 @@ TEST(ProgramTest, ShowsTheLoginPageAndRewritesPushesWithTheServiceBesideIt) {
                                                            "push push.json\n"
                                                            "dump\n");
   ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+  // The keyed cache keeps the sign-in state in this device, not in one shared by every run.
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "device" / "Library" / "Caches"));
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "device" / "Keychain"));
 
   const auto shot = platform::render::ImageSurface::ReadPng((folder.Path() / "login.png").string());
   bool bar = false;

@@ -257,6 +257,29 @@ int DeviceRunner::Run(std::istream& commands, std::ostream& output, std::ostream
 
 namespace {
 
+// Points what finds the device's folders by the environment (the keyed cache, the notification
+// service) at the device for as long as it runs; a program sets it before any thread starts.
+class DeviceDirEnvironment {
+ public:
+  explicit DeviceDirEnvironment(const std::filesystem::path& folder) {
+    if (const char* earlier = std::getenv(kName)) earlier_ = earlier;
+    ::setenv(kName, folder.c_str(), 1);
+  }
+  ~DeviceDirEnvironment() {
+    if (earlier_) {
+      ::setenv(kName, earlier_->c_str(), 1);
+    } else {
+      ::unsetenv(kName);
+    }
+  }
+  DeviceDirEnvironment(const DeviceDirEnvironment&) = delete;
+  DeviceDirEnvironment& operator=(const DeviceDirEnvironment&) = delete;
+
+ private:
+  static constexpr const char* kName = "VELKARO_DEVICE_DIR";
+  std::optional<std::string> earlier_;
+};
+
 // Lets the app's work in flight end before the program returns from main, so no job runs on
 // while the process destroys what it uses. Work that does not end within the limit is left.
 void Settle() {
@@ -295,6 +318,11 @@ int RunSimulatedDevice(int argc, char** argv, SimulatedDevice::DelegateFactory f
                    " [--screenshots DIR] [--timing]\n";
       return 64;
     }
+  }
+  std::optional<DeviceDirEnvironment> deviceDir;
+  if (!settings.Folder.empty()) {
+    settings.Folder = std::filesystem::absolute(settings.Folder);
+    deviceDir.emplace(settings.Folder);
   }
   if (!settings.ExtensionProgram) {
     if (const char* program = std::getenv("VELKARO_NOTIFICATION_SERVICE"); program && *program) {
