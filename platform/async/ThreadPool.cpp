@@ -1,6 +1,7 @@
 #include "platform/async/ThreadPool.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/async/UnhandledError.h"
 
@@ -10,6 +11,31 @@ namespace {
 
 // The queue of the pool whose worker the thread is; null on every other thread.
 thread_local const void* currentQueue = nullptr;
+
+// The jobs queued or running in every pool of the process.
+struct Activity {
+  std::mutex Mutex;
+  std::condition_variable Idle;
+  std::size_t Jobs = 0;
+};
+
+Activity& AllPools() {
+  // Never destroyed, as the shared pool: jobs may still run while the process shuts down.
+  static auto* activity = new Activity();
+  return *activity;
+}
+
+void JobAdded() {
+  Activity& activity = AllPools();
+  std::lock_guard lock(activity.Mutex);
+  ++activity.Jobs;
+}
+
+void JobDone() {
+  Activity& activity = AllPools();
+  std::lock_guard lock(activity.Mutex);
+  if (--activity.Jobs == 0) activity.Idle.notify_all();
+}
 
 }  // namespace
 
@@ -45,7 +71,15 @@ ThreadPool& ThreadPool::Shared() {
   return *pool;
 }
 
+bool ThreadPool::WaitUntilAllIdle(core::TimeSpan limit) {
+  Activity& activity = AllPools();
+  std::unique_lock lock(activity.Mutex);
+  return activity.Idle.wait_for(lock, std::chrono::microseconds(limit.Ticks() / 10),
+                                [&activity] { return activity.Jobs == 0; });
+}
+
 void ThreadPool::Post(std::function<void()> job) {
+  JobAdded();
   {
     std::lock_guard lock(queue_->Mutex);
     queue_->Jobs.push_back(std::move(job));
@@ -67,6 +101,10 @@ void ThreadPool::Work(Queue& queue) {
       queue.Jobs.pop_front();
     }
     RunReportingUnhandled(queue.Name, job);
+    job = nullptr;
+    // A job posted by this one was counted before this one ends, so a chain of jobs across pools
+    // never reads as idle in between.
+    JobDone();
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/async/Task.h"
 #include "platform/async/TaskCompletionSource.h"
+#include "platform/core/TimeSpan.h"
 
 namespace platform::async {
 
@@ -36,6 +37,11 @@ class ThreadPool {
   std::size_t ThreadCount() const { return workers_.size(); }
   // Whether the calling thread is one of this pool's workers.
   bool IsWorkerThread() const;
+
+  // Waits until no pool of the process has a job queued or running; false when one still has
+  // after the limit. A program waits for this before it returns from main, so no job runs on
+  // while the process destroys what jobs use.
+  static bool WaitUntilAllIdle(core::TimeSpan limit);
 
  private:
   // Shared with the workers, so a worker still inside the job that destroyed the pool finds its

@@ -52,6 +52,11 @@ void Locator::AddFactory(const std::type_info& type,
   entries_.insert_or_assign(std::type_index(type), std::move(entry));
 }
 
+void Locator::ThrowNotRegistered(const std::type_info& type) {
+  throw core::InvalidOperationError("No service is registered for " + core::DemangledName(type) +
+                                    ".");
+}
+
 std::shared_ptr<void> Locator::Resolve(const std::type_info& type) {
   std::unique_lock lock(mutex_);
   const auto found = entries_.find(type);

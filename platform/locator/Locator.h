@@ -53,6 +53,15 @@ class Locator final {
     return std::static_pointer_cast<T>(Resolve(typeid(T)));
   }
 
+  // The service registered for T; InvalidOperationError naming T when nothing is, or when its
+  // factory made none.
+  template <class T>
+  std::shared_ptr<T> GetRequiredService() {
+    std::shared_ptr<T> service = GetService<T>();
+    if (!service) ThrowNotRegistered(typeid(T));
+    return service;
+  }
+
   // The logger of class T from the registered LogManager.
   template <class T>
   std::shared_ptr<Logger> GetLogger() {
@@ -67,6 +76,7 @@ class Locator final {
  private:
   struct Entry;
 
+  [[noreturn]] static void ThrowNotRegistered(const std::type_info& type);
   void AddConstant(const std::type_info& type, std::shared_ptr<void> service);
   void AddFactory(const std::type_info& type, std::function<std::shared_ptr<void>()> factory);
   std::shared_ptr<void> Resolve(const std::type_info& type);

@@ -69,6 +69,8 @@ void Application::UpdateShownPages() {
   if (Application* application = Current()) application->UpdateShown();
 }
 
+void Application::CleanUp() {}
+
 void Application::UpdateShown() {
   // A handler that navigates asks for another round instead of nesting one.
   if (updating_) {

@@ -44,6 +44,9 @@ class Application {
   // (outermost first).
   static void UpdateShownPages();
 
+  // The platform calls it once when the program ends, on the main thread; the base does nothing.
+  virtual void CleanUp();
+
  private:
   friend class Navigation;
 

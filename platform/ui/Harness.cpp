@@ -13,15 +13,34 @@
 #include "platform/ui/InputView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/NativeGestureRecognizer.h"
+#include "platform/ui/NativeView.h"
 #include "platform/ui/NavigationPage.h"
 #include "platform/ui/PageDialogQueue.h"
 #include "platform/ui/Picker.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/ToolbarItem.h"
 
 namespace platform::ui {
 
 namespace {
+
+// The gesture recognizers of the view's native view see a touch that begins and ends at its
+// centre; false when it has none.
+bool TouchNativeRecognizers(View& view) {
+  const Renderer* renderer = view.AttachedRenderer();
+  if (renderer == nullptr) return false;
+  // A copy: a recognizer's target may change the view.
+  const std::vector<std::shared_ptr<NativeGestureRecognizer>> recognizers =
+      renderer->View().GestureRecognizers();
+  const std::vector<Point> centre{Point{view.Width() / 2, view.Height() / 2}};
+  for (const auto& recognizer : recognizers) {
+    recognizer->TouchesBegan(centre);
+    recognizer->TouchesEnded(centre);
+  }
+  return !recognizers.empty();
+}
 
 void Walk(const std::shared_ptr<Element>& element, std::vector<std::shared_ptr<Element>>& out) {
   if (auto* visual = dynamic_cast<VisualElement*>(element.get()); visual && !visual->IsVisible()) {
@@ -110,7 +129,10 @@ bool Harness::Tap(Element& element) {
     const bool ended = rounded->SendTouch(TouchPhase::Ended, centre);
     return began || ended || rounded->SendTap();
   }
-  if (auto* view = dynamic_cast<View*>(&element)) return view->SendTap();
+  if (auto* view = dynamic_cast<View*>(&element)) {
+    const bool touched = TouchNativeRecognizers(*view);
+    return view->SendTap() || touched;
+  }
   return false;
 }
 

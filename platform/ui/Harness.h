@@ -33,7 +33,8 @@ class Harness {
 
   // A tap on the element: a button clicks, a switch toggles, an input view takes the focus, a
   // toolbar item activates, a rounded-corner view gets a touch that begins and ends at its
-  // centre, and a view with tap recognizers is tapped. False when the element takes no taps.
+  // centre, a view whose native view has gesture recognizers has them see such a touch, and a
+  // view with tap recognizers is tapped. False when the element takes no taps.
   bool Tap(Element& element);
   // A tap at a point of the window: the topmost element there that takes taps, or the row of a
   // list there. False when nothing there takes it.

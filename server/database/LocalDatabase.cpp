@@ -76,6 +76,11 @@ std::atomic<platform::sql::Connection*>& Shared() {
   return connection;
 }
 
+std::mutex& InitializationMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 }  // namespace
 
 std::filesystem::path LocalDatabase::DatabasePath() {
@@ -84,8 +89,7 @@ std::filesystem::path LocalDatabase::DatabasePath() {
 }
 
 void LocalDatabase::InitializeDatabase() {
-  static std::mutex mutex;
-  std::lock_guard lock(mutex);
+  std::lock_guard lock(InitializationMutex());
   if (Shared().load() != nullptr) {
     throw platform::core::InvalidOperationError("The local database is initialised already.");
   }
@@ -98,6 +102,11 @@ platform::sql::Connection& LocalDatabase::Connection() {
     throw platform::core::InvalidOperationError("The local database is not initialised yet.");
   }
   return *connection;
+}
+
+void LocalDatabase::Reset() {
+  std::lock_guard lock(InitializationMutex());
+  delete Shared().exchange(nullptr);
 }
 
 std::unique_ptr<platform::sql::Connection> LocalDatabase::OpenChecked(
@@ -121,11 +130,17 @@ std::unique_ptr<platform::sql::Connection> LocalDatabase::OpenChecked(
   if (!current) {
     Log()->Info("The local tables belong to another schema; they are made again.");
     ForgetLastSync();
-    ForEachTable([&](auto type) { connection->DropTable<typename decltype(type)::type>(); });
   }
   Log()->Info("Creating the local tables.");
-  ForEachTable([&](auto type) { connection->CreateTable<typename decltype(type)::type>(); });
-  connection->InsertOrReplace(SchemaMarker{std::string(MarkerName), SchemaVersion});
+  // One commit for the whole schema: a first launch waits for one write to storage, not one per
+  // table.
+  connection->RunInTransaction([&] {
+    if (!current) {
+      ForEachTable([&](auto type) { connection->DropTable<typename decltype(type)::type>(); });
+    }
+    ForEachTable([&](auto type) { connection->CreateTable<typename decltype(type)::type>(); });
+    connection->InsertOrReplace(SchemaMarker{std::string(MarkerName), SchemaVersion});
+  });
   Log()->Info(fmt::format("The local database has schema version {}.", SchemaVersion));
   return connection;
 }

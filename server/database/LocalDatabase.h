@@ -31,6 +31,11 @@ class LocalDatabase {
   // InvalidOperationError before InitializeDatabase.
   static platform::sql::Connection& Connection();
 
+  // Closes the connection, so that the next InitializeDatabase opens the file of the device folder
+  // of that moment; for tests that launch the app more than once in one process. Nothing may use
+  // the connection then.
+  static void Reset();
+
   // Opens the file at path (made with its folders when missing) and makes its tables those of
   // the current schema. A marker that is missing, of another version or unreadable as a row
   // recreates the tables and removes LastSyncEntry; a file that is no database is deleted with

@@ -13,6 +13,9 @@ namespace velkaro::testing {
 class TemporaryCacheFolders final : public ::testing::Environment {
  public:
   void SetUp() override;
+  // Lets the stores' own work (their start-up clean-up, writes nobody awaited) end before the
+  // process removes their folder and destroys what that work uses.
+  void TearDown() override;
 
   // The folder of the running program's stores and key file; empty before SetUp.
   static const std::filesystem::path& Root();

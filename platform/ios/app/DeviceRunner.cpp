@@ -3,11 +3,14 @@
 #include <fmt/format.h>
 
 #include <boost/json/serialize.hpp>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "platform/async/MainLoop.h"
+#include "platform/async/ThreadPool.h"
 #include "platform/core/DateTimeFormat.h"
 #include "platform/core/Error.h"
 #include "platform/core/NumberParse.h"
@@ -142,6 +145,8 @@ std::string DeviceRunner::Execute(std::string_view line) {
   } else if (command == "wait") {
     noArgument();
     device_.WaitUntilIdle();
+  } else if (command == "wait-for") {
+    WaitFor(argument);
   } else if (command == "dump") {
     noArgument();
     return boost::json::serialize(device_.State());
@@ -203,6 +208,25 @@ std::string DeviceRunner::ExecuteScreenCommand(std::string_view command,
   return {};
 }
 
+void DeviceRunner::WaitFor(std::string_view argument) {
+  const std::size_t space = argument.find(' ');
+  const std::string_view kind = argument.substr(0, space);
+  const std::string_view what =
+      space == std::string_view::npos ? std::string_view() : core::Trim(argument.substr(space + 1));
+  if ((kind != "name" && kind != "text") || what.empty()) {
+    throw core::ArgumentError("wait-for takes name NAME or text TEXT.");
+  }
+  DeviceScreen& screen = device_.Screen();
+  const bool found =
+      kind == "name" ? screen.WaitForName(what, waitLimit_) : screen.WaitForText(what, waitLimit_);
+  if (!found) {
+    throw core::InvalidOperationError(
+        fmt::format("Nothing {} '{}' was shown within {:g} s; the shown pages: {}.",
+                    kind == "name" ? "named" : "showing", what, waitLimit_.TotalSeconds(),
+                    screen.ShownPagesText()));
+  }
+}
+
 int DeviceRunner::Run(std::istream& commands, std::ostream& output, std::ostream& errors) {
   int number = 0;
   for (std::string line; std::getline(commands, line);) {
@@ -210,7 +234,13 @@ int DeviceRunner::Run(std::istream& commands, std::ostream& output, std::ostream
     const std::string_view trimmed = core::Trim(line);
     if (trimmed.empty() || trimmed[0] == '#') continue;
     try {
+      const auto started = std::chrono::steady_clock::now();
       const std::string printed = Execute(trimmed);
+      if (timing_) {
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - started;
+        errors << fmt::format("time {:.3f} ms: {}", took.count(), trimmed) << std::endl;
+      }
       if (!printed.empty()) output << printed << std::endl;
       ++steps_;
       if (!screenshotFolder_.empty() && device_.IsRunning()) {
@@ -225,16 +255,58 @@ int DeviceRunner::Run(std::istream& commands, std::ostream& output, std::ostream
   return 0;
 }
 
+namespace {
+
+// Points what finds the device's folders by the environment (the keyed cache, the notification
+// service) at the device for as long as it runs; a program sets it before any thread starts.
+class DeviceDirEnvironment {
+ public:
+  explicit DeviceDirEnvironment(const std::filesystem::path& folder) {
+    if (const char* earlier = std::getenv(kName)) earlier_ = earlier;
+    ::setenv(kName, folder.c_str(), 1);
+  }
+  ~DeviceDirEnvironment() {
+    if (earlier_) {
+      ::setenv(kName, earlier_->c_str(), 1);
+    } else {
+      ::unsetenv(kName);
+    }
+  }
+  DeviceDirEnvironment(const DeviceDirEnvironment&) = delete;
+  DeviceDirEnvironment& operator=(const DeviceDirEnvironment&) = delete;
+
+ private:
+  static constexpr const char* kName = "VELKARO_DEVICE_DIR";
+  std::optional<std::string> earlier_;
+};
+
+// Lets the app's work in flight end before the program returns from main, so no job runs on
+// while the process destroys what it uses. Work that does not end within the limit is left.
+void Settle() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const bool mainIdle = async::MainLoop::Instance().RunUntilIdle() == 0;
+    if (async::ThreadPool::WaitUntilAllIdle(core::TimeSpan::FromMilliseconds(10)) && mainIdle) {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 int RunSimulatedDevice(int argc, char** argv, SimulatedDevice::DelegateFactory factory) {
   DeviceSettings settings;
   settings.SuiteName = std::string(velkaro::build::AppGroupSuiteName);
   std::optional<std::filesystem::path> script;
   std::filesystem::path screenshots;
+  bool timing = false;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    if ((option == "--script" || option == "--device-dir" || option == "--extension" ||
-         option == "--screenshots") &&
-        i + 1 < argc) {
+    if (option == "--timing") {
+      timing = true;
+    } else if ((option == "--script" || option == "--device-dir" || option == "--extension" ||
+                option == "--screenshots") &&
+               i + 1 < argc) {
       const std::string value = argv[++i];
       if (option == "--script") script = value;
       if (option == "--device-dir") settings.Folder = value;
@@ -243,9 +315,14 @@ int RunSimulatedDevice(int argc, char** argv, SimulatedDevice::DelegateFactory f
     } else {
       std::cerr << "Usage: " << (argc > 0 ? argv[0] : "velkaro")
                 << " [--script FILE] [--device-dir DIR] [--extension PROGRAM]"
-                   " [--screenshots DIR]\n";
+                   " [--screenshots DIR] [--timing]\n";
       return 64;
     }
+  }
+  std::optional<DeviceDirEnvironment> deviceDir;
+  if (!settings.Folder.empty()) {
+    settings.Folder = std::filesystem::absolute(settings.Folder);
+    deviceDir.emplace(settings.Folder);
   }
   if (!settings.ExtensionProgram) {
     if (const char* program = std::getenv("VELKARO_NOTIFICATION_SERVICE"); program && *program) {
@@ -267,11 +344,17 @@ int RunSimulatedDevice(int argc, char** argv, SimulatedDevice::DelegateFactory f
       }
       DeviceRunner runner(device, script->parent_path());
       runner.SetScreenshotFolder(screenshots);
-      return runner.Run(commands, std::cout, std::cerr);
+      runner.SetTiming(timing);
+      const int code = runner.Run(commands, std::cout, std::cerr);
+      Settle();
+      return code;
     }
     DeviceRunner runner(device);
     runner.SetScreenshotFolder(screenshots);
-    return runner.Run(std::cin, std::cout, std::cerr);
+    runner.SetTiming(timing);
+    const int code = runner.Run(std::cin, std::cout, std::cerr);
+    Settle();
+    return code;
   } catch (const std::exception& error) {
     std::cerr << error.what() << "\n";
     return 1;

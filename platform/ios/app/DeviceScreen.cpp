@@ -1,12 +1,16 @@
 #include "platform/ios/app/DeviceScreen.h"
 
+#include <chrono>
 #include <string>
+#include <typeinfo>
 
 #include "platform/async/MainLoop.h"
 #include "platform/core/Error.h"
+#include "platform/core/TypeName.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/CarouselPage.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Page.h"
 #include "platform/ui/PageDialogQueue.h"
 
 namespace platform::ios {
@@ -80,6 +84,39 @@ bool DeviceScreen::PullToRefresh(std::string_view name) {
 
 bool DeviceScreen::GoBack() {
   return Act([](ui::Harness& harness) { return harness.RequestBack(); });
+}
+
+bool DeviceScreen::WaitUntil(const std::function<bool(ui::Harness&)>& found, core::TimeSpan limit) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::microseconds(limit.Ticks() / 10);
+  for (;;) {
+    Window& window = Current();
+    window.Refresh();
+    if (found(window.Harness())) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    // Wakes as soon as another thread posts what it has finished.
+    async::MainLoop::Instance().RunFor(core::TimeSpan::FromMilliseconds(1));
+  }
+}
+
+bool DeviceScreen::WaitForName(std::string_view name, core::TimeSpan limit) {
+  return WaitUntil([name](ui::Harness& harness) { return harness.FindByName(name) != nullptr; },
+                   limit);
+}
+
+bool DeviceScreen::WaitForText(std::string_view text, core::TimeSpan limit) {
+  return WaitUntil([text](ui::Harness& harness) { return harness.FindByText(text) != nullptr; },
+                   limit);
+}
+
+std::string DeviceScreen::ShownPagesText() {
+  std::string text;
+  for (const auto& page : Current().Harness().ShownPages()) {
+    if (!text.empty()) text += " > ";
+    const ui::Page& shown = *page;
+    text += shown.Title().empty() ? core::DemangledName(typeid(shown)) : shown.Title();
+  }
+  return text.empty() ? "no page" : text;
 }
 
 void DeviceScreen::Screenshot(const std::filesystem::path& path) { Current().Screenshot(path); }

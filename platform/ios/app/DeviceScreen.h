@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
+#include "platform/core/TimeSpan.h"
 #include "platform/ios/app/Window.h"
 #include "platform/ui/Geometry.h"
 
@@ -34,12 +36,21 @@ class DeviceScreen {
   bool PullToRefresh(std::string_view name);
   // The device's back request.
   bool GoBack();
+  // Run the main thread until an element registered under the name, or showing the text, is on
+  // the shown pages; false when none is there within the time limit. For what the app shows once
+  // work on other threads has ended.
+  bool WaitForName(std::string_view name, core::TimeSpan limit);
+  bool WaitForText(std::string_view text, core::TimeSpan limit);
+  // The shown pages, outermost first, each by its title, else by its type: "NavigationPage >
+  // Sign in".
+  std::string ShownPagesText();
   // The window as it is now, written as a PNG.
   void Screenshot(const std::filesystem::path& path);
 
  private:
   Window& Current() const;
   bool Act(const std::function<bool(ui::Harness&)>& action);
+  bool WaitUntil(const std::function<bool(ui::Harness&)>& found, core::TimeSpan limit);
 
   std::function<Window*()> window_;
 };

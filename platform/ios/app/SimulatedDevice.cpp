@@ -2,6 +2,7 @@
 
 #include <boost/json/parse.hpp>
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <sstream>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "platform/telemetry/JsonLinesSink.h"
 #include "platform/telemetry/MemoryRecorder.h"
 #include "platform/telemetry/Telemetry.h"
+#include "platform/ui/Application.h"
 
 namespace platform::ios {
 
@@ -115,10 +117,20 @@ SimulatedDevice::SimulatedDevice(DelegateFactory factory, DeviceSettings setting
 }
 
 SimulatedDevice::~SimulatedDevice() {
-  try {
-    WaitUntilIdle();
-  } catch (...) {
-    // Destroyed off the main thread: nothing of the app is left to run there.
+  if (async::MainLoop::IsMainThread()) {
+    try {
+      WaitUntilIdle();
+      if (delegate_) {
+        if (const auto application = delegate_->MainWindow().LoadedApplication()) {
+          OnMain([&application] { application->CleanUp(); });
+        }
+      }
+    } catch (...) {
+      // The process ends either way, as the system ends an app that fails on its way out.
+      const std::exception_ptr caught = std::current_exception();
+      std::fprintf(stderr, "The app failed as it ended: %s: %s\n",
+                   core::DescribeCaught(caught).c_str(), core::MessageOf(caught).c_str());
+    }
   }
   telemetry::Telemetry::Instance().RemoveSink(telemetry_);
   appLog_->Uninstall();
@@ -244,7 +256,8 @@ void SimulatedDevice::DeliverDeviceToken(std::vector<uint8_t> token) {
 }
 
 std::optional<NotificationContent> SimulatedDevice::RunExtension(const PlatformDictionary& push) {
-  std::vector<std::string> environment;
+  // The service reads the app group of this device's folder.
+  std::vector<std::string> environment{"VELKARO_DEVICE_DIR=" + DeviceFolders::Root().string()};
   if (preferredLanguage_)
     environment.push_back("VELKARO_PREFERRED_LANGUAGES=" + *preferredLanguage_);
   const ChildProcessResult run = RunChildProcess(

@@ -61,7 +61,8 @@ class SimulatedDevice {
   // A freshly installed app: the application object, notification centre, opened addresses and
   // barcode scanner start empty; the telemetry client records into the device.
   SimulatedDevice(DelegateFactory factory, DeviceSettings settings);
-  // Restores the clock, time zone and system version the device changed.
+  // The app ends: its application object cleans up on the main thread. Then restores the clock,
+  // time zone and system version the device changed.
   ~SimulatedDevice();
   SimulatedDevice(const SimulatedDevice&) = delete;
   SimulatedDevice& operator=(const SimulatedDevice&) = delete;

@@ -27,6 +27,8 @@ class Window {
   // Shows the application's main page and keeps the application; null throws
   // ArgumentMissingError. The application must be the current one, as a new one is.
   void Show(std::shared_ptr<ui::Application> application);
+  // The application shown, or null before Show.
+  const std::shared_ptr<ui::Application>& LoadedApplication() const { return application_; }
 
   ui::Harness& Harness() { return harness_; }
   // Runs the main loop until idle and lays the shown pages out again.

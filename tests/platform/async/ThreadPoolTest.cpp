@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <latch>
 #include <memory>
@@ -104,6 +105,24 @@ TEST(ThreadPoolTest, APoolReleasedByItsOwnJobFinishesItsQueueAndEndsThere) {
     gate.SetResult();
     EXPECT_EQ(Wait(released.GetTask()), 20) << threads;
   }
+}
+
+TEST(ThreadPoolTest, AllPoolsAreIdleOnlyOnceAChainOfJobsAcrossThemHasEnded) {
+  ThreadPool own(1, "own");
+  std::atomic<bool> release{false};
+  std::atomic<bool> chainEnded{false};
+  // A job of the own pool that, once released, hands on to the shared pool.
+  own.Post([&] {
+    while (!release) std::this_thread::yield();
+    ThreadPool::Shared().Post([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      chainEnded = true;
+    });
+  });
+  EXPECT_FALSE(ThreadPool::WaitUntilAllIdle(core::TimeSpan::FromMilliseconds(20)));
+  release = true;
+  EXPECT_TRUE(ThreadPool::WaitUntilAllIdle(core::TimeSpan::FromSeconds(5)));
+  EXPECT_TRUE(chainEnded);
 }
 
 TEST(DedicatedThreadTest, CompletesWhenTheThreadsWorkEnds) {

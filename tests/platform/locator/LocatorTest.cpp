@@ -54,6 +54,20 @@ TEST_F(LocatorTest, ResolvesExactlyTheRegisteredType) {
   EXPECT_EQ(locator_.GetService<Greeter>(), nullptr);
 }
 
+TEST_F(LocatorTest, ARequiredServiceThatIsMissingFailsByItsName) {
+  locator_.RegisterConstant<IGreeter>(std::make_shared<Greeter>(7));
+  EXPECT_NE(locator_.GetRequiredService<IGreeter>(), nullptr);
+  try {
+    locator_.GetRequiredService<Greeter>();
+    ADD_FAILURE() << "nothing is registered for the class";
+  } catch (const core::InvalidOperationError& error) {
+    EXPECT_STREQ(error.what(),
+                 "No service is registered for platform::locator::(anonymous namespace)::Greeter.");
+  }
+  locator_.RegisterLazy<Greeter>([]() -> std::shared_ptr<Greeter> { return nullptr; });
+  EXPECT_THROW(locator_.GetRequiredService<Greeter>(), core::InvalidOperationError);
+}
+
 TEST_F(LocatorTest, FactoryRunsOnceOnFirstResolve) {
   int runs = 0;
   locator_.RegisterLazy<IGreeter>([&runs] {

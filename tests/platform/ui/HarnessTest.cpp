@@ -8,12 +8,16 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentPage.h"
+#include "platform/ui/ContentView.h"
 #include "platform/ui/Entry.h"
 #include "platform/ui/FlyoutPage.h"
 #include "platform/ui/Harness.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/NativeGestureRecognizer.h"
+#include "platform/ui/NativeView.h"
 #include "platform/ui/NavigationPage.h"
+#include "platform/ui/RendererRegistry.h"
 #include "platform/ui/StackLayout.h"
 #include "tests/platform/ui/FakeCommand.h"
 
@@ -115,6 +119,28 @@ TEST_F(HarnessTest, TapsHitTheElementAtThePoint) {
   ASSERT_EQ(page->pad->touches.size(), 2u);
   EXPECT_EQ(page->pad->touches[0].first, TouchPhase::Began);
   EXPECT_EQ(page->pad->touches[1].second, (Point{160, 50}));  // at its centre, in its own terms
+}
+
+TEST_F(HarnessTest, ATapReachesTheGestureRecognizersOfAViewsNativeView) {
+  struct Recording final : NativeGestureRecognizer {
+    using NativeGestureRecognizer::NativeGestureRecognizer;
+    void TouchesBegan(const std::vector<Point>& points) override {
+      calls.push_back(points.front());
+    }
+    void TouchesEnded(const std::vector<Point>& points) override {
+      calls.push_back(points.front());
+    }
+    std::vector<Point> calls;
+  };
+  ContentView view;
+  view.Arrange(Rect{0, 0, 40, 20});
+  NativeView& native = RendererRegistry::RendererFor(view).View();
+  auto recognizer = std::make_shared<Recording>(native);
+  native.AddGestureRecognizer(recognizer);
+  EXPECT_TRUE(harness.Tap(view));
+  EXPECT_EQ(recognizer->calls, (std::vector<Point>{{20, 10}, {20, 10}}));
+  ContentView plain;
+  EXPECT_FALSE(harness.Tap(plain));
 }
 
 TEST_F(HarnessTest, TouchSequencesGoToTheViewWhereTheyBegan) {

@@ -199,6 +199,16 @@ TEST(LocalDatabaseSharedTest, TheSharedConnectionExistsOnlyAfterTheOneInitialisa
   EXPECT_TRUE(std::filesystem::exists(LocalDatabase::DatabasePath()));
   EXPECT_EQ(LocalDatabase::Connection().Path(), LocalDatabase::DatabasePath().string());
   EXPECT_THROW(LocalDatabase::InitializeDatabase(), platform::core::InvalidOperationError);
+
+  // After a reset the next launch opens the file of its own device folder.
+  platform::ios::tests::TempFolder next;
+  platform::ios::DeviceFolders::SetRoot(next.Path());
+  LocalDatabase::Reset();
+  EXPECT_THROW(LocalDatabase::Connection(), platform::core::InvalidOperationError);
+  LocalDatabase::InitializeDatabase();
+  EXPECT_EQ(LocalDatabase::Connection().Path(), LocalDatabase::DatabasePath().string());
+  EXPECT_TRUE(LocalDatabase::DatabasePath().string().starts_with(next.Path().string()));
+  LocalDatabase::Reset();
   platform::ios::DeviceFolders::SetRoot(std::nullopt);
 }
 

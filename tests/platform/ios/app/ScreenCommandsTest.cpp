@@ -6,7 +6,9 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
+#include "platform/async/MainLoop.h"
 #include "platform/core/Error.h"
 #include "platform/ios/app/DeviceRunner.h"
 #include "platform/render/ImageSurface.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/Entry.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/NavigationPage.h"
 #include "platform/ui/StackLayout.h"
@@ -32,7 +35,6 @@ class TinyApp : public ui::Application {
     viewModel->Set("Name", std::string());
     auto page = std::make_shared<ui::ContentPage>();
     page->SetTitle("Tiny");
-    auto stack = std::make_shared<ui::StackLayout>();
     auto save = std::make_shared<ui::Button>();
     save->SetText("Save");
     save->SetCommand(saveCommand);
@@ -74,6 +76,17 @@ class TinyApp : public ui::Application {
   std::shared_ptr<ui::testing::FakeCommand> refreshCommand =
       std::make_shared<ui::testing::FakeCommand>();
   std::optional<bool> answer;
+  std::shared_ptr<ui::StackLayout> stack = std::make_shared<ui::StackLayout>();
+  static inline int cleanUps = 0;
+
+  // What the app shows once some work has ended.
+  void ShowLate() {
+    auto late = std::make_shared<ui::Label>();
+    late->SetText("Late");
+    stack->Add(late);
+    late->RegisterName("LateLabel");
+  }
+  void CleanUp() override { ++cleanUps; }
 
  private:
   void Ask(const std::shared_ptr<ui::ContentPage>& page) {
@@ -111,6 +124,8 @@ class ScreenCommandsTest : public ::testing::Test {
     std::istringstream commands(script);
     DeviceRunner runner(device, folder.Path());
     runner.SetScreenshotFolder(screenshots);
+    runner.SetTiming(timing);
+    runner.SetWaitLimit(waitLimit);
     return runner.Run(commands, output, errors);
   }
 
@@ -120,6 +135,8 @@ class ScreenCommandsTest : public ::testing::Test {
   SimulatedDevice device;
   std::ostringstream output;
   std::ostringstream errors;
+  bool timing = false;
+  core::TimeSpan waitLimit = DeviceRunner::kDefaultWaitLimit;
 };
 
 TEST_F(ScreenCommandsTest, TapsTypesAnswersAndTakesAScreenshotOfTheLoadedApp) {
@@ -166,6 +183,53 @@ TEST_F(ScreenCommandsTest, WritesAScreenshotAfterEveryStepWhenAskedTo) {
   EXPECT_TRUE(std::filesystem::exists(steps / "step-002.png"));
   EXPECT_TRUE(std::filesystem::exists(steps / "step-003.png"));
   EXPECT_EQ(App().saveCommand->executions.size(), 1u);
+}
+
+TEST_F(ScreenCommandsTest, WaitsForWhatWorkOnAnotherThreadShowsAndTimesEachCommand) {
+  ASSERT_EQ(Run("launch\n"), 0) << errors.str();
+  std::thread worker([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    async::MainLoop::Instance().Post([this] { App().ShowLate(); });
+  });
+  timing = true;
+  const int exitCode = Run("wait-for name LateLabel\nwait-for text Late\n");
+  worker.join();
+  ASSERT_EQ(exitCode, 0) << errors.str();
+  std::istringstream lines(errors.str());
+  std::string first;
+  std::string second;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  EXPECT_TRUE(first.starts_with("time ") && first.ends_with(" ms: wait-for name LateLabel"))
+      << first;
+  EXPECT_GE(std::stod(first.substr(5)), 40.0) << first;
+  EXPECT_TRUE(second.ends_with(" ms: wait-for text Late")) << second;
+}
+
+TEST_F(ScreenCommandsTest, AWaitThatSeesNothingNamesTheShownPages) {
+  waitLimit = core::TimeSpan::FromMilliseconds(50);
+  EXPECT_EQ(Run("launch\nwait-for name Nowhere\n"), 1);
+  EXPECT_EQ(errors.str(),
+            "line 2: Nothing named 'Nowhere' was shown within 0.05 s; the shown pages: "
+            "platform::ui::NavigationPage > Tiny.\n");
+  for (const char* wrong : {"wait-for\n", "wait-for name\n", "wait-for label Late\n"}) {
+    errors.str("");
+    EXPECT_EQ(Run(wrong), 1) << wrong;
+    EXPECT_EQ(errors.str(), "line 1: wait-for takes name NAME or text TEXT.\n") << wrong;
+  }
+}
+
+TEST(DeviceEndTest, TheApplicationCleansUpWhenTheAppEnds) {
+  tests::TempFolder folder;
+  DeviceSettings settings;
+  settings.Folder = folder.Path();
+  const int before = TinyApp::cleanUps;
+  {
+    SimulatedDevice device([] { return std::make_shared<TinyAppDelegate>(); }, settings);
+    device.Launch();
+    EXPECT_EQ(TinyApp::cleanUps, before);
+  }
+  EXPECT_EQ(TinyApp::cleanUps, before + 1);
 }
 
 // An app whose launch fails.

@@ -6,6 +6,7 @@
 #include "platform/ios/app/Application.h"
 #include "platform/ios/app/NotificationCenter.h"
 #include "platform/ios/common/PlatformJson.h"
+#include "platform/ios/common/UserDefaults.h"
 #include "tests/platform/ios/support/TempFolder.h"
 
 namespace platform::ios {
@@ -132,6 +133,13 @@ TEST_F(SimulatedDeviceWithServiceTest, TheServiceSpeaksTheDevicesLanguage) {
   const NotificationContent rewritten =
       device.DeliverPush(Push(R"({"aps": {"alert": {"body": "B"}, "mutable-content": 1}})"));
   EXPECT_EQ(rewritten.Body, "umgeschrieben: B");
+}
+
+TEST_F(SimulatedDeviceWithServiceTest, TheServiceReadsTheSuiteOfTheDevicesFolder) {
+  UserDefaults("test.suite").Set("tone", PlatformValue("suite.caf"));
+  const NotificationContent rewritten = device.DeliverPush(Push(
+      R"({"aps": {"alert": {"body": "B"}, "mutable-content": 1}, "toneFromSuite": "test.suite"})"));
+  EXPECT_EQ(rewritten.Sound, NotificationSound::Named("suite.caf"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A notification service program with trivial extension classes, for tests of the host contract.
 //   NotificationService: rewrites the body with its localized format, sets badge 3 and the sound
-//   named by "tone".
+//   named by "tone", or by the "tone" entry of the app-group suite that "toneFromSuite" names.
 //   Stalling: never answers by itself; at time expiry it delivers its best attempt.
 
 #include <condition_variable>
@@ -10,6 +10,7 @@
 #include "platform/ios/common/ExtensionHost.h"
 #include "platform/ios/common/LocalizedFormat.h"
 #include "platform/ios/common/SystemLog.h"
+#include "platform/ios/common/UserDefaults.h"
 
 namespace {
 
@@ -28,6 +29,10 @@ class RewritingService final : public NotificationServiceExtension {
     content.Badge = 3;
     if (const auto* tone = content.UserInfo.Find("tone"); tone && tone->AsText()) {
       content.Sound = NotificationSound::Named(*tone->AsText());
+    }
+    if (const auto* suite = content.UserInfo.Find("toneFromSuite"); suite && suite->AsText()) {
+      const auto tone = platform::ios::UserDefaults(*suite->AsText()).ObjectForKey("tone");
+      if (tone && tone->AsText()) content.Sound = NotificationSound::Named(*tone->AsText());
     }
     platform::ios::SystemLog::Log("Test service rewrote %@", request.Identifier);
     contentHandler(content);

@@ -1,0 +1,10 @@
+#include "shell/FixedRoundCornerViewRenderer.h"
+
+namespace velkaro {
+
+void FixedRoundCornerViewRenderer::OnElementChanged(const platform::ui::ElementChangedArgs& args) {
+  RoundedCornerViewRenderer::OnElementChanged(args);
+  View().SetClipsToBounds(true);
+}
+
+}  // namespace velkaro

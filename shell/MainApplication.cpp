@@ -1,0 +1,168 @@
+#include "shell/MainApplication.h"
+
+#include <fmt/format.h>
+
+#include <exception>
+
+#include "platform/async/MainLoop.h"
+#include "platform/async/Task.h"
+#include "platform/core/Color.h"
+#include "platform/locator/Locator.h"
+#include "platform/rx/TaskObservables.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/IDisposable.h"
+#include "platform/ui/NavigationPage.h"
+#include "platform/ui/Style.h"
+#include "resources/TextResourceSet3.h"
+#include "server/ICurrentContextService.h"
+#include "server/IShellStateService.h"
+#include "shell/ServiceRegistry.h"
+#include "shell/StandInPage.h"
+#include "util/InverseBooleanConverter.h"
+#include "util/TelemetryService.h"
+
+namespace velkaro {
+
+namespace {
+
+using platform::async::Task;
+using platform::locator::Locator;
+
+std::shared_ptr<platform::locator::Logger> Log() {
+  return Locator::Current().GetLogger<MainApplication>();
+}
+
+// Completes off the main thread once both tasks have ended, whatever their outcome: a restore
+// that fails must not keep the app on the loading page.
+Task<> BothEnded(Task<bool> shellReady, Task<bool> contextReady) {
+  try {
+    co_await shellReady.ResumeOffMain();
+  } catch (...) {
+    Log()->Warn(std::current_exception(), "Restoring the sign-in state failed.");
+  }
+  try {
+    co_await contextReady.ResumeOffMain();
+  } catch (...) {
+    Log()->Warn(std::current_exception(), "Restoring the current context failed.");
+  }
+}
+
+platform::ui::Style ButtonStyle(const char* background) {
+  return platform::ui::Style::For<platform::ui::Button>(
+      {{&platform::ui::VisualElement::BackgroundColorProperty,
+        platform::core::Color::Named(background)},
+       {&platform::ui::Button::TextColorProperty, platform::core::Color::Named("White")},
+       // Square buttons; the toolkit's default is its own rounding.
+       {&platform::ui::Button::CornerRadiusProperty, 0}});
+}
+
+}  // namespace
+
+std::shared_ptr<MainApplication> MainApplication::Create() {
+  std::shared_ptr<MainApplication> application(new MainApplication());
+  std::weak_ptr<MainApplication> weak = application;
+  application->readiness_ = platform::rx::FromTask(BothEnded(application->shellState_->Ready(),
+                                                             application->contextService_->Ready()))
+                                .Subscribe([weak](const platform::rx::Unit&) {
+                                  if (auto self = weak.lock()) self->StartupFlow();
+                                });
+  return application;
+}
+
+MainApplication::MainApplication()
+    : startupStopwatch_(platform::core::Stopwatch::StartNew()),
+      notificationActionCommand_(ActionCommand::Create(
+          [pending = pendingNotificationAction_](const std::optional<std::string>& target) {
+            if (target) pending.OnNext(target);
+          })) {
+  ServiceRegistry::Instance().RegisterServices();
+  shellState_ = Locator::Current().GetRequiredService<IShellStateService>();
+  contextService_ = Locator::Current().GetRequiredService<ICurrentContextService>();
+  BuildResources();
+  SetMainPage(StandInPage::Create(std::string(LoadingPageName),
+                                  TextResourceSet3::ChartWaitingText().value_or(std::string())));
+}
+
+MainApplication::~MainApplication() = default;
+
+void MainApplication::BuildResources() {
+  Resources().Add(std::string(InverseBooleanConverterKey),
+                  std::make_shared<InverseBooleanConverter>());
+  Resources().Add(std::string(ConfirmButtonStyle),
+                  std::make_shared<const platform::ui::Style>(ButtonStyle("SteelBlue")));
+  Resources().Add(std::string(SideKeyButtonStyle),
+                  std::make_shared<const platform::ui::Style>(ButtonStyle("SlateGray")));
+  Resources().Add(std::string(CancelButtonStyle),
+                  std::make_shared<const platform::ui::Style>(ButtonStyle("SteelBlue")));
+  Resources().Add(std::string(KeyButtonStyle),
+                  std::make_shared<const platform::ui::Style>(ButtonStyle("SteelBlue")));
+}
+
+void MainApplication::StartupFlow() {
+  try {
+    HookShellState();
+    if (shellState_->HasWorkspace()) {
+      PostSwitch(&MainApplication::ShowRootPage);
+      StartupTelemetry(RootPageName);
+    } else if (shellState_->HasCredentials()) {
+      PostSwitch(&MainApplication::ShowStartPage);
+      StartupTelemetry(StartPageName);
+    } else {
+      PostSwitch(&MainApplication::ShowSecondStartPage);
+      StartupTelemetry(SecondStartPageName);
+    }
+  } catch (...) {
+    Log()->Warn(std::current_exception(), "The start-up did not finish.");
+  }
+}
+
+void MainApplication::HookShellState() {
+  std::weak_ptr<MainApplication> weak = weak_from_this();
+  const auto post = [weak](void (MainApplication::*show)()) {
+    return [weak, show](const platform::core::EventArgs&) {
+      if (auto self = weak.lock()) self->PostSwitch(show);
+    };
+  };
+  signedIn_ = shellState_->SignedIn().Subscribe(post(&MainApplication::ShowStartPage));
+  workspaceStarted_ =
+      shellState_->WorkspaceStarted().Subscribe(post(&MainApplication::ShowRootPage));
+  signedOut_ = shellState_->SignedOut().Subscribe(post(&MainApplication::ShowSecondStartPage));
+  workspaceEnded_ = shellState_->WorkspaceEnded().Subscribe(post(&MainApplication::ShowStartPage));
+}
+
+void MainApplication::PostSwitch(void (MainApplication::*show)()) {
+  platform::async::MainLoop::Instance().Post([weak = weak_from_this(), show] {
+    if (auto self = weak.lock()) (self.get()->*show)();
+  });
+}
+
+void MainApplication::StartupTelemetry(std::string_view pageName) {
+  startupStopwatch_.Stop();
+  Locator::Current().GetRequiredService<TelemetryService>()->TrackEvent(
+      std::string(StartupEventName),
+      {{std::string(StartupPageKey), std::string(pageName)},
+       {std::string(StartupMillisecondsKey),
+        fmt::format("{}", startupStopwatch_.ElapsedMilliseconds())}});
+}
+
+void MainApplication::ShowStartPage() {
+  SetMainPage(std::make_shared<platform::ui::NavigationPage>(
+      StandInPage::Create(std::string(StartPageName))));
+}
+
+void MainApplication::ShowSecondStartPage() {
+  SetMainPage(std::make_shared<platform::ui::NavigationPage>(
+      StandInPage::Create(std::string(SecondStartPageName))));
+}
+
+void MainApplication::ShowRootPage() {
+  SetMainPage(StandInPage::Create(std::string(RootPageName)));
+}
+
+void MainApplication::CleanUp() {
+  if (auto disposable = std::dynamic_pointer_cast<platform::ui::IDisposable>(MainPage())) {
+    disposable->Dispose();
+  }
+}
+
+}  // namespace velkaro

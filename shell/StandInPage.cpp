@@ -1,0 +1,17 @@
+#include "shell/StandInPage.h"
+
+#include "platform/ui/Label.h"
+
+namespace velkaro {
+
+std::shared_ptr<StandInPage> StandInPage::Create(std::string name, std::string text) {
+  auto page = std::make_shared<StandInPage>();
+  page->SetTitle(name);
+  auto label = std::make_shared<platform::ui::Label>();
+  label->SetText(text.empty() ? name : text);
+  page->SetContent(label);
+  page->RegisterName(std::move(name));
+  return page;
+}
+
+}  // namespace velkaro

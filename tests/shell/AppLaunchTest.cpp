@@ -1,0 +1,89 @@
+#include "AppLaunchTest.h"
+
+#include <chrono>
+
+#include "platform/async/MainLoop.h"
+#include "platform/locator/Locator.h"
+#include "platform/render/DrawerRegistry.h"
+#include "platform/telemetry/MemoryRecorder.h"
+#include "platform/telemetry/Telemetry.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/NavigationPage.h"
+#include "platform/ui/RendererRegistry.h"
+#include "platform/ui/Toolkit.h"
+#include "server/database/LocalDatabase.h"
+#include "shell/AppDelegate.h"
+#include "shell/MainApplication.h"
+#include "shell/ServiceRegistry.h"
+#include "velkaro/BuildSettings.h"
+
+namespace velkaro::testing {
+
+namespace {
+
+using platform::locator::Locator;
+
+void FreshInstall() {
+  Locator::Current().Reset();
+  ServiceRegistry::Instance().Reset();
+  LocalDatabase::Reset();
+  platform::ui::RendererRegistry::Reset();
+  platform::render::DrawerRegistry::Instance().Reset();
+  platform::ui::Appearance::Reset();
+  platform::ui::Toolkit::ResetCalls();
+  platform::telemetry::Telemetry::Instance().Reset();
+}
+
+std::string ScreenTitle(const platform::ui::Application& application) {
+  const auto& page = application.MainPage();
+  if (const auto* navigation = dynamic_cast<const platform::ui::NavigationPage*>(page.get())) {
+    return navigation->RootPage()->Title();
+  }
+  return page ? page->Title() : std::string();
+}
+
+}  // namespace
+
+void AppLaunchTest::NewDevice() {
+  FreshInstall();
+  shell = std::make_shared<FakeShellState>();
+  context = std::make_shared<FakeCurrentContext>();
+  telemetry = std::make_shared<RecordingTelemetry>();
+  // The fakes replace the registry's services; the launch's own call then returns at once.
+  ServiceRegistry::Instance().RegisterServices();
+  Locator::Current().RegisterConstant<IShellStateService>(shell);
+  Locator::Current().RegisterConstant<ICurrentContextService>(context);
+  Locator::Current().RegisterConstant<TelemetryService>(telemetry);
+  platform::ios::DeviceSettings settings;
+  settings.Folder = folder.Path();
+  settings.SuiteName = std::string(build::AppGroupSuiteName);
+  settings.ExtensionProgram = VELKARO_NOTIFICATION_SERVICE;
+  device = std::make_unique<platform::ios::SimulatedDevice>(
+      [] { return std::make_shared<AppDelegate>(); }, settings);
+}
+
+void AppLaunchTest::EndDevice() {
+  device.reset();
+  platform::async::MainLoop::Instance().RunUntilIdle();
+  FreshInstall();
+}
+
+AppDelegate& AppLaunchTest::Delegate() { return dynamic_cast<AppDelegate&>(*device->Delegate()); }
+
+MainApplication& AppLaunchTest::App() { return *Delegate().ApplicationInstance(); }
+
+bool AppLaunchTest::WaitForScreen(std::string_view title) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (ScreenTitle(App()) != title) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    platform::async::MainLoop::Instance().RunFor(platform::core::TimeSpan::FromMilliseconds(1));
+  }
+  return true;
+}
+
+std::vector<platform::telemetry::TelemetryRecord> AppLaunchTest::TelemetryRecords() {
+  platform::telemetry::Telemetry::Instance().Flush();
+  return device->TelemetryRecords()->Records();
+}
+
+}  // namespace velkaro::testing

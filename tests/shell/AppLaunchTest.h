@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FakeShellServices.h"
+#include "platform/ios/app/SimulatedDevice.h"
+#include "platform/telemetry/TelemetryRecord.h"
+#include "tests/platform/ios/support/TempFolder.h"
+
+namespace velkaro {
+
+class AppDelegate;
+class MainApplication;
+
+namespace testing {
+
+// The real app delegate on an in-process device with a fresh device folder, the built
+// notification service beside it. Launch is once per process, so each test returns the locator,
+// the registry, the local database and the toolkit's registrations to a fresh install. The sign-in
+// state, the rights context and the telemetry service are fakes the test sets up before it
+// launches.
+class AppLaunchTest : public ::testing::Test {
+ protected:
+  AppLaunchTest() { NewDevice(); }
+  ~AppLaunchTest() override { EndDevice(); }
+
+  // A freshly installed app on a new device with new fakes, for a table of launches in one test.
+  void NewDevice();
+  void EndDevice();
+
+  AppDelegate& Delegate();
+  MainApplication& App();
+  // Runs the main thread until the main page, or its navigation page's root, has the title;
+  // false when it has not after 5 s.
+  bool WaitForScreen(std::string_view title);
+  // What the telemetry client wrote, once everything queued is written.
+  std::vector<platform::telemetry::TelemetryRecord> TelemetryRecords();
+  std::vector<std::string> AppLogLines() { return device->AppLogLines(); }
+
+  platform::ios::tests::TempFolder folder;
+  std::shared_ptr<FakeShellState> shell;
+  std::shared_ptr<FakeCurrentContext> context;
+  std::shared_ptr<RecordingTelemetry> telemetry;
+  std::unique_ptr<platform::ios::SimulatedDevice> device;
+};
+
+}  // namespace testing
+}  // namespace velkaro

@@ -1,0 +1,205 @@
+#include "shell/MainApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "FakeShellServices.h"
+#include "platform/async/MainLoop.h"
+#include "platform/core/Error.h"
+#include "platform/locator/Locator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ContentPage.h"
+#include "platform/ui/IDisposable.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationPage.h"
+#include "resources/TextResourceSet3.h"
+#include "shell/ServiceRegistry.h"
+
+namespace velkaro {
+namespace {
+
+using platform::async::MainLoop;
+using platform::locator::Locator;
+
+// The shown screen as "NavigationPage > Title" or "Title".
+std::string Screen(const platform::ui::Application& application) {
+  const auto& page = application.MainPage();
+  if (const auto* navigation = dynamic_cast<const platform::ui::NavigationPage*>(page.get())) {
+    return "NavigationPage > " + navigation->RootPage()->Title();
+  }
+  return page ? page->Title() : "none";
+}
+
+class MainApplicationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Locator::Current().Reset();
+    ServiceRegistry::Instance().Reset();
+    // The fakes replace the registry's services; the application's own call then returns at once.
+    ServiceRegistry::Instance().RegisterServices();
+    Locator::Current().RegisterConstant<IShellStateService>(shell);
+    Locator::Current().RegisterConstant<ICurrentContextService>(context);
+    Locator::Current().RegisterConstant<TelemetryService>(telemetry);
+  }
+  void TearDown() override {
+    application.reset();
+    MainLoop::Instance().RunUntilIdle();
+    Locator::Current().Reset();
+  }
+
+  void Restore() {
+    shell->Restored.SetResult(true);
+    context->Restored.SetResult(true);
+  }
+
+  // Runs the main thread until the shown screen changes from the one given.
+  std::string NextScreen(const std::string& from) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (Screen(*application) == from && std::chrono::steady_clock::now() < deadline) {
+      MainLoop::Instance().RunFor(platform::core::TimeSpan::FromMilliseconds(1));
+    }
+    return Screen(*application);
+  }
+
+  std::shared_ptr<testing::FakeShellState> shell = std::make_shared<testing::FakeShellState>();
+  std::shared_ptr<testing::FakeCurrentContext> context =
+      std::make_shared<testing::FakeCurrentContext>();
+  std::shared_ptr<testing::RecordingTelemetry> telemetry =
+      std::make_shared<testing::RecordingTelemetry>();
+  std::shared_ptr<MainApplication> application;
+};
+
+TEST_F(MainApplicationTest, ShowsTheLoadingPageUntilBothServicesAreRestored) {
+  application = MainApplication::Create();
+  EXPECT_EQ(Screen(*application), "LoadingPage");
+  const auto& loading = dynamic_cast<platform::ui::ContentPage&>(*application->MainPage());
+  EXPECT_EQ(dynamic_cast<platform::ui::Label&>(*loading.Content()).Text(),
+            TextResourceSet3::ChartWaitingText());
+  shell->Restored.SetResult(true);
+  MainLoop::Instance().RunFor(platform::core::TimeSpan::FromMilliseconds(20));
+  EXPECT_EQ(Screen(*application), "LoadingPage");
+  context->Restored.SetResult(true);
+  EXPECT_EQ(NextScreen("LoadingPage"), "NavigationPage > LoginPage");
+}
+
+TEST_F(MainApplicationTest, ChoosesTheFirstScreenBySignInAndWorkspaceAndReportsIt) {
+  struct Case {
+    bool Credentials;
+    bool Workspace;
+    std::string Screen;
+    std::string Page;
+  };
+  for (const Case& c : {Case{false, false, "NavigationPage > LoginPage", "LoginPage"},
+                        Case{true, false, "NavigationPage > CellListPage", "CellListPage"},
+                        Case{true, true, "RootFlyoutPage", "RootFlyoutPage"}}) {
+    SetUp();
+    shell->Credentials = c.Credentials;
+    shell->OpenWorkspace = c.Workspace;
+    application = MainApplication::Create();
+    Restore();
+    EXPECT_EQ(NextScreen("LoadingPage"), c.Screen);
+    const auto events = telemetry->Events();
+    ASSERT_EQ(events.size(), 1u) << c.Page;
+    EXPECT_EQ(events[0].Name, "AppStartupCompleted");
+    ASSERT_EQ(events[0].Properties.size(), 2u);
+    EXPECT_EQ(events[0].Properties[0], (std::pair<std::string, std::string>{"Page", c.Page}));
+    EXPECT_EQ(events[0].Properties[1].first, "StartupMilliseconds");
+    EXPECT_FALSE(events[0].Properties[1].second.empty());
+    EXPECT_EQ(events[0].Properties[1].second.find_first_not_of("0123456789"), std::string::npos);
+    TearDown();
+    shell = std::make_shared<testing::FakeShellState>();
+    context = std::make_shared<testing::FakeCurrentContext>();
+    telemetry = std::make_shared<testing::RecordingTelemetry>();
+  }
+}
+
+TEST_F(MainApplicationTest, AFailedRestoreStillLeadsToTheFirstScreen) {
+  application = MainApplication::Create();
+  shell->Restored.SetError(
+      std::make_exception_ptr(platform::core::InvalidOperationError("unreadable")));
+  context->Restored.SetResult(true);
+  EXPECT_EQ(NextScreen("LoadingPage"), "NavigationPage > LoginPage");
+}
+
+TEST_F(MainApplicationTest, SwitchesToANewPageOnEverySignInAndWorkspaceChange) {
+  application = MainApplication::Create();
+  Restore();
+  std::string screen = NextScreen("LoadingPage");
+  std::vector<std::string> screens;
+  // Kept, so no page's address is reused.
+  std::vector<std::shared_ptr<platform::ui::Page>> pages{application->MainPage()};
+  for (auto* event : {&shell->SignedIn(), &shell->WorkspaceStarted(), &shell->WorkspaceEnded(),
+                      &shell->SignedOut()}) {
+    // The service raises its events on pool threads.
+    std::thread([event] { event->Raise(platform::core::EventArgs{}); }).join();
+    screen = NextScreen(screen);
+    screens.push_back(screen);
+    pages.push_back(application->MainPage());
+  }
+  EXPECT_EQ(screens, (std::vector<std::string>{"NavigationPage > CellListPage", "RootFlyoutPage",
+                                               "NavigationPage > CellListPage",
+                                               "NavigationPage > LoginPage"}));
+  std::sort(pages.begin(), pages.end());
+  EXPECT_EQ(std::unique(pages.begin(), pages.end()), pages.end());
+}
+
+TEST_F(MainApplicationTest, HandsTheLatestTargetToEachNewSubscriberAndNoneIsNoTarget) {
+  application = MainApplication::Create();
+  std::vector<std::optional<std::string>> first;
+  application->NotificationActionCommand()->Execute(std::optional<std::string>()).Launch();
+  {
+    const auto subscription = application->PendingNotificationAction().Subscribe(
+        [&](const std::optional<std::string>& target) { first.push_back(target); });
+    EXPECT_EQ(first, (std::vector<std::optional<std::string>>{std::nullopt}));
+  }
+  application->NotificationActionCommand()
+      ->Execute(std::optional<std::string>("HeatAlerts"))
+      .Launch();
+  application->NotificationActionCommand()->Execute(std::optional<std::string>()).Launch();
+  std::vector<std::optional<std::string>> later;
+  const auto subscription = application->PendingNotificationAction().Subscribe(
+      [&](const std::optional<std::string>& target) { later.push_back(target); });
+  EXPECT_EQ(later, (std::vector<std::optional<std::string>>{"HeatAlerts"}));
+}
+
+TEST_F(MainApplicationTest, OffersFourSquareButtonStylesOfWhichTheSecondHasTheOtherBackground) {
+  application = MainApplication::Create();
+  std::vector<platform::core::Color> backgrounds;
+  for (const char* key :
+       {"ConfirmButtonStyle", "SideKeyButtonStyle", "CancelButtonStyle", "KeyButtonStyle"}) {
+    auto button = std::make_shared<platform::ui::Button>();
+    button->SetStyle(button->FindStyle(key));
+    EXPECT_EQ(button->CornerRadius(), 0) << key;
+    EXPECT_EQ(button->TextColor(), platform::core::Color::Named("White")) << key;
+    backgrounds.push_back(button->BackgroundColor());
+  }
+  EXPECT_NE(backgrounds[1], backgrounds[0]);
+  EXPECT_EQ(backgrounds[2], backgrounds[0]);
+  EXPECT_EQ(backgrounds[3], backgrounds[0]);
+}
+
+TEST_F(MainApplicationTest, CleaningUpDisposesAMainPageThatHoldsResources) {
+  struct DisposablePage final : platform::ui::ContentPage, platform::ui::IDisposable {
+    void Dispose() override { ++disposals; }
+    int disposals = 0;
+  };
+  application = MainApplication::Create();
+  auto page = std::make_shared<DisposablePage>();
+  application->SetMainPage(page);
+  application->CleanUp();
+  EXPECT_EQ(page->disposals, 1);
+}
+
+TEST_F(MainApplicationTest, AShellServiceThatCannotBeMadeFailsTheCreation) {
+  Locator::Current().RegisterLazy<IShellStateService>([]() -> std::shared_ptr<IShellStateService> {
+    throw platform::core::InvalidOperationError("unreadable");
+  });
+  EXPECT_THROW(MainApplication::Create(), platform::core::InvalidOperationError);
+  Locator::Current().RegisterConstant<IShellStateService>(nullptr);
+  EXPECT_THROW(MainApplication::Create(), platform::core::InvalidOperationError);
+}
+
+}  // namespace
+}  // namespace velkaro

@@ -1,0 +1,111 @@
+#include "shell/ServiceRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/async/Task.h"
+#include "platform/async/UnobservedTaskError.h"
+#include "platform/async/Wait.h"
+#include "platform/core/Error.h"
+#include "platform/ios/common/DeviceFolders.h"
+#include "platform/json/Configuration.h"
+#include "platform/locator/CapturingSink.h"
+#include "platform/locator/Locator.h"
+#include "server/IAuxApiClientProvider.h"
+#include "server/ICurrentContextService.h"
+#include "server/ILegacyNotificationSettings.h"
+#include "server/IServerApiClientProvider.h"
+#include "server/IShellStateService.h"
+#include "settings/IApiEnvironmentService.h"
+#include "settings/IKeyValueStore.h"
+#include "settings/SharedAsyncService.h"
+#include "settings/SharedDefaultsStore.h"
+#include "shell/AppConfiguration.h"
+#include "tests/platform/ios/support/TempFolder.h"
+
+namespace velkaro {
+namespace {
+
+using platform::locator::Locator;
+
+class ServiceRegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ios::DeviceFolders::SetRoot(device.Path());
+    Locator::Current().Reset();
+    ServiceRegistry::Instance().Reset();
+  }
+  void TearDown() override {
+    ServiceRegistry::Instance().Reset();
+    Locator::Current().Reset();
+    platform::ios::DeviceFolders::SetRoot(std::nullopt);
+  }
+
+  platform::ios::tests::TempFolder device;
+};
+
+TEST_F(ServiceRegistryTest, RegistersOnceAndKeepsAStoreRegisteredBeforeIt) {
+  auto store = std::make_shared<SharedDefaultsStore>();
+  Locator::Current().RegisterConstant<IKeyValueStore>(store);
+  ServiceRegistry::Instance().RegisterServices();
+  EXPECT_EQ(Locator::Current().GetService<IKeyValueStore>(), store);
+
+  // A second call registers nothing: what replaced a registration stays.
+  Locator::Current().RegisterConstant<IKeyValueStore>(nullptr);
+  ServiceRegistry::Instance().RegisterServices();
+  EXPECT_EQ(Locator::Current().GetService<IKeyValueStore>(), nullptr);
+}
+
+TEST_F(ServiceRegistryTest, WithoutAStoreRegisteredTheOlderStoreIsTheOne) {
+  ServiceRegistry::Instance().RegisterServices();
+  const auto store = Locator::Current().GetService<IKeyValueStore>();
+  EXPECT_NE(std::dynamic_pointer_cast<SharedAsyncService>(store), nullptr);
+  EXPECT_EQ(Locator::Current().GetService<IKeyValueStore>(), store);
+}
+
+TEST_F(ServiceRegistryTest, MakesEachServiceOnceWithItsDependencies) {
+  Locator::Current().RegisterConstant<IKeyValueStore>(std::make_shared<SharedDefaultsStore>());
+  ServiceRegistry::Instance().RegisterServices();
+  const auto environment = Locator::Current().GetService<IApiEnvironmentService>();
+  ASSERT_NE(environment, nullptr);
+  EXPECT_EQ(Locator::Current().GetService<IApiEnvironmentService>(), environment);
+  EXPECT_NE(Locator::Current().GetService<IAuxApiClientProvider>(), nullptr);
+  EXPECT_NE(Locator::Current().GetService<ILegacyNotificationSettings>(), nullptr);
+  // The context and the client provider resolve the sign-in state first; it is made once.
+  ASSERT_NE(Locator::Current().GetService<ICurrentContextService>(), nullptr);
+  ASSERT_NE(Locator::Current().GetService<IServerApiClientProvider>(), nullptr);
+  const auto shell = Locator::Current().GetService<IShellStateService>();
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(Locator::Current().GetService<IShellStateService>(), shell);
+  EXPECT_TRUE(platform::async::WaitFor(shell->Ready(), platform::core::TimeSpan::FromSeconds(5)));
+}
+
+TEST_F(ServiceRegistryTest, TheConfigurationIsTheShippedFileWithItsAnalyticsSecret) {
+  ServiceRegistry::Instance().RegisterServices();
+  const auto configuration = Locator::Current().GetService<platform::json::Configuration>();
+  ASSERT_NE(configuration, nullptr);
+  EXPECT_TRUE(configuration->Exists(AppConfiguration::AnalyticsSection));
+  EXPECT_FALSE(AppConfiguration::AnalyticsSecret(*configuration).empty());
+  EXPECT_EQ(AppConfiguration::AnalyticsSecret(platform::json::Configuration()), "");
+}
+
+TEST_F(ServiceRegistryTest, LogsAWarningForEveryTaskFailureNobodyObserved) {
+  auto sink = std::make_shared<platform::locator::CapturingSink>();
+  platform::locator::LogManager::Instance()->SetSink(sink);
+  ServiceRegistry::Instance().RegisterServices();
+  [] {
+    return platform::async::Task<>::FromError(
+        std::make_exception_ptr(platform::core::InvalidOperationError("lost")));
+  }();
+  platform::async::FlushUnobserved();
+  platform::locator::LogManager::Instance()->SetSink(nullptr);
+  bool warned = false;
+  for (const auto& record : sink->Records()) {
+    warned = warned || (record.LoggerName == "ServiceRegistry" &&
+                        record.Level == platform::locator::LogLevel::Warn &&
+                        record.Text == "A task failed and nobody observed its failure.");
+  }
+  EXPECT_TRUE(warned);
+}
+
+}  // namespace
+}  // namespace velkaro
