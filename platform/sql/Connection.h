@@ -137,6 +137,16 @@ class Connection {
         [&](Statement& statement, std::size_t i) { mapping.BindRow(statement, rows[i], true); });
   }
 
+  // Inserts or replaces every row with one prepared statement inside its own (nested)
+  // transaction: all rows or none. Of rows with the same primary key the last one stays.
+  template <DescribedRecord T>
+  int InsertOrReplaceAll(const std::vector<T>& rows) {
+    const auto& mapping = TableMapping<T>::Get();
+    return Batch(
+        mapping.Schema().InsertOrReplaceSql(), rows.size(),
+        [&](Statement& statement, std::size_t i) { mapping.BindRow(statement, rows[i], false); });
+  }
+
   // Updates every row inside its own (nested) transaction: all rows or none.
   template <DescribedRecord T>
   int UpdateAll(const std::vector<T>& rows) {

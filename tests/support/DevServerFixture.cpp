@@ -15,7 +15,7 @@ devserver::DevServerOptions DevServerFixture::DefaultOptions() {
   return options;
 }
 
-void DevServerFixture::SetUp() { StartServer(DefaultOptions()); }
+void DevServerFixture::SetUp() { StartServer(ServerOptions()); }
 
 void DevServerFixture::TearDown() {
   DropClients();

@@ -24,8 +24,10 @@ class DevServerFixture : public ::testing::Test {
   static constexpr const char* Password = "correct horse";
   static const platform::core::DateTime ReferenceTime;
 
-  // What SetUp starts the server with: 50 records of seed 1 at ReferenceTime.
+  // 50 records of seed 1 at ReferenceTime.
   static devserver::DevServerOptions DefaultOptions();
+  // What SetUp starts the server with; DefaultOptions unless a fixture says otherwise.
+  virtual devserver::DevServerOptions ServerOptions() const { return DefaultOptions(); }
 
   void SetUp() override;
   void TearDown() override;

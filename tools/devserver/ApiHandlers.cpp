@@ -96,7 +96,7 @@ ApiHandlers::ApiHandlers(const DevServerOptions& options, DateTime reference)
     : maxPageSize_(options.MaxPageSize),
       window_(options.Seed),
       json_(ServerJsonSettings()),
-      data_(FixtureData::Generate(options.Seed, options.Records, reference, options.Rights)) {
+      data_(FixtureData::Generate(options, reference)) {
   AddHandlers();
   for (const auto& operation : ServerApiOperations()) {
     if (!handlers_.contains(KeyOf(operation))) {

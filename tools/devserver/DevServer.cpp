@@ -55,7 +55,8 @@ DevServer::DevServer(DevServerOptions options)
     : api_(Checked(options), ReferenceOf(options)),
       tokens_(options.TokenLifetimeSeconds),
       credentials_(options.Users),
-      acknowledgements_(options.AcknowledgementsFile) {
+      acknowledgements_(options.AcknowledgementsFile),
+      log_(options.KeepRequestLog) {
   platform::net::testing::LoopbackOptions loopback{
       .KeepRequests = false,
       .MaxBodyBytes = options.MaxBodyBytes,
@@ -85,7 +86,14 @@ DevServer::DevServer(DevServerOptions options)
                  [this](const ReceivedRequest& request) { return Acknowledge(request); });
 }
 
-DevServer::~DevServer() { server_->Stop(); }
+DevServer::~DevServer() {
+  {
+    std::lock_guard lock(stopMutex_);
+    stopped_ = true;
+  }
+  stopping_.notify_all();
+  server_->Stop();
+}
 
 int DevServer::Port() const { return server_->Port(); }
 
@@ -113,6 +121,30 @@ bool DevServer::Authorized(const ReceivedRequest& request) const {
 
 Reply DevServer::Serve(const platform::net::OperationDescription& operation,
                        const ReceivedRequest& request) {
+  const size_t entry = log_.Received(operation.Name, request);
+  Reply reply = Faulted(operation, request);
+  log_.Answered(entry, reply.DropConnection ? 0 : reply.Status);
+  return reply;
+}
+
+Reply DevServer::Faulted(const platform::net::OperationDescription& operation,
+                         const ReceivedRequest& request) {
+  const auto fault = faults_.Next(operation.Name);
+  if (!fault) return Respond(operation, request);
+  if (!WaitUnlessStopping(fault->Delay) || fault->Drop) return Reply::Dropped();
+  if (fault->Status) return ErrorReply(*fault->Status, RefusalText(*fault->Status));
+  if (fault->Body) return Reply::Json(*fault->Body);
+  return Respond(operation, request);
+}
+
+bool DevServer::WaitUnlessStopping(std::chrono::milliseconds delay) {
+  std::unique_lock lock(stopMutex_);
+  if (delay.count() > 0) stopping_.wait_for(lock, delay, [this] { return stopped_; });
+  return !stopped_;
+}
+
+Reply DevServer::Respond(const platform::net::OperationDescription& operation,
+                         const ReceivedRequest& request) {
   if (operation.AuthorizationScheme && !Authorized(request)) {
     Reply refused = ErrorReply(401, "A valid access token is needed.");
     refused.Headers.emplace_back("WWW-Authenticate", "Bearer");
@@ -191,5 +223,11 @@ std::vector<std::vector<DataRecord08>> DevServer::RecordUploads() const {
 std::map<std::string, CoreRecord> DevServer::Registrations() const { return api_.Registrations(); }
 
 std::vector<Acknowledgement> DevServer::Acknowledgements() const { return acknowledgements_.All(); }
+
+void DevServer::Fault(const std::string& operation, RequestFault fault) {
+  faults_.Add(operation, std::move(fault));
+}
+
+std::vector<RequestLogEntry> DevServer::RequestLog() const { return log_.Entries(); }
 
 }  // namespace velkaro::devserver

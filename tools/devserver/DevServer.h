@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,6 +16,9 @@
 #include "tools/devserver/ApiHandlers.h"
 #include "tools/devserver/Credentials.h"
 #include "tools/devserver/DevServerOptions.h"
+#include "tools/devserver/RequestFault.h"
+#include "tools/devserver/RequestFaults.h"
+#include "tools/devserver/RequestLog.h"
 #include "tools/devserver/TokenIssuer.h"
 
 namespace velkaro::devserver {
@@ -52,12 +57,25 @@ class DevServer {
   std::vector<std::vector<DataRecord08>> RecordUploads() const;
   std::map<std::string, CoreRecord> Registrations() const;
   std::vector<Acknowledgement> Acknowledgements() const;
+  // Sets a fault for requests of the operation of the route table with that name (such as
+  // "Operation02"); a fault applies before the token check.
+  void Fault(const std::string& operation, RequestFault fault);
+  // The requests of the REST API so far, in the order they arrived; empty unless the options keep
+  // them.
+  std::vector<RequestLogEntry> RequestLog() const;
   // The server under it, whose scripted replies go before every route.
   platform::net::testing::LoopbackServer& Loopback() { return *server_; }
 
  private:
   platform::net::testing::Reply Serve(const platform::net::OperationDescription& operation,
                                       const platform::net::testing::ReceivedRequest& request);
+  // The fault's reply when one is set for the request, else the real one.
+  platform::net::testing::Reply Faulted(const platform::net::OperationDescription& operation,
+                                        const platform::net::testing::ReceivedRequest& request);
+  platform::net::testing::Reply Respond(const platform::net::OperationDescription& operation,
+                                        const platform::net::testing::ReceivedRequest& request);
+  // False when the server began to stop meanwhile.
+  bool WaitUnlessStopping(std::chrono::milliseconds delay);
   platform::net::testing::Reply Token(const platform::net::testing::ReceivedRequest& request);
   platform::net::testing::Reply Acknowledge(const platform::net::testing::ReceivedRequest& request);
   bool Authorized(const platform::net::testing::ReceivedRequest& request) const;
@@ -72,6 +90,11 @@ class DevServer {
   mutable std::mutex credentialsMutex_;
   Credentials credentials_;
   AcknowledgementLog acknowledgements_;
+  RequestFaults faults_;
+  devserver::RequestLog log_;
+  std::mutex stopMutex_;
+  std::condition_variable stopping_;
+  bool stopped_ = false;
   // Last: it stops before what its handlers use goes.
   std::unique_ptr<platform::net::testing::LoopbackServer> server_;
 };

@@ -19,6 +19,13 @@ struct DevServerOptions {
   uint64_t Seed = 1;
   // The number of entities.
   int32_t Records = 500;
+  // The sizes of the other collections; none: an event for about half the entities, a detail for
+  // each, twelve subjects, and the parameters the app reads. Events and details belong to the
+  // first entities; parameter rows beyond the app's are extra children of its first group.
+  std::optional<int32_t> Events;
+  std::optional<int32_t> Details;
+  std::optional<int32_t> Subjects;
+  std::optional<int32_t> ParameterRows;
   // The most items a page holds, whatever the request asks.
   int32_t MaxPageSize = 5000;
   int32_t TokenLifetimeSeconds = 3600;
@@ -30,6 +37,8 @@ struct DevServerOptions {
   // Each acknowledgement received is appended to it as a JSON line.
   std::optional<std::filesystem::path> AcknowledgementsFile;
   std::size_t MaxBodyBytes = 1 << 20;
+  // Every request of the REST API is kept for DevServer::RequestLog, with its query and body.
+  bool KeepRequestLog = false;
 };
 
 }  // namespace velkaro::devserver

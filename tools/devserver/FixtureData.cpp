@@ -47,8 +47,10 @@ constexpr std::array<Parameter, 22> kParameters = {
      {ParameterId::Value6502, 0},          {ParameterId::TrendOffset, 80},
      {ParameterId::TrendScale, -60},       {ParameterId::Value7000, 2}}};
 
-// The parameter groups by member name, each with its members by name.
-ParentValueList ParameterGroups() {
+// The parameter groups by member name, each with its members by name; rows beyond the app's
+// parameters are extra children of the first group, which the app never asks for.
+ParentValueList ParameterGroups(std::optional<int32_t> rows) {
+  const auto extra = rows ? static_cast<size_t>(*rows) - kParameters.size() : 0;
   ParentValueList groups;
   for (const ParameterGroup group : {ParameterGroup::Standard, ParameterGroup::Extended}) {
     ParentValueRecord parent{platform::core::EnumName(group), {}};
@@ -58,9 +60,38 @@ ParentValueList ParameterGroups() {
         parent.Children.push_back(ChildValueRecord{platform::core::EnumName(id), value});
       }
     }
+    if (group == ParameterGroup::Standard) {
+      for (size_t i = 1; i <= extra; ++i) {
+        parent.Children.push_back(
+            ChildValueRecord{fmt::format("Extra{:05}", i), static_cast<double>(i)});
+      }
+    }
     groups.Items.push_back(std::move(parent));
   }
   return groups;
+}
+
+std::string SubjectKey(size_t index) {
+  return index < kSubjectKeys.size() ? std::string(kSubjectKeys[index])
+                                     : fmt::format("subject{}", index + 1);
+}
+
+void CheckSizes(const DevServerOptions& options) {
+  const auto below = [](std::optional<int32_t> size, int64_t least) {
+    return size && *size < least;
+  };
+  if (options.Records < 0 || below(options.Events, 0) || below(options.Details, 0) ||
+      below(options.Subjects, 1)) {
+    throw platform::core::ArgumentError("A collection size is below its least.");
+  }
+  if (options.Events.value_or(0) > options.Records ||
+      options.Details.value_or(0) > options.Records) {
+    throw platform::core::ArgumentError("Events and details belong to entities: no more of them.");
+  }
+  if (below(options.ParameterRows, static_cast<int64_t>(kParameters.size()))) {
+    throw platform::core::ArgumentError(
+        fmt::format("The app reads {} parameters: no fewer rows.", kParameters.size()));
+  }
 }
 
 DateTime Before(DateTime reference, FixtureRandom& random, TimeSpan range) {
@@ -103,8 +134,9 @@ RightsSet RightsOf(const std::optional<std::vector<std::string>>& names) {
   return rights;
 }
 
+// hasEvent: whether the entity has an event key; none leaves it to chance.
 MainEntityRecord MakeEntity(int32_t number, DateTime reference, FixtureRandom& random,
-                            int64_t subject) {
+                            int64_t subject, std::optional<bool> hasEvent) {
   const TimeSpan year = TimeSpan::FromDays(365);
   MainEntityRecord entity;
   entity.Number1 = number;
@@ -118,7 +150,7 @@ MainEntityRecord MakeEntity(int32_t number, DateTime reference, FixtureRandom& r
   entity.Date4 = MaybeBefore(reference, random, year);
   entity.Date5 = MaybeBefore(reference, random, year);
   entity.Variant = random.Chance(20) ? "X" : "Y";
-  entity.State = random.Chance(10) ? 1 : 0;
+  entity.State = random.Chance(90) ? 1 : 0;
   entity.Ref3 = fmt::format("Line {}", random.Below(8));
   if (random.Chance(50)) entity.OptionalNumber2 = static_cast<int32_t>(random.Below(300));
   entity.Kind = AnyOf<EntityKind>(random, 1);
@@ -128,7 +160,8 @@ MainEntityRecord MakeEntity(int32_t number, DateTime reference, FixtureRandom& r
   entity.Date9 = MaybeBefore(reference, random, year);
   entity.Date10 = MaybeBefore(reference, random, year);
   entity.Date11 = MaybeBefore(reference, random, year);
-  if (random.Chance(50)) entity.Ref4 = fmt::format("EV-{:06}", number);
+  const bool keyed = random.Chance(50);
+  if (hasEvent.value_or(keyed)) entity.Ref4 = fmt::format("EV-{:06}", number);
   entity.Date12 = Before(reference, random, TimeSpan::FromDays(30));
   if (random.Chance(30)) entity.Ref5 = fmt::format("Note {}", random.Below(100));
   entity.SubjectId = subject;
@@ -169,29 +202,33 @@ DetailRecord MakeDetail(int32_t number, DateTime reference, FixtureRandom& rando
 
 }  // namespace
 
-FixtureData FixtureData::Generate(uint64_t seed, int32_t entities, DateTime reference,
-                                  const std::optional<std::vector<std::string>>& rights) {
-  if (entities < 0) throw platform::core::ArgumentOutOfRangeError("entities");
-  FixtureRandom random(seed);
+FixtureData FixtureData::Generate(const DevServerOptions& options, DateTime reference) {
+  CheckSizes(options);
+  FixtureRandom random(options.Seed);
   FixtureData data;
-  data.Rights = RightsOf(rights);
-  for (size_t i = 0; i < kSubjectKeys.size(); ++i) {
+  data.Rights = RightsOf(options.Rights);
+  const auto subjects = static_cast<size_t>(options.Subjects.value_or(kSubjectKeys.size()));
+  for (size_t i = 0; i < subjects; ++i) {
     const int64_t id = 1001 + static_cast<int64_t>(i);
-    data.SubjectLabels.push_back(TextMappedRecord{id, std::string(kSubjectKeys[i]), true});
-    data.Subjects.push_back(DataRecord43{id, std::string(kSubjectKeys[i]), true});
+    data.SubjectLabels.push_back(TextMappedRecord{id, SubjectKey(i), true});
+    data.Subjects.push_back(DataRecord43{id, SubjectKey(i), true});
   }
+  const int32_t entities = options.Records;
   data.Entities.reserve(static_cast<size_t>(entities));
-  data.Details.reserve(static_cast<size_t>(entities));
+  data.Details.reserve(static_cast<size_t>(options.Details.value_or(entities)));
   for (int32_t number = 1; number <= entities; ++number) {
     const int64_t subject =
         data.Subjects[static_cast<size_t>(number - 1) % data.Subjects.size()].Number64;
-    data.Entities.push_back(MakeEntity(number, reference, random, subject));
+    std::optional<bool> hasEvent;
+    if (options.Events) hasEvent = number <= *options.Events;
+    data.Entities.push_back(MakeEntity(number, reference, random, subject, hasEvent));
     if (data.Entities.back().Ref4) {
       data.Events.push_back(MakeEvent(data.Entities.back(), reference, random));
     }
-    data.Details.push_back(MakeDetail(number, reference, random));
+    DetailRecord detail = MakeDetail(number, reference, random);
+    if (number <= options.Details.value_or(entities)) data.Details.push_back(std::move(detail));
   }
-  data.Parameters = ParameterGroups();
+  data.Parameters = ParameterGroups(options.ParameterRows);
   data.Workspaces = {{"workspace-north", "north", "North site"},
                      {"workspace-south", "south", "South site"},
                      {"workspace-lab", "lab", "Laboratory"}};

@@ -14,28 +14,31 @@
 #include "server/records/RightsSet.h"
 #include "server/records/TextMappedRecord.h"
 #include "server/records/WorkspaceInfo.h"
+#include "tools/devserver/DevServerOptions.h"
 
 namespace velkaro::devserver {
 
-// The collections the server serves, made from a seed: the same seed, count and reference time
+// The collections the server serves, made from a seed: the same seed, sizes and reference time
 // give the same records.
 struct FixtureData {
-  // Changed over the 30 days before the reference time; about half have an event key.
+  // Changed over the 30 days before the reference time; nine in ten are current (State 1).
   std::vector<MainEntityRecord> Entities;
   // One for each entity with an event key, under that key.
   std::vector<EventRecord> Events;
   // One for each entity.
   std::vector<DetailRecord> Details;
-  // The eight keys with mapped labels among them; entities belong to them in turn.
+  // Twelve keys with the eight mapped ones among them, then numbered ones; entities belong to
+  // them in turn.
   std::vector<TextMappedRecord> SubjectLabels;
   std::vector<DataRecord43> Subjects;
   ParentValueList Parameters;
   std::vector<WorkspaceInfo> Workspaces;
   RightsSet Rights;
 
-  // rights: member names of RightId and FeatureId (others are an ArgumentError); none: all.
-  static FixtureData Generate(uint64_t seed, int32_t entities, platform::core::DateTime reference,
-                              const std::optional<std::vector<std::string>>& rights);
+  // The seed, the sizes and the rights of the options; rights are member names of RightId and
+  // FeatureId (others are an ArgumentError), none: all. A size below zero, more events or details
+  // than entities, or fewer parameter rows than the app reads is an ArgumentError.
+  static FixtureData Generate(const DevServerOptions& options, platform::core::DateTime reference);
 
   // Changes the next count entities in turn (and their events): changed at now, and every fifth
   // of them with State and the event's Number1 2.

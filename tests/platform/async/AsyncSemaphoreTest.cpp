@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/async/MainLoop.h"
+#include "platform/async/SemaphoreGuard.h"
 
 namespace platform::async {
 namespace {
@@ -42,6 +44,24 @@ TEST(AsyncSemaphoreTest, IsNotReentrant) {
   EXPECT_FALSE(again.IsCompleted());
   gate.Release();
   EXPECT_TRUE(again.IsCompleted());
+}
+
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
+Task<> HoldThenFail(AsyncSemaphore& gate) {
+  co_await gate.WaitAsync();
+  const SemaphoreGuard held(gate);
+  throw std::runtime_error("failed while holding");
+}
+
+TEST(AsyncSemaphoreTest, AGuardHandsTheUnitOnWhenItsHolderFails) {
+  AsyncSemaphore gate(1, 1);
+  const Task<> holder = HoldThenFail(gate);
+  const Task<> next = HoldThenFail(gate);
+  EXPECT_TRUE(holder.IsCompleted());
+  EXPECT_TRUE(next.IsCompleted());
+  EXPECT_THROW(holder.Result(), std::runtime_error);
+  EXPECT_THROW(next.Result(), std::runtime_error);
+  EXPECT_EQ(gate.CurrentCount(), 1);
 }
 
 TEST(AsyncSemaphoreTest, AReleaseBeyondTheMaximumThrowsAndChangesNothing) {

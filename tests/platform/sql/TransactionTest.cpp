@@ -55,6 +55,20 @@ TEST_F(TransactionTest, BulkInsertAndUpdateAreAllOrNothing) {
   EXPECT_EQ(db_.Get<CounterRow>(1).Number, 10);
 }
 
+TEST_F(TransactionTest, BulkReplaceKeepsTheLastRowOfAKeyAndIsAllOrNothing) {
+  db_.InsertAll(std::vector{Row(1, 10), Row(2, 20)});
+  EXPECT_EQ(db_.InsertOrReplaceAll(std::vector{Row(2, 21), Row(3, 30), Row(3, 31)}), 3);
+  EXPECT_EQ(Ids(), (std::vector<int64_t>{1, 2, 3}));
+  EXPECT_EQ(db_.Get<CounterRow>(2).Number, 21);
+  EXPECT_EQ(db_.Get<CounterRow>(3).Number, 31);
+
+  db_.Execute(R"(CREATE TRIGGER "NoNegative" BEFORE INSERT ON "Counter" WHEN NEW."Number" < 0
+                 BEGIN SELECT RAISE(ABORT, 'negative'); END)");
+  EXPECT_THROW(db_.InsertOrReplaceAll(std::vector{Row(1, 11), Row(4, 40), Row(5, -1)}), SqlError);
+  EXPECT_EQ(Ids(), (std::vector<int64_t>{1, 2, 3}));
+  EXPECT_EQ(db_.Get<CounterRow>(1).Number, 10);
+}
+
 TEST_F(TransactionTest, AFailingNestedBulkWriteFailsTheWholeTransaction) {
   EXPECT_THROW(db_.RunInTransaction([&] {
     db_.InsertOrReplace(Row(1));

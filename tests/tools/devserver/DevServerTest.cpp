@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -16,6 +18,7 @@
 #include "platform/locator/CapturingSink.h"
 #include "platform/locator/LogManager.h"
 #include "platform/net/ApiError.h"
+#include "platform/net/HttpErrors.h"
 #include "server/PagedSyncService.h"
 #include "server/QueryDateText.h"
 #include "server/database/LocalDatabase.h"
@@ -240,6 +243,107 @@ TEST_F(DevServerTest, EveryServedParameterIsFoundByTheAppsLookup) {
     EXPECT_NE(ParameterCache::GetParameter(group, id, Missing), Missing);
   }
   connection.DeleteAll<FlattenedRow>();
+}
+
+TEST_F(DevServerTest, ServesCollectionsOfTheChosenSizes) {
+  DevServerOptions options = WithRecords(30);
+  options.Events = 30;
+  options.Details = 10;
+  options.Subjects = 20;
+  options.ParameterRows = 40;
+  StartServer(options);
+  const auto entities = Wait(PagedSyncService::DownloadAllPagesA(Api()));
+  EXPECT_EQ(Wait(PagedSyncService::DownloadAllPagesC(Api())).size(), 30u);
+  EXPECT_EQ(Wait(PagedSyncService::DownloadAllPagesB(Api())).size(), 10u);
+  EXPECT_EQ(Wait(PagedSyncService::DownloadWholeListD(Api())).size(), 20u);
+  const auto subjects = Wait(PagedSyncService::DownloadWholeListE(Api()));
+  ASSERT_EQ(subjects.size(), 20u);
+  EXPECT_EQ(subjects[19].Ref1, "subject20");
+  EXPECT_EQ(Wait(PagedSyncService::DownloadFlattenedRows(Api())).size(), 40u);
+  const auto current =
+      std::count_if(entities.begin(), entities.end(),
+                    [](const MainEntityRecord& entity) { return entity.State == 1; });
+  EXPECT_GT(current, 20);
+
+  const std::function<void(DevServerOptions&)> unservable[] = {
+      [](DevServerOptions& o) { o.Events = 31; }, [](DevServerOptions& o) { o.Details = -1; },
+      [](DevServerOptions& o) { o.Subjects = 0; },
+      [](DevServerOptions& o) { o.ParameterRows = 21; }};
+  for (const auto& change : unservable) {
+    DevServerOptions refused = options;
+    change(refused);
+    EXPECT_THROW(DevServer{refused}, platform::core::ArgumentError);
+  }
+}
+
+TEST_F(DevServerTest, FaultsMeetTheRequestsOfTheirOperationThatTheyCount) {
+  DevServerOptions options = DefaultOptions();
+  options.KeepRequestLog = true;
+  StartServer(options);
+  const std::string token = SignIn(*server, UserName, Password);
+  const auto rights = [&] { return Send(*server, HttpMethod::Get, "/rights", token).Status; };
+  EXPECT_EQ(rights(), 200);
+  server->Fault("Operation29", {.From = 2, .Count = 2, .Status = 503});
+  server->Fault("Operation27", {.Body = "{\"items\":"});
+  EXPECT_EQ(rights(), 200);
+  EXPECT_EQ(rights(), 503);
+  EXPECT_EQ(Send(*server, HttpMethod::Get, "/subjects", token).Body, "{\"items\":");
+  EXPECT_EQ(rights(), 503);
+  EXPECT_EQ(rights(), 200);
+
+  // The transport tries a dropped kept-alive connection once more on a fresh one.
+  server->Fault("Operation29", {.Count = 2, .Drop = true});
+  EXPECT_THROW(Wait(Api()->Operation29()), platform::net::HttpRequestError);
+  // A delayed answer comes after a request that arrived later.
+  server->Fault("Operation29", {.Delay = std::chrono::milliseconds(300)});
+  const auto delayed = Api()->Operation29();
+  const auto waiting = [&] {
+    const auto log = server->RequestLog();
+    return log.back().Operation == "Operation29" && log.back().Answered == 0;
+  };
+  while (!waiting()) std::this_thread::yield();
+  EXPECT_EQ(Send(*server, HttpMethod::Get, "/subjects", token).Status, 200);
+  Wait(delayed);
+  const auto log = server->RequestLog();
+  EXPECT_EQ(log[6].Status, 0);
+  const RequestLogEntry& slow = log[log.size() - 2];
+  const RequestLogEntry& quick = log.back();
+  EXPECT_EQ(slow.Status, 200);
+  EXPECT_EQ(quick.Operation, "Operation27");
+  EXPECT_GT(quick.Received, slow.Received);
+  EXPECT_LT(quick.Answered, slow.Answered);
+  EXPECT_THROW(server->Fault("Operation29", {.From = 0}), platform::core::ArgumentError);
+}
+
+TEST_F(DevServerTest, TheRequestLogKeepsEveryRequestWithItsQueryAndBody) {
+  const std::string token = SignIn(*server, UserName, Password);
+  Send(*server, HttpMethod::Get, "/rights", token);
+  EXPECT_TRUE(server->RequestLog().empty());
+
+  DevServerOptions options = DefaultOptions();
+  options.KeepRequestLog = true;
+  StartServer(options);
+  const std::string kept = SignIn(*server, UserName, Password);
+  Send(*server, HttpMethod::Get, "/entities?page=1&pageSize=7", kept);
+  Send(*server, HttpMethod::Post, "/counters", kept,
+       platform::net::HttpContent::Json(R"([{"number1":1,"number2":2,"number3":3,)"
+                                        R"("date":"2024-06-03T12:00:00Z","flag":false}])"));
+  Send(*server, HttpMethod::Get, "/rights");
+  const auto log = server->RequestLog();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].Operation, "Operation02");
+  EXPECT_EQ(log[0].Target, "/velkaro.api/entities?page=1&pageSize=7");
+  EXPECT_EQ(log[0].Status, 200);
+  EXPECT_EQ(log[1].Operation, "Operation31");
+  EXPECT_NE(log[1].Body.find("\"number3\":3"), std::string::npos);
+  EXPECT_EQ(log[1].Status, 204);
+  EXPECT_EQ(log[2].Status, 401);
+  for (size_t i = 0; i < log.size(); ++i) {
+    EXPECT_LT(log[i].Received, log[i].Answered);
+    if (i > 0) {
+      EXPECT_LT(log[i - 1].Answered, log[i].Received);
+    }
+  }
 }
 
 }  // namespace
