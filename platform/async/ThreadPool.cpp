@@ -6,6 +6,13 @@
 
 namespace platform::async {
 
+namespace {
+
+// The queue of the pool whose worker the thread is; null on every other thread.
+thread_local const void* currentQueue = nullptr;
+
+}  // namespace
+
 ThreadPool::ThreadPool(std::size_t threadCount, std::string name)
     : queue_(std::make_shared<Queue>(std::move(name))) {
   workers_.reserve(threadCount);
@@ -46,7 +53,10 @@ void ThreadPool::Post(std::function<void()> job) {
   queue_->Available.notify_one();
 }
 
+bool ThreadPool::IsWorkerThread() const { return currentQueue == queue_.get(); }
+
 void ThreadPool::Work(Queue& queue) {
+  currentQueue = &queue;
   for (;;) {
     std::function<void()> job;
     {

@@ -34,6 +34,8 @@ class ThreadPool {
 
   void Post(std::function<void()> job);
   std::size_t ThreadCount() const { return workers_.size(); }
+  // Whether the calling thread is one of this pool's workers.
+  bool IsWorkerThread() const;
 
  private:
   // Shared with the workers, so a worker still inside the job that destroyed the pool finds its

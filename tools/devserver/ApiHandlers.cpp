@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Text.h"
+#include "platform/locator/Locator.h"
 #include "server/QueryDateText.h"
 #include "server/ServerApiRoutes.h"
 #include "server/ServerJsonSettings.h"
@@ -84,6 +86,12 @@ std::string PageKey(const char* what, PageRequest request,
 }
 
 Reply NoContent() { return Reply::Plain(204); }
+
+// One line per change, so a demo shows what the app did to its registration; never its token.
+void LogRegistration(std::string_view change, const std::string& id) {
+  platform::locator::Locator::Current().GetLogger<ApiHandlers>()->Info(
+      fmt::format("Registration {} {}", id, change));
+}
 
 // Two operations may share a path under different verbs.
 std::string KeyOf(const platform::net::OperationDescription& operation) {
@@ -272,6 +280,7 @@ void ApiHandlers::AddHandlers() {
     std::lock_guard lock(storedMutex_);
     record.TextOne = fmt::format("registration-{}", nextRegistration_++);
     registrations_.emplace(*record.TextOne, record);
+    LogRegistration("created", *record.TextOne);
     return Json(record);
   });
   On("PUT registrations/{id}", [this](A arguments) {
@@ -282,12 +291,14 @@ void ApiHandlers::AddHandlers() {
     if (found == registrations_.end()) throw RequestError(404, "There is no such registration.");
     record.TextOne = id;
     found->second = std::move(record);
+    LogRegistration("updated", id);
     return NoContent();
   });
   On("DELETE registrations/{id}", [this](A arguments) {
     const std::string id = arguments.RequiredText("id");
     std::lock_guard lock(storedMutex_);
     if (registrations_.erase(id) == 0) throw RequestError(404, "There is no such registration.");
+    LogRegistration("deleted", id);
     return NoContent();
   });
 
@@ -394,6 +405,13 @@ std::vector<std::vector<DataRecord08>> ApiHandlers::RecordUploads() const {
 std::map<std::string, CoreRecord> ApiHandlers::Registrations() const {
   std::lock_guard lock(storedMutex_);
   return registrations_;
+}
+
+bool ApiHandlers::DropRegistration(const std::string& id) {
+  std::lock_guard lock(storedMutex_);
+  if (registrations_.erase(id) == 0) return false;
+  LogRegistration("dropped", id);
+  return true;
 }
 
 }  // namespace velkaro::devserver

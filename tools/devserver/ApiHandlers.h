@@ -38,6 +38,8 @@ class ApiHandlers {
   std::vector<std::vector<CounterRecord>> CounterUploads() const;
   std::vector<std::vector<DataRecord08>> RecordUploads() const;
   std::map<std::string, CoreRecord> Registrations() const;
+  // Forgets the registration, as a server that lost it would; false when there was none.
+  bool DropRegistration(const std::string& id);
 
  private:
   using Handler = std::function<platform::net::testing::Reply(const RequestArguments&)>;

@@ -222,6 +222,8 @@ std::vector<std::vector<DataRecord08>> DevServer::RecordUploads() const {
 
 std::map<std::string, CoreRecord> DevServer::Registrations() const { return api_.Registrations(); }
 
+bool DevServer::DropRegistration(const std::string& id) { return api_.DropRegistration(id); }
+
 std::vector<Acknowledgement> DevServer::Acknowledgements() const { return acknowledgements_.All(); }
 
 void DevServer::Fault(const std::string& operation, RequestFault fault) {

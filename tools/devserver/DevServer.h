@@ -56,6 +56,8 @@ class DevServer {
   std::vector<std::vector<CounterRecord>> CounterUploads() const;
   std::vector<std::vector<DataRecord08>> RecordUploads() const;
   std::map<std::string, CoreRecord> Registrations() const;
+  // Forgets the registration; false when there was none.
+  bool DropRegistration(const std::string& id);
   std::vector<Acknowledgement> Acknowledgements() const;
   // Sets a fault for requests of the operation of the route table with that name (such as
   // "Operation02"); a fault applies before the token check.

@@ -32,6 +32,14 @@ TEST(ThreadPoolTest, RunsPlainFunctionsOffTheMainThread) {
   EXPECT_GE(ThreadPool::Shared().ThreadCount(), 8u);
 }
 
+TEST(ThreadPoolTest, KnowsItsOwnWorkerThreads) {
+  ThreadPool own(1);
+  EXPECT_FALSE(ThreadPool::Shared().IsWorkerThread());
+  EXPECT_TRUE(Wait(RunOnThreadPool([] { return ThreadPool::Shared().IsWorkerThread(); })));
+  EXPECT_FALSE(Wait(RunOnThreadPool([&own] { return own.IsWorkerThread(); })));
+  EXPECT_FALSE(Wait(RunOnDedicatedThread([] { return ThreadPool::Shared().IsWorkerThread(); })));
+}
+
 TEST(ThreadPoolTest, AFunctionReturningATaskGivesThatTasksOutcome) {
   TaskCompletionSource<int> input;
   const Task<int> outer = RunOnThreadPool([task = input.GetTask()] { return AddOneAfter(task); });

@@ -150,6 +150,46 @@ TEST_F(DevServerTest, LogsOneLinePerRequestWithoutSecretsAndKeepsAcknowledgement
                            "\n");
 }
 
+TEST_F(DevServerTest, KeepsRegistrationsUntilDeletedOrDroppedAndLogsEachChange) {
+  const auto logs = std::make_shared<platform::locator::CapturingSink>();
+  platform::locator::LogManager::Instance()->SetSink(logs);
+  const auto api = Api();
+  CoreRecord record;
+  record.TextTwo = "device-token";
+  const CoreRecord created = Wait(api->Operation18(record));
+  ASSERT_TRUE(created.TextOne);
+  const std::string id = *created.TextOne;
+  record.TextTwo = "new-token";
+  Wait(api->Operation19(id, record));
+  EXPECT_EQ(server->Registrations().at(id).TextTwo, "new-token");
+
+  EXPECT_TRUE(server->DropRegistration(id));
+  EXPECT_FALSE(server->DropRegistration(id));
+  EXPECT_TRUE(server->Registrations().empty());
+  for (const auto& forgotten : {api->Operation19(id, record), api->Operation20(id)}) {
+    try {
+      Wait(forgotten);
+      ADD_FAILURE() << "a forgotten registration was answered";
+    } catch (const platform::net::ApiError& error) {
+      EXPECT_EQ(error.StatusCode(), 404);
+    }
+  }
+  const CoreRecord again = Wait(api->Operation18(record));
+  Wait(api->Operation20(again.TextOne));
+  platform::locator::LogManager::Instance()->SetSink(nullptr);
+
+  std::vector<std::string> changes;
+  for (const auto& line : logs->Records()) {
+    if (line.LoggerName == "ApiHandlers") changes.push_back(line.Text);
+    EXPECT_EQ(line.Text.find("-token"), std::string::npos) << line.Text;
+  }
+  EXPECT_EQ(changes,
+            (std::vector<std::string>{
+                "Registration " + id + " created", "Registration " + id + " updated",
+                "Registration " + id + " dropped", "Registration " + *again.TextOne + " created",
+                "Registration " + *again.TextOne + " deleted"}));
+}
+
 TEST_F(DevServerTest, OnlyItsUsersSignInAndOnlyToServedWorkspaces) {
   const auto token = [&](platform::net::FormFields form) {
     return Send(*server, HttpMethod::Post, "/token", std::nullopt,

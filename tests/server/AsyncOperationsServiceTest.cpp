@@ -1,0 +1,340 @@
+#include "server/AsyncOperationsService.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/async/VirtualClock.h"
+#include "platform/async/Wait.h"
+#include "platform/core/Clock.h"
+#include "platform/core/TimeZone.h"
+#include "server/LegacyWindowHours.h"
+#include "tests/server/RegistrationFixture.h"
+
+namespace velkaro::test {
+namespace {
+
+using platform::async::Task;
+using platform::async::Wait;
+using platform::core::TimeSpan;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using Service = AsyncOperationsService;
+
+class AsyncOperationsServiceTest : public RegistrationFixture {
+ protected:
+  void TearDown() override {
+    platform::core::SetCurrentClock(nullptr);
+    platform::core::SetLocalTimeZone(nullptr);
+    RegistrationFixture::TearDown();
+  }
+
+  // The one registration the server keeps.
+  CoreRecord OnServer() const {
+    const auto registrations = server->Registrations();
+    EXPECT_EQ(registrations.size(), 1u);
+    return registrations.empty() ? CoreRecord{} : registrations.begin()->second;
+  }
+};
+
+TEST(LegacyWindowHoursTest, GivesUtcHoursOfTodayWithAnInclusiveEnd) {
+  platform::async::VirtualClock::Install();
+  platform::core::SetLocalTimeZone(platform::core::TimeZone::Fixed(TimeSpan::FromHours(1)));
+  const LegacyWindowHours wholeHour =
+      ToUtcWindowHours(TimeSpan::FromHours(22), TimeSpan::FromHours(7));
+  EXPECT_EQ(wholeHour.Start, "21");
+  EXPECT_EQ(wholeHour.End, "5");
+  EXPECT_EQ(ToUtcWindowHours(TimeSpan::FromHours(22), TimeSpan::FromHours(7.5)).End, "6");
+  platform::core::SetLocalTimeZone(nullptr);
+  platform::core::SetCurrentClock(nullptr);
+}
+
+TEST_F(AsyncOperationsServiceTest, AFirstReadCarriesTheEarlierSettingsOverOrMakesANewRecord) {
+  struct Case {
+    const char* Name;
+    std::optional<std::string> StoredText;
+    bool Legacy;
+    bool FlagG;
+    bool FlagH;
+    std::optional<std::string> ModeKey;
+    std::optional<std::string> StartHour;
+    std::optional<std::string> EndHour;
+  };
+  const std::string all(Service::OptionText3);
+  const std::string selected(Service::OptionText4);
+  const Case cases[] = {
+      {"nothing anywhere", std::nullopt, false, false, false, all, std::nullopt, std::nullopt},
+      {"legacy, all", std::nullopt, true, true, true, all, "21", "5"},
+      {"legacy, selected", std::nullopt, true, true, false, selected, "21", "5"},
+      {"legacy, no mode", std::nullopt, true, false, true, std::nullopt, "21", "5"},
+      {"unreadable record", R"("not a record")", true, true, true, all, "21", "5"},
+  };
+  platform::async::VirtualClock::Install();
+  platform::core::SetLocalTimeZone(platform::core::TimeZone::Fixed(TimeSpan::FromHours(1)));
+  for (const Case& c : cases) {
+    Wait(stores->Store->RemoveAsync(std::string(Service::RegistrationEntry)));
+    if (c.StoredText) {
+      Wait(stores->Store->SetTextAsync(std::string(Service::RegistrationEntry), *c.StoredText));
+    }
+    if (c.Legacy)
+      PutLegacy(c.FlagG, c.FlagH, true, TimeSpan::FromHours(22), TimeSpan::FromHours(7));
+    logs->Clear();
+    const CoreRecord record = Wait(MakeRegistration()->GetSettingsAsync());
+    EXPECT_EQ(record.ModeKey, c.ModeKey) << c.Name;
+    EXPECT_EQ(record.WindowStartHour, c.StartHour) << c.Name;
+    EXPECT_EQ(record.WindowEndHour, c.EndHour) << c.Name;
+    EXPECT_EQ(record.FirstChoiceKey, std::string(Service::OptionText1)) << c.Name;
+    EXPECT_EQ(record.SubjectIds, std::vector<int64_t>{}) << c.Name;
+    // The unreadable text is a warning at each read, the constructor's and this one; nothing
+    // else is.
+    EXPECT_EQ(Lines(true).size(), c.StoredText ? 2u : 0u) << c.Name;
+  }
+  // A save takes the record over and clears the earlier settings.
+  const auto registration = MakeRegistration();
+  Wait(registration->SaveAsync(Wait(registration->GetSettingsAsync()), true));
+  EXPECT_FALSE(legacy->HasSettings());
+  EXPECT_EQ(StoredRecord().WindowStartHour, "21");
+}
+
+TEST_F(AsyncOperationsServiceTest, CopiesThePlatformsOptionsIntoTheRecord) {
+  struct Case {
+    const char* Name;
+    std::optional<bool> Enabled;
+    std::map<std::string, bool, std::less<>> Options;
+    std::optional<std::string> FirstBefore;
+    std::optional<std::string> First;
+    std::optional<std::string> Second;
+    std::optional<bool> OptionA;
+    std::optional<std::string> ModeKey;
+  };
+  const std::string first(Service::OptionText1);
+  const std::string second(Service::OptionText2);
+  const std::string all(Service::OptionText3);
+  const std::string k1(Service::OptionKey1);
+  const std::string k2(Service::OptionKey2);
+  const std::string k3(Service::OptionKey3);
+  const Case cases[] = {
+      {"undecided", std::nullopt, {}, std::nullopt, std::nullopt, second, true, "selected"},
+      {"disabled", false, {{k1, true}}, first, std::nullopt, std::nullopt, false, std::nullopt},
+      {"on, no option set", true, {}, std::nullopt, std::nullopt, second, std::nullopt, all},
+      {"on, all options on",
+       true,
+       {{k1, true}, {k2, true}, {k3, true}},
+       std::nullopt,
+       first,
+       second,
+       true,
+       all},
+      {"on, empty text filled", true, {{k1, true}}, "", first, second, std::nullopt, all},
+      {"on, kept text", true, {{k1, true}}, "custom", "custom", second, std::nullopt, all},
+      {"on, options off",
+       true,
+       {{k1, false}, {k2, false}, {k3, false}},
+       first,
+       std::nullopt,
+       std::nullopt,
+       false,
+       all},
+  };
+  const auto registration = MakeRegistration();
+  for (const Case& c : cases) {
+    options->Enabled = c.Enabled;
+    options->Options = c.Options;
+    CoreRecord record;
+    record.FirstChoiceKey = c.FirstBefore;
+    record.ModeKey = "selected";
+    registration->ApplyNotificationOptions(record);
+    EXPECT_EQ(record.FirstChoiceKey, c.First) << c.Name;
+    EXPECT_EQ(record.SecondChoiceKey, c.Second) << c.Name;
+    EXPECT_EQ(record.OptionA, c.OptionA) << c.Name;
+    EXPECT_EQ(record.ModeKey, c.ModeKey) << c.Name;
+  }
+}
+
+TEST_F(AsyncOperationsServiceTest, ClearsTheOptionsTheUserHasNoRightToWhileAWorkspaceIsOpen) {
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Rights;
+    bool First;
+    bool Second;
+    bool OptionA;
+  };
+  const Case cases[] = {
+      {"all three", {"HeatAlerts", "HealthAlerts", "Launcher"}, true, true, true},
+      {"without 18", {"HeatAlerts", "HealthAlerts"}, true, true, false},
+      {"without 1", {"HealthAlerts", "Launcher"}, false, true, true},
+      {"without 2", {"HeatAlerts", "Launcher"}, true, false, true},
+      {"none", {}, false, false, false},
+  };
+  const auto registration = MakeRegistration();
+  SetRights({});
+  const CoreRecord closed = Wait(registration->ApplyRightsAsync(CoreRecord{}));
+  EXPECT_TRUE(closed.FirstChoiceKey && closed.SecondChoiceKey && *closed.OptionA);
+
+  StartWorkspace();
+  for (const Case& c : cases) {
+    SetRights(c.Rights);
+    const CoreRecord record = Wait(registration->ApplyRightsAsync(CoreRecord{}));
+    EXPECT_EQ(record.FirstChoiceKey.has_value(), c.First) << c.Name;
+    EXPECT_EQ(record.SecondChoiceKey.has_value(), c.Second) << c.Name;
+    EXPECT_EQ(record.OptionA, c.OptionA) << c.Name;
+  }
+}
+
+TEST_F(AsyncOperationsServiceTest, ANewDeviceTokenCreatesTheRegistrationAndALaterOneUpdatesIt) {
+  StartWorkspace();
+  const auto registration = MakeRegistration();
+  Wait(registration->UpdateDeviceAsync("apns", "token-1", 2));
+  const CoreRecord created = OnServer();
+  ASSERT_TRUE(created.TextOne);
+  EXPECT_EQ(created.TextTwo, "token-1");
+  EXPECT_EQ(created.TextThree, "apns");
+  EXPECT_EQ(created.TokenNumber, 2);
+  EXPECT_EQ(StoredRecord().TextOne, created.TextOne);
+  EXPECT_EQ(registration->Settings().TextOne, created.TextOne);
+  EXPECT_EQ(registration->Mode(), RegistrationMode::Registered);
+  EXPECT_THAT(sink->Modes(), ElementsAre(RegistrationMode::Registered));
+  EXPECT_THAT(telemetry->Events(), ElementsAre(std::string(Service::RegisteredEvent),
+                                               std::string(Service::DeviceUpdatedEvent)));
+
+  Wait(registration->UpdateDeviceAsync("apns", "token-2", 2));
+  const CoreRecord updated = OnServer();
+  EXPECT_EQ(updated.TextOne, created.TextOne);
+  EXPECT_EQ(updated.TextTwo, "token-2");
+}
+
+TEST_F(AsyncOperationsServiceTest, ARegistrationTheServerForgotIsCreatedAgain) {
+  StartWorkspace();
+  const auto registration = MakeRegistration();
+  Wait(registration->UpdateDeviceAsync("apns", "token-1", 2));
+  const std::string first = *OnServer().TextOne;
+  ASSERT_TRUE(server->DropRegistration(first));
+  Wait(registration->RegisterAsync());
+  const CoreRecord again = OnServer();
+  EXPECT_NE(again.TextOne, first);
+  EXPECT_EQ(again.TextTwo, "token-1");
+  EXPECT_EQ(StoredRecord().TextOne, again.TextOne);
+  EXPECT_EQ(registration->Mode(), RegistrationMode::Registered);
+}
+
+TEST_F(AsyncOperationsServiceTest, WithoutATokenNothingIsSentAndTheWorkStaysUnfinished) {
+  StartWorkspace();
+  const auto registration = MakeRegistration();
+  const std::size_t requests = server->Loopback().RequestCount();
+  Wait(registration->RegisterAsync());
+  EXPECT_EQ(server->Loopback().RequestCount(), requests);
+  EXPECT_EQ(telemetry->Count(Service::MissingTokenEvent), 1);
+  EXPECT_EQ(Lines(true).size(), 1u);
+  EXPECT_EQ(registration->Mode(), RegistrationMode::Registering);
+  EXPECT_TRUE(sink->Modes().empty());
+}
+
+TEST_F(AsyncOperationsServiceTest, ARefusedOrIdlessCreateIsLoggedAndNothingIsSaved) {
+  StartWorkspace();
+  PutRecord(WithToken("token-1"));
+  const auto registration = MakeRegistration();
+  const std::string path = std::string(devserver::DevServer::ApiPath) + "/registrations";
+  server->Loopback().Enqueue("POST", path, platform::net::testing::Reply::Json("{}"));
+  server->Loopback().Enqueue("POST", path,
+                             platform::net::testing::Reply::Json(R"({"message":"full"})", 503));
+  for (const char* reply : {"without id", "refused"}) {
+    logs->Clear();
+    Wait(registration->RegisterAsync());
+    EXPECT_FALSE(StoredRecord().TextOne) << reply;
+    EXPECT_EQ(registration->Mode(), RegistrationMode::Registering) << reply;
+    EXPECT_EQ(Lines(true).size(), 1u) << reply;
+  }
+  EXPECT_THAT(Lines(), ::testing::Contains(::testing::AllOf(HasSubstr("503"), HasSubstr("full"))));
+  EXPECT_TRUE(server->Registrations().empty());
+}
+
+TEST_F(AsyncOperationsServiceTest, ATokenArrivingDuringARegistrationReachesTheServer) {
+  StartWorkspace();
+  PutRecord(WithToken("token-1"));
+  const auto registration = MakeRegistration();
+  const Task<> held = clients->HoldNext();
+  const Task<> running = registration->RegisterAsync();
+  Wait(held);
+  Wait(registration->UpdateDeviceAsync("apns", "token-2", 2));
+  EXPECT_FALSE(running.IsCompleted());
+  clients->Release();
+  Wait(running);
+  const CoreRecord registered = OnServer();
+  EXPECT_EQ(registered.TextTwo, "token-2");
+  EXPECT_EQ(StoredRecord().TextOne, registered.TextOne);
+  EXPECT_EQ(StoredRecord().TextTwo, "token-2");
+}
+
+TEST_F(AsyncOperationsServiceTest, AStartedWorkspaceRegisters) {
+  PutRecord(WithToken("token-1"));
+  const auto registration = MakeRegistration();
+  StartWorkspace();
+  ASSERT_TRUE(sink->WaitFor(1));
+  EXPECT_EQ(OnServer().TextTwo, "token-1");
+}
+
+TEST_F(AsyncOperationsServiceTest, EndingTheWorkspaceDeletesTheRegistrationBeforeItEnds) {
+  for (const bool forgotten : {false, true}) {
+    StartWorkspace();
+    const auto registration = MakeRegistration();
+    Wait(registration->UpdateDeviceAsync("apns", "token-1", 2));
+    if (forgotten) {
+      ASSERT_TRUE(server->DropRegistration(*OnServer().TextOne));
+    }
+    Wait(service->EndWorkspaceAsync(false));
+    EXPECT_TRUE(server->Registrations().empty()) << forgotten;
+    EXPECT_FALSE(StoredRecord().TextOne) << forgotten;
+    EXPECT_EQ(registration->Mode(), RegistrationMode::Unregistered) << forgotten;
+    EXPECT_EQ(sink->Modes().back(), RegistrationMode::Unregistered) << forgotten;
+  }
+}
+
+TEST_F(AsyncOperationsServiceTest, BackgroundWorkResumesAnUnfinishedRegistration) {
+  PutRecord(WithToken("token-1"));
+  StartWorkspace();
+  const auto registration = MakeRegistration();
+  EXPECT_EQ(registration->Mode(), RegistrationMode::Registering);
+  Wait(work->RunAsync());
+  ASSERT_TRUE(sink->WaitFor(1));
+  EXPECT_EQ(OnServer().TextTwo, "token-1");
+}
+
+TEST_F(AsyncOperationsServiceTest, ASaveWithoutTheUpdateLockIsNotedOnceAndRegisters) {
+  StartWorkspace();
+  const auto registration = MakeRegistration();
+  const auto notes = [this] {
+    int count = 0;
+    for (const auto& line : Lines())
+      count += line.find("without the update lock") != std::string::npos;
+    return count;
+  };
+  Wait(registration->SaveSettingsAsync(WithToken("token-1")));
+  EXPECT_EQ(notes(), 1);
+  EXPECT_EQ(OnServer().TextTwo, "token-1");
+
+  Wait(registration->AcquireUpdateLockAsync());
+  Wait(registration->SaveSettingsAsync(WithToken("token-2")));
+  registration->ReleaseUpdateLock();
+  EXPECT_EQ(notes(), 1);
+  EXPECT_EQ(OnServer().TextTwo, "token-2");
+}
+
+TEST_F(AsyncOperationsServiceTest, AnUnpairedReleaseIsLoggedAndLeavesTheLockAsItWas) {
+  const auto registration = MakeRegistration();
+  EXPECT_NO_THROW(registration->ReleaseUpdateLock());
+  EXPECT_EQ(logs->Records().back().Level, platform::locator::LogLevel::Warn);
+  Wait(registration->AcquireUpdateLockAsync());
+  const Task<> second = registration->AcquireUpdateLockAsync();
+  EXPECT_FALSE(second.IsCompleted());
+  registration->ReleaseUpdateLock();
+  Wait(second);
+  registration->ReleaseUpdateLock();
+}
+
+}  // namespace
+}  // namespace velkaro::test
