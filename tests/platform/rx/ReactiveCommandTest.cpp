@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -187,6 +188,89 @@ TEST(ReactiveCommandTest, InvokeCommandWithAFixedParameter) {
   const auto invoking = trigger | InvokeCommand(command, std::string("search"));
   trigger.OnNext(Unit{});
   EXPECT_EQ(texts, std::vector<std::string>{"search"});
+}
+
+// A command whose executions each wait for the test to end them.
+struct HeldCommand {
+  HeldCommand()
+      : command(ReactiveCommand<int, int>::Create(
+            [this](int value) {
+              parameters.push_back(value);
+              runs.emplace_back();
+              return runs.back().GetTask();
+            },
+            kImmediate)) {}
+  void EndRun(std::size_t index) { runs.at(index).SetResult(parameters.at(index)); }
+
+  std::vector<int> parameters;
+  std::deque<TaskCompletionSource<int>> runs;
+  std::shared_ptr<ReactiveCommand<int, int>> command;
+};
+
+TEST(ReactiveCommandTest, InvokeCommandLatestRunsTheNewestValueThatCameWhileTheCommandRan) {
+  struct Case {
+    const char* Name;
+    std::vector<int> WhileRunning;
+    std::vector<int> Executed;
+  };
+  const std::vector<Case> cases = {
+      {"nothing came", {}, {3}},
+      {"one value", {6}, {3, 6}},
+      {"the newest of several, once", {6, 12, 9}, {3, 9}},
+      {"back to the running value", {6, 3}, {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    HeldCommand held;
+    Subject<int> months;
+    const auto invoking = months | InvokeCommandLatest(held.command);
+    months.OnNext(3);
+    for (int value : c.WhileRunning) months.OnNext(value);
+    held.EndRun(0);
+    if (held.runs.size() > 1) held.EndRun(1);
+    EXPECT_EQ(held.parameters, c.Executed);
+  }
+}
+
+TEST(ReactiveCommandTest, InvokeCommandLatestWaitsForEveryExecutionAlsoExplicitOnes) {
+  HeldCommand held;
+  Subject<int> months;
+  const auto invoking = months | InvokeCommandLatest(held.command);
+  months.OnNext(3);
+  held.command->Execute(4).Launch();
+  months.OnNext(6);
+  held.EndRun(0);
+  EXPECT_EQ(held.parameters, (std::vector<int>{3, 4})) << "one execution still runs";
+  held.EndRun(1);
+  EXPECT_EQ(held.parameters, (std::vector<int>{3, 4, 6}));
+  held.EndRun(2);
+}
+
+TEST(ReactiveCommandTest, InvokeCommandLatestWithAFixedParameterComparesTheValues) {
+  HeldCommand held;
+  Subject<std::string> entities;
+  const auto invoking = entities | InvokeCommandLatest(held.command, 1);
+  entities.OnNext("first");
+  entities.OnNext("second");
+  entities.OnNext("first");
+  held.EndRun(0);
+  EXPECT_EQ(held.parameters, std::vector<int>{1});
+  entities.OnNext("second");
+  entities.OnNext("third");
+  held.EndRun(1);
+  EXPECT_EQ(held.parameters, (std::vector<int>{1, 1, 1}));
+  held.EndRun(2);
+}
+
+TEST(ReactiveCommandTest, InvokeCommandLatestForgetsTheWaitingValueWhenTheSubscriptionEnds) {
+  HeldCommand held;
+  Subject<int> months;
+  auto invoking = months | InvokeCommandLatest(held.command);
+  months.OnNext(3);
+  months.OnNext(6);
+  invoking.Disconnect();
+  held.EndRun(0);
+  EXPECT_EQ(held.parameters, std::vector<int>{3});
 }
 
 TEST(ReactiveCommandTest, DefaultOutputIsTheMainThreadButAwaitingDoesNotNeedIt) {
