@@ -10,7 +10,6 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/json/RecordOptions.h"
-#include "server/records/DataRecord17.h"
 #include "server/records/EventKind.h"
 #include "server/records/MainEntityRecord.h"
 
@@ -34,15 +33,17 @@ class EventRecord {
   std::optional<std::string> Text1{};
   int32_t Number1{};
   std::optional<platform::core::DateTime> Date2{};
-  // Links set by the record joins.
-  std::shared_ptr<const MainEntityRecord> Entity{};
-  std::shared_ptr<const DataRecord17> Related{};
+  // Links set by the record joins: the entity, which owns its current event and so is held
+  // weakly here, and the parent event.
+  std::weak_ptr<const MainEntityRecord> Entity{};
+  std::shared_ptr<const EventRecord> Related{};
   std::optional<std::string> Status{};
 
   // Created empty on the first read; the same list afterwards. Copies of a record share it.
   std::vector<std::shared_ptr<EventRecord>>& Entries() const;
   std::string KindName() const;
   std::string DisplayText() const;
+  // The parent's number, then its Text1, or its Ref1 when Text1 is empty; empty without a parent.
   std::string RelatedText() const;
   std::string KindText() const;
   bool IsStatusAOrB() const { return Status == StatusA || Status == StatusB; }

@@ -17,7 +17,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/NavigationPage.h"
-#include "tests/util/FakeAppPages.h"
+#include "tests/support/FakeAppPages.h"
 #include "util/IAppPages.h"
 #include "util/SharedHelpers.h"
 
@@ -76,7 +76,7 @@ class HandleErrorTest : public ::testing::Test {
 
   const std::shared_ptr<platform::locator::CapturingSink> sink_ =
       std::make_shared<platform::locator::CapturingSink>();
-  const std::shared_ptr<test::FakeAppPages> pages_ = std::make_shared<test::FakeAppPages>();
+  const std::shared_ptr<testing::FakeAppPages> pages_ = std::make_shared<testing::FakeAppPages>();
   const std::shared_ptr<ContentPage> home_ = std::make_shared<ContentPage>();
   std::unique_ptr<platform::ui::Application> application_ =
       std::make_unique<platform::ui::Application>();

@@ -12,7 +12,7 @@
 #include "platform/i18n/TextCulture.h"
 #include "platform/locator/Locator.h"
 #include "resources/TextResourceSet3.h"
-#include "tests/util/FakeAppPages.h"
+#include "tests/support/FakeAppPages.h"
 #include "util/CurrentContextPageFactory.h"
 #include "util/ResourceText.h"
 #include "util/ShowInfoToast.h"
@@ -56,7 +56,7 @@ TEST(ShowInfoToastTest, OneToastOfFiveSecondsWithTheThreeTexts) {
 }
 
 TEST(CurrentContextPageFactoryTest, PagesComeFromThePageMakerResolvedOnFirstUse) {
-  auto pages = std::make_shared<test::FakeAppPages>();
+  auto pages = std::make_shared<testing::FakeAppPages>();
   platform::locator::Locator::Current().RegisterConstant<IAppPages>(pages);
   auto& factory = CurrentContextPageFactory::Instance();
   platform::locator::Locator::Current().Reset();
