@@ -13,6 +13,7 @@ FakeSyncCoordinator::FakeSyncCoordinator() {
         return running_.back().GetTask();
       },
       {.OutputScheduler = platform::rx::Schedulers::Immediate()});
+  errors_ = command_->Errors().Subscribe([](const std::exception_ptr&) {});
 }
 
 int FakeSyncCoordinator::Runs() const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/async/TaskCompletionSource.h"
+#include "platform/core/Connection.h"
 #include "platform/core/Event.h"
 #include "platform/core/EventArgs.h"
 #include "platform/rx/Subject.h"
@@ -31,6 +32,8 @@ class FakeSyncCoordinator final : public ISyncCoordinator {
 
  private:
   std::shared_ptr<Command> command_;
+  // A failed run is the test's own doing: the real coordinator logs it.
+  platform::core::Connection errors_;
   platform::rx::Subject<platform::rx::Unit> completed_;
   mutable std::mutex mutex_;
   int runs_ = 0;
