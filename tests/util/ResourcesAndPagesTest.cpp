@@ -62,7 +62,7 @@ TEST(CurrentContextPageFactoryTest, PagesComeFromThePageMakerResolvedOnFirstUse)
   platform::locator::Locator::Current().Reset();
   const auto page = factory.CreatePage();
   ASSERT_TRUE(page.IsCompleted());
-  EXPECT_NE(dynamic_cast<const test::TableFormPage*>(page.Result().get()), nullptr);
+  EXPECT_NE(dynamic_cast<const testing::TableFormPage*>(page.Result().get()), nullptr);
   EXPECT_NE(factory.CreatePage().Result(), page.Result());
   EXPECT_EQ(pages->TableFormPages, 2);
   EXPECT_EQ(&CurrentContextPageFactory::Instance(), &factory);
