@@ -39,10 +39,14 @@ PageLauncherViewModel::PageLauncherViewModel(std::shared_ptr<StoreJoinViewModel>
     : log_(platform::locator::Locator::Current().GetLogger<PageLauncherViewModel>()),
       source_(std::move(source)),
       predicate_(std::move(predicate)),
-      items_(source_->OrderedRecords(),
-             {.Filter = [this](const RecordPtr& record) { return MatchesSearch(*record); },
-              .Reevaluate = SearchText.Changes() |
-                            platform::rx::Map([](const std::string&) { return Unit{}; })}) {
+      items_(
+          source_->OrderedRecords(),
+          {.Filter = [this](const RecordPtr& record) { return MatchesSearch(*record); },
+           .Reevaluate = SearchText.Changes() | platform::rx::Map([this](const std::string& text) {
+                           blankSearch_ = platform::core::IsBlank(text);
+                           searchText_ = text;
+                           return Unit{};
+                         })}) {
   syncCommand_ = Command::Create(
       [] { return RunSync(platform::locator::Locator::Current().GetService<ISyncCoordinator>()); });
   disposables_.Add(syncCommand_->Errors().Subscribe(
@@ -72,11 +76,10 @@ PageLauncherViewModel::~PageLauncherViewModel() { disposables_.Dispose(); }
 
 bool PageLauncherViewModel::MatchesSearch(const MainEntityRecord& record) const {
   if (predicate_ && !predicate_(record)) return false;
-  const std::string text = SearchText.Get();
-  if (platform::core::IsBlank(text)) return true;
+  if (blankSearch_) return true;
   const std::string number =
       record.OptionalNumber1 ? std::to_string(*record.OptionalNumber1) : std::string();
-  return ContainsText(number, text, TextComparison::Exact);
+  return ContainsText(number, searchText_, TextComparison::Exact);
 }
 
 void PageLauncherViewModel::FollowBusyState() {

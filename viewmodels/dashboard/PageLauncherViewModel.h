@@ -80,6 +80,9 @@ class PageLauncherViewModel : public platform::rx::NotifyingObject, public IEntr
   const std::shared_ptr<platform::locator::Logger> log_;
   const std::shared_ptr<StoreJoinViewModel> source_;
   const Predicate predicate_;
+  // SearchText as the filter reads it, set before each rebuild.
+  std::string searchText_;
+  bool blankSearch_ = true;
   platform::rx::DerivedList<RecordPtr> items_;
   std::shared_ptr<Command> syncCommand_;
   std::shared_ptr<OpenCommand> openRecord_;

@@ -101,10 +101,12 @@ std::shared_ptr<StoreJoinViewModel> StoreJoinViewModel::Create(
 StoreJoinViewModel::StoreJoinViewModel()
     : log_(platform::locator::Locator::Current().GetLogger<StoreJoinViewModel>()),
       orderedRecords_(
-          records_,
-          {.Comparer = [this](const RecordPtr& a,
-                              const RecordPtr& b) { return CompareForSortMode(*a, *b); },
-           .Reevaluate = SortMode.Changes() | platform::rx::Map([](int32_t) { return Unit{}; })}) {
+          records_, {.Comparer = [this](const RecordPtr& a,
+                                        const RecordPtr& b) { return CompareForSortMode(*a, *b); },
+                     .Reevaluate = SortMode.Changes() | platform::rx::Map([this](int32_t mode) {
+                                     sortMode_ = mode;
+                                     return Unit{};
+                                   })}) {
   DefineProperty<std::shared_ptr<platform::rx::ICommand>>("LoadCommand",
                                                           [this] { return loadCommand_; });
   DefineProperty<std::shared_ptr<platform::rx::ICommand>>("InitializeCommand",
@@ -115,7 +117,7 @@ StoreJoinViewModel::StoreJoinViewModel()
 
 int StoreJoinViewModel::CompareForSortMode(const MainEntityRecord& a,
                                            const MainEntityRecord& b) const {
-  const int32_t mode = SortMode.Get();
+  const int32_t mode = sortMode_;
   const int order = SharedHelpers::CompareRecords(a, b, mode);
   if (order != 0 || mode == 0) return order;
   return SharedHelpers::CompareRecords(a, b, 0);

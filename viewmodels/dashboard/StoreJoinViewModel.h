@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -83,6 +84,8 @@ class StoreJoinViewModel final : public platform::rx::NotifyingObject {
   const std::shared_ptr<platform::locator::Logger> log_;
   std::mutex loadGate_;
   bool isLoading_ = false;
+  // SortMode as the orderings read it, set before each rebuild.
+  std::atomic<int32_t> sortMode_ = 0;
   std::mutex initGate_;
   bool isInitialized_ = false;
   RecordList records_;
