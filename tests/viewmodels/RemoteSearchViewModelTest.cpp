@@ -194,18 +194,19 @@ TEST_F(RemoteSearchViewModelTest, BusyEndsAfterAnEmptyReplyAFailureAndAnUnreadab
 
 TEST_F(RemoteSearchViewModelTest, ATextTypedDuringASlowSearchIsSearchedAfterIt) {
   Reply slow = Reply::Json(Page(1, {1}));
-  slow.Delay = std::chrono::milliseconds(300);
+  slow.Delay = std::chrono::milliseconds(1500);
   Answer("a", slow);
-  Answer("ab", Reply::Json(Page(2, {1, 2})));
+  Reply later = Reply::Json(Page(2, {1, 2}));
+  later.Delay = std::chrono::milliseconds(300);
+  Answer("ab", later);
   HelperPropertyViewModel model;
   model.SearchText.Set("a");
   Advance(TimeSpan::FromSeconds(1));
   testing::RunMainLoopUntil([&] { return server->RequestCount() == 1; });
   model.SearchText.Set("ab");
   Advance(TimeSpan::FromSeconds(1));
-  // The search of "a" still runs: its end must not end the busy state of "ab".
-  testing::RunMainLoopUntil(
-      [&] { return model.TotalCount.Get() == 1 || server->RequestCount() == 2; });
+  // The search of "a" ends while "ab" waits for it: the busy state is that of "ab".
+  testing::RunMainLoopUntil([&] { return model.TotalCount.Get() == 1; });
   EXPECT_TRUE(model.IsRefreshing.Get());
   testing::RunMainLoopUntil([&] { return model.TotalCount.Get() == 2; });
   WaitUntilIdle(model);
