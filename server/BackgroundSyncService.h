@@ -11,6 +11,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/EventArgs.h"
 #include "server/DeferralEventArgs.h"
+#include "server/IBackgroundSyncService.h"
 #include "server/IBackgroundWorkService.h"
 #include "server/IShellStateService.h"
 
@@ -19,7 +20,7 @@ namespace velkaro {
 // Adds a run of the synchronisation coordinator's SyncCommand to every request for background
 // work while a workspace is open. A failed run is reported to analytics and logged; it never
 // reaches the background work.
-class BackgroundSyncService final {
+class BackgroundSyncService final : public IBackgroundSyncService {
  public:
   static constexpr std::string_view FailureEvent = "BackgroundSyncFailed";
   static constexpr std::string_view FailureTypeKey = "ErrorType";
@@ -32,7 +33,7 @@ class BackgroundSyncService final {
 
   // Raised on a pool thread after every run whose execution did not fail, also one that did not
   // finish. It tells that a run ended, not that it succeeded.
-  platform::core::Event<platform::core::EventArgs>& BackgroundSyncFinished();
+  platform::core::Event<platform::core::EventArgs>& BackgroundSyncFinished() override;
 
   void OnWorkRequested(const DeferralEventArgs& args);
   // One guarded run; never fails.

@@ -13,6 +13,7 @@
 #include "server/ICurrentContextService.h"
 #include "server/IServerApiClientProvider.h"
 #include "server/IShellStateService.h"
+#include "server/ISyncCoordinator.h"
 
 namespace velkaro {
 
@@ -27,21 +28,19 @@ namespace velkaro {
 // thread that runs them, and nothing here resumes on the main thread, so a main thread that
 // blocks on a run waiting for another one cannot stop either. Failures of the command bodies
 // that the flow does not handle itself reach the commands' error streams and are logged there.
-class SyncCoordinator {
+class SyncCoordinator final : public ISyncCoordinator {
  public:
-  using Command = platform::rx::ReactiveCommand<platform::rx::Unit, bool>;
-
   SyncCoordinator(std::shared_ptr<ICurrentContextService> contextService,
                   std::shared_ptr<IShellStateService> shellState);
-  ~SyncCoordinator();
+  ~SyncCoordinator() override;
   SyncCoordinator(const SyncCoordinator&) = delete;
   SyncCoordinator& operator=(const SyncCoordinator&) = delete;
 
   const std::shared_ptr<IShellStateService>& ShellState() const;
-  const std::shared_ptr<Command>& SyncCommand() const { return syncCommand_; }
+  const std::shared_ptr<Command>& SyncCommand() const override { return syncCommand_; }
   const std::shared_ptr<Command>& FullSyncCommand() const { return fullSyncCommand_; }
   // Emits once after every finished run, on the pool thread that finished it.
-  const platform::rx::Subject<platform::rx::Unit>& SyncCompleted() const;
+  const platform::rx::Subject<platform::rx::Unit>& SyncCompleted() const override;
   // True while either command executes: false at once, then the combined state at each change
   // of either.
   const platform::rx::Observable<bool>& IsSyncing() const { return isSyncing_; }

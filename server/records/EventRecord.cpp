@@ -24,9 +24,10 @@ std::string EventRecord::KindName() const { return platform::core::EnumName(Kind
 
 std::string EventRecord::DisplayText() const {
   if (Kind != EventKind::EntityEvent) return Text1.value_or("");
-  if (!Entity) return TextResourceSet3::DashboardText12().value_or("");
+  const std::shared_ptr<const MainEntityRecord> entity = Entity.lock();
+  if (!entity) return TextResourceSet3::DashboardText12().value_or("");
   const std::string number =
-      Entity->OptionalNumber1 ? std::to_string(*Entity->OptionalNumber1) : std::string();
+      entity->OptionalNumber1 ? std::to_string(*entity->OptionalNumber1) : std::string();
   return platform::core::Format(TextResourceSet2::EventDisplayFormat().value_or(""),
                                 {TextResourceSet2::EventEntityText(), number});
 }
@@ -34,7 +35,7 @@ std::string EventRecord::DisplayText() const {
 std::string EventRecord::RelatedText() const {
   if (!Related) return {};
   const std::string& second =
-      Related->Ref2 && !Related->Ref2->empty() ? *Related->Ref2 : Related->Ref1.value_or("");
+      Related->Text1 && !Related->Text1->empty() ? *Related->Text1 : Related->Ref1.value_or("");
   return std::to_string(Related->Number1) + std::string(RelatedSeparator) + second;
 }
 

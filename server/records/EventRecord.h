@@ -33,8 +33,9 @@ class EventRecord {
   std::optional<std::string> Text1{};
   int32_t Number1{};
   std::optional<platform::core::DateTime> Date2{};
-  // Links set by the record joins: the entity, and the parent event.
-  std::shared_ptr<const MainEntityRecord> Entity{};
+  // Links set by the record joins: the entity, which owns its current event and so is held
+  // weakly here, and the parent event.
+  std::weak_ptr<const MainEntityRecord> Entity{};
   std::shared_ptr<const EventRecord> Related{};
   std::optional<std::string> Status{};
 
@@ -42,7 +43,7 @@ class EventRecord {
   std::vector<std::shared_ptr<EventRecord>>& Entries() const;
   std::string KindName() const;
   std::string DisplayText() const;
-  // The parent's number, then its Ref2, or its Ref1 when Ref2 is empty; empty without a parent.
+  // The parent's number, then its Text1, or its Ref1 when Text1 is empty; empty without a parent.
   std::string RelatedText() const;
   std::string KindText() const;
   bool IsStatusAOrB() const { return Status == StatusA || Status == StatusB; }

@@ -1,6 +1,16 @@
 #include "tests/support/FakeAppPages.h"
 
+#include <utility>
+
 namespace velkaro::testing {
+
+platform::ui::NavigationPage& FakeAppPages::Detail() {
+  if (!detail_) {
+    detail_ = std::make_shared<platform::ui::NavigationPage>(
+        std::make_shared<platform::ui::ContentPage>());
+  }
+  return *detail_;
+}
 
 std::shared_ptr<platform::ui::Page> FakeAppPages::CreateSignInPage() {
   ++SignInPages;
@@ -24,6 +34,24 @@ std::shared_ptr<platform::ui::Page> FakeAppPages::MakeRootPage() {
 std::shared_ptr<platform::ui::Page> FakeAppPages::MakeLoadingPage() {
   ++LoadingPages;
   return std::make_shared<LoadingPage>();
+}
+
+platform::ui::Navigation* FakeAppPages::RootDetailNavigation() {
+  return RootShown ? &Detail().StackNavigation() : nullptr;
+}
+
+std::shared_ptr<platform::ui::Page> FakeAppPages::MakeTenTabPage(
+    std::shared_ptr<const RightsSet> context, std::vector<RecordPtr> records, RecordPtr record,
+    int32_t start) {
+  auto page = std::make_shared<TenTabPage>();
+  TenTabPages.push_back({std::move(context), std::move(records), std::move(record), start, page});
+  return page;
+}
+
+std::shared_ptr<platform::ui::Page> FakeAppPages::MakeSubjectPage(
+    std::shared_ptr<const TextMappedRecord> subject) {
+  SubjectPages.push_back(std::move(subject));
+  return std::make_shared<SubjectPage>();
 }
 
 }  // namespace velkaro::testing

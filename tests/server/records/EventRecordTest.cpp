@@ -81,16 +81,16 @@ TEST(EventRecordTest, DisplayTextOfEntityEventsComesFromTheEntity) {
 TEST(EventRecordTest, RelatedTextEndsWithTheSecondTextOrElseTheFirst) {
   EventRecord record;
   EXPECT_EQ(record.RelatedText(), "");
-  auto related = std::make_shared<EventRecord>();
-  related->Number1 = 7;
-  related->Ref1 = "first";
-  related->Ref2 = "";
-  record.Related = related;
+  auto parent = std::make_shared<EventRecord>();
+  parent->Number1 = 7;
+  parent->Ref1 = "first";
+  parent->Text1 = "";
+  record.Related = parent;
   EXPECT_EQ(record.RelatedText(), "7 - first");
-  related->Ref2 = "second";
+  parent->Text1 = "second";
   EXPECT_EQ(record.RelatedText(), "7 - second");
-  related->Ref1.reset();
-  related->Ref2.reset();
+  parent->Ref1.reset();
+  parent->Text1.reset();
   EXPECT_EQ(record.RelatedText(), "7 - ");
 }
 

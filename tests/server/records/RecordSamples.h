@@ -27,6 +27,10 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class U>
 struct IsVector<std::vector<U>> : std::true_type {};
+template <class T>
+struct IsWeakPtr : std::false_type {};
+template <class U>
+struct IsWeakPtr<std::weak_ptr<U>> : std::true_type {};
 
 template <class T>
 void Fill(T& value, int& seed);
@@ -104,6 +108,8 @@ bool Same(const T& a, const T& b) {
     return true;
   } else if constexpr (platform::json::DescribedRecord<T>) {
     return SameRecord(a, b);
+  } else if constexpr (IsWeakPtr<T>::value) {
+    return !a.owner_before(b) && !b.owner_before(a);
   } else {
     return a == b;
   }

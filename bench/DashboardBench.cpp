@@ -1,0 +1,333 @@
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/async/MainLoop.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/TimeSpan.h"
+#include "platform/locator/ILogSink.h"
+#include "platform/locator/LogManager.h"
+#include "platform/rx/CollectionChange.h"
+#include "server/database/LocalDatabase.h"
+#include "server/records/DataRecord43.h"
+#include "server/records/DetailRecord.h"
+#include "server/records/EventRecord.h"
+#include "server/records/MainEntityRecord.h"
+#include "server/records/TextMappedRecord.h"
+#include "tests/support/TemporaryLocalDatabase.h"
+#include "util/TextSearch.h"
+#include "viewmodels/dashboard/ConditionACountItem.h"
+#include "viewmodels/dashboard/ConditionBCountItem.h"
+#include "viewmodels/dashboard/ConditionCCountItem.h"
+#include "viewmodels/dashboard/DateAgeItem.h"
+#include "viewmodels/dashboard/DayCountLimitItem.h"
+#include "viewmodels/dashboard/DayCountRangeItem.h"
+#include "viewmodels/dashboard/MissingEventKeyItem.h"
+#include "viewmodels/dashboard/PageLauncherViewModel.h"
+#include "viewmodels/dashboard/SettingDashboardItem.h"
+#include "viewmodels/dashboard/SortedRecordsItem.h"
+#include "viewmodels/dashboard/SortedRecordsLayoutItem.h"
+#include "viewmodels/dashboard/StaleEventItem.h"
+#include "viewmodels/dashboard/StoreJoinViewModel.h"
+#include "viewmodels/dashboard/TitledDashboardItem.h"
+
+namespace {
+
+using namespace velkaro;
+using platform::core::DateTime;
+using platform::core::TimeSpan;
+using Clock = std::chrono::steady_clock;
+
+class Silent final : public platform::locator::ILogSink {
+ public:
+  void Write(const platform::locator::LogRecord&) override {}
+};
+
+// Fills the local database: entities of subjects (a tenth of them excluded) or none, one detail
+// each, events of which half have a parent.
+void Fill(int32_t entities, int32_t subjects, int32_t events) {
+  static int32_t filled = -1;
+  if (filled == entities) return;
+  filled = entities;
+  platform::locator::LogManager::Instance()->SetSink(std::make_shared<Silent>());
+  testing::TemporaryLocalDatabase::EnsureOpen();
+  auto& db = LocalDatabase::Connection();
+  db.DeleteAll<DataRecord43>();
+  db.DeleteAll<TextMappedRecord>();
+  db.DeleteAll<MainEntityRecord>();
+  db.DeleteAll<DetailRecord>();
+  db.DeleteAll<EventRecord>();
+  const DateTime now = DateTime::UtcNow();
+  std::vector<DataRecord43> filters;
+  std::vector<TextMappedRecord> labels;
+  for (int32_t id = 1; id <= subjects; ++id) {
+    filters.push_back({.Number64 = id, .Ref1 = std::to_string(id), .Flag = id % 10 != 0});
+    labels.push_back({.Number64 = id, .Key = "S" + std::to_string(id)});
+  }
+  std::vector<EventRecord> eventRows;
+  for (int32_t n = 0; n < events; ++n) {
+    EventRecord event;
+    event.Ref1 = "E" + std::to_string(n);
+    if (n % 2 == 1) event.Ref2 = "E" + std::to_string(n - 1);
+    event.Kind = static_cast<EventKind>(n % 4 + 1);
+    event.Date1 = now - TimeSpan::FromHours(n % 72);
+    eventRows.push_back(std::move(event));
+  }
+  std::vector<MainEntityRecord> entityRows;
+  std::vector<DetailRecord> details;
+  for (int32_t n = 1; n <= entities; ++n) {
+    MainEntityRecord entity;
+    entity.Number1 = n;
+    entity.OptionalNumber1 = n;
+    if (n % 20 != 0) entity.SubjectId = n % subjects + 1;
+    entity.Ref4 = "E" + std::to_string((n * 2 + 1) % events);
+    entity.Category = std::string(n % 3 == 0 ? "A" : (n % 3 == 1 ? "B" : "C"));
+    entity.Date1 = now - TimeSpan::FromDays(n % 900);
+    entity.Date8 = now - TimeSpan::FromDays(n % 300);
+    entity.Date10 = now - TimeSpan::FromDays(n % 250);
+    entityRows.push_back(std::move(entity));
+    DetailRecord detail;
+    detail.Number1 = n;
+    detail.KindA = n % 4;
+    detail.KindB = static_cast<DetailKind>(n % 7 == 1 ? 0 : n % 7);
+    detail.Optional1 = now - TimeSpan::FromDays(n % 30);
+    details.push_back(detail);
+  }
+  db.RunInTransaction([&] {
+    db.InsertAll(filters);
+    db.InsertAll(labels);
+    db.InsertAll(eventRows);
+    db.InsertAll(entityRows);
+    db.InsertAll(details);
+  });
+}
+
+void FillDashboard() { Fill(20000, 2000, 40000); }
+
+void PumpUntil(const std::function<bool()>& done) {
+  auto& loop = platform::async::MainLoop::Instance();
+  while (!done()) {
+    if (loop.RunUntilIdle() == 0) std::this_thread::yield();
+  }
+  loop.RunUntilIdle();
+}
+
+// The dashboard's source with its twelve tiles and a launcher following it.
+class Dashboard {
+ public:
+  std::shared_ptr<StoreJoinViewModel> Source = StoreJoinViewModel::Create();
+  std::vector<std::shared_ptr<DashboardItemBase>> Items;
+  std::shared_ptr<PageLauncherViewModel> Launcher;
+
+  Dashboard() {
+    // Before the tiles, so the reset reaches this first: from then on, the lists rebuild.
+    reset_ = Source->Records().CollectionChanged().Subscribe(
+        [this](const platform::rx::CollectionChangedArgs& args) {
+          if (args.Action == platform::rx::CollectionAction::Reset) resumed_ = Clock::now();
+        });
+    Items.push_back(std::make_shared<TitledDashboardItem>(Source));
+    Items.push_back(SettingDashboardItem::Create(Source));
+    Items.push_back(std::make_shared<ConditionACountItem>(Source));
+    Items.push_back(DayCountLimitItem::Create(Source));
+    Items.push_back(std::make_shared<SortedRecordsLayoutItem>(Source));
+    Items.push_back(std::make_shared<SortedRecordsItem>(Source));
+    Items.push_back(std::make_shared<ConditionCCountItem>(Source));
+    Items.push_back(std::make_shared<StaleEventItem>(Source));
+    Items.push_back(std::make_shared<MissingEventKeyItem>(Source));
+    Items.push_back(DayCountRangeItem::Create(Source));
+    Items.push_back(DateAgeItem::Create(Source));
+    Items.push_back(std::make_shared<ConditionBCountItem>(Source));
+    Launcher = std::make_shared<PageLauncherViewModel>(Source);
+  }
+
+  // From executing LoadCommand until its execution has ended, the lists rebuilt; gives the time
+  // from the reset of the rows, which comes once the join is back, to that end.
+  double Reload() {
+    std::atomic<bool> done{false};
+    Source->LoadCommand()->Execute().Start().OnCompleted([&] { done = true; });
+    PumpUntil([&] { return done.load(); });
+    return std::chrono::duration<double>(Clock::now() - resumed_).count();
+  }
+
+ private:
+  platform::core::Connection reset_;
+  Clock::time_point resumed_;
+};
+
+// The same join as one SQL statement read through the C interface into the same records.
+constexpr const char* JoinSql =
+    "SELECT m.Number1, m.OptionalNumber1, m.Category, m.Date1, m.Date8, m.Date10, m.Kind, m.Ref4, "
+    "m.SubjectId, t.Key, d.Number1, d.Optional1, d.KindA, d.KindB, e.Ref1, e.Ref2, e.Kind, "
+    "e.Date1, p.Ref1, p.Kind, p.Date1 "
+    "FROM MainEntityRecord m "
+    "LEFT JOIN DataRecord43 f ON f.Number64 = m.SubjectId "
+    "LEFT JOIN TextMappedRecord t ON t.Number64 = m.SubjectId "
+    "LEFT JOIN DetailRecord d ON d.Number1 = m.Number1 "
+    "LEFT JOIN EventRecord e ON e.Ref1 = m.Ref4 "
+    "LEFT JOIN EventRecord p ON p.Ref1 = e.Ref2 "
+    "WHERE m.SubjectId IS NULL OR f.Flag = 1 ORDER BY m.Number1";
+
+std::optional<std::string> TextAt(sqlite3_stmt* statement, int column) {
+  if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::nullopt;
+  return std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+}
+std::optional<DateTime> DateAt(sqlite3_stmt* statement, int column) {
+  if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::nullopt;
+  return DateTime(sqlite3_column_int64(statement, column), platform::core::DateTimeKind::Utc);
+}
+
+std::vector<std::shared_ptr<const MainEntityRecord>> PlainJoin(sqlite3* db) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, JoinSql, -1, &statement, nullptr) != SQLITE_OK) {
+    throw std::runtime_error(sqlite3_errmsg(db));
+  }
+  std::vector<std::shared_ptr<const MainEntityRecord>> rows;
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    auto row = std::make_shared<MainEntityRecord>();
+    row->Number1 = sqlite3_column_int(statement, 0);
+    if (sqlite3_column_type(statement, 1) != SQLITE_NULL) {
+      row->OptionalNumber1 = sqlite3_column_int(statement, 1);
+    }
+    row->Category = TextAt(statement, 2);
+    row->Date1 = DateAt(statement, 3);
+    row->Date8 = DateAt(statement, 4);
+    row->Date10 = DateAt(statement, 5);
+    row->Kind = static_cast<EntityKind>(sqlite3_column_int(statement, 6));
+    row->Ref4 = TextAt(statement, 7);
+    if (sqlite3_column_type(statement, 8) != SQLITE_NULL) {
+      row->SubjectId = sqlite3_column_int64(statement, 8);
+      row->Ref7 = TextAt(statement, 9);
+    } else {
+      row->Ref7 = std::string();
+    }
+    if (sqlite3_column_type(statement, 10) != SQLITE_NULL) {
+      auto detail = std::make_shared<DetailRecord>();
+      detail->Number1 = sqlite3_column_int(statement, 10);
+      detail->Optional1 = DateAt(statement, 11);
+      detail->KindA = sqlite3_column_int(statement, 12);
+      detail->KindB = static_cast<DetailKind>(sqlite3_column_int(statement, 13));
+      row->Ref8 = detail;
+    }
+    if (sqlite3_column_type(statement, 14) != SQLITE_NULL) {
+      auto event = std::make_shared<EventRecord>();
+      event->Ref1 = TextAt(statement, 14);
+      event->Ref2 = TextAt(statement, 15);
+      event->Kind = static_cast<EventKind>(sqlite3_column_int(statement, 16));
+      event->Date1 = DateAt(statement, 17);
+      if (sqlite3_column_type(statement, 18) != SQLITE_NULL) {
+        auto parent = std::make_shared<EventRecord>();
+        parent->Ref1 = TextAt(statement, 18);
+        parent->Kind = static_cast<EventKind>(sqlite3_column_int(statement, 19));
+        parent->Date1 = DateAt(statement, 20);
+        event->Related = parent;
+      }
+      row->Ref6 = event;
+    }
+    rows.push_back(std::move(row));
+  }
+  sqlite3_finalize(statement);
+  return rows;
+}
+
+// Whether the plan reads any table row by row where it should look up by key.
+void CheckPlan(sqlite3* db, benchmark::State& state) {
+  sqlite3_stmt* statement = nullptr;
+  const std::string sql = std::string("EXPLAIN QUERY PLAN ") + JoinSql;
+  sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+  int scans = 0;
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    const std::string detail = reinterpret_cast<const char*>(sqlite3_column_text(statement, 3));
+    if (detail.rfind("SCAN", 0) == 0 && detail.find("SCAN m") != 0) ++scans;
+  }
+  sqlite3_finalize(statement);
+  if (scans != 0) state.SkipWithError("the baseline's plan scans a joined table per row");
+}
+
+template <class F>
+double BestSeconds(int runs, F run) {
+  double best = 1e9;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    run();
+    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  return best;
+}
+
+// The reload of the source, its twelve tiles and a launcher, against one SQL statement of the
+// same join read into the same records: ratio = baseline / reload.
+void BM_DashboardReload(benchmark::State& state) {
+  FillDashboard();
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(LocalDatabase::Connection().Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  CheckPlan(db, state);
+  size_t baselineRows = 0;
+  const double baseline = BestSeconds(3, [&] { baselineRows = PlainJoin(db).size(); });
+  sqlite3_close(db);
+  Dashboard dashboard;
+  double mainThread = 0;
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    mainThread += dashboard.Reload();
+    total += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["records"] = static_cast<double>(dashboard.Source->Records().Count());
+  state.counters["baseline_records"] = static_cast<double>(baselineRows);
+  state.counters["baseline_ms"] = baseline * 1000;
+  state.counters["main_thread_ms"] = mainThread / iterations * 1000;
+  state.counters["ratio"] = baseline / (total / iterations);
+}
+BENCHMARK(BM_DashboardReload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One search text change on a launcher over 10 000 records until Items has announced its
+// reset: a digit appended, then the text cleared.
+void BM_LauncherSearch(benchmark::State& state) {
+  Fill(10000, 1, 2);
+  const auto source = StoreJoinViewModel::Create();
+  std::atomic<bool> loaded{false};
+  source->LoadCommand()->Execute().Start().OnCompleted([&] { loaded = true; });
+  PumpUntil([&] { return loaded.load(); });
+  PageLauncherViewModel launcher(source);
+  int resets = 0;
+  const auto counting = launcher.Items().CollectionChanged().Subscribe(
+      [&](const platform::rx::CollectionChangedArgs&) { ++resets; });
+  bool digit = false;
+  for (auto _ : state) {
+    digit = !digit;
+    launcher.SearchText.Set(digit ? "7" : "");
+  }
+  const double reference = BestSeconds(5, [&] {
+    for (const std::string text : {"7", ""}) {
+      std::vector<const MainEntityRecord*> matching;
+      for (const auto& row : source->OrderedRecords().Items()) {
+        const std::string number =
+            row->OptionalNumber1 ? std::to_string(*row->OptionalNumber1) : std::string();
+        if (text.empty() || ContainsText(number, text, TextComparison::Exact)) {
+          matching.push_back(row.get());
+        }
+      }
+      benchmark::DoNotOptimize(matching.data());
+    }
+  });
+  state.counters["records"] = static_cast<double>(source->Records().Count());
+  state.counters["resets"] = benchmark::Counter(resets, benchmark::Counter::kAvgIterations);
+  // The plain loop's time for one change over the launcher's.
+  state.counters["reference_ratio"] = benchmark::Counter(
+      reference / 2 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LauncherSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

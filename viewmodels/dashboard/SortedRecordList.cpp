@@ -1,0 +1,41 @@
+#include "viewmodels/dashboard/SortedRecordList.h"
+
+#include <cstdint>
+
+#include "platform/core/DateTime.h"
+
+namespace velkaro {
+
+namespace {
+
+int64_t RelatedDateTicks(const MainEntityRecord& record) {
+  return record.Ref8 && record.Ref8->Optional1 ? record.Ref8->Optional1->Ticks() : 0;
+}
+
+}  // namespace
+
+SortedRecordList::SortedRecordList(const std::shared_ptr<StoreJoinViewModel>& source)
+    : source_(*source),
+      records_(
+          source->Records(),
+          {.Comparer = [this](const RecordPtr& a, const RecordPtr& b) { return Compare(*a, *b); },
+           .Reevaluate = reorder_}) {
+  sortOrderChanged_ = source->SortOrderChanged()->Results().Subscribe([this](platform::rx::Unit) {
+    useSourceOrder_ = true;
+    reorder_.OnNext(platform::rx::Unit{});
+  });
+}
+
+SortedRecordList::~SortedRecordList() { sortOrderChanged_.Disconnect(); }
+
+int SortedRecordList::Compare(const MainEntityRecord& a, const MainEntityRecord& b) const {
+  if (useSourceOrder_) return source_.CompareForSortMode(a, b);
+  const int64_t dateA = RelatedDateTicks(a);
+  const int64_t dateB = RelatedDateTicks(b);
+  if (dateA != dateB) return dateA > dateB ? -1 : 1;
+  const int32_t numberA = a.OptionalNumber1.value_or(0);
+  const int32_t numberB = b.OptionalNumber1.value_or(0);
+  return numberA < numberB ? -1 : (numberA > numberB ? 1 : 0);
+}
+
+}  // namespace velkaro
