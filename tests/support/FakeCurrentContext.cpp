@@ -8,6 +8,19 @@
 
 namespace velkaro::testing {
 
+std::vector<int32_t> FakeCurrentContext::AskedRights() const {
+  std::lock_guard lock(mutex_);
+  return asked_;
+}
+
+bool FakeCurrentContext::HasRight(int32_t right) const {
+  {
+    std::lock_guard lock(mutex_);
+    asked_.push_back(right);
+  }
+  return context_ && context_->HasRight(right);
+}
+
 platform::async::Task<bool> FakeCurrentContext::Ready() const {
   return platform::async::Task<bool>::FromResult(true);
 }

@@ -1,5 +1,7 @@
 #include "tests/support/MainLoopPump.h"
 
+#include <gtest/gtest.h>
+
 #include <thread>
 
 #include "platform/async/MainLoop.h"
@@ -15,6 +17,12 @@ bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   }
   loop.RunUntilIdle();
   return true;
+}
+
+void RunMainLoopUntil(const std::function<bool()>& condition) {
+  if (!PumpUntil(condition, std::chrono::seconds(20))) {
+    ADD_FAILURE() << "the condition did not come to hold";
+  }
 }
 
 }  // namespace velkaro::testing

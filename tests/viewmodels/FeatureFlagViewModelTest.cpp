@@ -9,7 +9,7 @@
 
 #include "platform/async/MainLoop.h"
 #include "platform/ios/app/WebBrowser.h"
-#include "tests/viewmodels/FakeCurrentContext.h"
+#include "tests/support/FakeCurrentContext.h"
 #include "velkaro/BuildSettings.h"
 
 namespace velkaro {
@@ -24,7 +24,7 @@ std::shared_ptr<ICurrentContextService> Features(
     std::optional<std::vector<std::string>> featureNames) {
   RightsSet rights;
   rights.FeatureNames = std::move(featureNames);
-  return std::make_shared<test::FakeCurrentContext>(rights);
+  return std::make_shared<testing::FakeCurrentContext>(rights);
 }
 
 TEST(FeatureFlagViewModelTest, TheEnabledFeaturesByTheirExactNames) {
@@ -40,7 +40,7 @@ TEST(FeatureFlagViewModelTest, TheEnabledFeaturesByTheirExactNames) {
       {"another letter case", Features({{"remotecommands", "EVENTKEYS"}}), "---"},
       {"none", Features({{}}), "---"},
       {"no list", Features(std::nullopt), "---"},
-      {"no rights object", std::make_shared<test::FakeCurrentContext>(), "---"},
+      {"no rights object", std::make_shared<testing::FakeCurrentContext>(), "---"},
       {"no service", nullptr, "---"},
   };
   for (const Case& c : cases) {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "server/AsyncOperationsService.h"
+#include "tests/support/FakeCurrentContext.h"
 #include "tests/support/FakeShellState.h"
-#include "tests/viewmodels/FakeCurrentContext.h"
 #include "tests/viewmodels/MemoryStore.h"
 
 namespace velkaro::test {
@@ -21,7 +21,8 @@ class OfflineRegistration {
 
   const std::shared_ptr<testing::FakeShellState> Shell =
       std::make_shared<testing::FakeShellState>();
-  const std::shared_ptr<FakeCurrentContext> Context = std::make_shared<FakeCurrentContext>();
+  const std::shared_ptr<testing::FakeCurrentContext> Context =
+      std::make_shared<testing::FakeCurrentContext>();
   const std::shared_ptr<MemoryStore> Store = std::make_shared<MemoryStore>();
   std::shared_ptr<AsyncOperationsService> Service;
 };

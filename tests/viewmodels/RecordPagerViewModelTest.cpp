@@ -13,7 +13,7 @@
 #include "platform/locator/LogManager.h"
 #include "server/ICurrentContextService.h"
 #include "server/records/RightId.h"
-#include "tests/viewmodels/FakeCurrentContext.h"
+#include "tests/support/FakeCurrentContext.h"
 
 namespace velkaro {
 namespace {
@@ -122,8 +122,8 @@ TEST_F(RecordPagerViewModelTest, TheTwoRightsAreAskedOnceAndNoContextIsNoRights)
   for (const bool withRecord : {false, true}) {
     RightsSet rights;
     rights.RightNames = {platform::core::EnumName(RightId::HeatAlerts)};
-    auto context = std::make_shared<test::FakeCurrentContext>(
-        withRecord ? std::optional<RightsSet>(rights) : std::nullopt);
+    auto context = std::make_shared<testing::FakeCurrentContext>(
+        withRecord ? std::make_shared<const RightsSet>(rights) : nullptr);
     Locator::Current().RegisterConstant<ICurrentContextService>(context);
     RecordPagerViewModel vm;
     EXPECT_EQ(vm.HasRightOne.Get(), withRecord);

@@ -24,7 +24,7 @@
 #include "server/ServerApiRoutes.h"
 #include "server/records/DataRecord14.h"
 #include "server/records/PageEnvelope.h"
-#include "tests/support/RunMainLoopUntil.h"
+#include "tests/support/MainLoopPump.h"
 #include "tests/support/TrustedServers.h"
 #include "viewmodels/HelperPropertyViewModel.h"
 #include "viewmodels/HelperPropertyViewModelB.h"

@@ -18,7 +18,7 @@
 #include "resources/TextResourceSet3.h"
 #include "server/records/DetailRecord.h"
 #include "server/records/MainEntityRecord.h"
-#include "tests/support/RunMainLoopUntil.h"
+#include "tests/support/MainLoopPump.h"
 #include "tests/viewmodels/LocalListFixture.h"
 #include "util/SharedHelpers.h"
 

@@ -11,7 +11,7 @@
 #include "server/records/DataRecord43.h"
 #include "server/records/TextMappedRecord.h"
 #include "tests/support/FakeAppPages.h"
-#include "tests/support/RunMainLoopUntil.h"
+#include "tests/support/MainLoopPump.h"
 #include "tests/viewmodels/LocalListFixture.h"
 #include "viewmodels/StoreBackedViewModel.h"
 #include "viewmodels/StoreCommandViewModel.h"

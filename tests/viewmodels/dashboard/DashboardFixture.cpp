@@ -14,7 +14,7 @@
 #include "server/records/DetailRecord.h"
 #include "server/records/EventRecord.h"
 #include "server/records/TextMappedRecord.h"
-#include "tests/support/RunMainLoopUntil.h"
+#include "tests/support/MainLoopPump.h"
 #include "tests/support/TemporaryLocalDatabase.h"
 
 namespace velkaro::test {

@@ -12,7 +12,7 @@
 #include "platform/locator/Locator.h"
 #include "tests/support/FakeAppPages.h"
 #include "tests/support/FakeCurrentContext.h"
-#include "tests/support/RunMainLoopUntil.h"
+#include "tests/support/MainLoopPump.h"
 #include "tests/viewmodels/dashboard/DashboardFixture.h"
 
 namespace velkaro::test {
