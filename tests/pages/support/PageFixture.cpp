@@ -1,6 +1,8 @@
 #include "tests/pages/support/PageFixture.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/async/MainLoop.h"
 #include "platform/dialogs/DialogService.h"
@@ -18,6 +20,8 @@ namespace ui = platform::ui;
 using platform::core::Color;
 
 namespace {
+
+constexpr auto SettleLimit = std::chrono::seconds(20);
 
 render::Rect ToRender(const ui::Rect& r) { return render::Rect{r.X, r.Y, r.Width, r.Height}; }
 
@@ -52,6 +56,17 @@ void PageFixture::ShowModal(std::shared_ptr<ui::Page> page) {
   harness.LayOut(Window.Width, Window.Height);
   harness.RunUntilIdle();
   EXPECT_TRUE(pushed.IsCompleted());
+}
+
+void PageFixture::RunUntil(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + SettleLimit;
+  for (Settle(); !condition(); Settle()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the condition did not come to hold";
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 render::ImageSurface PageFixture::Screenshot() const {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ class PageFixture : public ::testing::Test {
   void ShowModal(std::shared_ptr<platform::ui::Page> page);
   // Runs the main loop until it is idle and lays the window out again.
   void Settle() { harness.RunUntilIdle(); }
+  // Settles until the condition holds, for work that finishes on other threads; fails the test
+  // when that takes more than some seconds.
+  void RunUntil(const std::function<bool()>& condition);
 
   // The window as it is now, also written as a PNG named after the test into the temporary
   // folder.
