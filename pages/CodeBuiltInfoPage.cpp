@@ -30,10 +30,13 @@ std::shared_ptr<ui::Label> TextLabel(const std::optional<std::string>& text) {
   return label;
 }
 
+// The command has no result: the popped page is dropped once the pop is done.
+Task<> Completion(Task<std::shared_ptr<ui::Page>> pop) { co_await pop; }
+
 }  // namespace
 
 CodeBuiltInfoPage::CodeBuiltInfoPage()
-    : CloseCommand(Command::Create([this]() -> Task<> { co_await Close(); })) {
+    : CloseCommand(Command::Create([this] { return Completion(Close()); })) {
   closeErrors_ = CloseCommand->Errors().Subscribe([](const std::exception_ptr& error) {
     platform::locator::Locator::Current().GetLogger<CodeBuiltInfoPage>()->Error(
         error, "The info page could not be closed.");

@@ -15,8 +15,6 @@ struct LayoutValues {
       platform::ui::LayoutOptions::CenterAndExpand();
   // The rows of the field grid and the first rows of the status tile: as high as their text.
   static constexpr platform::ui::GridLength FieldRow = platform::ui::GridLength::Auto();
-  // The columns of the field grid: equal shares of the width.
-  static constexpr platform::ui::GridLength FieldColumn = platform::ui::GridLength::Star();
   // Behind the chart pages' plots and between the keypad's keys.
   static inline const platform::core::Color ChartBackground =
       platform::core::Color::Named("LightGray");
