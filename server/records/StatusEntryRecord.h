@@ -29,6 +29,8 @@ struct StatusEntryRecord {
   std::optional<std::string> KindName() const;
 };
 
-BOOST_DESCRIBE_STRUCT(StatusEntryRecord, (), (Date, Status, Kind, Text2, Text3))
+// The computed members are listed for bindings; JSON and SQL map the data members alone.
+BOOST_DESCRIBE_STRUCT(StatusEntryRecord, (),
+                      (Date, Status, Kind, Text2, Text3, StatusColor, StatusText, KindName))
 
 }  // namespace velkaro

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/core/Color.h"
+#include "platform/ui/TextStyle.h"
+
+namespace velkaro {
+
+// The toolkit values that the pages give by role (colours, font sizes and attributes, text
+// alignments); a role that pages share is one constant. Values the views share with pages are
+// in pages/views/LayoutValues.h.
+struct RoleValues {
+  // The loading page's activity indicator; the feature flag page's link text takes it too.
+  static inline const platform::core::Color Accent = platform::core::Color::Named("DodgerBlue");
+  // The loading page's message under its indicator.
+  static constexpr platform::ui::TextAlignment MessageAlignment =
+      platform::ui::TextAlignment::Center;
+};
+
+}  // namespace velkaro

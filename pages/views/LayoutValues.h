@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/Color.h"
+#include "platform/ui/GridLength.h"
+#include "platform/ui/LayoutOptions.h"
+
+namespace velkaro {
+
+// Layout values that several pages and views share by role: where a page takes "the same value
+// as" another page or view, both read the one constant here.
+struct LayoutValues {
+  // The option with which the loading page centres its content; the info page, the notes and
+  // the confirmation rows centre with it too.
+  static constexpr platform::ui::LayoutOptions Centring =
+      platform::ui::LayoutOptions::CenterAndExpand();
+  // The rows of the field grid and the first rows of the status tile: as high as their text.
+  static constexpr platform::ui::GridLength FieldRow = platform::ui::GridLength::Auto();
+  // Behind the chart pages' plots and between the keypad's keys.
+  static inline const platform::core::Color ChartBackground =
+      platform::core::Color::Named("LightGray");
+  // The crosshair frame's bars and lines, and where the lines sit in their cell.
+  static inline const platform::core::Color CrosshairInk = platform::core::Color::Named("Black");
+  static constexpr platform::ui::LayoutOptions CrosshairLine =
+      platform::ui::LayoutOptions::Center();
+};
+
+}  // namespace velkaro
