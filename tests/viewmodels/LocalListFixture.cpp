@@ -6,11 +6,7 @@
 #include "platform/locator/Locator.h"
 #include "platform/locator/LogManager.h"
 #include "server/database/LocalDatabase.h"
-#include "server/records/DataRecord43.h"
-#include "server/records/DetailRecord.h"
-#include "server/records/EventRecord.h"
-#include "server/records/MainEntityRecord.h"
-#include "server/records/TextMappedRecord.h"
+#include "tests/support/LocalTables.h"
 #include "tests/support/TemporaryLocalDatabase.h"
 
 namespace velkaro::test {
@@ -19,12 +15,7 @@ using platform::locator::Locator;
 
 LocalListFixture::LocalListFixture() {
   testing::TemporaryLocalDatabase::EnsureOpen();
-  auto& database = Database();
-  database.DeleteAll<DataRecord43>();
-  database.DeleteAll<MainEntityRecord>();
-  database.DeleteAll<DetailRecord>();
-  database.DeleteAll<TextMappedRecord>();
-  database.DeleteAll<EventRecord>();
+  testing::LocalTables::Empty(Database());
   platform::locator::LogManager::Instance()->SetSink(logs);
   Locator::Current().RegisterConstant<ISyncCoordinator>(coordinator);
 }

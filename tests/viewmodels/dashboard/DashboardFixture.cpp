@@ -11,10 +11,9 @@
 #include "platform/rx/Schedulers.h"
 #include "server/database/LocalDatabase.h"
 #include "server/records/DataRecord43.h"
-#include "server/records/DetailRecord.h"
-#include "server/records/EventRecord.h"
 #include "server/records/TextMappedRecord.h"
 #include "tests/support/MainLoopPump.h"
+#include "tests/support/LocalTables.h"
 #include "tests/support/TemporaryLocalDatabase.h"
 
 namespace velkaro::test {
@@ -23,12 +22,7 @@ using platform::locator::Locator;
 
 DashboardFixture::DashboardFixture() {
   testing::TemporaryLocalDatabase::EnsureOpen();
-  auto& database = Database();
-  database.DeleteAll<DataRecord43>();
-  database.DeleteAll<MainEntityRecord>();
-  database.DeleteAll<DetailRecord>();
-  database.DeleteAll<TextMappedRecord>();
-  database.DeleteAll<EventRecord>();
+  testing::LocalTables::Empty(Database());
   platform::locator::LogManager::Instance()->SetSink(logs);
   platform::rx::Schedulers::SetDefaultTimer(timer);
   Locator::Current().RegisterConstant<ISyncCoordinator>(coordinator);
