@@ -17,6 +17,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/json/JsonSerializer.h"
 #include "platform/sql/Connection.h"
+#include "tests/platform/ios/support/TempFolder.h"
 
 namespace {
 
@@ -237,9 +238,9 @@ double Seconds(std::chrono::steady_clock::duration span) {
 
 void BM_DecodeAndStorePage(benchmark::State& state) {
   const std::string text = PageText();
-  const auto folder = std::filesystem::temp_directory_path() / "velkaro-data-bench";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  // A folder of this process alone, so runs in parallel never share a file.
+  const platform::ios::tests::TempFolder temp;
+  const auto& folder = temp.Path();
   sql::Connection mapped((folder / "mapped.db").string());
   mapped.CreateTable<WideRecord>();
   sqlite3* raw = nullptr;
@@ -268,7 +269,6 @@ void BM_DecodeAndStorePage(benchmark::State& state) {
     throughLayers += Seconds(std::chrono::steady_clock::now() - begin);
   }
   sqlite3_close(raw);
-  std::filesystem::remove_all(folder);
   const double iterations = static_cast<double>(state.iterations());
   state.counters["by_hand_ms"] = byHand / iterations * 1000;
   state.counters["mapped_ms"] = throughLayers / iterations * 1000;

@@ -42,6 +42,7 @@
 #include "server/records/RightId.h"
 #include "server/records/TextMappedRecord.h"
 #include "settings/AppObjectCache.h"
+#include "tests/platform/ios/support/TempFolder.h"
 #include "tests/support/FakeApiEnvironment.h"
 #include "tests/support/TrustedServers.h"
 #include "tools/devserver/DevServer.h"
@@ -171,7 +172,9 @@ struct Device {
   static constexpr int32_t Entities = 40000;
   static constexpr size_t Rows = 40000 + 40000 + 5000 + 2000 + 2000 + 5000;
 
-  std::filesystem::path Folder = std::filesystem::temp_directory_path() / "velkaro-sync-bench";
+  // A folder of this process alone, so runs in parallel never share a device.
+  platform::ios::tests::TempFolder Temp;
+  const std::filesystem::path& Folder = Temp.Path();
   testing::TrustedServers Trusted;
   std::unique_ptr<devserver::DevServer> Server;
   std::shared_ptr<ShellStateService> ShellState;
@@ -182,8 +185,6 @@ struct Device {
 
   Device() {
     platform::locator::LogManager::Instance()->SetSink(std::make_shared<Silent>());
-    std::filesystem::remove_all(Folder);
-    std::filesystem::create_directories(Folder);
     setenv("VELKARO_CACHE_DIR", (Folder / "Caches").c_str(), 1);
     setenv("VELKARO_KEY_DIR", (Folder / "Keychain").c_str(), 1);
     platform::ios::DeviceFolders::SetRoot(Folder);
@@ -234,7 +235,6 @@ struct Device {
     Coordinator.reset();
     Server.reset();
     platform::core::SetCurrentClock(nullptr);
-    std::filesystem::remove_all(Folder);
   }
 
   void FetchBodies() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -299,8 +301,9 @@ struct ImageCase {
 };
 
 TEST_F(ScreenRendererTest, DrawsImagesTintedOrAsThePlaceholder) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / "velkaro-screen-images";
+  // A folder of this process alone, so parallel runs never remove each other's image.
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("velkaro-screen-images-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   {
     ImageSurface white(4, 4);
