@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/async/VirtualClock.h"
@@ -105,6 +106,33 @@ TEST_F(LoginPageTest, OnlyTheTenthQuickTapInARowAsksToSwitch) {
     EXPECT_EQ(page->LogoTapCount(), c.Count);
     EXPECT_EQ(asked, c.Confirmations);
   }
+}
+
+// Steady time from the virtual clock, and a wall clock that the user keeps setting back an hour.
+class WallClockSetBack final : public platform::core::IClock {
+ public:
+  explicit WallClockSetBack(std::shared_ptr<platform::async::VirtualClock> steady)
+      : steady_(std::move(steady)) {}
+  int64_t UtcNowTicks() const override {
+    return steady_->UtcNowTicks() - (++reads_) * TimeSpan::TicksPerHour;
+  }
+  TimeSpan Monotonic() const override { return steady_->Monotonic(); }
+
+ private:
+  std::shared_ptr<platform::async::VirtualClock> steady_;
+  mutable int64_t reads_ = 0;
+};
+
+TEST_F(LoginPageTest, AChangeOfTheWallClockNeitherOpensNorBlocksTheSwitch) {
+  platform::core::SetCurrentClock(std::make_shared<WallClockSetBack>(clock));
+  page = LoginPage::Create();
+  Show(page);
+  TapLogo(QuickTaps(9));
+  EXPECT_EQ(page->LogoTapCount(), 9);
+  TapLogo({Slow});
+  EXPECT_EQ(page->LogoTapCount(), 1) << "a slow tap starts again";
+  TapLogo(QuickTaps(9));
+  EXPECT_TRUE(harness.AnswerDialog(Text(TextResourceSet1::NoText())));
 }
 
 TEST_F(LoginPageTest, DecliningOrCancellingLeavesTheEnvironment) {
