@@ -134,11 +134,14 @@ Task<> LoginPage::SwitchEnvironment() {
       Text(TextResourceSet1::EnvironmentListTitleText()), cancel, std::nullopt, names);
   if (!answer || *answer == cancel) co_return;
 
-  const auto chosen =
-      std::find_if(environments.begin(), environments.end(),
-                   [&](const ApiEnvironment& environment) { return environment.Name == *answer; });
-  if (chosen == environments.end()) co_return;
-  co_await ViewModel->SelectEnvironmentCommand->Execute(*chosen);
+  std::optional<ApiEnvironment> chosen;
+  for (const ApiEnvironment& environment : environments) {
+    if (environment.Name == *answer) {
+      chosen = environment;
+      break;
+    }
+  }
+  if (chosen) co_await ViewModel->SelectEnvironmentCommand->Execute(*chosen);
 }
 
 }  // namespace velkaro
