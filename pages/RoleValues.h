@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Color.h"
+#include "platform/ui/LayoutOptions.h"
 #include "platform/ui/TextStyle.h"
 
 namespace velkaro {
@@ -14,6 +15,13 @@ struct RoleValues {
   // The loading page's message under its indicator.
   static constexpr platform::ui::TextAlignment MessageAlignment =
       platform::ui::TextAlignment::Center;
+
+  // The sign-in page: its form down the page (the feature flag page's logo across takes it too)
+  // and its warning line.
+  static constexpr platform::ui::LayoutOptions FormPlacement =
+      platform::ui::LayoutOptions::CenterAndExpand();
+  static inline const platform::core::Color Warning =
+      platform::core::Color::FromRgba(1.0, 0.0, 0.0, 1.0);
 };
 
 }  // namespace velkaro

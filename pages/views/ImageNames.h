@@ -12,6 +12,9 @@ struct ImageNames {
   static constexpr std::string_view Previous = "icon_previous.png";
   // The keypad's hide key.
   static constexpr std::string_view HideKeypad = "icon_keypad_hide.png";
+
+  // The sign-in page.
+  static constexpr std::string_view SignInLogo = "login_logo.png";
 };
 
 }  // namespace velkaro

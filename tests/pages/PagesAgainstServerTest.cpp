@@ -2,14 +2,23 @@
 
 #include <memory>
 
+#include "pages/AppPages.h"
 #include "pages/DayPeriodPage.h"
+#include "pages/LoginPage.h"
 #include "platform/async/MainLoop.h"
+#include "platform/async/Wait.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/PageDialog.h"
+#include "platform/ui/PageDialogQueue.h"
+#include "resources/TextResourceSet3.h"
+#include "server/ShellStateService.h"
+#include "settings/IApiEnvironmentService.h"
 #include "tests/pages/support/PageScreen.h"
 #include "tests/platform/render/PixelProbe.h"
 #include "tests/support/DevServerFixture.h"
+#include "tests/support/FakeAppPages.h"
 
 namespace velkaro::test {
 namespace {
@@ -53,6 +62,32 @@ TEST_F(PagesAgainstServerTest, TheDayPeriodPageShowsTheEntitysEntriesOnTheirColo
         << "row " << row;
   }
   EXPECT_TRUE(ShowsText(image, entries.At(0).StatusText()));
+}
+
+TEST_F(PagesAgainstServerTest, ARefusedPasswordShowsTheErrorAlert) {
+  auto shell = std::make_shared<ShellStateService>(auxProvider);
+  platform::async::Wait(shell->Ready());
+  Locator::Current().RegisterConstant<IShellStateService>(shell);
+  Locator::Current().RegisterConstant<IApiEnvironmentService>(environment);
+  Locator::Current().RegisterConstant<IAppPages>(
+      std::make_shared<AppPages>(std::make_shared<testing::FakeAppPages>()));
+  const auto page = LoginPage::Create();
+  Show(page);
+
+  page->ViewModel->UserName.Set(std::string(UserName));
+  page->ViewModel->Password.Set(std::string("wrong"));
+  Settle();
+  ASSERT_TRUE(harness.Tap(*page->SignInButton));
+  RunUntil([] { return ui::PageDialogQueue::Instance().Front() != nullptr; });
+
+  const auto alert = ui::PageDialogQueue::Instance().Front();
+  EXPECT_EQ(alert->Title(), TextResourceSet3::ErrorTitleText().value_or(""));
+  ASSERT_TRUE(harness.AnswerDialog(TextResourceSet3::AlertCloseText().value_or("")));
+  Settle();
+  EXPECT_FALSE(shell->HasCredentials());
+  // The refusal leads back to a sign-in page, whichever one shows.
+  const auto shown = harness.ShownPages();
+  EXPECT_NE(std::dynamic_pointer_cast<LoginPage>(shown.back()), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "util/IAppPages.h"
+
+namespace velkaro {
+
+// The pages that code below the pages opens, made by the pages. The pages this layer does not
+// build yet come from the given maker, which the service registry supplies.
+class AppPages final : public IAppPages {
+ public:
+  explicit AppPages(std::shared_ptr<IAppPages> others);
+
+  // A new LoginPage.
+  std::shared_ptr<platform::ui::Page> CreateSignInPage() override;
+  bool IsSignInPage(const platform::ui::Page& page) const override;
+  // A new LoadingPage.
+  std::shared_ptr<platform::ui::Page> MakeLoadingPage() override;
+
+  std::shared_ptr<platform::ui::Page> CreateTableFormPage() override;
+  std::shared_ptr<platform::ui::Page> MakeRootPage() override;
+  platform::ui::Navigation* RootDetailNavigation() override;
+  std::shared_ptr<platform::ui::Page> MakeTenTabPage(std::shared_ptr<const RightsSet> context,
+                                                     std::vector<RecordPtr> records,
+                                                     RecordPtr record, int32_t start) override;
+  std::shared_ptr<platform::ui::Page> MakeSubjectPage(
+      std::shared_ptr<const TextMappedRecord> subject) override;
+
+ private:
+  std::shared_ptr<IAppPages> others_;
+};
+
+}  // namespace velkaro

@@ -1,0 +1,35 @@
+#include "pages/PageErrors.h"
+
+#include <utility>
+
+#include "platform/locator/Locator.h"
+#include "platform/telemetry/Telemetry.h"
+#include "resources/TextResourceSet3.h"
+
+namespace velkaro {
+
+namespace {
+
+std::shared_ptr<platform::locator::Logger> Log() {
+  return platform::locator::Locator::Current().GetLogger<PageErrors>();
+}
+
+}  // namespace
+
+platform::async::Task<> PageErrors::Report(std::exception_ptr error, std::string origin,
+                                           std::shared_ptr<platform::ui::Page> alertOn) {
+  Log()->Error(error, origin + " failed.");
+  platform::telemetry::Telemetry::Instance().TrackError(error, {{OriginProperty, origin}});
+  if (!alertOn) co_return;
+  std::exception_ptr alertError;
+  try {
+    co_await alertOn->DisplayAlert(TextResourceSet3::ErrorTitleText().value_or(""),
+                                   TextResourceSet3::ErrorMessageText().value_or(""),
+                                   TextResourceSet3::AlertCloseText().value_or(""));
+  } catch (...) {
+    alertError = std::current_exception();
+  }
+  if (alertError) Log()->Error(alertError, origin + ": the error alert could not be shown.");
+}
+
+}  // namespace velkaro

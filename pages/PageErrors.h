@@ -1,0 +1,28 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/async/Task.h"
+#include "platform/ui/Page.h"
+
+namespace velkaro {
+
+// The one reaction of the pages to an error their own handlers caught.
+class PageErrors {
+ public:
+  PageErrors() = delete;
+
+  // Logs the error under the origin ("LoginPage.OnLogoTapped") and reports it to telemetry as a
+  // handled error with the origin as property. With a page (the user started the action) it then
+  // shows the error alert on that page and completes when the alert is closed. Never fails:
+  // an alert that cannot be shown is logged.
+  static platform::async::Task<> Report(std::exception_ptr error, std::string origin,
+                                        std::shared_ptr<platform::ui::Page> alertOn = nullptr);
+
+  // The property name under which the origin is reported.
+  static constexpr const char* OriginProperty = "origin";
+};
+
+}  // namespace velkaro

@@ -1,0 +1,54 @@
+#include "pages/AppPages.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "pages/LoadingPage.h"
+#include "pages/LoginPage.h"
+#include "platform/locator/Locator.h"
+#include "platform/ui/ContentPage.h"
+#include "server/IShellStateService.h"
+#include "settings/IApiEnvironmentService.h"
+#include "tests/pages/support/PageFixture.h"
+#include "tests/support/FakeApiEnvironment.h"
+#include "tests/support/FakeAppPages.h"
+#include "tests/support/FakeShellState.h"
+
+namespace velkaro::test {
+namespace {
+
+class AppPagesTest : public PageFixture {
+ protected:
+  void SetUp() override {
+    PageFixture::SetUp();
+    auto& locator = platform::locator::Locator::Current();
+    locator.RegisterConstant<IShellStateService>(std::make_shared<testing::FakeShellState>());
+    locator.RegisterConstant<IApiEnvironmentService>(
+        std::make_shared<testing::FakeApiEnvironment>(std::nullopt));
+  }
+
+  std::shared_ptr<testing::FakeAppPages> others = std::make_shared<testing::FakeAppPages>();
+  AppPages pages{others};
+};
+
+TEST_F(AppPagesTest, MakesItsOwnPagesAndLeavesTheRestToTheOtherMaker) {
+  const auto signIn = pages.CreateSignInPage();
+  ASSERT_NE(std::dynamic_pointer_cast<LoginPage>(signIn), nullptr);
+  EXPECT_TRUE(pages.IsSignInPage(*signIn));
+  EXPECT_FALSE(pages.IsSignInPage(platform::ui::ContentPage()));
+  EXPECT_FALSE(pages.IsSignInPage(*others->CreateSignInPage())) << "only its own sign-in page";
+  EXPECT_NE(std::dynamic_pointer_cast<LoadingPage>(pages.MakeLoadingPage()), nullptr);
+  EXPECT_EQ(others->LoadingPages, 0);
+
+  pages.CreateTableFormPage();
+  pages.MakeRootPage();
+  pages.MakeSubjectPage(nullptr);
+  EXPECT_EQ(others->TableFormPages, 1);
+  EXPECT_EQ(others->RootPages, 1);
+  EXPECT_EQ(others->SubjectPages.size(), 1u);
+  EXPECT_EQ(pages.RootDetailNavigation(), others->RootDetailNavigation());
+}
+
+}  // namespace
+}  // namespace velkaro::test
