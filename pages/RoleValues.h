@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Color.h"
+#include "platform/ui/LayoutOptions.h"
 #include "platform/ui/TextStyle.h"
 
 namespace velkaro {
@@ -14,6 +15,10 @@ struct RoleValues {
   // The loading page's message under its indicator.
   static constexpr platform::ui::TextAlignment MessageAlignment =
       platform::ui::TextAlignment::Center;
+
+  // Feature flag page: where its table and footer sit in their rows.
+  static constexpr platform::ui::LayoutOptions FeatureFooterOptions =
+      platform::ui::LayoutOptions::Start();
 };
 
 }  // namespace velkaro

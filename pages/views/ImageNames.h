@@ -12,6 +12,9 @@ struct ImageNames {
   static constexpr std::string_view Previous = "icon_previous.png";
   // The keypad's hide key.
   static constexpr std::string_view HideKeypad = "icon_keypad_hide.png";
+
+  // Feature flag page: the app's logo; the login page shows it too.
+  static constexpr std::string_view AppLogo = "app_logo.png";
 };
 
 }  // namespace velkaro
