@@ -9,6 +9,7 @@
 #include "pages/PageErrors.h"
 #include "pages/RoleValues.h"
 #include "pages/views/ImageNames.h"
+#include "pages/views/LayoutValues.h"
 #include "platform/async/Detach.h"
 #include "platform/core/Clock.h"
 #include "platform/rx/Command.h"
@@ -56,9 +57,9 @@ void LoginPage::BuildLayout() {
   SetBinding(TitleProperty, ui::Binding{"Title"});
 
   auto stack = std::make_shared<ui::StackLayout>();
-  stack->SetVerticalOptions(RoleValues::FormPlacement);
+  stack->SetVerticalOptions(LayoutValues::SignInColumn);
 
-  LogoImage->SetSource(ui::ImageSource::FromFile(std::string(ImageNames::SignInLogo)));
+  LogoImage->SetSource(ui::ImageSource::FromFile(std::string(ImageNames::AppLogo)));
   stack->Add(LogoImage);
 
   auto warning = std::make_shared<ui::Label>();

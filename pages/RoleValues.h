@@ -16,12 +16,13 @@ struct RoleValues {
   static constexpr platform::ui::TextAlignment MessageAlignment =
       platform::ui::TextAlignment::Center;
 
-  // The sign-in page: its form down the page (the feature flag page's logo across takes it too)
-  // and its warning line.
-  static constexpr platform::ui::LayoutOptions FormPlacement =
-      platform::ui::LayoutOptions::CenterAndExpand();
+  // The sign-in page's warning line.
   static inline const platform::core::Color Warning =
       platform::core::Color::FromRgba(1.0, 0.0, 0.0, 1.0);
+
+  // Feature flag page: where its table and footer sit in their rows.
+  static constexpr platform::ui::LayoutOptions FeatureFooterOptions =
+      platform::ui::LayoutOptions::Start();
 };
 
 }  // namespace velkaro

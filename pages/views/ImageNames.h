@@ -13,8 +13,8 @@ struct ImageNames {
   // The keypad's hide key.
   static constexpr std::string_view HideKeypad = "icon_keypad_hide.png";
 
-  // The sign-in page.
-  static constexpr std::string_view SignInLogo = "login_logo.png";
+  // The app's logo, on the feature flag page and the sign-in page.
+  static constexpr std::string_view AppLogo = "app_logo.png";
 };
 
 }  // namespace velkaro

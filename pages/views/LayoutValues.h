@@ -22,6 +22,17 @@ struct LayoutValues {
   static inline const platform::core::Color CrosshairInk = platform::core::Color::Named("Black");
   static constexpr platform::ui::LayoutOptions CrosshairLine =
       platform::ui::LayoutOptions::Center();
+
+  // Button list page: its list row and its cells' first column share the field grid's column
+  // width.
+  static constexpr platform::ui::GridLength FieldColumn = platform::ui::GridLength::Star();
+
+  // Feature flag page: the login page's column holds its scroll view and logo too; its grid
+  // fills like the chart pages' plot views.
+  static constexpr platform::ui::LayoutOptions SignInColumn =
+      platform::ui::LayoutOptions::CenterAndExpand();
+  static constexpr platform::ui::LayoutOptions PlotFill =
+      platform::ui::LayoutOptions::FillAndExpand();
 };
 
 }  // namespace velkaro

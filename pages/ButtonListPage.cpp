@@ -1,0 +1,115 @@
+#include "pages/ButtonListPage.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pages/views/LayoutValues.h"
+#include "platform/async/Detach.h"
+#include "platform/locator/Locator.h"
+#include "platform/ui/Binding.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Cell.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Navigation.h"
+#include "platform/ui/Switch.h"
+#include "resources/TextResourceSet1.h"
+#include "resources/TextResourceSet3.h"
+#include "server/database/LocalDatabase.h"
+
+namespace velkaro {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int RowHeight = 50;
+constexpr std::string_view SaveErrorText = "The subject choices could not be stored.";
+const ui::Thickness CellPadding(20, 15, 15, 15);
+constexpr ui::TextAlignment LabelAlignment = ui::TextAlignment::Center;
+constexpr ui::LayoutOptions ToggleOptions = ui::LayoutOptions::Center();
+
+std::shared_ptr<ui::Cell> ChoiceCell() {
+  auto grid = std::make_shared<ui::Grid>();
+  grid->SetPadding(CellPadding);
+  grid->SetColumnDefinitions({LayoutValues::FieldColumn, LayoutValues::FieldRow});
+
+  auto label = std::make_shared<ui::Label>();
+  label->SetVerticalTextAlignment(LabelAlignment);
+  label->SetBinding(ui::Label::TextProperty, ui::Binding{"Text"});
+  grid->Add(label, 0, 0);
+
+  auto toggle = std::make_shared<ui::Switch>();
+  toggle->SetHorizontalOptions(ToggleOptions);
+  toggle->SetVerticalOptions(ToggleOptions);
+  toggle->SetBinding(ui::Switch::IsToggledProperty, ui::Binding{"Flag"});
+  grid->Add(toggle, 1, 0);
+
+  auto cell = std::make_shared<ui::ViewCell>();
+  cell->SetView(grid);
+  return cell;
+}
+
+}  // namespace
+
+ButtonListPage::ButtonListPage()
+    : Rows(std::make_shared<ChoiceList>(
+          ViewModel->SubjectFilters(),
+          platform::rx::DerivedListOptions<StoreCommandViewModel::FilterPtr,
+                                           std::shared_ptr<SubjectChoice>>{
+              .Selector = [](const StoreCommandViewModel::FilterPtr& filter) {
+                return std::make_shared<SubjectChoice>(*filter);
+              }})) {}
+
+std::shared_ptr<ButtonListPage> ButtonListPage::Create() {
+  std::shared_ptr<ButtonListPage> page(new ButtonListPage());
+  page->SetBindingContext(page->ViewModel);
+  page->BuildLayout();
+  return page;
+}
+
+void ButtonListPage::BuildLayout() {
+  auto grid = std::make_shared<ui::Grid>();
+  grid->SetRowDefinitions({LayoutValues::FieldColumn, LayoutValues::FieldRow});
+
+  Choices->SetRowHeight(RowHeight);
+  Choices->SetItemTemplate(ui::DataTemplate(ChoiceCell));
+  Choices->SetItemsSource(Rows);
+  grid->Add(Choices, 0, 0);
+
+  auto save = std::make_shared<ui::Button>();
+  save->SetText(TextResourceSet1::SaveButtonText().value_or(""));
+  saveClicked_ = save->Clicked().Subscribe(
+      [page = std::weak_ptr(std::static_pointer_cast<ButtonListPage>(shared_from_this()))](
+          const ui::ClickedArgs&) {
+        if (auto self = page.lock()) platform::async::Detach(SaveAndClose(self), "ButtonListPage");
+      });
+  grid->Add(save, 0, 1);
+  SetContent(grid);
+  Choices->RegisterName("ChoiceList");
+}
+
+platform::async::Task<> ButtonListPage::SaveAndClose(std::shared_ptr<ButtonListPage> page) {
+  std::vector<DataRecord43> records;
+  for (const auto& choice : page->Rows->Items()) records.push_back(choice->Record());
+  std::exception_ptr failure;
+  try {
+    LocalDatabase::Connection().UpdateAll(records);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    platform::locator::Locator::Current().GetLogger<ButtonListPage>()->Error(failure,
+                                                                             SaveErrorText);
+    co_await page->DisplayAlert(TextResourceSet3::ErrorTitleText().value_or(""),
+                                TextResourceSet3::ErrorMessageText().value_or(""),
+                                TextResourceSet3::AlertCloseText().value_or(""));
+    co_return;
+  }
+  DataChanged().OnNext(true);
+  co_await page->GetNavigation().Pop();
+}
+
+}  // namespace velkaro
