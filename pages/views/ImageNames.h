@@ -12,6 +12,16 @@ struct ImageNames {
   static constexpr std::string_view Previous = "icon_previous.png";
   // The keypad's hide key.
   static constexpr std::string_view HideKeypad = "icon_keypad_hide.png";
+  // The status tile: the icons of the first status's kinds 1 to 3, of the second status's
+  // coloured kinds, the icon of any other status, and the flag.
+  static constexpr std::string_view FirstStatusIcons[] = {
+      "status_first_1.png", "status_first_2.png", "status_first_3.png"};
+  static constexpr std::string_view SecondStatusWatch = "status_second_watch.png";
+  static constexpr std::string_view SecondStatusRaised = "status_second_raised.png";
+  static constexpr std::string_view SecondStatusAlarm = "status_second_alarm.png";
+  static constexpr std::string_view SecondStatusCritical = "status_second_critical.png";
+  static constexpr std::string_view StatusDefault = "status_default.png";
+  static constexpr std::string_view StatusFlag = "status_flag.png";
 };
 
 }  // namespace velkaro

@@ -3,6 +3,7 @@
 #include "platform/core/Color.h"
 #include "platform/ui/GridLength.h"
 #include "platform/ui/LayoutOptions.h"
+#include "platform/ui/TextStyle.h"
 
 namespace velkaro {
 
@@ -22,6 +23,18 @@ struct LayoutValues {
   static inline const platform::core::Color CrosshairInk = platform::core::Color::Named("Black");
   static constexpr platform::ui::LayoutOptions CrosshairLine =
       platform::ui::LayoutOptions::Center();
+  // The status tile and the field grid: the tile's two columns, the attributes of the grid's
+  // header and the tile's title and count, the option of the tile's icon and flag (the chart
+  // pages' plots take it too) and of the tile's text block and the tile in the grid.
+  static constexpr platform::ui::GridLength StatusIconColumn = platform::ui::GridLength::Auto();
+  static constexpr platform::ui::GridLength StatusTextColumn = platform::ui::GridLength::Star();
+  static constexpr platform::ui::FontAttributes FieldTextAttributes =
+      platform::ui::FontAttributes::Bold;
+  static constexpr platform::ui::LayoutOptions PlotOption =
+      platform::ui::LayoutOptions::FillAndExpand();
+  static constexpr platform::ui::LayoutOptions StatusBlockOption =
+      platform::ui::LayoutOptions::Center();
+  static constexpr platform::ui::LineBreakMode NoWrap = platform::ui::LineBreakMode::NoWrap;
 };
 
 }  // namespace velkaro
