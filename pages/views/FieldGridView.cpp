@@ -10,6 +10,7 @@
 #include "platform/core/Format.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/WeakNamedProperties.h"
 #include "resources/TextResourceSet1.h"
 #include "util/DisplayText.h"
 #include "util/EntityRecordRules.h"
@@ -66,7 +67,11 @@ const ui::BindableProperty FieldGridView::CommandProperty =
 std::shared_ptr<FieldGridView> FieldGridView::Create() {
   std::shared_ptr<FieldGridView> view(new FieldGridView());
   view->BuildLayout();
-  view->statusTile_->SetBindingContext(view);
+  // The tile's context is its own grid, held weakly: the grid holds the tile.
+  const std::shared_ptr<platform::core::INamedProperties> self = view;
+  view->statusTile_->SetBindingContext(
+      Value(std::static_pointer_cast<platform::core::INamedProperties>(
+          std::make_shared<ui::WeakNamedProperties>(self))));
   view->selfChanged_ =
       view->PropertyChanged().Subscribe([raw = view.get()](const ui::PropertyChangedArgs& args) {
         raw->OnOwnPropertyChanged(args.PropertyName);
