@@ -98,7 +98,7 @@ void FeatureFlagPage::BuildLayout() {
   SetBinding(IconImageSourceProperty, ui::Binding{"Icon"});
 
   auto grid = std::make_shared<ui::Grid>();
-  grid->SetVerticalOptions(LayoutValues::PlotFill);
+  grid->SetVerticalOptions(LayoutValues::PlotOption);
   grid->SetRowDefinitions({ui::GridLength::Absolute(EdgeRowHeight),
                            ui::GridLength::Absolute(TableRowHeight),
                            ui::GridLength::Absolute(EdgeRowHeight)});

@@ -15,6 +15,17 @@ struct ImageNames {
 
   // The app's logo, on the feature flag page and the sign-in page.
   static constexpr std::string_view AppLogo = "app_logo.png";
+
+  // The status tile: the icons of the first status's kinds 1 to 3, of the second status's
+  // coloured kinds, the icon of any other status, and the flag.
+  static constexpr std::string_view FirstStatusIcons[] = {
+      "status_first_1.png", "status_first_2.png", "status_first_3.png"};
+  static constexpr std::string_view SecondStatusWatch = "status_second_watch.png";
+  static constexpr std::string_view SecondStatusRaised = "status_second_raised.png";
+  static constexpr std::string_view SecondStatusAlarm = "status_second_alarm.png";
+  static constexpr std::string_view SecondStatusCritical = "status_second_critical.png";
+  static constexpr std::string_view StatusDefault = "status_default.png";
+  static constexpr std::string_view StatusFlag = "status_flag.png";
 };
 
 }  // namespace velkaro

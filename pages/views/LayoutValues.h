@@ -3,6 +3,7 @@
 #include "platform/core/Color.h"
 #include "platform/ui/GridLength.h"
 #include "platform/ui/LayoutOptions.h"
+#include "platform/ui/TextStyle.h"
 
 namespace velkaro {
 
@@ -27,12 +28,23 @@ struct LayoutValues {
   // width.
   static constexpr platform::ui::GridLength FieldColumn = platform::ui::GridLength::Star();
 
-  // Feature flag page: the login page's column holds its scroll view and logo too; its grid
-  // fills like the chart pages' plot views.
+  // Feature flag page: the login page's column holds its scroll view and logo too.
   static constexpr platform::ui::LayoutOptions SignInColumn =
       platform::ui::LayoutOptions::CenterAndExpand();
-  static constexpr platform::ui::LayoutOptions PlotFill =
+
+  // The status tile and the field grid: the tile's two columns, the attributes of the grid's
+  // header and the tile's title and count, the option of the tile's icon and flag (the chart
+  // pages' plots and the feature flag page's grid take it too) and of the tile's text block and the
+  // tile in the grid.
+  static constexpr platform::ui::GridLength StatusIconColumn = platform::ui::GridLength::Auto();
+  static constexpr platform::ui::GridLength StatusTextColumn = platform::ui::GridLength::Star();
+  static constexpr platform::ui::FontAttributes FieldTextAttributes =
+      platform::ui::FontAttributes::Bold;
+  static constexpr platform::ui::LayoutOptions PlotOption =
       platform::ui::LayoutOptions::FillAndExpand();
+  static constexpr platform::ui::LayoutOptions StatusBlockOption =
+      platform::ui::LayoutOptions::Center();
+  static constexpr platform::ui::LineBreakMode NoWrap = platform::ui::LineBreakMode::NoWrap;
 };
 
 }  // namespace velkaro

@@ -11,6 +11,8 @@ struct StyleKeys {
   static constexpr std::string_view CancelButton = "CancelButtonStyle";
   static constexpr std::string_view KeyButton = "KeyButtonStyle";
   static constexpr std::string_view SideKeyButton = "SideKeyButtonStyle";
+  // The field grid and the launcher list's cells: the local-time converter.
+  static constexpr std::string_view LocalTimeConverter = "LocalTimeConverter";
 };
 
 }  // namespace velkaro

@@ -101,14 +101,14 @@ TEST_F(RecordDetailViewModelTest, EveryRowOfAFullRecordInOrder) {
                                {"Group", "Group 7"},
                                {"Days since event", "9"},
                                {"Reference date", "05/06/2023"},
-                               {"Days in state", "Active"},
+                               {"State", "Active"},
                                {"Reference date", "01/02/2024 03:04:05"},
                                {"Confirmed", "Yes"},
                                {"Paused", "No"},
                                {separator, separator},
                                {"Cycle", "Special"},
-                               {"Value", "10"},
-                               {"Days remaining", "02/03/2024 00:00:00"},
+                               {"Under way", "10"},
+                               {"Course", "02/03/2024 00:00:00"},
                                {"Cycle start", "03/01/2024"},
                                {separator, separator},
                                {"Tag", "TAG-1"},
@@ -160,7 +160,7 @@ TEST_F(RecordDetailViewModelTest, RecordsAgainstTheirRows) {
     const Rows rows = Shown(record);
     ASSERT_EQ(rows.size(), c.Count) << c.Name;
     EXPECT_EQ(rows.back(), c.Last) << c.Name;
-    EXPECT_EQ(rows[11].first, c.Count == 15 ? "Days remaining" : "Value") << c.Name;
+    EXPECT_EQ(rows[11].first, c.Count == 15 ? "Course" : "Under way") << c.Name;
   }
 
   MainEntityRecord unnumbered = Full();
