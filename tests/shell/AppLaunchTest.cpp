@@ -25,7 +25,7 @@ using platform::locator::Locator;
 
 void FreshInstall() {
   Locator::Current().Reset();
-  ServiceRegistry::Instance().Reset();
+  ServiceRegistry::Reset();
   LocalDatabase::Reset();
   platform::ui::RendererRegistry::Reset();
   platform::render::DrawerRegistry::Instance().Reset();
@@ -49,11 +49,14 @@ void AppLaunchTest::NewDevice() {
   shell = std::make_shared<FakeShellState>();
   context = std::make_shared<FakeCurrentContext>();
   telemetry = std::make_shared<RecordingTelemetry>();
-  // The fakes replace the registry's services; the launch's own call then returns at once.
-  ServiceRegistry::Instance().RegisterServices();
-  Locator::Current().RegisterConstant<IShellStateService>(shell);
-  Locator::Current().RegisterConstant<ICurrentContextService>(context);
-  Locator::Current().RegisterConstant<TelemetryService>(telemetry);
+  environment = nullptr;
+  // The fakes replace the registry's services before the launch makes its first ones.
+  ServiceRegistry::Reset([this] {
+    Locator::Current().RegisterConstant<IShellStateService>(shell);
+    Locator::Current().RegisterConstant<ICurrentContextService>(context);
+    Locator::Current().RegisterConstant<TelemetryService>(telemetry);
+    if (environment) Locator::Current().RegisterConstant<IApiEnvironmentService>(environment);
+  });
   platform::ios::DeviceSettings settings;
   settings.Folder = folder.Path();
   settings.SuiteName = std::string(build::AppGroupSuiteName);

@@ -20,6 +20,7 @@
 #include "settings/SharedAsyncService.h"
 #include "settings/SharedDefaultsStore.h"
 #include "shell/AppConfiguration.h"
+#include "shell/PlatformSettingsService.h"
 #include "tests/platform/ios/support/TempFolder.h"
 
 namespace velkaro {
@@ -32,10 +33,14 @@ class ServiceRegistryTest : public ::testing::Test {
   void SetUp() override {
     platform::ios::DeviceFolders::SetRoot(device.Path());
     Locator::Current().Reset();
-    ServiceRegistry::Instance().Reset();
+    // As a host without the app delegate would, which registers the platform's options.
+    ServiceRegistry::Reset([] {
+      Locator::Current().RegisterConstant<INotificationOptions>(
+          std::make_shared<PlatformSettingsService>());
+    });
   }
   void TearDown() override {
-    ServiceRegistry::Instance().Reset();
+    ServiceRegistry::Reset();
     Locator::Current().Reset();
     platform::ios::DeviceFolders::SetRoot(std::nullopt);
   }
