@@ -194,9 +194,7 @@ void AppDelegate::PerformFetch(platform::ios::Application&, FetchCompletion comp
   try {
     Log()->Info("Background fetch started.");
     const auto work = Locator::Current().GetRequiredService<IBackgroundWorkService>();
-    if (platform::async::WaitFor(work->RunAsync(),
-                                 platform::core::TimeSpan::FromSeconds(
-                                     static_cast<double>(BackgroundFetchWaitSeconds)))) {
+    if (platform::async::WaitFor(work->RunAsync(), backgroundFetchWait_)) {
       Log()->Info("Background fetch finished.");
     } else {
       Log()->Warn("Background fetch did not finish in time; it goes on unawaited.");

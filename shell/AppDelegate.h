@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Connection.h"
+#include "platform/core/TimeSpan.h"
 #include "platform/ios/app/ApplicationDelegate.h"
 
 namespace platform::async {
@@ -33,7 +34,7 @@ class AppDelegate final : public platform::ios::ApplicationDelegate,
   static constexpr std::string_view ObjectTypeKey = "ObjectType";
   static constexpr std::string_view UnobservedTaskMessage = "A task failed unobserved.";
   static constexpr double BackgroundFetchIntervalSeconds = 900.0;
-  // Under the system's limit for a background fetch.
+  // Under the system's 30 s limit for a background fetch.
   static constexpr int64_t BackgroundFetchWaitSeconds = 25;
   // What the registration stores beside the device token, and the number it gets.
   static constexpr std::string_view DeviceTokenKind = "ios";
@@ -59,8 +60,8 @@ class AppDelegate final : public platform::ios::ApplicationDelegate,
   void DidBecomeActive(platform::ios::Application& application) override;
   void WillEnterForeground(platform::ios::Application& application) override;
   void DidEnterBackground(platform::ios::Application& application) override;
-  // Waits for the background work at most BackgroundFetchWaitSeconds; completes with new data
-  // in every case.
+  // Waits for the background work at most BackgroundFetchWait; completes with new data in every
+  // case.
   void PerformFetch(platform::ios::Application& application, FetchCompletion completion) override;
   void DidRegisterForRemoteNotifications(platform::ios::Application& application,
                                          const std::vector<uint8_t>& deviceToken) override;
@@ -82,6 +83,9 @@ class AppDelegate final : public platform::ios::ApplicationDelegate,
   void SetInForeground(bool value) { inForeground_ = value; }
 
   void ConfigureBackgroundFetch();
+  platform::core::TimeSpan BackgroundFetchWait() const { return backgroundFetchWait_; }
+  // A shorter wait lets tests see work that never ends.
+  void SetBackgroundFetchWait(platform::core::TimeSpan value) { backgroundFetchWait_ = value; }
   // Hands the token to the notification registration on the thread pool and returns at once; a
   // failure is logged.
   void SendDeviceToken(const std::vector<uint8_t>& deviceToken);
@@ -114,6 +118,8 @@ class AppDelegate final : public platform::ios::ApplicationDelegate,
 
   std::shared_ptr<MainApplication> applicationInstance_;
   bool inForeground_ = false;
+  platform::core::TimeSpan backgroundFetchWait_ = platform::core::TimeSpan::FromTicks(
+      BackgroundFetchWaitSeconds * platform::core::TimeSpan::TicksPerSecond);
   platform::core::Connection unhandledReporter_;
   platform::core::Connection unobservedReporter_;
   platform::core::Connection foregroundCheck_;
