@@ -28,6 +28,7 @@
 #include "server/AsyncOperationsService.h"
 #include "server/DeferralEventArgs.h"
 #include "server/IBackgroundWorkService.h"
+#include "server/INotificationOptions.h"
 #include "server/database/LocalDatabase.h"
 #include "settings/MigratingKeyValueStore.h"
 #include "settings/SharedAsyncService.h"
@@ -38,6 +39,7 @@
 #include "tests/platform/render/PixelProbe.h"
 #include "util/INotificationTargetSource.h"
 #include "util/NotificationActions.h"
+#include "viewmodels/IFormActionService.h"
 
 namespace velkaro {
 namespace {
@@ -83,6 +85,13 @@ TEST_F(AppDelegateTest, LaunchesInTheFixedOrderAndShowsTheFirstScreen) {
   EXPECT_EQ(locator.GetService<AppDelegate>().get(), &Delegate());
   EXPECT_EQ(locator.GetService<AppDelegate::IntPropertyHolder>()->Value(), 0);
   EXPECT_EQ(locator.GetService<INotificationTargetSource>().get(), &App());
+  const auto options = locator.GetService<INotificationOptions>();
+  ASSERT_NE(options, nullptr);
+  EXPECT_FALSE(options->HasOptions());
+  const auto actions = locator.GetService<IFormActionService>();
+  ASSERT_NE(actions, nullptr);
+  EXPECT_FALSE(actions->IsAvailable());
+  EXPECT_EQ(dynamic_cast<const void*>(options.get()), dynamic_cast<const void*>(actions.get()));
   const auto store =
       std::dynamic_pointer_cast<MigratingKeyValueStore>(locator.GetService<IKeyValueStore>());
   ASSERT_NE(store, nullptr);
@@ -127,14 +136,17 @@ TEST_F(AppDelegateTest, ReportsUnhandledAndUnobservedFailures) {
       events.push_back(record);
     }
   }
-  ASSERT_EQ(errors.size(), 2u);
+  std::string reported;
+  for (const auto& error : errors) reported += error.Errors.at(0).Message + "; ";
+  for (const auto& event : events) reported += event.Name + "; ";
+  ASSERT_EQ(errors.size(), 2u) << reported;
   EXPECT_EQ(errors[0].Errors.at(0).Message, "broken");
   EXPECT_TRUE(errors[0].Properties.empty());
   ASSERT_GE(errors[1].Errors.size(), 3u);
   EXPECT_EQ(errors[1].Errors[0].Message, "A task failed unobserved.");
   EXPECT_EQ(errors[1].Errors[1].TypeName, "platform::core::AggregateError");
   EXPECT_EQ(errors[1].Errors[2].Message, "lost");
-  ASSERT_EQ(events.size(), 1u);
+  ASSERT_EQ(events.size(), 1u) << reported;
   EXPECT_EQ(events[0].Name, "UnhandledNonException");
   EXPECT_EQ(events[0].Properties, (platform::telemetry::TelemetryProperties{
                                       {"SenderType", "Foreign code"}, {"ObjectType", "int"}}));

@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "platform/async/MainLoop.h"
+#include "platform/async/ThreadPool.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/locator/Locator.h"
 #include "platform/render/DrawerRegistry.h"
 #include "platform/telemetry/MemoryRecorder.h"
@@ -32,6 +34,7 @@ void FreshInstall() {
   platform::ui::Appearance::Reset();
   platform::ui::Toolkit::ResetCalls();
   platform::telemetry::Telemetry::Instance().Reset();
+  platform::dialogs::DialogService::Instance().Reset();
 }
 
 std::string ScreenTitle(const platform::ui::Application& application) {
@@ -68,6 +71,9 @@ void AppLaunchTest::NewDevice() {
 void AppLaunchTest::EndDevice() {
   device.reset();
   platform::async::MainLoop::Instance().RunUntilIdle();
+  // What the launch started ends in this test, not with the next test's services and reporters.
+  static_cast<void>(
+      platform::async::ThreadPool::WaitUntilAllIdle(platform::core::TimeSpan::FromSeconds(10)));
   FreshInstall();
 }
 
