@@ -69,6 +69,9 @@ void AppLaunchTest::NewDevice() {
 }
 
 void AppLaunchTest::EndDevice() {
+  // Work waiting for a restore holds the fakes: end the restores, so it ends and lets them go.
+  shell->Restored.TrySetResult(true);
+  context->Restored.TrySetResult(true);
   device.reset();
   platform::async::MainLoop::Instance().RunUntilIdle();
   // What the launch started ends in this test, not with the next test's services and reporters.

@@ -49,6 +49,9 @@ class MainApplicationTest : public ::testing::Test {
     });
   }
   void TearDown() override {
+    // Work waiting for a restore holds the fakes: end the restores, so it ends and lets them go.
+    shell->Restored.TrySetResult(true);
+    context->Restored.TrySetResult(true);
     application.reset();
     MainLoop::Instance().RunUntilIdle();
     Locator::Current().Reset();
