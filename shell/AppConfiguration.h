@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/json/Configuration.h"
+#include "viewmodels/TelemetryReporter.h"
 
 namespace velkaro {
 
@@ -13,8 +14,8 @@ class AppConfiguration {
  public:
   static constexpr std::string_view FileName = "AppSettings.json";
   // The section the telemetry service reads, and the analytics secret in it.
-  static constexpr std::string_view AnalyticsSection = "AnalyticsSettings";
-  static constexpr std::string_view AnalyticsSecretKey = "AnalyticsSecret";
+  static constexpr std::string_view AnalyticsSection = TelemetryReporter::AnalyticsSettingsSection;
+  static constexpr std::string_view AnalyticsSecretKey = TelemetryReporter::AnalyticsSecretKey;
 
   // The embedded file; a program without it gets an empty configuration.
   static std::shared_ptr<platform::json::Configuration> Load();

@@ -5,17 +5,31 @@
 #include <exception>
 #include <vector>
 
+#include "platform/async/Detach.h"
 #include "platform/async/MainLoop.h"
+#include "platform/async/Task.h"
+#include "platform/async/ThreadPool.h"
 #include "platform/async/UnhandledError.h"
 #include "platform/async/UnobservedTaskError.h"
+#include "platform/async/Wait.h"
+#include "platform/cache/ObjectCache.h"
 #include "platform/core/Error.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/ios/app/Application.h"
 #include "platform/ios/app/DeviceInfo.h"
 #include "platform/ios/app/NotificationCenter.h"
 #include "platform/locator/Locator.h"
+#include "platform/rx/TaskObservables.h"
+#include "platform/rx/Unit.h"
 #include "platform/telemetry/Telemetry.h"
 #include "platform/ui/Toolkit.h"
+#include "server/AsyncOperationsService.h"
+#include "server/IBackgroundWorkService.h"
+#include "server/ShellStateService.h"
+#include "server/SyncCoordinator.h"
 #include "server/database/LocalDatabase.h"
+#include "server/records/WorkspaceInfo.h"
+#include "settings/AppObjectCache.h"
 #include "settings/IKeyValueStore.h"
 #include "settings/MigratingKeyValueStore.h"
 #include "settings/SharedAsyncService.h"
@@ -26,6 +40,7 @@
 #include "shell/MainApplication.h"
 #include "shell/NotificationCategories.h"
 #include "shell/NotificationDelegate.h"
+#include "shell/PlatformSettingsService.h"
 #include "shell/ServiceRegistry.h"
 #include "util/INotificationTargetSource.h"
 #include "util/NotificationActions.h"
@@ -57,6 +72,32 @@ bool IsException(const std::exception_ptr& error) {
     return true;
   } catch (...) {
     return false;
+  }
+}
+
+// The overlay stays until the synchronisation has ended; a failed one also hides whatever
+// overlay is shown.
+platform::async::Task<> SyncUnderOverlay() {
+  auto& dialogs = platform::dialogs::DialogService::Instance();
+  const platform::rx::Disposable overlay = dialogs.ShowLoading();
+  try {
+    const auto coordinator = Locator::Current().GetRequiredService<SyncCoordinator>();
+    static_cast<void>(co_await coordinator->SyncCommand()->Execute().Start().ResumeOffMain());
+  } catch (...) {
+    dialogs.HideLoading();
+  }
+  overlay.Dispose();
+}
+
+platform::async::Task<> UpdateDevice(std::string token) {
+  try {
+    const auto registration = Locator::Current().GetRequiredService<AsyncOperationsService>();
+    co_await registration
+        ->UpdateDeviceAsync(std::string(AppDelegate::DeviceTokenKind), std::move(token),
+                            AppDelegate::DeviceTokenNumber)
+        .ResumeOffMain();
+  } catch (...) {
+    Log()->Warn(std::current_exception(), "The device token could not be registered.");
   }
 }
 
@@ -95,6 +136,10 @@ void AppDelegate::RegisterPlatformServices() {
   Locator& locator = Locator::Current();
   locator.RegisterConstant<IntPropertyHolder>(std::make_shared<IntPropertyHolder>());
   locator.RegisterConstant<AppDelegate>(shared_from_this());
+  // One object behind both seams.
+  const auto platformSettings = std::make_shared<PlatformSettingsService>();
+  locator.RegisterConstant<INotificationOptions>(platformSettings);
+  locator.RegisterConstant<IFormActionService>(platformSettings);
   // The shared store first, so the registry keeps it; the older store's values move into it.
   locator.RegisterLazy<IKeyValueStore>([]() -> std::shared_ptr<IKeyValueStore> {
     return std::make_shared<MigratingKeyValueStore>(
@@ -127,9 +172,55 @@ void AppDelegate::DidBecomeActive(platform::ios::Application& application) {
 void AppDelegate::WillEnterForeground(platform::ios::Application& application) {
   SetInForeground(true);
   ClearNotifications(application);
+  CheckForegroundSync();
+}
+
+void AppDelegate::CheckForegroundSync() {
+  AppObjectCache::EnsureInitialized();
+  auto read = platform::cache::ObjectCache::Secure().Get<WorkspaceInfo>(
+      std::string(ShellStateService::WorkspaceEntry));
+  // A missing or unreadable entry is no open workspace: nothing to do.
+  foregroundCheck_ = platform::rx::FromTask(std::move(read))
+                         .Subscribe(
+                             [](const WorkspaceInfo&) {
+                               platform::async::Detach(SyncUnderOverlay(), "ForegroundSync");
+                             },
+                             [](const std::exception_ptr&) {});
 }
 
 void AppDelegate::DidEnterBackground(platform::ios::Application&) { SetInForeground(false); }
+
+void AppDelegate::PerformFetch(platform::ios::Application&, FetchCompletion completion) {
+  try {
+    Log()->Info("Background fetch started.");
+    const auto work = Locator::Current().GetRequiredService<IBackgroundWorkService>();
+    if (platform::async::WaitFor(work->RunAsync(), backgroundFetchWait_)) {
+      Log()->Info("Background fetch finished.");
+    } else {
+      Log()->Warn("Background fetch did not finish in time; it goes on unawaited.");
+    }
+  } catch (...) {
+    Log()->Warn(std::current_exception(), "Background fetch failed.");
+  }
+  // New data in every case: the answer only steers how often the system asks again.
+  if (completion) completion(platform::ios::BackgroundFetchResult::NewData);
+}
+
+void AppDelegate::DidRegisterForRemoteNotifications(platform::ios::Application&,
+                                                    const std::vector<uint8_t>& deviceToken) {
+  SendDeviceToken(deviceToken);
+}
+
+void AppDelegate::SendDeviceToken(const std::vector<uint8_t>& deviceToken) {
+  static_cast<void>(platform::async::RunOnThreadPool(
+      [token = deviceToken] { return UpdateDevice(DeviceTokenText(token)); }));
+}
+
+std::string AppDelegate::DeviceTokenText(const std::vector<uint8_t>& deviceToken) {
+  std::string text;
+  for (const uint8_t byte : deviceToken) text = fmt::format("{}{:02x}", text, byte);
+  return text;
+}
 
 void AppDelegate::DidReceiveLocalNotification(
     platform::ios::Application& application, const platform::ios::LocalNotification& notification) {

@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Connection.h"
+#include "platform/core/TimeSpan.h"
 #include "platform/ios/app/ApplicationDelegate.h"
 
 namespace platform::async {
@@ -32,6 +34,11 @@ class AppDelegate final : public platform::ios::ApplicationDelegate,
   static constexpr std::string_view ObjectTypeKey = "ObjectType";
   static constexpr std::string_view UnobservedTaskMessage = "A task failed unobserved.";
   static constexpr double BackgroundFetchIntervalSeconds = 900.0;
+  // Under the system's 30 s limit for a background fetch.
+  static constexpr int64_t BackgroundFetchWaitSeconds = 25;
+  // What the registration stores beside the device token, and the number it gets.
+  static constexpr std::string_view DeviceTokenKind = "ios";
+  static constexpr int32_t DeviceTokenNumber = 2;
 
   // Registered with the locator at launch.
   class IntPropertyHolder {
@@ -53,6 +60,11 @@ class AppDelegate final : public platform::ios::ApplicationDelegate,
   void DidBecomeActive(platform::ios::Application& application) override;
   void WillEnterForeground(platform::ios::Application& application) override;
   void DidEnterBackground(platform::ios::Application& application) override;
+  // Waits for the background work at most BackgroundFetchWait; completes with new data in every
+  // case.
+  void PerformFetch(platform::ios::Application& application, FetchCompletion completion) override;
+  void DidRegisterForRemoteNotifications(platform::ios::Application& application,
+                                         const std::vector<uint8_t>& deviceToken) override;
   void DidReceiveLocalNotification(platform::ios::Application& application,
                                    const platform::ios::LocalNotification& notification) override;
   // Routed only when the app is not active; completes with new data.
@@ -71,6 +83,14 @@ class AppDelegate final : public platform::ios::ApplicationDelegate,
   void SetInForeground(bool value) { inForeground_ = value; }
 
   void ConfigureBackgroundFetch();
+  platform::core::TimeSpan BackgroundFetchWait() const { return backgroundFetchWait_; }
+  // A shorter wait lets tests see work that never ends.
+  void SetBackgroundFetchWait(platform::core::TimeSpan value) { backgroundFetchWait_ = value; }
+  // Hands the token to the notification registration on the thread pool and returns at once; a
+  // failure is logged.
+  void SendDeviceToken(const std::vector<uint8_t>& deviceToken);
+  // Two lower-case hexadecimal digits per byte.
+  static std::string DeviceTokenText(const std::vector<uint8_t>& deviceToken);
 
   // Delivered and scheduled notifications go, and the badge.
   void ClearNotifications(platform::ios::Application& application);
@@ -93,11 +113,16 @@ class AppDelegate final : public platform::ios::ApplicationDelegate,
   static void UnhandledExceptionReporter(const platform::async::UnhandledErrorArgs& args);
   static void UnobservedTaskReporter(const platform::async::UnobservedTaskErrorArgs& args);
   void RegisterPlatformServices();
+  // With an open workspace stored, one synchronisation under the busy overlay.
+  void CheckForegroundSync();
 
   std::shared_ptr<MainApplication> applicationInstance_;
   bool inForeground_ = false;
+  platform::core::TimeSpan backgroundFetchWait_ = platform::core::TimeSpan::FromTicks(
+      BackgroundFetchWaitSeconds * platform::core::TimeSpan::TicksPerSecond);
   platform::core::Connection unhandledReporter_;
   platform::core::Connection unobservedReporter_;
+  platform::core::Connection foregroundCheck_;
 };
 
 }  // namespace velkaro

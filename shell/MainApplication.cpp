@@ -4,9 +4,11 @@
 
 #include <exception>
 
+#include "platform/async/Detach.h"
 #include "platform/async/MainLoop.h"
 #include "platform/async/Task.h"
 #include "platform/core/Color.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/locator/Locator.h"
 #include "platform/rx/TaskObservables.h"
 #include "platform/ui/Button.h"
@@ -16,6 +18,7 @@
 #include "resources/TextResourceSet3.h"
 #include "server/ICurrentContextService.h"
 #include "server/IShellStateService.h"
+#include "server/SyncCoordinator.h"
 #include "shell/ServiceRegistry.h"
 #include "shell/StandInPage.h"
 #include "util/InverseBooleanConverter.h"
@@ -47,6 +50,20 @@ Task<> BothEnded(Task<bool> shellReady, Task<bool> contextReady) {
   }
 }
 
+std::shared_ptr<SyncCoordinator> Coordinator() {
+  return Locator::Current().GetRequiredService<SyncCoordinator>();
+}
+
+// One synchronisation, awaited; a failure hides the busy overlay and goes no further.
+Task<> AwaitSync() {
+  try {
+    static_cast<void>(co_await Coordinator()->SyncCommand()->Execute().Start().ResumeOffMain());
+  } catch (...) {
+    Log()->Warn(std::current_exception(), "The synchronisation failed; going on without it.");
+    platform::dialogs::DialogService::Instance().HideLoading();
+  }
+}
+
 platform::ui::Style ButtonStyle(const char* background) {
   return platform::ui::Style::For<platform::ui::Button>(
       {{&platform::ui::VisualElement::BackgroundColorProperty,
@@ -61,11 +78,14 @@ platform::ui::Style ButtonStyle(const char* background) {
 std::shared_ptr<MainApplication> MainApplication::Create() {
   std::shared_ptr<MainApplication> application(new MainApplication());
   std::weak_ptr<MainApplication> weak = application;
-  application->readiness_ = platform::rx::FromTask(BothEnded(application->shellState_->Ready(),
-                                                             application->contextService_->Ready()))
-                                .Subscribe([weak](const platform::rx::Unit&) {
-                                  if (auto self = weak.lock()) self->StartupFlow();
-                                });
+  application->readiness_ =
+      platform::rx::FromTask(
+          BothEnded(application->shellState_->Ready(), application->contextService_->Ready()))
+          .Subscribe([weak](const platform::rx::Unit&) {
+            if (auto self = weak.lock()) {
+              platform::async::Detach(StartupFlow(std::move(self)), "StartupFlow");
+            }
+          });
   return application;
 }
 
@@ -98,22 +118,33 @@ void MainApplication::BuildResources() {
                   std::make_shared<const platform::ui::Style>(ButtonStyle("SteelBlue")));
 }
 
-void MainApplication::StartupFlow() {
+Task<> MainApplication::StartupFlow(std::shared_ptr<MainApplication> self) {
   try {
-    HookShellState();
-    if (shellState_->HasWorkspace()) {
-      PostSwitch(&MainApplication::ShowRootPage);
-      StartupTelemetry(RootPageName);
-    } else if (shellState_->HasCredentials()) {
-      PostSwitch(&MainApplication::ShowStartPage);
-      StartupTelemetry(StartPageName);
+    self->HookShellState();
+    if (self->shellState_->HasWorkspace()) {
+      if (self->contextService_->Current() == nullptr) {
+        // The root page needs the rights the synchronisation brings.
+        co_await AwaitSync().ResumeOffMain();
+      } else {
+        Coordinator()->SyncCommand()->Execute().Launch();
+      }
+      self->PostSwitch(&MainApplication::ShowRootPage);
+      self->StartupTelemetry(RootPageName);
+    } else if (self->shellState_->HasCredentials()) {
+      self->PostSwitch(&MainApplication::ShowStartPage);
+      self->StartupTelemetry(StartPageName);
     } else {
-      PostSwitch(&MainApplication::ShowSecondStartPage);
-      StartupTelemetry(SecondStartPageName);
+      self->PostSwitch(&MainApplication::ShowSecondStartPage);
+      self->StartupTelemetry(SecondStartPageName);
     }
   } catch (...) {
     Log()->Warn(std::current_exception(), "The start-up did not finish.");
   }
+}
+
+Task<> MainApplication::SyncThenShowRoot(std::weak_ptr<MainApplication> weak) {
+  co_await AwaitSync().ResumeOffMain();
+  if (auto self = weak.lock()) self->PostSwitch(&MainApplication::ShowRootPage);
 }
 
 void MainApplication::HookShellState() {
@@ -125,7 +156,9 @@ void MainApplication::HookShellState() {
   };
   signedIn_ = shellState_->SignedIn().Subscribe(post(&MainApplication::ShowStartPage));
   workspaceStarted_ =
-      shellState_->WorkspaceStarted().Subscribe(post(&MainApplication::ShowRootPage));
+      shellState_->WorkspaceStarted().Subscribe([weak](const platform::core::EventArgs&) {
+        platform::async::Detach(SyncThenShowRoot(weak), "WorkspaceStarted");
+      });
   signedOut_ = shellState_->SignedOut().Subscribe(post(&MainApplication::ShowSecondStartPage));
   workspaceEnded_ = shellState_->WorkspaceEnded().Subscribe(post(&MainApplication::ShowStartPage));
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/async/Task.h"
 #include "platform/core/Connection.h"
 #include "platform/core/Stopwatch.h"
 #include "platform/rx/BehaviorSubject.h"
@@ -74,7 +75,10 @@ class MainApplication final : public platform::ui::Application,
   MainApplication();
 
   void BuildResources();
-  void StartupFlow();
+  // Runs once; completes once the first screen has been requested.
+  static platform::async::Task<> StartupFlow(std::shared_ptr<MainApplication> self);
+  // A workspace start shows the root page once a synchronisation has ended.
+  static platform::async::Task<> SyncThenShowRoot(std::weak_ptr<MainApplication> weak);
   void HookShellState();
   void PostSwitch(void (MainApplication::*show)());
   void StartupTelemetry(std::string_view pageName);

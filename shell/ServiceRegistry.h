@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/core/Connection.h"
 
 namespace velkaro {
@@ -16,13 +18,16 @@ class ServiceRegistry {
   ServiceRegistry(const ServiceRegistry&) = delete;
   ServiceRegistry& operator=(const ServiceRegistry&) = delete;
 
-  // A second call returns at once.
+  // A second call returns at once. A service that cannot be made fails the first call, in the
+  // eager resolves that follow the registrations.
   void RegisterServices();
 
   // Forgets that the services were registered, so that the next RegisterServices registers them
   // again with the locator of that moment; for tests that launch the app more than once in one
-  // process.
-  void Reset();
+  // process. replaceServices runs in that next call between the registrations and the eager
+  // resolves, so that the services made at once are made with the fakes it registers.
+  // Does not make the registry: the first Instance after it registers.
+  static void Reset(std::function<void()> replaceServices = nullptr);
 
  private:
   ServiceRegistry();

@@ -78,6 +78,10 @@ bool ThreadPool::WaitUntilAllIdle(core::TimeSpan limit) {
                                 [&activity] { return activity.Jobs == 0; });
 }
 
+void ThreadPool::BeginOutsideJob() { JobAdded(); }
+
+void ThreadPool::EndOutsideJob() { JobDone(); }
+
 void ThreadPool::Post(std::function<void()> job) {
   JobAdded();
   {

@@ -42,6 +42,10 @@ class ThreadPool {
   // after the limit. A program waits for this before it returns from main, so no job runs on
   // while the process destroys what jobs use.
   static bool WaitUntilAllIdle(core::TimeSpan limit);
+  // Counts work that runs outside the pools, on a thread of its own, in WaitUntilAllIdle: from
+  // the first call to the matching second.
+  static void BeginOutsideJob();
+  static void EndOutsideJob();
 
  private:
   // Shared with the workers, so a worker still inside the job that destroyed the pool finds its

@@ -9,9 +9,11 @@
 #include "AppLaunchTest.h"
 #include "platform/async/MainLoop.h"
 #include "platform/async/Task.h"
+#include "platform/async/TaskCompletionSource.h"
 #include "platform/async/UnhandledError.h"
 #include "platform/async/UnobservedTaskError.h"
 #include "platform/core/Error.h"
+#include "platform/core/Event.h"
 #include "platform/ios/app/Application.h"
 #include "platform/ios/app/DeviceInfo.h"
 #include "platform/ios/app/NotificationCenter.h"
@@ -23,6 +25,10 @@
 #include "platform/ui/PlotView.h"
 #include "platform/ui/RendererRegistry.h"
 #include "platform/ui/Toolkit.h"
+#include "server/AsyncOperationsService.h"
+#include "server/DeferralEventArgs.h"
+#include "server/IBackgroundWorkService.h"
+#include "server/INotificationOptions.h"
 #include "server/database/LocalDatabase.h"
 #include "settings/MigratingKeyValueStore.h"
 #include "settings/SharedAsyncService.h"
@@ -33,6 +39,7 @@
 #include "tests/platform/render/PixelProbe.h"
 #include "util/INotificationTargetSource.h"
 #include "util/NotificationActions.h"
+#include "viewmodels/IFormActionService.h"
 
 namespace velkaro {
 namespace {
@@ -47,6 +54,18 @@ using platform::telemetry::TelemetryRecordType;
 PlatformDictionary Json(const std::string& text) {
   return *platform::ios::ParseJson(text)->AsDictionary();
 }
+
+// Background work whose run is the task given.
+class ScriptedWork final : public IBackgroundWorkService {
+ public:
+  explicit ScriptedWork(platform::async::Task<> run) : run_(std::move(run)) {}
+  platform::core::Event<DeferralEventArgs>& WorkRequested() override { return requested_; }
+  platform::async::Task<> RunAsync() override { return run_; }
+
+ private:
+  platform::async::Task<> run_;
+  platform::core::Event<DeferralEventArgs> requested_;
+};
 
 class AppDelegateTest : public testing::AppLaunchTest {
  protected:
@@ -66,6 +85,13 @@ TEST_F(AppDelegateTest, LaunchesInTheFixedOrderAndShowsTheFirstScreen) {
   EXPECT_EQ(locator.GetService<AppDelegate>().get(), &Delegate());
   EXPECT_EQ(locator.GetService<AppDelegate::IntPropertyHolder>()->Value(), 0);
   EXPECT_EQ(locator.GetService<INotificationTargetSource>().get(), &App());
+  const auto options = locator.GetService<INotificationOptions>();
+  ASSERT_NE(options, nullptr);
+  EXPECT_FALSE(options->HasOptions());
+  const auto actions = locator.GetService<IFormActionService>();
+  ASSERT_NE(actions, nullptr);
+  EXPECT_FALSE(actions->IsAvailable());
+  EXPECT_EQ(dynamic_cast<const void*>(options.get()), dynamic_cast<const void*>(actions.get()));
   const auto store =
       std::dynamic_pointer_cast<MigratingKeyValueStore>(locator.GetService<IKeyValueStore>());
   ASSERT_NE(store, nullptr);
@@ -110,14 +136,17 @@ TEST_F(AppDelegateTest, ReportsUnhandledAndUnobservedFailures) {
       events.push_back(record);
     }
   }
-  ASSERT_EQ(errors.size(), 2u);
+  std::string reported;
+  for (const auto& error : errors) reported += error.Errors.at(0).Message + "; ";
+  for (const auto& event : events) reported += event.Name + "; ";
+  ASSERT_EQ(errors.size(), 2u) << reported;
   EXPECT_EQ(errors[0].Errors.at(0).Message, "broken");
   EXPECT_TRUE(errors[0].Properties.empty());
   ASSERT_GE(errors[1].Errors.size(), 3u);
   EXPECT_EQ(errors[1].Errors[0].Message, "A task failed unobserved.");
   EXPECT_EQ(errors[1].Errors[1].TypeName, "platform::core::AggregateError");
   EXPECT_EQ(errors[1].Errors[2].Message, "lost");
-  ASSERT_EQ(events.size(), 1u);
+  ASSERT_EQ(events.size(), 1u) << reported;
   EXPECT_EQ(events[0].Name, "UnhandledNonException");
   EXPECT_EQ(events[0].Properties, (platform::telemetry::TelemetryProperties{
                                       {"SenderType", "Foreign code"}, {"ObjectType", "int"}}));
@@ -126,6 +155,54 @@ TEST_F(AppDelegateTest, ReportsUnhandledAndUnobservedFailures) {
     warned = warned || line.starts_with("Warn ServiceRegistry: A task failed and nobody");
   }
   EXPECT_TRUE(warned);
+}
+
+TEST_F(AppDelegateTest, ABackgroundFetchReportsNewDataAlsoWhenItsWorkFailsOrNeverEnds) {
+  device->Launch();
+  Delegate().SetBackgroundFetchWait(platform::core::TimeSpan::FromMilliseconds(50));
+  const platform::async::TaskCompletionSource<> never;
+  struct Case {
+    platform::async::Task<> Run;
+    std::string Line;
+  };
+  for (const Case& c :
+       {Case{platform::async::Task<>::Completed(), "Info AppDelegate: Background fetch finished."},
+        Case{platform::async::Task<>::FromError(
+                 std::make_exception_ptr(platform::core::InvalidOperationError("offline"))),
+             "Warn AppDelegate: Background fetch failed."},
+        Case{never.GetTask(), "Warn AppDelegate: Background fetch did not finish in time"}}) {
+    Locator::Current().RegisterConstant<IBackgroundWorkService>(
+        std::make_shared<ScriptedWork>(c.Run));
+    const platform::ios::FetchRecord fetch = device->PerformBackgroundFetch();
+    EXPECT_EQ(fetch.Result, platform::ios::BackgroundFetchResult::NewData) << c.Line;
+    EXPECT_LT(fetch.MainThreadBlocked, platform::core::TimeSpan::FromSeconds(5));
+    int lines = 0;
+    for (const std::string& line : AppLogLines()) lines += line.starts_with(c.Line) ? 1 : 0;
+    EXPECT_EQ(lines, 1) << c.Line;
+  }
+  EXPECT_EQ(Delegate().BackgroundFetchWait(), platform::core::TimeSpan::FromMilliseconds(50));
+  EXPECT_EQ(AppDelegate().BackgroundFetchWait(), platform::core::TimeSpan::FromSeconds(25));
+}
+
+TEST_F(AppDelegateTest, ADeviceTokenReachesTheRegistrationAsTwoHexDigitsPerByte) {
+  EXPECT_EQ(AppDelegate::DeviceTokenText({}), "");
+  EXPECT_EQ(AppDelegate::DeviceTokenText({0x00, 0x0a, 0xff, 0x7b}), "000aff7b");
+  device->Launch();
+  std::vector<uint8_t> token(32);
+  for (std::size_t i = 0; i < token.size(); ++i) token[i] = static_cast<uint8_t>(i * 9);
+  device->DeliverDeviceToken(token);
+  const auto registration = Locator::Current().GetRequiredService<AsyncOperationsService>();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!registration->Settings().TextTwo && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const CoreRecord stored = registration->Settings();
+  ASSERT_TRUE(stored.TextTwo.has_value());
+  EXPECT_EQ(stored.TextTwo->size(), 64u);
+  EXPECT_EQ(stored.TextTwo->substr(0, 8), "0009121b");
+  EXPECT_EQ(stored.TextTwo->substr(62), "17");
+  EXPECT_EQ(stored.TextThree, "ios");
+  EXPECT_EQ(stored.TokenNumber, 2);
 }
 
 TEST_F(AppDelegateTest, RegistersForNotificationsAndClearsThemByTheSystemVersion) {

@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "platform/async/MainLoop.h"
+#include "platform/async/ThreadPool.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/locator/Locator.h"
 #include "platform/render/DrawerRegistry.h"
 #include "platform/telemetry/MemoryRecorder.h"
@@ -25,13 +27,14 @@ using platform::locator::Locator;
 
 void FreshInstall() {
   Locator::Current().Reset();
-  ServiceRegistry::Instance().Reset();
+  ServiceRegistry::Reset();
   LocalDatabase::Reset();
   platform::ui::RendererRegistry::Reset();
   platform::render::DrawerRegistry::Instance().Reset();
   platform::ui::Appearance::Reset();
   platform::ui::Toolkit::ResetCalls();
   platform::telemetry::Telemetry::Instance().Reset();
+  platform::dialogs::DialogService::Instance().Reset();
 }
 
 std::string ScreenTitle(const platform::ui::Application& application) {
@@ -49,11 +52,14 @@ void AppLaunchTest::NewDevice() {
   shell = std::make_shared<FakeShellState>();
   context = std::make_shared<FakeCurrentContext>();
   telemetry = std::make_shared<RecordingTelemetry>();
-  // The fakes replace the registry's services; the launch's own call then returns at once.
-  ServiceRegistry::Instance().RegisterServices();
-  Locator::Current().RegisterConstant<IShellStateService>(shell);
-  Locator::Current().RegisterConstant<ICurrentContextService>(context);
-  Locator::Current().RegisterConstant<TelemetryService>(telemetry);
+  environment = nullptr;
+  // The fakes replace the registry's services before the launch makes its first ones.
+  ServiceRegistry::Reset([this] {
+    Locator::Current().RegisterConstant<IShellStateService>(shell);
+    Locator::Current().RegisterConstant<ICurrentContextService>(context);
+    Locator::Current().RegisterConstant<TelemetryService>(telemetry);
+    if (environment) Locator::Current().RegisterConstant<IApiEnvironmentService>(environment);
+  });
   platform::ios::DeviceSettings settings;
   settings.Folder = folder.Path();
   settings.SuiteName = std::string(build::AppGroupSuiteName);
@@ -63,8 +69,14 @@ void AppLaunchTest::NewDevice() {
 }
 
 void AppLaunchTest::EndDevice() {
+  // Work waiting for a restore holds the fakes: end the restores, so it ends and lets them go.
+  shell->Restored.TrySetResult(true);
+  context->Restored.TrySetResult(true);
   device.reset();
   platform::async::MainLoop::Instance().RunUntilIdle();
+  // What the launch started ends in this test, not with the next test's services and reporters.
+  static_cast<void>(
+      platform::async::ThreadPool::WaitUntilAllIdle(platform::core::TimeSpan::FromSeconds(10)));
   FreshInstall();
 }
 

@@ -10,6 +10,7 @@
 #include "FakeShellServices.h"
 #include "platform/ios/app/SimulatedDevice.h"
 #include "platform/telemetry/TelemetryRecord.h"
+#include "settings/IApiEnvironmentService.h"
 #include "tests/platform/ios/support/TempFolder.h"
 
 namespace velkaro {
@@ -23,7 +24,7 @@ namespace testing {
 // notification service beside it. Launch is once per process, so each test returns the locator,
 // the registry, the local database and the toolkit's registrations to a fresh install. The sign-in
 // state, the rights context and the telemetry service are fakes the test sets up before it
-// launches.
+// launches; the other services are the registry's own.
 class AppLaunchTest : public ::testing::Test {
  protected:
   AppLaunchTest() { NewDevice(); }
@@ -46,6 +47,8 @@ class AppLaunchTest : public ::testing::Test {
   std::shared_ptr<FakeShellState> shell;
   std::shared_ptr<FakeCurrentContext> context;
   std::shared_ptr<RecordingTelemetry> telemetry;
+  // The server the launch's services talk to, when a test sets it before the launch.
+  std::shared_ptr<IApiEnvironmentService> environment;
   std::unique_ptr<platform::ios::SimulatedDevice> device;
 };
 

@@ -72,15 +72,17 @@ class FakeShellState final : public IShellStateService {
   platform::core::Event<platform::core::EventArgs> workspaceStarted_;
 };
 
-// A rights context whose restore ends when the test says so, with no record.
+// A rights context whose restore ends when the test says so, with the record the test sets
+// before the launch (none unless told).
 class FakeCurrentContext final : public ICurrentContextService {
  public:
   ~FakeCurrentContext() override { Restored.TrySetResult(true); }
 
   platform::async::TaskCompletionSource<bool> Restored;
+  std::shared_ptr<const RightsSet> Rights;
 
   platform::async::Task<bool> Ready() const override { return Restored.GetTask(); }
-  std::shared_ptr<const RightsSet> Current() const override { return nullptr; }
+  std::shared_ptr<const RightsSet> Current() const override { return Rights; }
   platform::core::Event<platform::core::EventArgs>& ContextChanged() override { return changed_; }
   platform::async::Task<> SetContextAsync(RightsSet) override;
   bool HasRight(int32_t) const override { return false; }

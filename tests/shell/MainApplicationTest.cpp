@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationPage.h"
 #include "resources/TextResourceSet3.h"
+#include "shell/PlatformSettingsService.h"
 #include "shell/ServiceRegistry.h"
 
 namespace velkaro {
@@ -36,14 +37,21 @@ class MainApplicationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Locator::Current().Reset();
-    ServiceRegistry::Instance().Reset();
-    // The fakes replace the registry's services; the application's own call then returns at once.
-    ServiceRegistry::Instance().RegisterServices();
-    Locator::Current().RegisterConstant<IShellStateService>(shell);
-    Locator::Current().RegisterConstant<ICurrentContextService>(context);
-    Locator::Current().RegisterConstant<TelemetryService>(telemetry);
+    ServiceRegistry::Reset();
+    // The fakes replace the registry's services before the application's call makes any; the
+    // delegate's options are not there without a launch.
+    ServiceRegistry::Reset([this] {
+      Locator::Current().RegisterConstant<IShellStateService>(shell);
+      Locator::Current().RegisterConstant<ICurrentContextService>(context);
+      Locator::Current().RegisterConstant<TelemetryService>(telemetry);
+      Locator::Current().RegisterConstant<INotificationOptions>(
+          std::make_shared<PlatformSettingsService>());
+    });
   }
   void TearDown() override {
+    // Work waiting for a restore holds the fakes: end the restores, so it ends and lets them go.
+    shell->Restored.TrySetResult(true);
+    context->Restored.TrySetResult(true);
     application.reset();
     MainLoop::Instance().RunUntilIdle();
     Locator::Current().Reset();
@@ -193,9 +201,13 @@ TEST_F(MainApplicationTest, CleaningUpDisposesAMainPageThatHoldsResources) {
 }
 
 TEST_F(MainApplicationTest, AShellServiceThatCannotBeMadeFailsTheCreation) {
-  Locator::Current().RegisterLazy<IShellStateService>([]() -> std::shared_ptr<IShellStateService> {
-    throw platform::core::InvalidOperationError("unreadable");
+  ServiceRegistry::Reset([] {
+    Locator::Current().RegisterLazy<IShellStateService>(
+        []() -> std::shared_ptr<IShellStateService> {
+          throw platform::core::InvalidOperationError("unreadable");
+        });
   });
+  // The registry's services made at once need it.
   EXPECT_THROW(MainApplication::Create(), platform::core::InvalidOperationError);
   Locator::Current().RegisterConstant<IShellStateService>(nullptr);
   EXPECT_THROW(MainApplication::Create(), platform::core::InvalidOperationError);

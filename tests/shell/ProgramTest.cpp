@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <boost/json.hpp>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/ios/common/ChildProcess.h"
 #include "platform/ios/common/DeviceFolders.h"
@@ -72,6 +74,21 @@ TEST(ProgramTest, ShowsTheLoginPageAndRewritesPushesWithTheServiceBesideIt) {
   EXPECT_NE(std::string_view(delivered[0].at("sound").as_string()).find("chime.caf"),
             std::string_view::npos)
       << delivered[0].at("sound");
+
+  // The start-up reports the first screen through the app's telemetry, with the benchmark.
+  const boost::json::object* startup = nullptr;
+  for (const boost::json::value& record : state.at("telemetry").as_array()) {
+    const boost::json::object& line = record.as_object();
+    if (line.contains("name") && line.at("name") == "AppStartupCompleted") startup = &line;
+  }
+  ASSERT_NE(startup, nullptr) << state.at("telemetry");
+  std::vector<std::string> keys;
+  for (const boost::json::value& pair : startup->at("properties").as_array()) {
+    keys.emplace_back(pair.as_array().at(0).as_string());
+  }
+  EXPECT_EQ(startup->at("properties").as_array().at(0).as_array().at(1), "LoginPage");
+  EXPECT_NE(std::find(keys.begin(), keys.end(), "StartupAverageMs"), keys.end())
+      << startup->at("properties");
 }
 
 TEST(ProgramTest, EndsCleanlyWhileTheStartUpsWorkIsStillRunning) {

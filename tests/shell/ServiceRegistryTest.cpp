@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <typeinfo>
+#include <vector>
+
 #include "platform/async/Task.h"
+#include "platform/async/ThreadPool.h"
 #include "platform/async/UnobservedTaskError.h"
 #include "platform/async/Wait.h"
 #include "platform/core/Error.h"
@@ -10,17 +18,27 @@
 #include "platform/json/Configuration.h"
 #include "platform/locator/CapturingSink.h"
 #include "platform/locator/Locator.h"
+#include "server/AsyncOperationsService.h"
+#include "server/BackgroundBenchmarkService.h"
+#include "server/BackgroundSyncService.h"
 #include "server/IAuxApiClientProvider.h"
+#include "server/IBackgroundWorkService.h"
+#include "server/IBenchmarkGate.h"
 #include "server/ICurrentContextService.h"
 #include "server/ILegacyNotificationSettings.h"
+#include "server/IRegistrationSink.h"
 #include "server/IServerApiClientProvider.h"
 #include "server/IShellStateService.h"
+#include "server/SyncCoordinator.h"
 #include "settings/IApiEnvironmentService.h"
 #include "settings/IKeyValueStore.h"
 #include "settings/SharedAsyncService.h"
 #include "settings/SharedDefaultsStore.h"
 #include "shell/AppConfiguration.h"
+#include "shell/PlatformSettingsService.h"
 #include "tests/platform/ios/support/TempFolder.h"
+#include "util/TelemetryService.h"
+#include "viewmodels/TelemetryReporter.h"
 
 namespace velkaro {
 namespace {
@@ -32,10 +50,17 @@ class ServiceRegistryTest : public ::testing::Test {
   void SetUp() override {
     platform::ios::DeviceFolders::SetRoot(device.Path());
     Locator::Current().Reset();
-    ServiceRegistry::Instance().Reset();
+    // As a host without the app delegate would, which registers the platform's options.
+    ServiceRegistry::Reset([] {
+      Locator::Current().RegisterConstant<INotificationOptions>(
+          std::make_shared<PlatformSettingsService>());
+    });
   }
   void TearDown() override {
-    ServiceRegistry::Instance().Reset();
+    // The warm-up resolves from the locator of its moment: let it end in this test.
+    static_cast<void>(
+        platform::async::ThreadPool::WaitUntilAllIdle(platform::core::TimeSpan::FromSeconds(10)));
+    ServiceRegistry::Reset();
     Locator::Current().Reset();
     platform::ios::DeviceFolders::SetRoot(std::nullopt);
   }
@@ -77,6 +102,60 @@ TEST_F(ServiceRegistryTest, MakesEachServiceOnceWithItsDependencies) {
   ASSERT_NE(shell, nullptr);
   EXPECT_EQ(Locator::Current().GetService<IShellStateService>(), shell);
   EXPECT_TRUE(platform::async::WaitFor(shell->Ready(), platform::core::TimeSpan::FromSeconds(5)));
+}
+
+// Asked before every benchmark run; says to skip it.
+class CountingGate final : public IBenchmarkGate {
+ public:
+  bool SkipBenchmark() const override {
+    ++Asked;
+    return true;
+  }
+  mutable std::atomic<int> Asked{0};
+};
+
+template <class... T>
+std::vector<std::string> Unregistered() {
+  std::vector<std::string> missing;
+  ((Locator::Current().GetService<T>() ? void() : void(missing.emplace_back(typeid(T).name()))),
+   ...);
+  return missing;
+}
+
+TEST_F(ServiceRegistryTest, RegistersEveryServiceTheAppResolvesAndWarmsTheBenchmarkUpOnce) {
+  const auto gate = std::make_shared<CountingGate>();
+  ServiceRegistry::Reset([gate] {
+    Locator::Current().RegisterConstant<INotificationOptions>(
+        std::make_shared<PlatformSettingsService>());
+    Locator::Current().RegisterConstant<IBenchmarkGate>(gate);
+  });
+  ServiceRegistry::Instance().RegisterServices();
+  ServiceRegistry::Instance().RegisterServices();
+  EXPECT_EQ((Unregistered<platform::json::Configuration, IKeyValueStore, IBackgroundWorkService,
+                          BackgroundBenchmarkService, IApiEnvironmentService, IAuxApiClientProvider,
+                          IShellStateService, TelemetryService, IServerApiClientProvider,
+                          ICurrentContextService, SyncCoordinator, ILegacyNotificationSettings,
+                          IRegistrationSink, AsyncOperationsService, BackgroundSyncService>()),
+            std::vector<std::string>{});
+  EXPECT_NE(std::dynamic_pointer_cast<TelemetryReporter>(
+                Locator::Current().GetService<TelemetryService>()),
+            nullptr);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (gate->Asked == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(gate->Asked, 1);
+}
+
+TEST_F(ServiceRegistryTest, TheRegistrationSinkIsTheGateThatNeverSkipsTheBenchmark) {
+  ServiceRegistry::Instance().RegisterServices();
+  const auto sink = Locator::Current().GetService<IRegistrationSink>();
+  const auto gate = Locator::Current().GetService<IBenchmarkGate>();
+  ASSERT_NE(gate, nullptr);
+  EXPECT_EQ(dynamic_cast<const void*>(sink.get()), dynamic_cast<const void*>(gate.get()));
+  EXPECT_FALSE(gate->SkipBenchmark());
+  sink->Notify(RegistrationMode::Registered);
 }
 
 TEST_F(ServiceRegistryTest, TheConfigurationIsTheShippedFileWithItsAnalyticsSecret) {

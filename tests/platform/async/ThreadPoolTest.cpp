@@ -133,6 +133,20 @@ TEST(DedicatedThreadTest, CompletesWhenTheThreadsWorkEnds) {
                std::runtime_error);
 }
 
+TEST(DedicatedThreadTest, APoolsIdleWaitAlsoWaitsForTheThreadsWork) {
+  std::atomic<bool> release = false;
+  std::atomic<bool> continued = false;
+  const Task<> work = RunOnDedicatedThread([&release] {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  work.OnCompleted([&continued] { continued = true; });
+  EXPECT_FALSE(ThreadPool::WaitUntilAllIdle(core::TimeSpan::FromMilliseconds(20)));
+  release = true;
+  EXPECT_TRUE(ThreadPool::WaitUntilAllIdle(core::TimeSpan::FromSeconds(5)));
+  // What ran on when the work ended has ended too.
+  EXPECT_TRUE(continued);
+}
+
 TEST(WaitTest, WaitForGivesUpAfterTheTimeoutAndRethrowsFailures) {
   TaskCompletionSource<> never;
   EXPECT_FALSE(WaitFor(never.GetTask(), core::TimeSpan::FromMilliseconds(1)));
