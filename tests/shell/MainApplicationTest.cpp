@@ -17,6 +17,7 @@
 #include "resources/TextResourceSet3.h"
 #include "shell/PlatformSettingsService.h"
 #include "shell/ServiceRegistry.h"
+#include "tests/support/MainLoopPump.h"
 
 namespace velkaro {
 namespace {
@@ -108,6 +109,8 @@ TEST_F(MainApplicationTest, ChoosesTheFirstScreenBySignInAndWorkspaceAndReportsI
     application = MainApplication::Create();
     Restore();
     EXPECT_EQ(NextScreen("LoadingPage"), c.Screen);
+    // The start-up reports from its worker once it has posted the switch.
+    EXPECT_TRUE(testing::PumpUntil([&] { return !telemetry->Events().empty(); }));
     const auto events = telemetry->Events();
     ASSERT_EQ(events.size(), 1u) << c.Page;
     EXPECT_EQ(events[0].Name, "AppStartupCompleted");

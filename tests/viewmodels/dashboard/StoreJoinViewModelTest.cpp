@@ -254,8 +254,8 @@ TEST_F(StoreJoinViewModelTest, AFailingQueryFailsTheLoadLeavesRecordsEmptyAndCan
   SavedSignal().OnNext(true);
   Database().CreateTable<DetailRecord>();
   failing->InitializeCommand()->Execute().Launch();
-  testing::RunMainLoopUntil([&] { return initialized == 1; });
-  EXPECT_EQ(failing->Records().Count(), 1u);
+  // The records reach the list on the main thread, which may come after the signal.
+  testing::RunMainLoopUntil([&] { return initialized == 1 && failing->Records().Count() == 1; });
 }
 
 TEST_F(StoreJoinViewModelTest, ALoadWhileOneRunsDoesNothing) {
