@@ -49,8 +49,8 @@ std::string ScreenTitle(const platform::ui::Application& application) {
 
 void AppLaunchTest::NewDevice() {
   FreshInstall();
-  shell = std::make_shared<FakeShellState>();
-  context = std::make_shared<FakeCurrentContext>();
+  shell = std::make_shared<HeldShellState>();
+  context = std::make_shared<HeldCurrentContext>();
   telemetry = std::make_shared<RecordingTelemetry>();
   environment = nullptr;
   // The fakes replace the registry's services before the launch makes its first ones.

@@ -44,8 +44,8 @@ class AppLaunchTest : public ::testing::Test {
   std::vector<std::string> AppLogLines() { return device->AppLogLines(); }
 
   platform::ios::tests::TempFolder folder;
-  std::shared_ptr<FakeShellState> shell;
-  std::shared_ptr<FakeCurrentContext> context;
+  std::shared_ptr<HeldShellState> shell;
+  std::shared_ptr<HeldCurrentContext> context;
   std::shared_ptr<RecordingTelemetry> telemetry;
   // The server the launch's services talk to, when a test sets it before the launch.
   std::shared_ptr<IApiEnvironmentService> environment;

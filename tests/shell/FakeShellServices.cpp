@@ -4,17 +4,17 @@ namespace velkaro::testing {
 
 using platform::async::Task;
 
-Task<> FakeShellState::SignInAsync(std::optional<std::string>, std::optional<std::string>) {
+Task<> HeldShellState::SignInAsync(std::optional<std::string>, std::optional<std::string>) {
   co_return;
 }
-Task<> FakeShellState::SignOutAsync(bool) { co_return; }
-Task<> FakeShellState::EndWorkspaceAsync(bool) { co_return; }
-Task<> FakeShellState::StartWorkspaceAsync(WorkspaceInfo) { co_return; }
-Task<> FakeShellState::ClearTokenAsync() { co_return; }
-Task<std::string> FakeShellState::GetAccessTokenAsync() { co_return std::string(); }
-Task<> FakeShellState::InitializeAsync() { co_return; }
+Task<> HeldShellState::SignOutAsync(bool) { co_return; }
+Task<> HeldShellState::EndWorkspaceAsync(bool) { co_return; }
+Task<> HeldShellState::StartWorkspaceAsync(WorkspaceInfo) { co_return; }
+Task<> HeldShellState::ClearTokenAsync() { co_return; }
+Task<std::string> HeldShellState::GetAccessTokenAsync() { co_return std::string(); }
+Task<> HeldShellState::InitializeAsync() { co_return; }
 
-Task<> FakeCurrentContext::SetContextAsync(RightsSet) { co_return; }
+Task<> HeldCurrentContext::SetContextAsync(RightsSet) { co_return; }
 
 void RecordingTelemetry::TrackEvent(std::string name,
                                     platform::telemetry::TelemetryProperties properties) {

@@ -15,10 +15,10 @@ namespace velkaro::testing {
 
 // A sign-in state whose flags the test sets, whose restore ends when the test says so and whose
 // events the test raises. Its operations do nothing.
-class FakeShellState final : public IShellStateService {
+class HeldShellState final : public IShellStateService {
  public:
   // A restore the test left running ends, so nothing waits for it past the test.
-  ~FakeShellState() override { Restored.TrySetResult(true); }
+  ~HeldShellState() override { Restored.TrySetResult(true); }
 
   platform::async::TaskCompletionSource<bool> Restored;
   std::atomic<bool> Credentials{false};
@@ -74,9 +74,9 @@ class FakeShellState final : public IShellStateService {
 
 // A rights context whose restore ends when the test says so, with the record the test sets
 // before the launch (none unless told).
-class FakeCurrentContext final : public ICurrentContextService {
+class HeldCurrentContext final : public ICurrentContextService {
  public:
-  ~FakeCurrentContext() override { Restored.TrySetResult(true); }
+  ~HeldCurrentContext() override { Restored.TrySetResult(true); }
 
   platform::async::TaskCompletionSource<bool> Restored;
   std::shared_ptr<const RightsSet> Rights;

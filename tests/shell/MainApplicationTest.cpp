@@ -72,9 +72,9 @@ class MainApplicationTest : public ::testing::Test {
     return Screen(*application);
   }
 
-  std::shared_ptr<testing::FakeShellState> shell = std::make_shared<testing::FakeShellState>();
-  std::shared_ptr<testing::FakeCurrentContext> context =
-      std::make_shared<testing::FakeCurrentContext>();
+  std::shared_ptr<testing::HeldShellState> shell = std::make_shared<testing::HeldShellState>();
+  std::shared_ptr<testing::HeldCurrentContext> context =
+      std::make_shared<testing::HeldCurrentContext>();
   std::shared_ptr<testing::RecordingTelemetry> telemetry =
       std::make_shared<testing::RecordingTelemetry>();
   std::shared_ptr<MainApplication> application;
@@ -120,8 +120,8 @@ TEST_F(MainApplicationTest, ChoosesTheFirstScreenBySignInAndWorkspaceAndReportsI
     EXPECT_FALSE(events[0].Properties[1].second.empty());
     EXPECT_EQ(events[0].Properties[1].second.find_first_not_of("0123456789"), std::string::npos);
     TearDown();
-    shell = std::make_shared<testing::FakeShellState>();
-    context = std::make_shared<testing::FakeCurrentContext>();
+    shell = std::make_shared<testing::HeldShellState>();
+    context = std::make_shared<testing::HeldCurrentContext>();
     telemetry = std::make_shared<testing::RecordingTelemetry>();
   }
 }
