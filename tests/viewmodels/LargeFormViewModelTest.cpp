@@ -20,8 +20,8 @@
 #include "platform/locator/LogManager.h"
 #include "server/database/LocalDatabase.h"
 #include "tests/platform/core/TimeTestSupport.h"
+#include "tests/support/OfflineRegistration.h"
 #include "tests/support/TemporaryLocalDatabase.h"
-#include "tests/viewmodels/OfflineRegistration.h"
 #include "viewmodels/IFormActionService.h"
 
 namespace velkaro {
@@ -100,7 +100,7 @@ class LargeFormViewModelTest : public ::testing::Test {
 
   const std::shared_ptr<platform::locator::CapturingSink> logs_ =
       std::make_shared<platform::locator::CapturingSink>();
-  test::OfflineRegistration registration_;
+  testing::OfflineRegistration registration_;
   const std::shared_ptr<RecordingFormActions> actions_ = std::make_shared<RecordingFormActions>();
 };
 
