@@ -43,6 +43,11 @@ struct RoleValues {
       platform::ui::LayoutOptions::End();
   static constexpr platform::ui::LayoutOptions FormItemVerticalOptions =
       platform::ui::LayoutOptions::Center();
+
+  // Table form page: the captions and parameter names, and the values under or beside them.
+  static inline const platform::core::Color TableTitleColour = platform::core::Color::Named("Gray");
+  static inline const platform::core::Color TableValueColour =
+      platform::core::Color::Named("Black");
 };
 
 }  // namespace velkaro

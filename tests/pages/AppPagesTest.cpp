@@ -6,6 +6,7 @@
 
 #include "pages/LoadingPage.h"
 #include "pages/LoginPage.h"
+#include "pages/TableFormPage.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/ContentPage.h"
 #include "server/IShellStateService.h"
@@ -41,10 +42,11 @@ TEST_F(AppPagesTest, MakesItsOwnPagesAndLeavesTheRestToTheOtherMaker) {
   EXPECT_NE(std::dynamic_pointer_cast<LoadingPage>(pages.MakeLoadingPage()), nullptr);
   EXPECT_EQ(others->LoadingPages, 0);
 
-  pages.CreateTableFormPage();
+  EXPECT_NE(std::dynamic_pointer_cast<TableFormPage>(pages.CreateTableFormPage()), nullptr);
+  EXPECT_EQ(others->TableFormPages, 0);
+
   pages.MakeRootPage();
   pages.MakeSubjectPage(nullptr);
-  EXPECT_EQ(others->TableFormPages, 1);
   EXPECT_EQ(others->RootPages, 1);
   EXPECT_EQ(others->SubjectPages.size(), 1u);
   EXPECT_EQ(pages.RootDetailNavigation(), others->RootDetailNavigation());
