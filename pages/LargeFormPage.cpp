@@ -47,12 +47,14 @@ const ui::Thickness ItemPadding(12);
 
 enum class LabelStyle { Title, Caption, Note, Footer };
 
+// A picker: whose list it offers, the path of its selected entry, and its visibility.
 struct PickerSpec {
   enum Kind { Start, End, FirstChoice, SecondChoice } Items;
   const char* Selected;
   const char* VisibleWhile;
 };
 
+// A note frame: its visibility and its text.
 struct NoteSpec {
   const char* VisibleWhile;
   const char* Text;
