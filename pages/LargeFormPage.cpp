@@ -48,26 +48,26 @@ const ui::Thickness ItemPadding(12);
 enum class LabelStyle { Title, Caption, Note, Footer };
 
 // A picker: whose list it offers, the path of its selected entry, and its visibility.
-struct PickerSpec {
+struct PickerEntry {
   enum Kind { Start, End, FirstChoice, SecondChoice } Items;
   const char* Selected;
   const char* VisibleWhile;
 };
 
 // A note frame: its visibility and its text.
-struct NoteSpec {
+struct NoteEntry {
   const char* VisibleWhile;
   const char* Text;
 };
 
-const PickerSpec Pickers[] = {
-    {PickerSpec::Start, "StartTime", "HourWindowEnabled"},
-    {PickerSpec::End, "EndTime", "HourWindowEnabled"},
-    {PickerSpec::FirstChoice, "SelectedFirstChoice", "FirstChoiceEnabled"},
-    {PickerSpec::SecondChoice, "SelectedSecondChoice", "SecondChoiceEnabled"},
+const PickerEntry Pickers[] = {
+    {PickerEntry::Start, "StartTime", "HourWindowEnabled"},
+    {PickerEntry::End, "EndTime", "HourWindowEnabled"},
+    {PickerEntry::FirstChoice, "SelectedFirstChoice", "FirstChoiceEnabled"},
+    {PickerEntry::SecondChoice, "SelectedSecondChoice", "SecondChoiceEnabled"},
 };
 
-const NoteSpec Notes[] = {
+const NoteEntry Notes[] = {
     {"FirstChoiceSpecial", "FirstInfoText"},
     {"SecondChoiceSpecial", "SecondInfoText"},
 };
@@ -115,41 +115,41 @@ std::shared_ptr<ui::Label> FooterLine(const char* path, TextGetter format) {
   return label;
 }
 
-std::shared_ptr<ui::Frame> NoteFrame(const NoteSpec& spec) {
+std::shared_ptr<ui::Frame> NoteFrame(const NoteEntry& entry) {
   auto note = StyledLabel(LabelStyle::Note);
-  note->SetBinding(ui::Label::TextProperty, ui::Binding{spec.Text, ui::BindingMode::OneWay});
+  note->SetBinding(ui::Label::TextProperty, ui::Binding{entry.Text, ui::BindingMode::OneWay});
   auto frame = std::make_shared<ui::Frame>();
   frame->SetBackgroundColor(RoleValues::FormNoteBackground);
   frame->SetMargin(NoteSpacing);
   frame->SetPadding(NoteSpacing);
   frame->SetContent(note);
-  BindVisible(*frame, spec.VisibleWhile);
+  BindVisible(*frame, entry.VisibleWhile);
   return frame;
 }
 
-std::shared_ptr<ui::Picker> ChoicePicker(const PickerSpec& spec, const LargeFormViewModel& form) {
+std::shared_ptr<ui::Picker> ChoicePicker(const PickerEntry& entry, const LargeFormViewModel& form) {
   auto picker = std::make_shared<ui::Picker>();
   std::vector<platform::core::Value> items;
-  if (spec.Items == PickerSpec::Start || spec.Items == PickerSpec::End) {
-    for (const auto& time : spec.Items == PickerSpec::Start ? form.StartTimes : form.EndTimes) {
+  if (entry.Items == PickerEntry::Start || entry.Items == PickerEntry::End) {
+    for (const auto& time : entry.Items == PickerEntry::Start ? form.StartTimes : form.EndTimes) {
       items.emplace_back(time);
     }
     picker->SetItemDisplayBinding(
         ui::Binding{"", ui::BindingMode::OneWay, nullptr, {}, std::string(TimeFormat)});
     picker->SetItems(std::move(items));
     picker->SetBinding(ui::Picker::SelectedItemProperty,
-                       ui::Binding{spec.Selected, ui::BindingMode::TwoWay});
+                       ui::Binding{entry.Selected, ui::BindingMode::TwoWay});
   } else {
     const auto& choices =
-        spec.Items == PickerSpec::FirstChoice ? form.FirstChoices : form.SecondChoices;
+        entry.Items == PickerEntry::FirstChoice ? form.FirstChoices : form.SecondChoices;
     for (const auto& choice : choices) items.push_back(platform::rx::Box(choice));
     picker->SetItemDisplayBinding(ui::Binding{"Text"});
     picker->SetItems(std::move(items));
     picker->SetBinding(ui::Picker::SelectedIndexProperty,
-                       ui::Binding{spec.Selected, ui::BindingMode::TwoWay,
+                       ui::Binding{entry.Selected, ui::BindingMode::TwoWay,
                                    std::make_shared<FormChoiceIndexConverter>(choices)});
   }
-  BindVisible(*picker, spec.VisibleWhile);
+  BindVisible(*picker, entry.VisibleWhile);
   return picker;
 }
 
@@ -231,13 +231,13 @@ void LargeFormPage::BuildLayout() {
     const char* Mark;
   };
   // A caption, a switch and maybe a button; without a path the row is always visible.
-  struct RowSpec {
+  struct RowEntry {
     TextGetter Caption;
     const char* VisibleWhile;
     const char* Toggled;
     std::optional<RowButton> Button;
   };
-  static const RowSpec Rows[] = {
+  static const RowEntry Rows[] = {
       {&Texts::TimeWindowRowText, nullptr, "HourWindowEnabled", std::nullopt},
       {&Texts::MainRowText, nullptr, "ModeEnabled",
        RowButton{&LargeFormPage::OnSettingsClicked, nullptr}},
@@ -255,32 +255,32 @@ void LargeFormPage::BuildLayout() {
   ui::RegisterRecordType<FormChoice>();
   SetTitle(Texts::LargeFormTitleText().value_or(""));
 
-  const auto row = [this](const RowSpec& spec) {
-    auto caption = StaticLabel(LabelStyle::Caption, spec.Caption);
+  const auto row = [this](const RowEntry& entry) {
+    auto caption = StaticLabel(LabelStyle::Caption, entry.Caption);
     caption->SetHorizontalOptions(RoleValues::FormCaptionOptions);
     auto layout = std::make_shared<ui::StackLayout>();
     layout->SetOrientation(ui::StackOrientation::Horizontal);
     layout->Add(caption);
-    auto toggle = RowSwitch(spec.Toggled);
+    auto toggle = RowSwitch(entry.Toggled);
     layout->Add(toggle);
-    if (spec.Button) {
+    if (entry.Button) {
       BindVisible(*toggle, "ActionUnavailable");
       auto button = std::make_shared<ui::Button>();
       button->SetWidthRequest(ButtonWidth);
       button->SetHorizontalOptions(RoleValues::FormControlOptions);
-      if (spec.Button->Mark) {
+      if (entry.Button->Mark) {
         button->SetBinding(ui::Button::ImageSourceProperty,
-                           ui::Binding{spec.Button->Mark, ui::BindingMode::OneWay,
+                           ui::Binding{entry.Button->Mark, ui::BindingMode::OneWay,
                                        std::make_shared<ChannelMarkImageConverter>()});
       } else {
         button->SetImageSource(ui::ImageSource::FromFile(std::string(ImageNames::FormSettings)));
       }
       BindVisible(*button, "ActionAvailable");
       connections_.push_back(button->Clicked().Subscribe(
-          [this, clicked = spec.Button->Clicked](const ui::ClickedArgs&) { (this->*clicked)(); }));
+          [this, clicked = entry.Button->Clicked](const ui::ClickedArgs&) { (this->*clicked)(); }));
       layout->Add(button);
     }
-    BindVisible(*layout, spec.VisibleWhile);
+    BindVisible(*layout, entry.VisibleWhile);
     return layout;
   };
 
