@@ -4,7 +4,10 @@
 
 #include "pages/LoadingPage.h"
 #include "pages/LoginPage.h"
+#include "pages/TableFormPage.h"
 #include "platform/core/Error.h"
+#include "platform/locator/Locator.h"
+#include "server/ICurrentContextService.h"
 
 namespace velkaro {
 
@@ -21,7 +24,8 @@ bool AppPages::IsSignInPage(const platform::ui::Page& page) const {
 std::shared_ptr<platform::ui::Page> AppPages::MakeLoadingPage() { return LoadingPage::Create(); }
 
 std::shared_ptr<platform::ui::Page> AppPages::CreateTableFormPage() {
-  return others_->CreateTableFormPage();
+  return TableFormPage::Create(
+      platform::locator::Locator::Current().GetService<ICurrentContextService>());
 }
 
 std::shared_ptr<platform::ui::Page> AppPages::MakeRootPage() { return others_->MakeRootPage(); }

@@ -19,8 +19,9 @@ class AppPages final : public IAppPages {
   bool IsSignInPage(const platform::ui::Page& page) const override;
   // A new LoadingPage.
   std::shared_ptr<platform::ui::Page> MakeLoadingPage() override;
-
+  // A new TableFormPage over the current-context service of the service locator.
   std::shared_ptr<platform::ui::Page> CreateTableFormPage() override;
+
   std::shared_ptr<platform::ui::Page> MakeRootPage() override;
   platform::ui::Navigation* RootDetailNavigation() override;
   std::shared_ptr<platform::ui::Page> MakeTenTabPage(std::shared_ptr<const RightsSet> context,

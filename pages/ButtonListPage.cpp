@@ -2,12 +2,13 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "pages/PageErrors.h"
 #include "pages/views/LayoutValues.h"
 #include "platform/async/Detach.h"
-#include "platform/locator/Locator.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Cell.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/Navigation.h"
 #include "platform/ui/Switch.h"
 #include "resources/TextResourceSet1.h"
-#include "resources/TextResourceSet3.h"
 #include "server/database/LocalDatabase.h"
 
 namespace velkaro {
@@ -26,7 +26,7 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr int RowHeight = 50;
-constexpr std::string_view SaveErrorText = "The subject choices could not be stored.";
+constexpr std::string_view SaveOrigin = "ButtonListPage.SaveAndClose";
 const ui::Thickness CellPadding(20, 15, 15, 15);
 constexpr ui::TextAlignment LabelAlignment = ui::TextAlignment::Center;
 constexpr ui::LayoutOptions ToggleOptions = ui::LayoutOptions::Center();
@@ -84,7 +84,8 @@ void ButtonListPage::BuildLayout() {
   saveClicked_ = save->Clicked().Subscribe(
       [page = std::weak_ptr(std::static_pointer_cast<ButtonListPage>(shared_from_this()))](
           const ui::ClickedArgs&) {
-        if (auto self = page.lock()) platform::async::Detach(SaveAndClose(self), "ButtonListPage");
+        if (auto self = page.lock())
+          platform::async::Detach(SaveAndClose(self), std::string(SaveOrigin));
       });
   grid->Add(save, 0, 1);
   SetContent(grid);
@@ -97,19 +98,12 @@ platform::async::Task<> ButtonListPage::SaveAndClose(std::shared_ptr<ButtonListP
   std::exception_ptr failure;
   try {
     LocalDatabase::Connection().UpdateAll(records);
+    DataChanged().OnNext(true);
+    co_await page->GetNavigation().Pop();
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) {
-    platform::locator::Locator::Current().GetLogger<ButtonListPage>()->Error(failure,
-                                                                             SaveErrorText);
-    co_await page->DisplayAlert(TextResourceSet3::ErrorTitleText().value_or(""),
-                                TextResourceSet3::ErrorMessageText().value_or(""),
-                                TextResourceSet3::AlertCloseText().value_or(""));
-    co_return;
-  }
-  DataChanged().OnNext(true);
-  co_await page->GetNavigation().Pop();
+  if (failure) co_await PageErrors::Report(failure, std::string(SaveOrigin), page);
 }
 
 }  // namespace velkaro

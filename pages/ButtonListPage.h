@@ -40,7 +40,8 @@ class ButtonListPage final : public platform::ui::ContentPage {
   ButtonListPage();
 
   void BuildLayout();
-  // A failed write keeps the page and the stored rows as they were, and signals nothing.
+  // A failed write keeps the page and the stored rows as they were, signals nothing and shows
+  // the error alert.
   static platform::async::Task<> SaveAndClose(std::shared_ptr<ButtonListPage> page);
 
   platform::core::Connection saveClicked_;

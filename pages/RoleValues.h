@@ -23,6 +23,31 @@ struct RoleValues {
   // Feature flag page: where its table and footer sit in their rows.
   static constexpr platform::ui::LayoutOptions FeatureFooterOptions =
       platform::ui::LayoutOptions::Start();
+
+  // Large form page: its four label styles (title, caption, note, footer), its row options (the
+  // caption takes the free width, the controls sit at the row's end), its note frames and list.
+  static constexpr platform::ui::NamedSize FormTitleSize = platform::ui::NamedSize::Large;
+  static constexpr platform::ui::NamedSize FormCaptionSize = platform::ui::NamedSize::Medium;
+  static constexpr platform::ui::NamedSize FormNoteSize = platform::ui::NamedSize::Small;
+  static constexpr platform::ui::NamedSize FormFooterSize = platform::ui::NamedSize::Micro;
+  static constexpr platform::ui::FontAttributes FormTitleAttributes =
+      platform::ui::FontAttributes::Bold;
+  static constexpr platform::ui::FontAttributes FormNoteAttributes =
+      platform::ui::FontAttributes::None;
+  static inline const platform::core::Color FormFooterColour = platform::core::Color::Named("Gray");
+  static inline const platform::core::Color FormNoteBackground =
+      platform::core::Color::FromRgb(234, 225, 123);
+  static constexpr platform::ui::LayoutOptions FormCaptionOptions =
+      platform::ui::LayoutOptions::FillAndExpand();
+  static constexpr platform::ui::LayoutOptions FormControlOptions =
+      platform::ui::LayoutOptions::End();
+  static constexpr platform::ui::LayoutOptions FormItemVerticalOptions =
+      platform::ui::LayoutOptions::Center();
+
+  // Table form page: the captions and parameter names, and the values under or beside them.
+  static inline const platform::core::Color TableTitleColour = platform::core::Color::Named("Gray");
+  static inline const platform::core::Color TableValueColour =
+      platform::core::Color::Named("Black");
 };
 
 }  // namespace velkaro

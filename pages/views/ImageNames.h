@@ -26,6 +26,12 @@ struct ImageNames {
   static constexpr std::string_view SecondStatusCritical = "status_second_critical.png";
   static constexpr std::string_view StatusDefault = "status_default.png";
   static constexpr std::string_view StatusFlag = "status_flag.png";
+
+  // Large form page: the main row's settings button, and the channel buttons by the channel's
+  // mark (on or off).
+  static constexpr std::string_view FormSettings = "form_settings.png";
+  static constexpr std::string_view ChannelOn = "channel_on.png";
+  static constexpr std::string_view ChannelOff = "channel_off.png";
 };
 
 }  // namespace velkaro

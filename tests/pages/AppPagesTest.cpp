@@ -3,17 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "pages/LoadingPage.h"
 #include "pages/LoginPage.h"
+#include "pages/TableFormPage.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/ContentPage.h"
+#include "server/ICurrentContextService.h"
 #include "server/IShellStateService.h"
 #include "settings/IApiEnvironmentService.h"
 #include "tests/pages/support/PageFixture.h"
 #include "tests/support/FakeApiEnvironment.h"
 #include "tests/support/FakeAppPages.h"
+#include "tests/support/FakeCurrentContext.h"
 #include "tests/support/FakeShellState.h"
+#include "tests/support/TemporaryLocalDatabase.h"
+#include "util/CurrentContextPageFactory.h"
 
 namespace velkaro::test {
 namespace {
@@ -41,13 +48,27 @@ TEST_F(AppPagesTest, MakesItsOwnPagesAndLeavesTheRestToTheOtherMaker) {
   EXPECT_NE(std::dynamic_pointer_cast<LoadingPage>(pages.MakeLoadingPage()), nullptr);
   EXPECT_EQ(others->LoadingPages, 0);
 
-  pages.CreateTableFormPage();
+  EXPECT_NE(std::dynamic_pointer_cast<TableFormPage>(pages.CreateTableFormPage()), nullptr);
+  EXPECT_EQ(others->TableFormPages, 0);
+
   pages.MakeRootPage();
   pages.MakeSubjectPage(nullptr);
-  EXPECT_EQ(others->TableFormPages, 1);
   EXPECT_EQ(others->RootPages, 1);
   EXPECT_EQ(others->SubjectPages.size(), 1u);
   EXPECT_EQ(pages.RootDetailNavigation(), others->RootDetailNavigation());
+}
+
+TEST_F(AppPagesTest, TheTableFormPageSourceMakesTableFormPagesOverTheCurrentContext) {
+  testing::TemporaryLocalDatabase::EnsureOpen();
+  auto& locator = platform::locator::Locator::Current();
+  locator.RegisterConstant<IAppPages>(std::make_shared<AppPages>(others));
+  locator.RegisterConstant<ICurrentContextService>(std::make_shared<testing::FakeCurrentContext>(
+      RightsSet{.RightNames = std::vector<std::string>{"ParameterSettings"}}));
+  const auto made = CurrentContextPageFactory::Instance().CreatePage();
+  ASSERT_TRUE(made.IsCompleted());
+  const auto page = std::dynamic_pointer_cast<TableFormPage>(made.Result());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->ViewModel->Sections().size(), 2u) << "the context's parameter right holds";
 }
 
 }  // namespace

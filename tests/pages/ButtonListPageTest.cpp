@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,6 +130,10 @@ TEST_F(ButtonListPageTest, AFailedWriteStoresNoRowAndKeepsThePageWithAnAlert) {
   EXPECT_EQ(StoredFlags(), (std::vector<bool>{true, true, false})) << "the first rows rolled back";
   EXPECT_TRUE(signalled.empty());
   EXPECT_EQ(ErrorLines(), 1u);
+  const auto records = logs->Records();
+  EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const auto& record) {
+    return record.Text == "ButtonListPage.SaveAndClose failed.";
+  })) << "reported as the pages report their errors";
 }
 
 }  // namespace

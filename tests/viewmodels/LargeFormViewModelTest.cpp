@@ -20,8 +20,9 @@
 #include "platform/locator/LogManager.h"
 #include "server/database/LocalDatabase.h"
 #include "tests/platform/core/TimeTestSupport.h"
+#include "tests/support/FakeFormActions.h"
+#include "tests/support/OfflineRegistration.h"
 #include "tests/support/TemporaryLocalDatabase.h"
-#include "tests/viewmodels/OfflineRegistration.h"
 #include "viewmodels/IFormActionService.h"
 
 namespace velkaro {
@@ -33,22 +34,6 @@ using platform::core::DateTimeKind;
 using platform::core::TimeZone;
 using platform::locator::Locator;
 using Form = LargeFormViewModel;
-
-class RecordingFormActions final : public IFormActionService {
- public:
-  bool IsAvailable() const override { return Available; }
-  std::optional<bool> IsActive() const override { return Active; }
-  void RunDefault() override {
-    if (Fails) throw std::runtime_error("no settings screen");
-    Calls.emplace_back("RunDefault");
-  }
-  void RunFor(std::string key) override { Calls.push_back("RunFor(" + key + ")"); }
-
-  bool Available = true;
-  std::optional<bool> Active;
-  bool Fails = false;
-  std::vector<std::string> Calls;
-};
 
 RightsSet Rights(std::vector<RightId> held) {
   RightsSet rights;
@@ -100,8 +85,9 @@ class LargeFormViewModelTest : public ::testing::Test {
 
   const std::shared_ptr<platform::locator::CapturingSink> logs_ =
       std::make_shared<platform::locator::CapturingSink>();
-  test::OfflineRegistration registration_;
-  const std::shared_ptr<RecordingFormActions> actions_ = std::make_shared<RecordingFormActions>();
+  testing::OfflineRegistration registration_;
+  const std::shared_ptr<testing::FakeFormActions> actions_ =
+      std::make_shared<testing::FakeFormActions>();
 };
 
 // What the form shows, as text: "window 07:00-22:59 mode alt first heatAlerts second off
@@ -180,6 +166,7 @@ TEST_F(LargeFormViewModelTest, AppliesRecordsToTheFormAsTheRightsAllow) {
     Form form(formCase.Rights);
     form.ApplySettings(formCase.Record);
     EXPECT_EQ(Shown(form), formCase.Shown);
+    EXPECT_EQ(form.SettingsApplied.Get(), formCase.Record.has_value()) << "only a record counts";
     EXPECT_EQ(form.FirstChoiceAllowed.Get(), formCase.Rights && formCase.Rights->HasRight(1));
   }
   EXPECT_EQ(ErrorLines(), 0);

@@ -19,7 +19,7 @@
 #include "server/BackgroundBenchmarkService.h"
 #include "server/BackgroundWorkService.h"
 #include "tests/support/FakeShellState.h"
-#include "tests/viewmodels/MemoryStore.h"
+#include "tests/support/MemoryStore.h"
 #include "viewmodels/TaskBatch.h"
 
 namespace velkaro {
@@ -81,7 +81,7 @@ class TelemetryReporterTest : public ::testing::Test {
       std::make_shared<platform::locator::CapturingSink>();
   const std::shared_ptr<testing::FakeShellState> shell_ =
       std::make_shared<testing::FakeShellState>();
-  const std::shared_ptr<test::MemoryStore> store_ = std::make_shared<test::MemoryStore>(true);
+  const std::shared_ptr<testing::MemoryStore> store_ = std::make_shared<testing::MemoryStore>(true);
   const std::shared_ptr<BackgroundBenchmarkService> benchmark_ =
       std::make_shared<BackgroundBenchmarkService>(store_,
                                                    std::make_shared<BackgroundWorkService>());

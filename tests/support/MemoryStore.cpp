@@ -1,11 +1,11 @@
-#include "tests/viewmodels/MemoryStore.h"
+#include "tests/support/MemoryStore.h"
 
 #include <stdexcept>
 #include <utility>
 
 #include "platform/core/Error.h"
 
-namespace velkaro::test {
+namespace velkaro::testing {
 
 using platform::async::Task;
 
@@ -51,4 +51,4 @@ std::optional<std::string> MemoryStore::Find(const std::string& key) const {
 
 void MemoryStore::Open() { opened_.TrySetResult(); }
 
-}  // namespace velkaro::test
+}  // namespace velkaro::testing

@@ -10,7 +10,7 @@
 #include "platform/async/TaskCompletionSource.h"
 #include "settings/IKeyValueStore.h"
 
-namespace velkaro::test {
+namespace velkaro::testing {
 
 // A key-value store in memory whose reads can be held back until Open, and whose writes can fail.
 class MemoryStore final : public IKeyValueStore {
@@ -37,4 +37,4 @@ class MemoryStore final : public IKeyValueStore {
   platform::async::TaskCompletionSource<> opened_;
 };
 
-}  // namespace velkaro::test
+}  // namespace velkaro::testing

@@ -1,4 +1,4 @@
-#include "tests/viewmodels/OfflineRegistration.h"
+#include "tests/support/OfflineRegistration.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@
 #include "server/IRegistrationSink.h"
 #include "server/IServerApiClientProvider.h"
 
-namespace velkaro::test {
+namespace velkaro::testing {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::optional<CoreRecord> OfflineRegistration::StoredRecord() const {
   return platform::json::JsonSerializer::Default()->Deserialize<CoreRecord>(*text);
 }
 
-}  // namespace velkaro::test
+}  // namespace velkaro::testing
