@@ -253,7 +253,7 @@ int DeviceRunner::Run(std::istream& commands, std::ostream& output, std::ostream
       if (timing_) {
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - started;
-        errors << fmt::format("time {:.3f} ms: {}", took.count(), trimmed) << std::endl;
+        errors << fmt::format("time {:.3f} ms: {}", took.count(), transcribed) << std::endl;
       }
       std::string shot;
       if (Split(trimmed).Command != "step") {

@@ -54,7 +54,8 @@ namespace platform::ios {
 //
 // Blank lines and lines starting with '#' are skipped. Relative files are read from and written
 // to the base folder. A screen command that finds nothing to act on fails. With timing on, each
-// command's duration goes to the error stream as "time 12.345 ms: COMMAND LINE".
+// command's duration goes to the error stream as "time 12.345 ms: COMMAND LINE", the line as the
+// transcript shows it.
 class DeviceRunner {
  public:
   explicit DeviceRunner(SimulatedDevice& device, std::filesystem::path baseFolder = {})

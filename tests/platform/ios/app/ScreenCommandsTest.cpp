@@ -307,6 +307,7 @@ TEST_F(ScreenCommandsTest, WalksTheAppWithTheWalksCommandsAndTranscribesEachStep
       << R"({"aps": {"alert": {"title": "Hot", "body": "Room 4"}, "badge": 2, "sound": "default",)"
          R"( "category": "heat-category"}, "id": 7})";
   const std::filesystem::path screens = folder.Path() / "screens";
+  timing = true;
   const int exitCode =
       Run("launch\n"
           "step Sign in/ok?\n"
@@ -342,6 +343,7 @@ TEST_F(ScreenCommandsTest, WalksTheAppWithTheWalksCommandsAndTranscribesEachStep
 
   const std::string transcript = output.str();
   EXPECT_EQ(transcript.find("hunter2"), std::string::npos) << transcript;
+  EXPECT_EQ(errors.str().find("hunter2"), std::string::npos) << "timed: " << errors.str();
   for (const char* line : {"line 1: launch -> step-001.png\n", "line 2: step Sign in/ok?\n",
                            "line 4: type \u2022\u2022\u2022\u2022\u2022\u2022\u2022 -> "
                            "003-Sign_in_ok_.png\n",
