@@ -37,7 +37,7 @@
 namespace platform::ios {
 namespace {
 
-// The tiny app's tabs: one with a chart of one point.
+// The tiny app's tabs: a plain one and one with a chart whose line has points after a gap.
 class TinyTabs : public ui::TabbedPage {
  public:
   TinyTabs() {
