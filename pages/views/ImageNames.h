@@ -26,6 +26,11 @@ struct ImageNames {
   static constexpr std::string_view SecondStatusCritical = "status_second_critical.png";
   static constexpr std::string_view StatusDefault = "status_default.png";
   static constexpr std::string_view StatusFlag = "status_flag.png";
+
+  // Chart and tab pages: the refresh item of the chart pages and the two-tab page, and the
+  // ten-tab page's next item.
+  static constexpr std::string_view Refresh = "icon_refresh.png";
+  static constexpr std::string_view Next = "icon_next.png";
 };
 
 }  // namespace velkaro
