@@ -21,16 +21,16 @@
 #include "platform/ui/PlotView.h"
 #include "resources/TextResourceSet1.h"
 #include "tests/pages/support/PageFixture.h"
+#include "tests/support/EmptyChartAnswers.h"
 #include "tests/support/FakeServerApi.h"
 #include "tests/support/FakeServerApiClientProvider.h"
+#include "tests/support/TemporaryLocalDatabase.h"
 #include "viewmodels/ChartTexts.h"
 
 namespace velkaro::test {
 namespace {
 
 namespace ui = platform::ui;
-using platform::async::Task;
-using Text = std::optional<std::string>;
 
 // Numbers no other test of this program uses, so no test meets another's cached charts.
 int32_t UniqueNumber() {
@@ -64,6 +64,8 @@ class EntityChartPagesTest : public PageFixture {
 
   void SetUp() override {
     PageFixture::SetUp();
+    // The recent period's markers read the stored parameters.
+    testing::TemporaryLocalDatabase::EnsureOpen();
     platform::locator::Locator::Current().RegisterConstant<IServerApiClientProvider>(provider);
   }
   void TearDown() override {
@@ -71,23 +73,7 @@ class EntityChartPagesTest : public PageFixture {
     PageFixture::TearDown();
   }
 
-  // Answers every chart operation with an empty reply.
-  void AnswerEverything() {
-    AnswerEmpty<ChartReplyF, int32_t>("Operation11");
-    AnswerEmpty<RecentSeriesReply, int32_t>("Operation12");
-    AnswerEmpty<ChartReplyB, int32_t>("Operation14");
-    AnswerEmpty<ChartReplyB, int32_t>("Operation15");
-    AnswerEmpty<ChartReplyD, int64_t>("Operation21");
-    AnswerEmpty<ChartReplyD, int64_t>("Operation22");
-    AnswerEmpty<EntriesReply, int64_t>("Operation23");
-    AnswerEmpty<EventsReply, int64_t>("Operation24");
-    AnswerEmpty<EntriesReply, int64_t>("Operation25");
-  }
-  template <class Reply, class Key>
-  void AnswerEmpty(const char* operation) {
-    api->On<Reply, Key, Text, Text>(
-        operation, [](Key, Text, Text) { return Task<Reply>::FromResult(Reply{}); });
-  }
+  void AnswerEverything() { testing::AnswerChartsWithEmptyReplies(*api); }
 
   void Open() {
     page = std::make_shared<Page>(
