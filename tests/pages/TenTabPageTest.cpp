@@ -12,6 +12,7 @@
 #include "platform/core/Error.h"
 #include "platform/ios/app/DeviceInfo.h"
 #include "platform/locator/Locator.h"
+#include "platform/ui/ContentPage.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationPage.h"
 #include "resources/TextResourceSet1.h"
@@ -20,6 +21,7 @@
 #include "tests/support/FakeServerApi.h"
 #include "tests/support/FakeServerApiClientProvider.h"
 #include "tests/support/TemporaryLocalDatabase.h"
+#include "util/TelemetryService.h"
 #include "viewmodels/IconNames.h"
 
 namespace velkaro::test {
@@ -85,6 +87,15 @@ std::string TabOrder(const TenTabPage& page) {
   }
   return order;
 }
+
+// The names of the events sent, in order.
+class RecordedTelemetry final : public TelemetryService {
+ public:
+  void TrackEvent(std::string name, platform::telemetry::TelemetryProperties) override {
+    names.push_back(std::move(name));
+  }
+  std::vector<std::string> names;
+};
 
 class TenTabPageTest : public PageFixture {
  protected:
@@ -287,6 +298,31 @@ TEST_F(TenTabPageTest, AStaleSelectedRowIsFoundByNumberOrShownAlone) {
   EXPECT_EQ(page->Title(), "2900");
   EXPECT_FALSE(page->NextItem->IsEnabled());
   EXPECT_FALSE(page->PreviousItem->IsEnabled());
+}
+
+TEST_F(TenTabPageTest, TimesItsLoadWhenShownAndGoesWithItsTabsWhenDropped) {
+  auto telemetry = std::make_shared<RecordedTelemetry>();
+  platform::locator::Locator::Current().RegisterConstant<TelemetryService>(telemetry);
+  const RecordPtr entity = Entity(31);
+  Open(Rights(AllRights), {entity}, entity);
+  const std::string load = std::string(LoadTimer::LoadEventPrefix) + TenTabPage::TrackerName;
+  EXPECT_EQ(telemetry->names, (std::vector<std::string>{load})) << "a complete first result";
+
+  const std::weak_ptr<TenTabPage> gone = page;
+  const std::weak_ptr<RecordPagerViewModel> model = page->ViewModel;
+  const std::weak_ptr<EntityDetailPage> details = page->Tab0;
+  const std::weak_ptr<EntityChartPage4> chart = page->Tab5;
+  application.SetMainPage(std::make_shared<ui::ContentPage>());
+  Settle();
+  EXPECT_EQ(telemetry->names.back(),
+            std::string(LoadTimer::DisplayEventPrefix) + TenTabPage::TrackerName);
+
+  page.reset();
+  Settle();
+  EXPECT_TRUE(gone.expired());
+  EXPECT_TRUE(model.expired());
+  EXPECT_TRUE(details.expired());
+  EXPECT_TRUE(chart.expired());
 }
 
 }  // namespace

@@ -101,5 +101,20 @@ TEST_F(TwoTabPageTest, TheTitleStaysEmptyUntilTheFirstChartHasAResult) {
   EXPECT_EQ(page->Title(), subject->DisplayText() + " (17)");
 }
 
+TEST_F(TwoTabPageTest, GoesWithItsChartsWhenDropped) {
+  page = TwoTabPage::Create(subject);
+  Show(page);
+  const std::weak_ptr<TwoTabPage> gone = page;
+  const std::weak_ptr<EntityListViewModelD> first = page->FirstTab->ViewModel;
+  const std::weak_ptr<EntityListViewModelE> second = page->SecondTab->ViewModel;
+  application.SetMainPage(nullptr);
+  page.reset();
+  trend.TrySetResult(ChartReplyD{});
+  Settle();
+  EXPECT_TRUE(gone.expired());
+  EXPECT_TRUE(first.expired());
+  EXPECT_TRUE(second.expired());
+}
+
 }  // namespace
 }  // namespace velkaro::test
