@@ -32,6 +32,11 @@ struct ImageNames {
   static constexpr std::string_view FormSettings = "form_settings.png";
   static constexpr std::string_view ChannelOn = "channel_on.png";
   static constexpr std::string_view ChannelOff = "channel_off.png";
+
+  // Chart and tab pages: the refresh item of the chart pages and the two-tab page, and the
+  // ten-tab page's next item.
+  static constexpr std::string_view Refresh = "icon_refresh.png";
+  static constexpr std::string_view Next = "icon_next.png";
 };
 
 }  // namespace velkaro

@@ -5,11 +5,14 @@
 #include "pages/AppPages.h"
 #include "pages/DayPeriodPage.h"
 #include "pages/LoginPage.h"
+#include "pages/TwoTabPage.h"
+#include "pages/views/LayoutValues.h"
 #include "platform/async/MainLoop.h"
 #include "platform/async/Wait.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/NavigationPage.h"
 #include "platform/ui/PageDialog.h"
 #include "platform/ui/PageDialogQueue.h"
 #include "resources/TextResourceSet3.h"
@@ -19,6 +22,7 @@
 #include "tests/platform/render/PixelProbe.h"
 #include "tests/support/DevServerFixture.h"
 #include "tests/support/FakeAppPages.h"
+#include "tests/support/TemporaryLocalDatabase.h"
 
 namespace velkaro::test {
 namespace {
@@ -62,6 +66,29 @@ TEST_F(PagesAgainstServerTest, TheDayPeriodPageShowsTheEntitysEntriesOnTheirColo
         << "row " << row;
   }
   EXPECT_TRUE(ShowsText(image, entries.At(0).StatusText()));
+}
+
+TEST_F(PagesAgainstServerTest, TheTwoTabPageTitlesItselfWithTheLatestResultOfItsLevelChart) {
+  testing::TemporaryLocalDatabase::EnsureOpen();
+  auto subject = std::make_shared<TextMappedRecord>();
+  // The first of the server's subjects.
+  subject->Number64 = 1001;
+  subject->Key = "east wing";
+  const auto page = TwoTabPage::Create(subject);
+  Show(std::make_shared<ui::NavigationPage>(page));
+  const auto& model = *page->FirstTab->ViewModel;
+  RunUntil([&] {
+    return model.Data.Get() && model.LoadCommand()->CanExecuteNow() &&
+           model.RefreshCommand()->CanExecuteNow() && !page->Title().empty();
+  });
+  Settle();
+
+  EXPECT_FALSE(model.Data.Get()->Items.empty());
+  EXPECT_EQ(page->Title(),
+            subject->DisplayText() + " (" + std::to_string(model.Data.Get()->LatestResult) + ")");
+  const auto image = Screenshot();
+  EXPECT_TRUE(HasInk(image, *page->FirstTab->Content(), LayoutValues::ChartBackground));
+  EXPECT_TRUE(TabsShown(image, *page));
 }
 
 TEST_F(PagesAgainstServerTest, ARefusedPasswordShowsTheErrorAlert) {
