@@ -23,6 +23,14 @@ struct RoleValues {
   // Feature flag page: where its table and footer sit in their rows.
   static constexpr platform::ui::LayoutOptions FeatureFooterOptions =
       platform::ui::LayoutOptions::Start();
+
+  // Cell list pages: the rows' text alignment, the empty-list note's size, and the attributes it
+  // shares with the large form page's section titles.
+  static constexpr platform::ui::TextAlignment CellRowAlignment =
+      platform::ui::TextAlignment::Center;
+  static constexpr platform::ui::NamedSize CellListNoteSize = platform::ui::NamedSize::Medium;
+  static constexpr platform::ui::FontAttributes SectionTitleAttributes =
+      platform::ui::FontAttributes::Bold;
 };
 
 }  // namespace velkaro

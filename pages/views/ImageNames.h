@@ -26,6 +26,9 @@ struct ImageNames {
   static constexpr std::string_view SecondStatusCritical = "status_second_critical.png";
   static constexpr std::string_view StatusDefault = "status_default.png";
   static constexpr std::string_view StatusFlag = "status_flag.png";
+
+  // Cell list page: its sign-out item, as the flyout menu's last entry shows it.
+  static constexpr std::string_view SignOut = "icon_sign_out.png";
 };
 
 }  // namespace velkaro

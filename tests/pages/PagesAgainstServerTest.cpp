@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "pages/AppPages.h"
+#include "pages/CellListPage.h"
 #include "pages/DayPeriodPage.h"
 #include "pages/LoginPage.h"
 #include "platform/async/MainLoop.h"
@@ -10,6 +11,7 @@
 #include "platform/locator/Locator.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/NavigationPage.h"
 #include "platform/ui/PageDialog.h"
 #include "platform/ui/PageDialogQueue.h"
 #include "resources/TextResourceSet3.h"
@@ -88,6 +90,28 @@ TEST_F(PagesAgainstServerTest, ARefusedPasswordShowsTheErrorAlert) {
   // The refusal leads back to a sign-in page, whichever one shows.
   const auto shown = harness.ShownPages();
   EXPECT_NE(std::dynamic_pointer_cast<LoginPage>(shown.back()), nullptr);
+}
+
+TEST_F(PagesAgainstServerTest, TheStartPageListsTheUsersWorkspacesAndOpensTheTappedOne) {
+  Locator::Current().RegisterConstant<IShellStateService>(shellState);
+  const auto pages = std::make_shared<testing::FakeAppPages>();
+  Locator::Current().RegisterConstant<IAppPages>(pages);
+  const auto page = CellListPage::Create();
+  Show(std::make_shared<ui::NavigationPage>(page));
+  RunUntil([&] { return !page->ViewModel->IsLoading.Get(); });
+
+  const auto image = Screenshot();
+  EXPECT_TRUE(RowsStacked(image, *page->EntryList));
+  for (const char* name : {"North site", "South site", "Laboratory"}) {
+    EXPECT_TRUE(ShowsText(image, name)) << name;
+  }
+  page->EntryFilterBar->SetText("SITE");
+  Settle();
+  ASSERT_EQ(page->EntryList->Items().size(), 2u);
+  harness.TapRow(*page->EntryList, 1);
+  RunUntil([&] { return pages->RootPages == 1; });
+  EXPECT_EQ(page->ViewModel->SelectedEntry(), "South site");
+  EXPECT_NE(std::dynamic_pointer_cast<testing::RootPage>(application.MainPage()), nullptr);
 }
 
 }  // namespace
