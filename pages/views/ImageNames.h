@@ -29,6 +29,12 @@ struct ImageNames {
 
   // Cell list page: its sign-out item, as the flyout menu's last entry shows it.
   static constexpr std::string_view SignOut = "icon_sign_out.png";
+
+  // Chart tab container: the refresh item, which the chart pages share, and the period item's
+  // icons for three and six months.
+  static constexpr std::string_view ChartRefresh = "icon_refresh.png";
+  static constexpr std::string_view PeriodThree = "icon_period_3.png";
+  static constexpr std::string_view PeriodSix = "icon_period_6.png";
 };
 
 }  // namespace velkaro

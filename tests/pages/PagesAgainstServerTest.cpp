@@ -6,6 +6,7 @@
 #include "pages/CellListPage.h"
 #include "pages/DayPeriodPage.h"
 #include "pages/LoginPage.h"
+#include "pages/TabContainerPage.h"
 #include "platform/async/MainLoop.h"
 #include "platform/async/Wait.h"
 #include "platform/locator/Locator.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/NavigationPage.h"
 #include "platform/ui/PageDialog.h"
 #include "platform/ui/PageDialogQueue.h"
+#include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
 #include "server/ShellStateService.h"
 #include "settings/IApiEnvironmentService.h"
@@ -112,6 +114,17 @@ TEST_F(PagesAgainstServerTest, TheStartPageListsTheUsersWorkspacesAndOpensTheTap
   RunUntil([&] { return pages->RootPages == 1; });
   EXPECT_EQ(page->ViewModel->SelectedEntry(), "South site");
   EXPECT_NE(std::dynamic_pointer_cast<testing::RootPage>(application.MainPage()), nullptr);
+}
+
+TEST_F(PagesAgainstServerTest, TheChartTabsRefreshTheirDistributionFromTheServer) {
+  const auto page = TabContainerPage::Create();
+  Show(std::make_shared<ui::NavigationPage>(page));
+  // Past whatever the chart cache holds.
+  ASSERT_TRUE(harness.TapToolbarItem(TextResourceSet1::RefreshItemText().value_or("")));
+  const auto& series = page->FirstTab->ViewModel->Chart()->Series();
+  RunUntil([&] { return series[0]->Points().size() == 24u; });
+  EXPECT_EQ(series[5]->Points().size(), 24u);
+  EXPECT_TRUE(HasInk(Screenshot(), *page->FirstTab->Content()));
 }
 
 }  // namespace
