@@ -65,7 +65,7 @@ void CellListPage::BuildLayout() {
   auto note = std::make_shared<ui::Label>();
   note->SetText(TextResourceSet1::CellListEmptyText().value_or(""));
   note->SetFontSize(RoleValues::CellListNoteSize);
-  note->SetFontAttributes(RoleValues::SectionTitleAttributes);
+  note->SetFontAttributes(RoleValues::FormTitleAttributes);
   note->SetHorizontalOptions(LayoutValues::Centring);
   note->SetBinding(ui::VisualElement::IsVisibleProperty, ui::Binding{"IsEmpty"});
 

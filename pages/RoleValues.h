@@ -24,12 +24,12 @@ struct RoleValues {
   static constexpr platform::ui::LayoutOptions FeatureFooterOptions =
       platform::ui::LayoutOptions::Start();
 
-  // Cell list pages: the rows' text alignment, the empty-list note's size, and the attributes it
-  // shares with the large form page's section titles.
+  // Cell list pages: the rows' text alignment and the empty-list note's size; the note takes the
+  // attributes of the large form page's section titles.
   static constexpr platform::ui::TextAlignment CellRowAlignment =
       platform::ui::TextAlignment::Center;
   static constexpr platform::ui::NamedSize CellListNoteSize = platform::ui::NamedSize::Medium;
-  static constexpr platform::ui::FontAttributes SectionTitleAttributes =
+  static constexpr platform::ui::FontAttributes FormTitleAttributes =
       platform::ui::FontAttributes::Bold;
 };
 

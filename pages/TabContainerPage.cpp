@@ -72,7 +72,7 @@ void TabContainerPage::BuildToolbar() {
   const std::weak_ptr<TabContainerPage> weak =
       std::static_pointer_cast<TabContainerPage>(shared_from_this());
   AddToolbarItem(std::make_shared<ui::ToolbarItem>(
-      Text(TextResourceSet1::RefreshItemText()), std::string(ImageNames::ChartRefresh),
+      Text(TextResourceSet1::RefreshItemText()), std::string(ImageNames::Refresh),
       [weak] {
         if (const auto page = weak.lock()) page->RefreshShownTab();
       },

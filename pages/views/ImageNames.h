@@ -32,7 +32,7 @@ struct ImageNames {
 
   // Chart tab container: the refresh item, which the chart pages share, and the period item's
   // icons for three and six months.
-  static constexpr std::string_view ChartRefresh = "icon_refresh.png";
+  static constexpr std::string_view Refresh = "icon_refresh.png";
   static constexpr std::string_view PeriodThree = "icon_period_3.png";
   static constexpr std::string_view PeriodSix = "icon_period_6.png";
 };

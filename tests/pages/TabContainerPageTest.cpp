@@ -119,7 +119,7 @@ TEST_F(TabContainerPageTest, ShowsOneChartPerKindUnderItsOwnTitleAndTheSharedIco
 
   const auto& items = page->ToolbarItems();
   ASSERT_EQ(items.size(), 2u);
-  EXPECT_EQ(items[0]->IconImageSource().File, ImageNames::ChartRefresh);
+  EXPECT_EQ(items[0]->IconImageSource().File, ImageNames::Refresh);
   EXPECT_EQ((std::vector<int>{items[0]->Priority(), items[1]->Priority()}),
             (std::vector<int>{1, 0}));
   EXPECT_EQ(items[1], page->PeriodChoiceItem);
