@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "pages/AppPages.h"
+#include "pages/CellListPage.h"
 #include "pages/DayPeriodPage.h"
 #include "pages/LoginPage.h"
+#include "pages/TabContainerPage.h"
 #include "pages/TwoTabPage.h"
 #include "pages/views/LayoutValues.h"
 #include "platform/async/MainLoop.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/NavigationPage.h"
 #include "platform/ui/PageDialog.h"
 #include "platform/ui/PageDialogQueue.h"
+#include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
 #include "server/ShellStateService.h"
 #include "settings/IApiEnvironmentService.h"
@@ -152,6 +155,39 @@ TEST_F(PagesAgainstServerTest, ASignInAnswered500ShowsTheErrorAndTheLoginPageSta
   EXPECT_EQ(harness.ShownPages().back(), page);
   EXPECT_EQ(page->ViewModel->UserName.Get(), UserName);
   EXPECT_TRUE(page->SignInButton->IsEnabled());
+}
+
+TEST_F(PagesAgainstServerTest, TheStartPageListsTheUsersWorkspacesAndOpensTheTappedOne) {
+  Locator::Current().RegisterConstant<IShellStateService>(shellState);
+  const auto pages = std::make_shared<testing::FakeAppPages>();
+  Locator::Current().RegisterConstant<IAppPages>(pages);
+  const auto page = CellListPage::Create();
+  Show(std::make_shared<ui::NavigationPage>(page));
+  RunUntil([&] { return !page->ViewModel->IsLoading.Get(); });
+
+  const auto image = Screenshot();
+  EXPECT_TRUE(RowsStacked(image, *page->EntryList));
+  for (const char* name : {"North site", "South site", "Laboratory"}) {
+    EXPECT_TRUE(ShowsText(image, name)) << name;
+  }
+  page->EntryFilterBar->SetText("SITE");
+  Settle();
+  ASSERT_EQ(page->EntryList->Items().size(), 2u);
+  harness.TapRow(*page->EntryList, 1);
+  RunUntil([&] { return pages->RootPages == 1; });
+  EXPECT_EQ(page->ViewModel->SelectedEntry(), "South site");
+  EXPECT_NE(std::dynamic_pointer_cast<testing::RootPage>(application.MainPage()), nullptr);
+}
+
+TEST_F(PagesAgainstServerTest, TheChartTabsRefreshTheirDistributionFromTheServer) {
+  const auto page = TabContainerPage::Create();
+  Show(std::make_shared<ui::NavigationPage>(page));
+  // Past whatever the chart cache holds.
+  ASSERT_TRUE(harness.TapToolbarItem(TextResourceSet1::RefreshItemText().value_or("")));
+  const auto& series = page->FirstTab->ViewModel->Chart()->Series();
+  RunUntil([&] { return series[0]->Points().size() == 24u; });
+  EXPECT_EQ(series[5]->Points().size(), 24u);
+  EXPECT_TRUE(HasInk(Screenshot(), *page->FirstTab->Content()));
 }
 
 }  // namespace
