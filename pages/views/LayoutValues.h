@@ -45,6 +45,10 @@ struct LayoutValues {
   static constexpr platform::ui::LayoutOptions StatusBlockOption =
       platform::ui::LayoutOptions::Center();
   static constexpr platform::ui::LineBreakMode NoWrap = platform::ui::LineBreakMode::NoWrap;
+
+  // Searchable list pages: their loading row's spinner is shown as the status tile's flag is at
+  // first.
+  static constexpr bool FlagInitiallyVisible = false;
 };
 
 }  // namespace velkaro
