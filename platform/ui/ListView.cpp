@@ -43,6 +43,7 @@ void ListView::SetItems(std::vector<core::Value> items) {
 void ListView::SetItemTemplate(DataTemplate itemTemplate) {
   itemTemplate_ = std::move(itemTemplate);
   measuringCell_.reset();
+  measuredRows_.clear();
   RebuildCells();
 }
 
@@ -215,14 +216,29 @@ std::vector<double> ListView::MeasureRows(double width) {
       heights.push_back(cells_[i]->MeasureHeight(width));
       continue;
     }
-    // Rows without a cell of their own are measured with one spare cell bound to each item.
-    if (!measuringCell_) {
-      measuringCell_ = itemTemplate_ ? itemTemplate_.CreateContent() : std::make_shared<TextCell>();
-    }
-    measuringCell_->SetBindingContext(items[i]);
-    heights.push_back(measuringCell_->MeasureHeight(width));
+    heights.push_back(MeasuredRowHeight(i, items[i], width));
   }
   return heights;
+}
+
+// Rows without a cell of their own are measured with one spare cell bound to each item, once per
+// item and width: binding a cell costs far more than comparing two items.
+double ListView::MeasuredRowHeight(std::size_t index, const core::Value& item, double width) {
+  if (width != measuredWidth_) {
+    measuredRows_.clear();
+    measuredWidth_ = width;
+  }
+  if (index < measuredRows_.size() && measuredRows_[index].Item == item) {
+    return measuredRows_[index].Height;
+  }
+  if (!measuringCell_) {
+    measuringCell_ = itemTemplate_ ? itemTemplate_.CreateContent() : std::make_shared<TextCell>();
+  }
+  measuringCell_->SetBindingContext(item);
+  const double height = measuringCell_->MeasureHeight(width);
+  if (index >= measuredRows_.size()) measuredRows_.resize(index + 1);
+  measuredRows_[index] = MeasuredRow{item, height};
+  return height;
 }
 
 double ListView::HeaderHeight(double width) const {

@@ -118,7 +118,8 @@ class ListView : public View {
   void BeginRefresh() { SetIsRefreshing(true); }
   void EndRefresh() { SetIsRefreshing(false); }
 
-  // Row heights of every item at the width, as the last layout pass measured them.
+  // Row heights of every item at the width, as the last layout pass measured them. A row without
+  // a cell of its own is measured again only when another item or another width comes.
   const std::vector<double>& RowHeights() const { return rowHeights_; }
 
  protected:
@@ -133,6 +134,7 @@ class ListView : public View {
   void DropCell(const std::shared_ptr<Cell>& cell);
   void Rebind();
   std::vector<double> MeasureRows(double width);
+  double MeasuredRowHeight(std::size_t index, const core::Value& item, double width);
   double HeaderHeight(double width) const;
   std::size_t MaxFirstVisible() const;
   std::size_t WindowSize(double height) const;
@@ -143,6 +145,13 @@ class ListView : public View {
   std::shared_ptr<View> header_;
   std::vector<std::shared_ptr<Cell>> cells_;
   std::shared_ptr<Cell> measuringCell_;
+  struct MeasuredRow {
+    core::Value Item;
+    double Height = 0;
+  };
+  // The spare cell's heights by row, each with the item it was measured for, at one width.
+  std::vector<MeasuredRow> measuredRows_;
+  double measuredWidth_ = -1;
   std::vector<double> rowHeights_;
   std::size_t firstVisible_ = 0;
   core::Event<ItemTappedArgs> itemTapped_;
