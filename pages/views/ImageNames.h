@@ -26,6 +26,15 @@ struct ImageNames {
   static constexpr std::string_view SecondStatusCritical = "status_second_critical.png";
   static constexpr std::string_view StatusDefault = "status_default.png";
   static constexpr std::string_view StatusFlag = "status_flag.png";
+
+  // Dashboard: its toolbar items and the options sheet's entries; the synchronise entry shows
+  // the chart pages' refresh image.
+  static constexpr std::string_view Options = "icon_options.png";
+  static constexpr std::string_view SortOrder = "icon_sort.png";
+  static constexpr std::string_view Search = "icon_search.png";
+  static constexpr std::string_view Subjects = "icon_subjects.png";
+  static constexpr std::string_view Refresh = "icon_refresh.png";
+  static constexpr std::string_view Categories = "icon_categories.png";
 };
 
 }  // namespace velkaro
