@@ -47,7 +47,7 @@ class DashboardCarouselPageTest : public EntityListFixture {
         std::make_shared<const RightsSet>(RightsSet{.RightNames = std::move(rights)}));
     navigation = std::make_shared<ui::NavigationPage>(page);
     Show(navigation);
-    RunUntil([&] { return page->ViewModel->LoadCommand()->CanExecuteNow(); });
+    RunUntil([&] { return page->ViewModel->InitializeCommand()->CanExecuteNow(); });
     Settle();
     return page;
   }
