@@ -130,6 +130,9 @@ TEST_F(ReactiveListPageTest, ATileOpensTheTabOfItsShownStatus) {
   Reload(*source);
   Show(page);
   ASSERT_EQ(Numbers(*page->ItemsList), (std::vector<int32_t>{1, 2, 3}));
+  const auto image = Screenshot();
+  EXPECT_TRUE(HasInk(image, *page->FilterBar));
+  EXPECT_TRUE(RowsStacked(image, *page->ItemsList));
   const struct {
     std::size_t Row;
     int Shown;
