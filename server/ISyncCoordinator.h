@@ -18,6 +18,8 @@ class ISyncCoordinator {
 
   // Runs one synchronisation and gives whether it finished.
   virtual const std::shared_ptr<Command>& SyncCommand() const = 0;
+  // The same after forgetting the start date, so that everything is downloaded again.
+  virtual const std::shared_ptr<Command>& FullSyncCommand() const = 0;
   // Emits once after every finished run, on the pool thread that finished it.
   virtual const platform::rx::Subject<platform::rx::Unit>& SyncCompleted() const = 0;
 };

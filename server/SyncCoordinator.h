@@ -38,7 +38,7 @@ class SyncCoordinator final : public ISyncCoordinator {
 
   const std::shared_ptr<IShellStateService>& ShellState() const;
   const std::shared_ptr<Command>& SyncCommand() const override { return syncCommand_; }
-  const std::shared_ptr<Command>& FullSyncCommand() const { return fullSyncCommand_; }
+  const std::shared_ptr<Command>& FullSyncCommand() const override { return fullSyncCommand_; }
   // Emits once after every finished run, on the pool thread that finished it.
   const platform::rx::Subject<platform::rx::Unit>& SyncCompleted() const override;
   // True while either command executes: false at once, then the combined state at each change

@@ -45,6 +45,14 @@ struct ImageNames {
   // the chart pages' Refresh).
   static constexpr std::string_view PeriodThree = "icon_period_3.png";
   static constexpr std::string_view PeriodSix = "icon_period_6.png";
+
+  // Dashboard: its toolbar items and the options sheet's entries; the synchronise entry shows
+  // the chart pages' refresh image.
+  static constexpr std::string_view Options = "icon_options.png";
+  static constexpr std::string_view SortOrder = "icon_sort.png";
+  static constexpr std::string_view Search = "icon_search.png";
+  static constexpr std::string_view Subjects = "icon_subjects.png";
+  static constexpr std::string_view Categories = "icon_categories.png";
 };
 
 }  // namespace velkaro

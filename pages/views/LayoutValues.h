@@ -52,6 +52,10 @@ struct LayoutValues {
       platform::ui::LayoutOptions::End();
   static constexpr platform::ui::LayoutOptions StatusCountOption =
       platform::ui::LayoutOptions::Start();
+
+  // Searchable list pages: their loading row's spinner is shown as the status tile's flag is at
+  // first.
+  static constexpr bool FlagInitiallyVisible = false;
 };
 
 }  // namespace velkaro

@@ -160,7 +160,7 @@ void StatusView::BuildLayout() {
   flagImage_ = std::make_shared<ui::LoaderImage>();
   flagImage_->SetSource(ui::ImageSource::FromFile(std::string(ImageNames::StatusFlag)));
   flagImage_->SetVerticalOptions(LayoutValues::PlotOption);
-  flagImage_->SetIsVisible(false);
+  flagImage_->SetIsVisible(LayoutValues::FlagInitiallyVisible);
   grid->Add(flagImage_, 0, 2);
 
   SetContent(grid);

@@ -43,6 +43,7 @@ void ListView::SetItems(std::vector<core::Value> items) {
 void ListView::SetItemTemplate(DataTemplate itemTemplate) {
   itemTemplate_ = std::move(itemTemplate);
   measuringCell_.reset();
+  measuredRows_.clear();
   RebuildCells();
 }
 
@@ -59,7 +60,7 @@ std::shared_ptr<Cell> ListView::CellForItem(std::size_t index) const {
 }
 
 void ListView::ScrollTo(std::size_t index) {
-  if (Height() >= 0) rowHeights_ = MeasureRows(Width());
+  if (Height() >= 0) rowHeights_ = MeasureRows(Width(), Height());
   firstVisible_ = std::min(index, MaxFirstVisible());
   if (Height() >= 0) {
     Arrange(Bounds());
@@ -90,17 +91,17 @@ bool ListView::Pull() {
   return true;
 }
 
-Size ListView::OnMeasure(double widthConstraint, double) {
+Size ListView::OnMeasure(double widthConstraint, double heightConstraint) {
   const double width = std::isfinite(widthConstraint) ? widthConstraint : kUnbounded;
   double height = HeaderHeight(width);
-  for (double row : MeasureRows(width)) height += row;
+  for (double row : MeasureRows(width, heightConstraint)) height += row;
   return Size{std::isfinite(widthConstraint) ? widthConstraint : 0, height};
 }
 
 void ListView::LayoutChildren(double width, double height) {
   const double headerHeight = HeaderHeight(width);
   if (header_ && header_->IsVisible()) header_->ArrangeInSlot(Rect{0, 0, width, headerHeight});
-  rowHeights_ = MeasureRows(width);
+  rowHeights_ = MeasureRows(width, height);
   double y = headerHeight;
   if (strategy_ == ListViewCachingStrategy::RetainElement) {
     for (std::size_t i = 0; i < cells_.size() && i < rowHeights_.size(); ++i) {
@@ -201,28 +202,78 @@ void ListView::Rebind() {
   }
 }
 
-std::vector<double> ListView::MeasureRows(double width) {
+std::vector<double> ListView::MeasureRows(double width, double viewport) {
   const auto& items = Items();
   std::vector<double> heights;
-  heights.reserve(items.size());
   if (!HasUnevenRows()) {
     const double rowHeight = RowHeight() > 0 ? RowHeight() : kDefaultRowHeight;
     heights.assign(items.size(), rowHeight);
     return heights;
   }
+  if (strategy_ == ListViewCachingStrategy::RetainElement || !std::isfinite(viewport)) {
+    heights.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      heights.push_back(strategy_ == ListViewCachingStrategy::RetainElement && i < cells_.size()
+                            ? cells_[i]->MeasureHeight(width)
+                            : MeasuredRowHeight(i, items[i], width));
+    }
+    return heights;
+  }
+  // A recycled list in a bounded height measures the rows it can show from the first visible one
+  // and from the end, where scrolling stops; the others count as the mean of those until they
+  // come near the window.
+  constexpr double kUnmeasured = -1;
+  heights.assign(items.size(), kUnmeasured);
+  if (items.empty()) return heights;
+  double sum = 0;
+  std::size_t measured = 0;
+  const auto measure = [&](std::size_t i) {
+    if (heights[i] == kUnmeasured) {
+      heights[i] = MeasuredRowHeight(i, items[i], width);
+      sum += heights[i];
+      ++measured;
+    }
+    return heights[i];
+  };
+  double room = viewport;
+  for (std::size_t i = std::min(firstVisible_, items.size() - 1); i < items.size() && room >= 0;
+       ++i) {
+    room -= measure(i);
+  }
+  room = viewport;
+  for (std::size_t i = items.size(); i > 0 && room >= 0; --i) room -= measure(i - 1);
+  const double estimate = sum / static_cast<double>(measured);
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (strategy_ == ListViewCachingStrategy::RetainElement && i < cells_.size()) {
-      heights.push_back(cells_[i]->MeasureHeight(width));
-      continue;
-    }
-    // Rows without a cell of their own are measured with one spare cell bound to each item.
-    if (!measuringCell_) {
-      measuringCell_ = itemTemplate_ ? itemTemplate_.CreateContent() : std::make_shared<TextCell>();
-    }
-    measuringCell_->SetBindingContext(items[i]);
-    heights.push_back(measuringCell_->MeasureHeight(width));
+    if (heights[i] == kUnmeasured)
+      heights[i] = KnownRowHeight(i, items[i], width).value_or(estimate);
   }
   return heights;
+}
+
+// Rows without a cell of their own are measured with one spare cell bound to each item, once per
+// item and width: binding a cell costs far more than comparing two items.
+double ListView::MeasuredRowHeight(std::size_t index, const core::Value& item, double width) {
+  if (const auto known = KnownRowHeight(index, item, width)) return *known;
+  if (!measuringCell_) {
+    measuringCell_ = itemTemplate_ ? itemTemplate_.CreateContent() : std::make_shared<TextCell>();
+  }
+  measuringCell_->SetBindingContext(item);
+  const double height = measuringCell_->MeasureHeight(width);
+  if (index >= measuredRows_.size()) measuredRows_.resize(index + 1);
+  measuredRows_[index] = MeasuredRow{item, height};
+  return height;
+}
+
+std::optional<double> ListView::KnownRowHeight(std::size_t index, const core::Value& item,
+                                               double width) {
+  if (width != measuredWidth_) {
+    measuredRows_.clear();
+    measuredWidth_ = width;
+  }
+  if (index < measuredRows_.size() && measuredRows_[index].Item == item) {
+    return measuredRows_[index].Height;
+  }
+  return std::nullopt;
 }
 
 double ListView::HeaderHeight(double width) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <boost/describe/enum.hpp>
@@ -118,7 +119,10 @@ class ListView : public View {
   void BeginRefresh() { SetIsRefreshing(true); }
   void EndRefresh() { SetIsRefreshing(false); }
 
-  // Row heights of every item at the width, as the last layout pass measured them.
+  // Row heights of every item at the width, as the last layout pass measured them. A row without
+  // a cell of its own is measured again only when another item or another width comes; in a
+  // recycled list of bounded height, rows far from the window and from the end count as the mean
+  // of the measured ones until they are measured.
   const std::vector<double>& RowHeights() const { return rowHeights_; }
 
  protected:
@@ -132,7 +136,10 @@ class ListView : public View {
   std::shared_ptr<Cell> MakeCell(const core::Value& item);
   void DropCell(const std::shared_ptr<Cell>& cell);
   void Rebind();
-  std::vector<double> MeasureRows(double width);
+  // The viewport is the height the rows are shown in; an unbounded one shows them all.
+  std::vector<double> MeasureRows(double width, double viewport);
+  double MeasuredRowHeight(std::size_t index, const core::Value& item, double width);
+  std::optional<double> KnownRowHeight(std::size_t index, const core::Value& item, double width);
   double HeaderHeight(double width) const;
   std::size_t MaxFirstVisible() const;
   std::size_t WindowSize(double height) const;
@@ -143,6 +150,13 @@ class ListView : public View {
   std::shared_ptr<View> header_;
   std::vector<std::shared_ptr<Cell>> cells_;
   std::shared_ptr<Cell> measuringCell_;
+  struct MeasuredRow {
+    core::Value Item;
+    double Height = 0;
+  };
+  // The spare cell's heights by row, each with the item it was measured for, at one width.
+  std::vector<MeasuredRow> measuredRows_;
+  double measuredWidth_ = -1;
   std::vector<double> rowHeights_;
   std::size_t firstVisible_ = 0;
   core::Event<ItemTappedArgs> itemTapped_;

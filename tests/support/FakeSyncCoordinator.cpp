@@ -4,16 +4,21 @@
 
 namespace velkaro::testing {
 
-FakeSyncCoordinator::FakeSyncCoordinator() {
-  command_ = Command::Create(
-      [this] {
+FakeSyncCoordinator::FakeSyncCoordinator()
+    : command_(MakeCommand(runs_)), fullCommand_(MakeCommand(fullRuns_)) {
+  errors_ = command_->Errors().Subscribe([](const std::exception_ptr&) {});
+  fullErrors_ = fullCommand_->Errors().Subscribe([](const std::exception_ptr&) {});
+}
+
+std::shared_ptr<FakeSyncCoordinator::Command> FakeSyncCoordinator::MakeCommand(int& runs) {
+  return Command::Create(
+      [this, &runs] {
         std::lock_guard lock(mutex_);
-        ++runs_;
+        ++runs;
         running_.emplace_back();
         return running_.back().GetTask();
       },
       {.OutputScheduler = platform::rx::Schedulers::Immediate()});
-  errors_ = command_->Errors().Subscribe([](const std::exception_ptr&) {});
 }
 
 int FakeSyncCoordinator::Runs() const {
@@ -21,7 +26,12 @@ int FakeSyncCoordinator::Runs() const {
   return runs_;
 }
 
-void FakeSyncCoordinator::FinishRun(std::exception_ptr error) {
+int FakeSyncCoordinator::FullRuns() const {
+  std::lock_guard lock(mutex_);
+  return fullRuns_;
+}
+
+void FakeSyncCoordinator::FinishRun(std::exception_ptr error, bool finished) {
   platform::async::TaskCompletionSource<bool> run;
   {
     std::lock_guard lock(mutex_);
@@ -32,7 +42,7 @@ void FakeSyncCoordinator::FinishRun(std::exception_ptr error) {
   if (error) {
     run.TrySetError(std::move(error));
   } else {
-    run.TrySetResult(true);
+    run.TrySetResult(finished);
   }
 }
 

@@ -22,21 +22,29 @@ class FakeSyncCoordinator final : public ISyncCoordinator {
   FakeSyncCoordinator();
 
   const std::shared_ptr<Command>& SyncCommand() const override { return command_; }
+  // Its runs wait among the others.
+  const std::shared_ptr<Command>& FullSyncCommand() const override { return fullCommand_; }
   const platform::rx::Subject<platform::rx::Unit>& SyncCompleted() const override {
     return completed_;
   }
 
   int Runs() const;
-  // Finishes the oldest running run, with success or with the error.
-  void FinishRun(std::exception_ptr error = nullptr);
+  int FullRuns() const;
+  // Finishes the oldest running run, with the error or else with whether it finished.
+  void FinishRun(std::exception_ptr error = nullptr, bool finished = true);
 
  private:
+  std::shared_ptr<Command> MakeCommand(int& runs);
+
   std::shared_ptr<Command> command_;
+  std::shared_ptr<Command> fullCommand_;
   // A failed run is the test's own doing: the real coordinator logs it.
   platform::core::Connection errors_;
+  platform::core::Connection fullErrors_;
   platform::rx::Subject<platform::rx::Unit> completed_;
   mutable std::mutex mutex_;
   int runs_ = 0;
+  int fullRuns_ = 0;
   std::vector<platform::async::TaskCompletionSource<bool>> running_;
 };
 

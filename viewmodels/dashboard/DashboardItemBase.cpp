@@ -27,9 +27,10 @@ void DashboardItemBase::RecountOn(const platform::rx::IReadOnlyObservableList<Re
 }
 
 void DashboardItemBase::UpdateTitle() {
-  Title.Set(platform::core::Format(TitleFormat,
-                                   {titleText_().value_or(""), std::to_string(Items().Count())}));
+  Title.Set(platform::core::Format(TitleFormat, {BareTitle(), std::to_string(Items().Count())}));
 }
+
+std::string DashboardItemBase::BareTitle() const { return titleText_().value_or(""); }
 
 std::optional<int32_t> DashboardItemBase::Layout(std::size_t number) const {
   if (number == 0 || number > layouts_.size()) return std::nullopt;

@@ -25,6 +25,8 @@ class DashboardItemBase : public PageLauncherViewModel {
 
   // The title text read again, then the number of Items.
   void UpdateTitle();
+  // The title text alone, read now.
+  std::string BareTitle() const;
   // The hosting page's layout number, 1-based; none beyond the item's own.
   std::optional<int32_t> Layout(std::size_t number) const;
 

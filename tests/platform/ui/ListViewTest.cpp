@@ -196,6 +196,74 @@ TEST_F(ListViewTest, UnevenRowsAreMeasuredPerItem) {
   EXPECT_EQ(list->RowHeights(), (std::vector<double>{20, 60, 35}));
 }
 
+TEST_F(ListViewTest, RecycledRowsAreMeasuredOncePerItemAndWidth) {
+  auto list = std::make_shared<ListView>(ListViewCachingStrategy::RecycleElement);
+  list->SetHasUnevenRows(true);
+  list->SetItemTemplate(DataTemplate([] {
+    auto cell = std::make_shared<ViewCell>();
+    auto box = std::make_shared<Label>();
+    box->SetBinding(VisualElement::HeightRequestProperty, Binding{"Height"});
+    cell->SetView(box);
+    return cell;
+  }));
+  RegisterNamedType<FakeViewModel>();
+  const auto row = [](double height) {
+    return std::make_shared<FakeViewModel>(
+        std::initializer_list<std::pair<const std::string, core::Value>>{{"Height", height}});
+  };
+  const auto first = row(20);
+  const auto second = row(30);
+  list->SetItems({core::Value(first), core::Value(second)});
+  list->Arrange(Rect{0, 0, 320, 480});
+
+  // The same items at the same width keep their heights, also through a reset.
+  first->SetValue("Height", core::Value(50.0));
+  second->SetValue("Height", core::Value(60.0));
+  list->SetItems({core::Value(first), core::Value(second)});
+  list->Arrange(Rect{0, 0, 320, 480});
+  EXPECT_EQ(list->RowHeights(), (std::vector<double>{20, 30}));
+
+  // Another item in a row is measured; another width measures every row.
+  list->SetItems({core::Value(first), core::Value(row(40))});
+  list->Arrange(Rect{0, 0, 320, 480});
+  EXPECT_EQ(list->RowHeights(), (std::vector<double>{20, 40}));
+  list->Arrange(Rect{0, 0, 300, 480});
+  EXPECT_EQ(list->RowHeights(), (std::vector<double>{50, 40}));
+}
+
+TEST_F(ListViewTest, RecycledRowsFarFromTheWindowCountAsTheMeanUntilScrolledTo) {
+  auto list = std::make_shared<ListView>(ListViewCachingStrategy::RecycleElement);
+  list->SetHasUnevenRows(true);
+  list->SetItemTemplate(DataTemplate([] {
+    auto cell = std::make_shared<ViewCell>();
+    auto box = std::make_shared<Label>();
+    box->SetBinding(VisualElement::HeightRequestProperty, Binding{"Height"});
+    cell->SetView(box);
+    return cell;
+  }));
+  RegisterNamedType<FakeViewModel>();
+  // Rows of 20 and 40 by turns, and one of 100 in the middle; four rows fill the window.
+  std::vector<core::Value> items;
+  for (int i = 0; i < 100; ++i) {
+    const double height = i == 50 ? 100.0 : (i % 2 == 0 ? 20.0 : 40.0);
+    items.push_back(std::make_shared<FakeViewModel>(
+        std::initializer_list<std::pair<const std::string, core::Value>>{{"Height", height}}));
+  }
+  list->SetItems(items);
+  list->Arrange(Rect{0, 0, 320, 100});
+  const auto& heights = list->RowHeights();
+  ASSERT_EQ(heights.size(), 100u);
+  EXPECT_EQ(heights[0], 20);
+  EXPECT_EQ(heights[1], 40);
+  EXPECT_EQ(heights[99], 40);
+  EXPECT_EQ(heights[50], 30);
+
+  list->ScrollTo(50);
+  EXPECT_EQ(list->RowHeights()[50], 100);
+  EXPECT_EQ(list->FirstVisibleIndex(), 50u);
+  EXPECT_EQ(list->RealizedCells().front()->BindingContext(), items[50]);
+}
+
 TEST_F(ListViewTest, TapsSelectionAndRefresh) {
   auto list = std::make_shared<ListView>();
   list->SetItems({core::Value("a"), core::Value("b")});

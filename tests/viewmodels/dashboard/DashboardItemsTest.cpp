@@ -191,6 +191,7 @@ TEST_F(DashboardItemsTest, TitlesAreBareUntilTheFirstChangeThenCountTheirRecords
   EXPECT_EQ(all.Title.Get(), allText + " (2)");
   EXPECT_EQ(categoryA.Title.Get(), TextResourceSet3::DashboardText11().value_or("") + " (1)");
   EXPECT_EQ(sorted.Title.Get(), TextResourceSet3::DashboardText1().value_or("") + " (0)");
+  EXPECT_EQ(all.BareTitle(), allText);
   EXPECT_EQ(all.Layout(5), 1);
   EXPECT_EQ(sorted.Layout(4), 6);
   EXPECT_EQ(sorted.Layout(5), std::nullopt);

@@ -1,0 +1,329 @@
+#include "pages/DashboardCarouselPage.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pages/ButtonListPage.h"
+#include "pages/ReactiveListPage.h"
+#include "pages/views/ImageNames.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/locator/Locator.h"
+#include "platform/ui/NavigationPage.h"
+#include "platform/ui/PageDialogQueue.h"
+#include "resources/TextResourceSet1.h"
+#include "resources/TextResourceSet3.h"
+#include "server/IShellStateService.h"
+#include "server/database/LocalDatabase.h"
+#include "tests/pages/EntityListFixture.h"
+#include "tests/support/FakeShellState.h"
+#include "util/NotificationActions.h"
+#include "viewmodels/dashboard/TitledDashboardItem.h"
+
+namespace velkaro::test {
+namespace {
+
+namespace ui = platform::ui;
+using Texts = TextResourceSet1;
+
+std::string Text(std::optional<std::string> (*getter)()) { return getter().value_or(""); }
+
+const std::vector<std::string> AllRights = {"HeatAlerts", "HealthAlerts", "Launcher"};
+
+class DashboardCarouselPageTest : public EntityListFixture {
+ protected:
+  void SetUp() override {
+    EntityListFixture::SetUp();
+    platform::dialogs::DialogService::Instance().Reset();
+  }
+
+  // The dashboard as the root of a navigation page, shown, its first load done.
+  std::shared_ptr<DashboardCarouselPage> ShowDashboard(std::vector<std::string> rights) {
+    auto page = DashboardCarouselPage::Create(
+        std::make_shared<const RightsSet>(RightsSet{.RightNames = std::move(rights)}));
+    navigation = std::make_shared<ui::NavigationPage>(page);
+    Show(navigation);
+    RunUntil([&] { return page->ViewModel->InitializeCommand()->CanExecuteNow(); });
+    Settle();
+    return page;
+  }
+  static std::shared_ptr<ui::PageDialog> Dialog() {
+    return ui::PageDialogQueue::Instance().Front();
+  }
+  static std::vector<std::string> Titles(const DashboardCarouselPage& page) {
+    std::vector<std::string> titles;
+    for (const auto& child : page.Children()) {
+      titles.push_back(std::static_pointer_cast<DashboardItemBase>(
+                           std::static_pointer_cast<ReactiveListPageB>(child)->ViewModel)
+                           ->BareTitle());
+    }
+    return titles;
+  }
+  void Publish(std::optional<std::string> target) {
+    application.PendingNotificationAction().OnNext(std::move(target));
+    Settle();
+  }
+  // Opens the options sheet and chooses the option.
+  void ChooseOption(std::optional<std::string> (*option)()) {
+    ASSERT_TRUE(harness.TapToolbarItem(Text(&Texts::DashboardOptionsItemText)));
+    Settle();
+    ASSERT_TRUE(platform::dialogs::DialogService::Instance().ChooseSheetOption(Text(option)));
+    Settle();
+  }
+
+  std::shared_ptr<ui::NavigationPage> navigation;
+};
+
+TEST_F(DashboardCarouselPageTest, RightsChooseTheCategoriesAndTheCategorySheetOffersThem) {
+  const auto t3 = [](std::optional<std::string> (*getter)()) { return getter().value_or(""); };
+  const std::vector<std::string> always = {
+      t3(&TextResourceSet3::DashboardText5),  t3(&TextResourceSet3::DashboardText6),
+      t3(&TextResourceSet3::DashboardText7),  t3(&TextResourceSet3::DashboardText8),
+      t3(&TextResourceSet3::DashboardText9),  t3(&TextResourceSet3::DashboardText10),
+      t3(&TextResourceSet3::DashboardText11), t3(&TextResourceSet3::DashboardText12),
+      t3(&TextResourceSet3::DashboardText13)};
+  std::vector<std::string> all = {t3(&TextResourceSet3::DashboardText1),
+                                  t3(&TextResourceSet3::DashboardText3),
+                                  t3(&TextResourceSet3::DashboardText4)};
+  all.insert(all.end(), always.begin(), always.end());
+  const struct {
+    std::vector<std::string> Rights;
+    std::vector<std::string> Titles;
+  } cases[] = {{{}, always}, {AllRights, all}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Rights.size());
+    const auto page = ShowDashboard(c.Rights);
+    EXPECT_EQ(Titles(*page), c.Titles);
+    EXPECT_EQ(page->FirstRightPage() != nullptr, !c.Rights.empty());
+    EXPECT_EQ(page->SecondRightPage() != nullptr, !c.Rights.empty());
+
+    page->SetCurrentPage(page->Children().back());
+    ChooseOption(&Texts::CategoriesText);
+    const auto sheet = Dialog();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->Title(), Text(&Texts::CategoriesText));
+    EXPECT_EQ(sheet->Buttons(), c.Titles);
+    ASSERT_TRUE(harness.AnswerDialog(c.Titles.front()));
+    Settle();
+    EXPECT_EQ(page->CurrentPage(), page->Children().front());
+  }
+}
+
+TEST_F(DashboardCarouselPageTest, TheToolbarAndTheOptionsSheet) {
+  const auto page = ShowDashboard({});
+  const auto& items = page->ToolbarItems();
+  ASSERT_EQ(items.size(), 4u);
+  const struct {
+    std::string Text;
+    std::string_view Icon;
+    ui::ToolbarItemOrder Order;
+  } expected[] = {
+      {Text(&Texts::DashboardOptionsItemText), ImageNames::Options, ui::ToolbarItemOrder::Default},
+      {Text(&Texts::SortOrderText), ImageNames::SortOrder, ui::ToolbarItemOrder::Default},
+      {Text(&Texts::SearchText), ImageNames::Search, ui::ToolbarItemOrder::Default},
+      {Text(&Texts::DashboardSubjectsItemText), ImageNames::Subjects,
+       ui::ToolbarItemOrder::Primary}};
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(items[i]->Text(), expected[i].Text);
+    EXPECT_EQ(items[i]->IconImageSource().File, expected[i].Icon);
+    EXPECT_EQ(items[i]->Order(), expected[i].Order);
+    EXPECT_EQ(items[i]->Priority(), static_cast<int>(i + 1));
+  }
+
+  ASSERT_TRUE(harness.TapToolbarItem(expected[0].Text));
+  Settle();
+  const auto sheet = platform::dialogs::DialogService::Instance().Sheet();
+  ASSERT_TRUE(sheet.has_value());
+  EXPECT_TRUE(sheet->UseBottomSheet);
+  EXPECT_EQ(sheet->Title, Text(&Texts::OptionsTitleText));
+  EXPECT_EQ(sheet->Cancel, Text(&Texts::CancelText));
+  EXPECT_EQ(sheet->Options, (std::vector<std::string>{Text(&Texts::SynchroniseText),
+                                                      Text(&Texts::CategoriesText)}));
+  EXPECT_EQ(sheet->Icons, (std::vector<std::string>{std::string(ImageNames::Refresh),
+                                                    std::string(ImageNames::Categories)}));
+  ASSERT_TRUE(platform::dialogs::DialogService::Instance().CancelSheet());
+  Settle();
+  EXPECT_EQ(coordinator->FullRuns(), 0);
+  EXPECT_EQ(Dialog(), nullptr);
+}
+
+TEST_F(DashboardCarouselPageTest, SynchronisingNowAlertsOnlyAFailure) {
+  const auto page = ShowDashboard({});
+  ChooseOption(&Texts::SynchroniseText);
+  ASSERT_EQ(coordinator->FullRuns(), 1);
+  coordinator->FinishRun(nullptr, false);
+  Settle();
+  EXPECT_EQ(Dialog(), nullptr);
+
+  ChooseOption(&Texts::SynchroniseText);
+  ASSERT_EQ(coordinator->FullRuns(), 2);
+  coordinator->FinishRun(std::make_exception_ptr(std::runtime_error("offline")));
+  Settle();
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Dialog()->Title(), TextResourceSet3::ErrorTitleText().value_or(""));
+  ASSERT_TRUE(harness.AnswerDialog(TextResourceSet3::AlertCloseText().value_or("")));
+  Settle();
+  EXPECT_EQ(ErrorLines(), 1u);
+}
+
+TEST_F(DashboardCarouselPageTest, SortSheetSetsTheChosenModeAndCancelChangesNothing) {
+  const auto page = ShowDashboard({});
+  const auto choose = [&](const std::optional<std::string>& answer) {
+    ASSERT_TRUE(harness.TapToolbarItem(Text(&Texts::SortOrderText)));
+    Settle();
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Dialog()->Buttons().size(), 11u);
+    EXPECT_EQ(Dialog()->Buttons().at(3), Text(&Texts::SortByKindText));
+    ASSERT_TRUE(answer ? harness.AnswerDialog(*answer) : harness.DismissDialog());
+    Settle();
+  };
+  choose(Text(&Texts::SortByKindText));
+  EXPECT_EQ(page->ViewModel->SortMode.Get(), 3);
+  choose(Text(&Texts::CancelText));
+  choose(std::nullopt);
+  EXPECT_EQ(page->ViewModel->SortMode.Get(), 3);
+  choose(Text(&Texts::SortByStartText));
+  EXPECT_EQ(page->ViewModel->SortMode.Get(), 10);
+
+  const auto current = page->CurrentPage();
+  ChooseOption(&Texts::CategoriesText);
+  ASSERT_TRUE(harness.AnswerDialog(Text(&Texts::CancelText)));
+  Settle();
+  EXPECT_EQ(page->CurrentPage(), current);
+}
+
+TEST_F(DashboardCarouselPageTest, TheHeatAndHealthTargetsSelectTheirCategoriesOnce) {
+  const auto page = ShowDashboard(AllRights);
+  const auto third = page->Children().at(2);
+  const struct {
+    std::optional<std::string> Target;
+    std::shared_ptr<ui::Page> Selected;
+  } cases[] = {
+      {std::string(NotificationActions::Heat.Target), page->FirstRightPage()},
+      {std::string(NotificationActions::Health.Target), page->SecondRightPage()},
+      {std::string(NotificationActions::System.Target), nullptr},
+      {std::string("Elsewhere"), nullptr},
+      {std::nullopt, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Target.value_or("none"));
+    page->SetCurrentPage(third);
+    // The shell publishes on a thread of its own.
+    std::thread([&] { application.PendingNotificationAction().OnNext(c.Target); }).join();
+    Settle();
+    EXPECT_EQ(page->CurrentPage(), c.Selected ? c.Selected : third);
+    EXPECT_EQ(navigation->GetNavigation().NavigationStack().size(), 1u);
+    // A handled target is cleared; the others wait for their page.
+    EXPECT_EQ(application.PendingNotificationAction().Value(),
+              c.Selected ? std::nullopt : c.Target);
+  }
+}
+
+TEST_F(DashboardCarouselPageTest, ATargetWaitingBeforeTheDashboardShowsIsHandledOnce) {
+  Publish(std::string(NotificationActions::Health.Target));
+  const auto page = ShowDashboard(AllRights);
+  EXPECT_EQ(page->CurrentPage(), page->SecondRightPage());
+  EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
+
+  // Hidden, the dashboard leaves targets to the page that shows.
+  navigation->GetNavigation().Push(std::make_shared<ui::ContentPage>());
+  Settle();
+  Publish(std::string(NotificationActions::Heat.Target));
+  EXPECT_EQ(page->CurrentPage(), page->SecondRightPage());
+  EXPECT_EQ(application.PendingNotificationAction().Value(), NotificationActions::Heat.Target);
+  navigation->GetNavigation().Pop();
+  Settle();
+  EXPECT_EQ(page->CurrentPage(), page->FirstRightPage());
+  EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
+
+  // Without the category's right the carousel keeps its child, and the target is done.
+  const auto plain = ShowDashboard({});
+  EXPECT_EQ(plain->CurrentPage(), plain->Children().front());
+  EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
+}
+
+TEST_F(DashboardCarouselPageTest, SearchAndSubjectsOpenTheirPages) {
+  const auto page = ShowDashboard({});
+  pages->RootShown = false;
+  ASSERT_TRUE(harness.TapToolbarItem(Text(&Texts::SearchText)));
+  Settle();
+  EXPECT_EQ(pages->Detail().GetNavigation().NavigationStack().size(), 1u);
+
+  pages->RootShown = true;
+  ASSERT_TRUE(harness.TapToolbarItem(Text(&Texts::SearchText)));
+  Settle();
+  const auto stack = pages->Detail().GetNavigation().NavigationStack();
+  ASSERT_EQ(stack.size(), 2u);
+  const auto search = std::dynamic_pointer_cast<ReactiveListPage>(stack.back());
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(search->Title(), Text(&Texts::SearchText));
+  EXPECT_NE(std::dynamic_pointer_cast<TitledDashboardItem>(search->ViewModel), nullptr);
+
+  ASSERT_TRUE(harness.TapToolbarItem(Text(&Texts::DashboardSubjectsItemText)));
+  Settle();
+  EXPECT_NE(std::dynamic_pointer_cast<ButtonListPage>(
+                navigation->GetNavigation().NavigationStack().back()),
+            nullptr);
+}
+
+TEST_F(DashboardCarouselPageTest, TheTitleIsTheWorkspacesName) {
+  auto shell = std::make_shared<testing::FakeShellState>();
+  shell->OpenWorkspace = WorkspaceInfo{.DisplayName = "North barn"};
+  platform::locator::Locator::Current().RegisterConstant<IShellStateService>(shell);
+  const auto page = ShowDashboard({});
+  EXPECT_EQ(page->Title(), "North barn");
+}
+
+TEST_F(DashboardCarouselPageTest, AFailingFirstLoadAlertsOnceAndThePageStaysUsable) {
+  auto& db = LocalDatabase::Connection();
+  db.Execute("ALTER TABLE DetailRecord RENAME TO DetailRecordAway");
+  const auto page = ShowDashboard({});
+  db.Execute("ALTER TABLE DetailRecordAway RENAME TO DetailRecord");
+  ASSERT_EQ(ui::PageDialogQueue::Instance().Pending().size(), 1u);
+  EXPECT_EQ(Dialog()->Title(), TextResourceSet3::ErrorTitleText().value_or(""));
+  ASSERT_TRUE(harness.AnswerDialog(TextResourceSet3::AlertCloseText().value_or("")));
+  Settle();
+  EXPECT_EQ(Dialog(), nullptr);
+
+  StoreEntity(4);
+  Reload(*page->ViewModel);
+  EXPECT_EQ(page->ViewModel->Records().Count(), 1u);
+  EXPECT_EQ(Dialog(), nullptr);
+}
+
+TEST_F(DashboardCarouselPageTest, ADroppedDashboardReleasesItsRecordSource) {
+  std::weak_ptr<StoreJoinViewModel> source;
+  {
+    const auto page = ShowDashboard(AllRights);
+    source = page->ViewModel;
+    ASSERT_TRUE(harness.TapToolbarItem(Text(&Texts::SortOrderText)));
+    Settle();
+  }
+  // Replaced while its sort sheet is still open.
+  Show(std::make_shared<ui::ContentPage>());
+  navigation.reset();
+  Settle();
+  EXPECT_TRUE(source.expired());
+  ASSERT_TRUE(harness.AnswerDialog(Text(&Texts::SortByKindText)));
+  Settle();
+}
+
+TEST_F(DashboardCarouselPageTest, ScreenshotShowsTheFirstCategory) {
+  for (int32_t number = 1; number <= 3; ++number) StoreEntity(number, Detail::Second);
+  const auto page = ShowDashboard({});
+  const auto& first = *std::static_pointer_cast<ReactiveListPageB>(page->CurrentPage());
+  const auto image = Screenshot();
+  EXPECT_TRUE(ShowsText(image, first.Header().Text()));
+  EXPECT_TRUE(RowsStacked(image, *first.ItemsList));
+  harness.Swipe(*page, true);
+  Settle();
+  EXPECT_EQ(page->CurrentPage(), page->Children().at(1));
+}
+
+}  // namespace
+}  // namespace velkaro::test

@@ -1,0 +1,202 @@
+#include "pages/ReactiveListPage.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pages/ReactiveListPageB.h"
+#include "pages/views/FieldGridView.h"
+#include "platform/core/Value.h"
+#include "platform/ui/Cell.h"
+#include "platform/ui/Harness.h"
+#include "resources/TextResourceSet1.h"
+#include "tests/pages/EntityListFixture.h"
+#include "tests/platform/render/PixelProbe.h"
+#include "viewmodels/dashboard/TitledDashboardItem.h"
+
+namespace velkaro::test {
+namespace {
+
+namespace ui = platform::ui;
+
+class ReactiveListPageTest : public EntityListFixture {
+ protected:
+  static const FieldGridView& Row(const ui::ListView& list, std::size_t index) {
+    const auto cell = std::dynamic_pointer_cast<ui::ViewCell>(list.RealizedCells().at(index));
+    return dynamic_cast<const FieldGridView&>(*cell->View());
+  }
+  static std::vector<int32_t> Numbers(const ui::ListView& list) {
+    std::vector<int32_t> numbers;
+    for (const auto& item : list.Items())
+      numbers.push_back(item.As<IEntriesSource::RecordPtr>()->Number1);
+    return numbers;
+  }
+  // Taps the tile of the row as a finger would, at its centre.
+  void TapTile(const ui::ListView& list, std::size_t index) {
+    const ui::Rect bounds = ui::Harness::WindowBounds(Row(list, index).StatusTile());
+    ASSERT_TRUE(harness.TapAt({bounds.X + bounds.Width / 2, bounds.Y + bounds.Height / 2}));
+    Settle();
+  }
+};
+
+TEST_F(ReactiveListPageTest, KeystrokesAndTheSearchButtonNarrowTheList) {
+  for (const int32_t number : {1, 12, 21, 5}) StoreEntity(number);
+  const auto source = StoreJoinViewModel::Create();
+  const auto item = std::make_shared<TitledDashboardItem>(source);
+  const auto page = ReactiveListPage::Create(item);
+  Reload(*source);
+  Show(page);
+  EXPECT_EQ(page->Title(), TextResourceSet1::SearchText().value_or(""));
+  EXPECT_EQ(page->FilterBar->Placeholder(), page->Title());
+  EXPECT_EQ(harness.FindByName(ReactiveListPage::FilterName), page->FilterBar);
+
+  ASSERT_TRUE(harness.Type("1"));
+  Settle();
+  EXPECT_EQ(item->SearchText.Get(), "1");
+  EXPECT_EQ(Numbers(*page->ItemsList), (std::vector<int32_t>{1, 12, 21}));
+  ASSERT_TRUE(harness.Type("2"));
+  Settle();
+  EXPECT_EQ(item->SearchText.Get(), "12");
+  EXPECT_EQ(Numbers(*page->ItemsList), (std::vector<int32_t>{12}));
+
+  // The search button hands the bar's text over again.
+  item->SearchText.Set("");
+  Settle();
+  EXPECT_EQ(Numbers(*page->ItemsList), (std::vector<int32_t>{1, 5, 12, 21}));
+  page->FilterBar->PressSearchButton();
+  Settle();
+  EXPECT_EQ(item->SearchText.Get(), "12");
+  EXPECT_EQ(Numbers(*page->ItemsList), (std::vector<int32_t>{12}));
+}
+
+TEST_F(ReactiveListPageTest, RowsComeWithTheAnnouncementsAndFollowTheItemsLayout) {
+  StoreEntity(3);
+  const auto source = StoreJoinViewModel::Create();
+  const auto item = std::make_shared<TitledDashboardItem>(source);
+  const auto page = ReactiveListPageB::Create(item);
+  Show(page);
+  EXPECT_TRUE(page->ItemsList->Items().empty());
+
+  Reload(*source);
+  ASSERT_EQ(Numbers(*page->ItemsList), (std::vector<int32_t>{3}));
+  const FieldGridView& row = Row(*page->ItemsList, 0);
+  EXPECT_EQ(row.NumberLabel().Text(), "3");
+  // The item's layout numbers 1, 2, 3, 0 and 1 as kinds and tile selection.
+  EXPECT_EQ(row.FieldKindOf(1), FieldKind::Category);
+  EXPECT_EQ(row.FieldKindOf(2), FieldKind::DaysSinceEvent);
+  EXPECT_EQ(row.FieldKindOf(3), FieldKind::ReferenceDate);
+  EXPECT_EQ(row.FieldKindOf(4), FieldKind::None);
+  EXPECT_FALSE(row.CaptionLabel(4).IsVisible());
+  EXPECT_EQ(row.StatusTile().StatusSelection(), StatusSelection::Auto);
+
+  StoreEntity(1);
+  Reload(*source);
+  EXPECT_EQ(Numbers(*page->ItemsList), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(page->Title(), item->Title.Get());
+  EXPECT_EQ(page->Header().Text(), item->Title.Get());
+}
+
+TEST_F(ReactiveListPageTest, ARowTapOpensTheEntityAndLeavesNothingSelected) {
+  StoreEntity(7);
+  const auto source = StoreJoinViewModel::Create();
+  const auto page = ReactiveListPageB::Create(std::make_shared<TitledDashboardItem>(source));
+  Reload(*source);
+  Show(page);
+  harness.TapRow(*page->ItemsList, 0);
+  Settle();
+  ASSERT_EQ(pages->TenTabPages.size(), 1u);
+  EXPECT_EQ(pages->TenTabPages[0].Record->Number1, 7);
+  EXPECT_EQ(pages->TenTabPages[0].Start, 0);
+  EXPECT_TRUE(page->ItemsList->SelectedItem().IsAbsent());
+
+  // Anything but an entity opens nothing and is not kept selected either.
+  page->ItemsList->SetItems({platform::core::Value(std::string("not an entity"))});
+  Settle();
+  harness.TapRow(*page->ItemsList, 0);
+  Settle();
+  EXPECT_EQ(pages->TenTabPages.size(), 1u);
+  EXPECT_TRUE(page->ItemsList->SelectedItem().IsAbsent());
+}
+
+TEST_F(ReactiveListPageTest, ATileOpensTheTabOfItsShownStatus) {
+  GrantRights({"EntityPeriods", "EntityCommands"});
+  StoreEntity(1, Detail::Missing);
+  StoreEntity(2, Detail::First);
+  StoreEntity(3, Detail::Second);
+  const auto source = StoreJoinViewModel::Create();
+  const auto page = ReactiveListPage::Create(std::make_shared<TitledDashboardItem>(source));
+  Reload(*source);
+  Show(page);
+  ASSERT_EQ(Numbers(*page->ItemsList), (std::vector<int32_t>{1, 2, 3}));
+  const auto image = Screenshot();
+  EXPECT_TRUE(HasInk(image, *page->FilterBar));
+  EXPECT_TRUE(RowsStacked(image, *page->ItemsList));
+  const struct {
+    std::size_t Row;
+    int Shown;
+    std::optional<int32_t> Start;
+  } cases[] = {{0, StatusView::NothingShown, std::nullopt},
+               {1, StatusView::FirstShown, PageLauncherViewModel::SecondRightStart},
+               {2, StatusView::SecondShown, PageLauncherViewModel::FirstRightStart}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Row);
+    EXPECT_EQ(Row(*page->ItemsList, c.Row).ShownStatus(), c.Shown);
+    const std::size_t before = pages->TenTabPages.size();
+    TapTile(*page->ItemsList, c.Row);
+    if (!c.Start) {
+      EXPECT_EQ(pages->TenTabPages.size(), before);
+      continue;
+    }
+    ASSERT_EQ(pages->TenTabPages.size(), before + 1);
+    EXPECT_EQ(pages->TenTabPages.back().Start, *c.Start);
+    EXPECT_EQ(pages->TenTabPages.back().Record->Number1, static_cast<int32_t>(c.Row + 1));
+  }
+}
+
+TEST_F(ReactiveListPageTest, TheLoadingRowShowsExactlyWhileTheItemRefreshes) {
+  const auto item = std::make_shared<TitledDashboardItem>(StoreJoinViewModel::Create());
+  const auto page = ReactiveListPageB::Create(item);
+  Show(page);
+  EXPECT_FALSE(page->LoadingRow().IsVisible());
+  item->IsRefreshing.Set(true);
+  Settle();
+  EXPECT_TRUE(page->LoadingRow().IsVisible());
+  EXPECT_TRUE(page->ItemsList->IsRefreshing());
+  item->IsRefreshing.Set(false);
+  Settle();
+  EXPECT_FALSE(page->LoadingRow().IsVisible());
+}
+
+TEST_F(ReactiveListPageTest, ScreenshotShowsTheTitleAndRowsWithTilesOfEveryColour) {
+  const DetailKind seconds[] = {DetailKind::Watch, DetailKind::Raised, DetailKind::Alarm,
+                                DetailKind::Critical};
+  for (int32_t number = 1; number <= 4; ++number)
+    StoreEntity(number, Detail::Second, seconds[number - 1]);
+  StoreEntity(5, Detail::First);
+  StoreEntity(6, Detail::Missing);
+  const auto source = StoreJoinViewModel::Create();
+  const auto page = ReactiveListPageB::Create(std::make_shared<TitledDashboardItem>(source));
+  Reload(*source);
+  Show(page);
+  const auto image = Screenshot();
+  EXPECT_TRUE(ShowsText(image, page->Header().Text()));
+  EXPECT_TRUE(RowsStacked(image, *page->ItemsList));
+  const auto& list = *page->ItemsList;
+  ASSERT_GE(list.RealizedCells().size(), 6u);
+  const platform::core::Color expected[] = {
+      platform::core::Color::FromRgb(255, 102, 0), platform::core::Color::FromRgb(255, 204, 0),
+      platform::core::Color::FromRgb(255, 0, 0), platform::core::Color::FromRgb(0, 0, 0)};
+  for (std::size_t row = 0; row < 4; ++row) {
+    SCOPED_TRACE(row);
+    const ui::Rect tile = ui::Harness::WindowBounds(Row(list, row).StatusTile());
+    // Inside the rounded corner, left of the texts.
+    const auto colour =
+        image.PixelAt(static_cast<int>(tile.X + 6), static_cast<int>(tile.Bottom() - 6));
+    EXPECT_TRUE(platform::render::testing::Near(colour, expected[row]));
+  }
+}
+
+}  // namespace
+}  // namespace velkaro::test
