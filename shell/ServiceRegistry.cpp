@@ -132,6 +132,8 @@ void ServiceRegistry::RegisterServices() {
     return std::make_shared<SyncCoordinator>(std::move(contextService),
                                              Resolve<IShellStateService>());
   });
+  // The view models find the coordinator by its interface: the same object.
+  locator.RegisterLazy<ISyncCoordinator>([] { return Resolve<SyncCoordinator>(); });
   locator.RegisterLazy<ILegacyNotificationSettings>(
       [] { return std::make_shared<PersistedFlagSettings>(); });
   // One object behind both seams.
@@ -158,6 +160,7 @@ void ServiceRegistry::RegisterServices() {
     return std::make_shared<BackgroundSyncService>(std::move(backgroundWork),
                                                    Resolve<IShellStateService>());
   });
+  locator.RegisterLazy<IBackgroundSyncService>([] { return Resolve<BackgroundSyncService>(); });
   timer.AddMark("Registrations");
 
   if (ReplaceServices()) ReplaceServices()();

@@ -137,6 +137,11 @@ TEST_F(ServiceRegistryTest, RegistersEveryServiceTheAppResolvesAndWarmsTheBenchm
                           ICurrentContextService, SyncCoordinator, ILegacyNotificationSettings,
                           IRegistrationSink, AsyncOperationsService, BackgroundSyncService>()),
             std::vector<std::string>{});
+  // The interfaces the view models resolve lead to the registered objects themselves.
+  EXPECT_EQ(Locator::Current().GetService<ISyncCoordinator>(),
+            Locator::Current().GetService<SyncCoordinator>());
+  EXPECT_EQ(Locator::Current().GetService<IBackgroundSyncService>(),
+            Locator::Current().GetService<BackgroundSyncService>());
   EXPECT_NE(std::dynamic_pointer_cast<TelemetryReporter>(
                 Locator::Current().GetService<TelemetryService>()),
             nullptr);
