@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/ios/app/Window.h"
 #include "platform/ios/common/DeviceFolders.h"
@@ -34,8 +36,8 @@ std::string DemoPassword() {
   throw std::runtime_error("The demo account file names no user.");
 }
 
-// The walk does not reach the login page's environment switch yet: the device starts with the
-// choice a user made there earlier, which the notification service follows too.
+// As the login page's hidden environment switch leaves the device: the app and the notification
+// service then talk to the developer machine.
 void ChooseDeveloperMachine(const std::filesystem::path& deviceFolder) {
   const auto& environments = ApiEnvironmentService::Environments();
   const auto chosen = std::find_if(
