@@ -75,9 +75,9 @@ void CheckPush(const Transcript& transcript, const boost::json::object& push,
   ASSERT_FALSE(delivered.empty());
   EXPECT_EQ(delivered.at("title"), push.at("aps").at("alert").at("title"));
   EXPECT_EQ(delivered.at("body"), "Heat alerts: 2\nSystem alerts: 5");
-  EXPECT_EQ(delivered.at("badge").to_number<int64_t>(),
-            push.at("heatAlerts").at("count").to_number<int64_t>() +
-                push.at("systemAlerts").at("count").to_number<int64_t>());
+  const int64_t counts = push.at("heatAlerts").at("count").to_number<int64_t>() +
+                         push.at("systemAlerts").at("count").to_number<int64_t>();
+  EXPECT_EQ(delivered.at("badge"), boost::json::value(counts));
 
   const boost::json::object* category = nullptr;
   for (const auto& registered : state.at("categories").as_array()) {
