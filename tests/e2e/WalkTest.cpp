@@ -113,7 +113,7 @@ void CheckScreenshots(const WalkRun& walk, const Transcript& transcript) {
     SCOPED_TRACE("line " + std::to_string(command.Number) + ": " + command.Line);
     ASSERT_FALSE(command.Screenshot.empty());
     const auto image =
-        platform::render::ImageSurface::ReadPng((walk.ScreenshotFolder() / command.Screenshot));
+        platform::render::ImageSurface::ReadPng(walk.ScreenshotFolder() / command.Screenshot);
     EXPECT_EQ(image.Width(), window.Width);
     EXPECT_EQ(image.Height(), window.Height);
   }
