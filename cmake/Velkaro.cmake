@@ -26,10 +26,11 @@ function(velkaro_library target)
   velkaro_warnings(${target})
 endfunction()
 
-# velkaro_tests(<target> [DEPS <libraries>...])
-# One GoogleTest executable from every .cpp of the calling folder, each test registered with ctest.
+# velkaro_tests(<target> [DEPS <libraries>...] [PROPERTIES <name> <value>...])
+# One GoogleTest executable from every .cpp of the calling folder, each test registered with ctest
+# with the given test properties besides the time limit.
 function(velkaro_tests target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     message(STATUS "${target}: no sources yet, not built")
@@ -39,7 +40,7 @@ function(velkaro_tests target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
   velkaro_warnings(${target})
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${ARG_PROPERTIES})
 endfunction()
 
 # velkaro_benchmark(<source> [DEPS <libraries>...])

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <fmt/format.h>
+#include <openssl/crypto.h>
 
 #include <string>
 
@@ -15,7 +16,12 @@ namespace {
 // libcurl is set up before anything of the transport uses it, its trusted certificates included.
 TransportOptions AfterInitialisingCurl(TransportOptions options) {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [] {
+    // OpenSSL's own clean-up at exit would run while the default transport's worker still holds
+    // its per-thread state, which is then never freed; the process's end frees it all anyway.
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+  });
   return options;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/async/UnhandledError.h"
 #include "platform/async/Wait.h"
+#include "platform/ios/common/ChildProcess.h"
 #include "platform/net/HttpErrors.h"
 #include "tests/platform/ios/support/TempFolder.h"
 
@@ -161,6 +162,16 @@ TEST_F(CurlTransportTest, ACompletionThatThrowsIsCalledAgainWithWhatItThrew) {
   ASSERT_TRUE(async::WaitFor(reported.GetTask(), core::TimeSpan::FromSeconds(5)));
   EXPECT_EQ(async::Wait(reported.GetTask()), "again");
   EXPECT_EQ(Outcome(transport, server->BaseUrl() + "/c"), "ok");
+}
+
+// A program's process-wide transport outlives everything else of it; the program's end must
+// leave nothing behind that a leak check reports.
+TEST_F(CurlTransportTest, AProgramEndsCleanlyWithItsDefaultTransportStillRunning) {
+  server->Enqueue("GET", "/ping", testing::Reply::Plain(200, "pong"));
+  const auto result = ios::RunChildProcess(
+      NET_DEFAULT_TRANSPORT_EXIT, {server->BaseUrl() + "/ping"}, "",
+      core::TimeSpan::FromSeconds(30), {"VELKARO_CA_BUNDLE=" + CaFile().string()});
+  EXPECT_EQ(result.ExitCode, 0) << result.Errors;
 }
 
 }  // namespace

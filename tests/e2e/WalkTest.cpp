@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <boost/json.hpp>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/ios/app/Window.h"
+#include "platform/ios/common/DeviceFolders.h"
+#include "platform/render/ImageSurface.h"
+#include "settings/ApiEnvironmentService.h"
+#include "settings/SharedDefaultsKeys.h"
+#include "settings/SharedDefaultsStore.h"
+#include "tests/e2e/Transcript.h"
+#include "tests/e2e/WalkRun.h"
+#include "util/NotificationActions.h"
+
+namespace velkaro::e2e {
+namespace {
+
+const std::filesystem::path kFolder = VELKARO_E2E_FOLDER;
+
+std::string Read(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string DemoPassword() {
+  std::istringstream lines(Read(VELKARO_DEMO_ACCOUNT));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line.starts_with('#')) continue;
+    return line.substr(line.find(':') + 1);
+  }
+  throw std::runtime_error("The demo account file names no user.");
+}
+
+// As the login page's hidden environment switch leaves the device: the app and the notification
+// service then talk to the developer machine.
+void ChooseDeveloperMachine(const std::filesystem::path& deviceFolder) {
+  const auto& environments = ApiEnvironmentService::Environments();
+  const auto chosen = std::find_if(
+      environments.begin(), environments.end(),
+      [](const ApiEnvironment& environment) { return environment.Name == "Developer machine"; });
+  ASSERT_NE(chosen, environments.end());
+  platform::ios::DeviceFolders::SetRoot(deviceFolder);
+  SharedDefaultsStore().Set<int32_t>(SharedDefaultsKeys::ApiUrl,
+                                     static_cast<int32_t>(chosen - environments.begin()));
+  platform::ios::DeviceFolders::SetRoot(std::nullopt);
+}
+
+// The one line a command printed, as JSON.
+boost::json::object Printed(const Transcript& transcript, std::string_view step,
+                            std::string_view command) {
+  const auto found = transcript.Find(step, command);
+  if (!found || found->Printed.size() != 1) {
+    ADD_FAILURE() << "step " << step << ": " << command << " printed no single line";
+    return {};
+  }
+  return boost::json::parse(found->Printed.front()).as_object();
+}
+
+bool HasAction(const boost::json::object& category, std::string_view identifier) {
+  for (const auto& action : category.at("actions").as_array()) {
+    if (action.as_object().at("identifier").as_string() == identifier) return true;
+  }
+  return false;
+}
+
+void CheckPush(const Transcript& transcript, const boost::json::object& push,
+               const boost::json::object& state) {
+  SCOPED_TRACE("push");
+  const boost::json::object delivered = Printed(transcript, "push", "push ");
+  ASSERT_FALSE(delivered.empty());
+  EXPECT_EQ(delivered.at("title"), push.at("aps").at("alert").at("title"));
+  EXPECT_EQ(delivered.at("body"), "Heat alerts: 2\nSystem alerts: 5");
+  const int64_t counts = push.at("heatAlerts").at("count").to_number<int64_t>() +
+                         push.at("systemAlerts").at("count").to_number<int64_t>();
+  EXPECT_EQ(delivered.at("badge"), boost::json::value(counts));
+
+  const boost::json::object* category = nullptr;
+  for (const auto& registered : state.at("categories").as_array()) {
+    if (registered.at("identifier") == delivered.at("categoryIdentifier")) {
+      category = &registered.as_object();
+    }
+  }
+  ASSERT_NE(category, nullptr) << delivered.at("categoryIdentifier") << " is not the app's";
+  EXPECT_TRUE(HasAction(*category, NotificationActions::Heat.Identifier));
+  EXPECT_TRUE(HasAction(*category, NotificationActions::System.Identifier));
+}
+
+void CheckAcknowledgement(const WalkRun& walk, const boost::json::object& push) {
+  SCOPED_TRACE("acknowledgement");
+  std::istringstream lines(Read(walk.AcknowledgementFile()));
+  std::vector<boost::json::value> received;
+  for (std::string line; std::getline(lines, line);) received.push_back(boost::json::parse(line));
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].at("installationId"), push.at("installationId"));
+  EXPECT_EQ(received[0].at("body").at("Notifications"), push.at("scheduledNotificationIds"));
+}
+
+void CheckNoErrorReport(const boost::json::object& state) {
+  for (const auto& record : state.at("telemetry").as_array()) {
+    EXPECT_NE(record.at("type"), "error") << boost::json::serialize(record);
+  }
+}
+
+void CheckScreenshots(const WalkRun& walk, const Transcript& transcript) {
+  const platform::ui::Size window = platform::ios::Window::kDefaultSize;
+  for (const Transcript::Command& command : transcript.Commands()) {
+    if (command.Line.starts_with("step ")) continue;
+    SCOPED_TRACE("line " + std::to_string(command.Number) + ": " + command.Line);
+    ASSERT_FALSE(command.Screenshot.empty());
+    const auto image =
+        platform::render::ImageSurface::ReadPng(walk.ScreenshotFolder() / command.Screenshot);
+    EXPECT_EQ(image.Width(), window.Width);
+    EXPECT_EQ(image.Height(), window.Height);
+  }
+}
+
+void CheckPasswordNowhere(const WalkRun& walk) {
+  const std::string password = DemoPassword();
+  EXPECT_EQ(walk.Output().find(password), std::string::npos) << "in the transcript";
+  EXPECT_EQ(walk.Errors().find(password), std::string::npos) << "in the app's log";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(walk.DeviceFolder())) {
+    if (!entry.is_regular_file()) continue;
+    EXPECT_EQ(Read(entry.path()).find(password), std::string::npos) << entry.path();
+  }
+}
+
+TEST(WalkTest, TheAppWalksThroughItsScreensAgainstTheServer) {
+  WalkRun walk;
+  ChooseDeveloperMachine(walk.DeviceFolder());
+  walk.Run(kFolder / "walk.txt");
+  ASSERT_EQ(walk.ExitCode(), 0) << walk.Errors();
+  EXPECT_EQ(walk.ServerExitCode(), 0) << "the server stops cleanly";
+
+  const Transcript transcript(walk.Output());
+  const boost::json::object push =
+      boost::json::parse(Read(kFolder / "alert-push.json")).as_object();
+  const boost::json::object state = Printed(transcript, "state", "dump");
+  ASSERT_FALSE(state.empty());
+
+  CheckPush(transcript, push, state);
+  CheckAcknowledgement(walk, push);
+  CheckNoErrorReport(state);
+  CheckScreenshots(walk, transcript);
+  CheckPasswordNowhere(walk);
+}
+
+}  // namespace
+}  // namespace velkaro::e2e
