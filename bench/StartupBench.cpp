@@ -48,7 +48,8 @@ void RunLaunches(benchmark::State& state, const char* program, const std::string
 }
 
 void AppLaunchToLoginPage(benchmark::State& state) {
-  RunLaunches(state, VELKARO_PROGRAM, "LoginPage", true);
+  // The login page's sign-in button.
+  RunLaunches(state, VELKARO_PROGRAM, "SignInButton", true);
 }
 // A process per iteration: a fixed count, as the manual times are far below the run time.
 BENCHMARK(AppLaunchToLoginPage)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
