@@ -95,17 +95,9 @@ void DrawInputView(const ScreenContext& screen, ui::InputView& input, ui::Rect b
   DrawField(screen, input, input.Text(), bounds);
 }
 
-// One dot per character: what a password field shows.
-std::string Masked(const std::string& text) {
-  std::string masked;
-  for (const char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) masked += "\u2022";
-  }
-  return masked;
-}
-
 void DrawEntry(const ScreenContext& screen, ui::Entry& entry, ui::Rect bounds) {
-  DrawField(screen, entry, entry.IsPassword() ? Masked(entry.Text()) : entry.Text(), bounds);
+  DrawField(screen, entry, entry.IsPassword() ? ui::Entry::Masked(entry.Text()) : entry.Text(),
+            bounds);
 }
 
 // A search bar is a rounded grey field without a border.

@@ -24,6 +24,21 @@
 namespace platform::render {
 namespace {
 
+// Three bars at the left edge of the navigation bar.
+void DrawMenuButton(cairo_t* cr, ui::Rect bar, core::Color tint) {
+  const double width = 22;
+  const double thickness = 2;
+  const double middle = bar.Y + bar.Height / 2;
+  for (const double y : {middle - 7, middle - 1, middle + 5}) {
+    Fill(cr, ui::Rect{bar.X + 12, y, width, thickness}, tint);
+  }
+}
+
+bool ShowsMenuButton(const ui::NavigationPage& page) {
+  const auto* flyout = dynamic_cast<const ui::FlyoutPage*>(page.Parent());
+  return flyout != nullptr && flyout->Detail().get() == &page && flyout->HasMenuButton();
+}
+
 void DrawNavigationBar(const ScreenContext& screen, ui::NavigationPage& page, ui::Rect bar) {
   cairo_t* cr = screen.Cairo();
   const ScreenTheme& theme = screen.Theme();
@@ -40,6 +55,7 @@ void DrawNavigationBar(const ScreenContext& screen, ui::NavigationPage& page, ui
   HorizontalLine(cr, bar.X, bar.X + bar.Width, bar.Y + bar.Height - 1, theme.Separator);
 
   const double side = bar.Width / 4;
+  if (ShowsMenuButton(page)) DrawMenuButton(cr, bar, tint);
   if (page.HasBackButton()) {
     const auto& stack = page.Stack();
     const std::string previous = stack[stack.size() - 2]->Title();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/ui/InputView.h"
 
 namespace platform::ui {
@@ -11,6 +14,9 @@ class Entry : public InputView {
 
   bool IsPassword() const { return GetValue<bool>(IsPasswordProperty); }
   void SetIsPassword(bool value) { SetValue(IsPasswordProperty, value); }
+
+  // One dot per character: what a password entry shows of the text.
+  static std::string Masked(std::string_view text);
 };
 
 }  // namespace platform::ui

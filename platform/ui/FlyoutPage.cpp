@@ -5,6 +5,7 @@
 
 #include "platform/core/Error.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationPage.h"
 
 namespace platform::ui {
 
@@ -39,6 +40,17 @@ std::vector<std::shared_ptr<Page>> FlyoutPage::ShownChildren() const {
   if (flyout_) shown.push_back(flyout_);
   if (detail_) shown.push_back(detail_);
   return shown;
+}
+
+bool FlyoutPage::HasMenuButton() const {
+  const auto* navigation = dynamic_cast<const NavigationPage*>(detail_.get());
+  return flyout_ && ShowsToolbarButton() && navigation != nullptr && !navigation->HasBackButton();
+}
+
+bool FlyoutPage::PressMenuButton() {
+  if (!HasMenuButton()) return false;
+  SetIsPresented(true);
+  return true;
 }
 
 bool FlyoutPage::OnBackButtonPressed() {

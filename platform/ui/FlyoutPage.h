@@ -30,6 +30,12 @@ class FlyoutPage : public Page {
   bool ShowsToolbarButton() const { return GetValue<bool>(ShowsToolbarButtonProperty); }
   void SetShowsToolbarButton(bool value) { SetValue(ShowsToolbarButtonProperty, value); }
 
+  // Whether the detail's navigation bar shows the menu button: there is a menu, the toolbar
+  // button is on and the detail is a navigation page at its root page.
+  bool HasMenuButton() const;
+  // The menu button opens the menu; false when the bar shows none.
+  bool PressMenuButton();
+
   std::vector<std::shared_ptr<Page>> ShownChildren() const override;
   std::vector<std::shared_ptr<Page>> ChildPages() const override { return ShownChildren(); }
 

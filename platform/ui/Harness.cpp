@@ -20,6 +20,7 @@
 #include "platform/ui/Picker.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TabbedPage.h"
 #include "platform/ui/ToolbarItem.h"
 
 namespace platform::ui {
@@ -60,6 +61,13 @@ std::shared_ptr<Page> TopPage() {
   return application->MainPage();
 }
 
+// The index of the item shown in the list's realised cell at that position.
+std::size_t ItemOfCell(const ListView& list, std::size_t cell) {
+  return list.CachingStrategy() == ListViewCachingStrategy::RetainElement
+             ? cell
+             : list.FirstVisibleIndex() + cell;
+}
+
 // The index of the item shown in the row at the point of the list, if any.
 std::optional<std::size_t> RowAt(const ListView& list, Point point) {
   const Rect bounds = Harness::WindowBounds(list);
@@ -69,11 +77,20 @@ std::optional<std::size_t> RowAt(const ListView& list, Point point) {
     row.X += bounds.X;
     row.Y += bounds.Y;
     if (!row.Contains(point.X, point.Y)) continue;
-    return list.CachingStrategy() == ListViewCachingStrategy::RetainElement
-               ? i
-               : list.FirstVisibleIndex() + i;
+    return ItemOfCell(list, i);
   }
   return std::nullopt;
+}
+
+// A closed menu and the pages in it are shown for their subscriptions but not on screen.
+bool InClosedMenu(const Element& page) {
+  for (const Element* inner = &page; inner != nullptr; inner = inner->Parent()) {
+    if (const auto* flyout = dynamic_cast<const FlyoutPage*>(inner->Parent());
+        flyout && flyout->Flyout().get() == inner && !flyout->IsPresented()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string ShownText(const Element& element) {
@@ -215,6 +232,46 @@ bool Harness::PullToRefresh(ListView& list) { return list.Pull(); }
 
 void Harness::TapRow(ListView& list, std::size_t index) { list.TapItem(index); }
 
+bool Harness::TapRowOf(const Element& element) {
+  for (const Element* inner = &element; inner != nullptr; inner = inner->Parent()) {
+    auto* list = dynamic_cast<ListView*>(inner->Parent());
+    if (list == nullptr || dynamic_cast<const Cell*>(inner) == nullptr) continue;
+    const auto& cells = list->RealizedCells();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (cells[i].get() != inner) continue;
+      const std::size_t item = ItemOfCell(*list, i);
+      if (item >= list->Items().size()) return false;
+      list->TapItem(item);
+      return true;
+    }
+    return false;
+  }
+  return false;
+}
+
+bool Harness::TapMenuButton() {
+  for (const auto& page : VisiblePages()) {
+    if (auto* flyout = dynamic_cast<FlyoutPage*>(page.get()); flyout && flyout->PressMenuButton()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Harness::SelectTab(std::string_view title) {
+  const auto pages = VisiblePages();
+  for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+    auto* tabs = dynamic_cast<TabbedPage*>(page->get());
+    if (tabs == nullptr) continue;
+    for (const auto& child : tabs->Children()) {
+      if (child->Title() != title) continue;
+      tabs->SetCurrentPage(child);
+      return true;
+    }
+  }
+  return false;
+}
+
 bool Harness::TapToolbarItem(std::string_view text) {
   const auto pages = ShownPages();
   std::vector<std::shared_ptr<ToolbarItem>> items;
@@ -258,6 +315,14 @@ std::vector<std::shared_ptr<Page>> Harness::ShownPages() const {
   return application != nullptr ? application->ShownPages() : std::vector<std::shared_ptr<Page>>{};
 }
 
+std::vector<std::shared_ptr<Page>> Harness::VisiblePages() const {
+  std::vector<std::shared_ptr<Page>> visible;
+  for (const auto& page : ShownPages()) {
+    if (!InClosedMenu(*page)) visible.push_back(page);
+  }
+  return visible;
+}
+
 std::shared_ptr<Element> Harness::FindByName(std::string_view name) const {
   std::set<const NameScope*> searched;
   for (const auto& element : ShownElements()) {
@@ -296,14 +361,7 @@ Rect Harness::WindowBounds(const Element& element) {
 
 std::vector<std::shared_ptr<Element>> Harness::ShownElements() const {
   std::vector<std::shared_ptr<Element>> elements;
-  for (const auto& page : ShownPages()) {
-    // A closed menu is shown for its subscriptions but not on screen.
-    if (const auto* flyout = dynamic_cast<const FlyoutPage*>(page->Parent());
-        flyout && flyout->Flyout() == page && !flyout->IsPresented()) {
-      continue;
-    }
-    Walk(page, elements);
-  }
+  for (const auto& page : VisiblePages()) Walk(page, elements);
   return elements;
 }
 

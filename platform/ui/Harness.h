@@ -53,6 +53,13 @@ class Harness {
   void Swipe(CarouselPage& carousel, bool toNext);
   bool PullToRefresh(ListView& list);
   void TapRow(ListView& list, std::size_t index);
+  // A tap on the list row that holds the element (a cell, or a view in one); false when no
+  // realised row of a list holds it.
+  bool TapRowOf(const Element& element);
+  // The menu button on the bar of a shown flyout page's detail; false when no bar shows one.
+  bool TapMenuButton();
+  // Selects the tab with the title on the innermost shown tabbed page that has one.
+  bool SelectTab(std::string_view title);
   // Activates the item with the text among the shown navigation bar's items.
   bool TapToolbarItem(std::string_view text);
   // The back button, or the device's back request, on the shown pages.
@@ -65,17 +72,19 @@ class Harness {
 
   // The shown pages, outermost first.
   std::vector<std::shared_ptr<Page>> ShownPages() const;
+  // The shown pages that are on screen: without a closed flyout menu.
+  std::vector<std::shared_ptr<Page>> VisiblePages() const;
   // On the shown pages: the element registered under the name, or null.
   std::shared_ptr<Element> FindByName(std::string_view name) const;
   // On the shown pages: the first visible element showing the text (labels, buttons, input
   // views, cells, toolbar items), or null.
   std::shared_ptr<Element> FindByText(std::string_view text) const;
+  // The visible elements of the pages on screen, page by page, each before its children.
+  std::vector<std::shared_ptr<Element>> ShownElements() const;
   // The element's bounds in window coordinates.
   static Rect WindowBounds(const Element& element);
 
  private:
-  std::vector<std::shared_ptr<Element>> ShownElements() const;
-
   Size window_;
   std::weak_ptr<Element> touched_;
 };

@@ -90,5 +90,42 @@ TEST_F(PagesAgainstServerTest, ARefusedPasswordShowsTheErrorAlert) {
   EXPECT_NE(std::dynamic_pointer_cast<LoginPage>(shown.back()), nullptr);
 }
 
+TEST_F(PagesAgainstServerTest, ASignInAnswered500ShowsTheErrorAndTheLoginPageStays) {
+  auto shell = std::make_shared<ShellStateService>(auxProvider);
+  platform::async::Wait(shell->Ready());
+  Locator::Current().RegisterConstant<IShellStateService>(shell);
+  Locator::Current().RegisterConstant<IApiEnvironmentService>(environment);
+  Locator::Current().RegisterConstant<IAppPages>(
+      std::make_shared<AppPages>(std::make_shared<testing::FakeAppPages>()));
+  const auto page = LoginPage::Create();
+  Show(page);
+  server->Fault("AuxOperation", {.Count = 100, .Status = 500});
+
+  page->ViewModel->UserName.Set(std::string(UserName));
+  page->ViewModel->Password.Set(std::string(Password));
+  Settle();
+  ASSERT_TRUE(harness.Tap(*page->SignInButton));
+  RunUntil([] { return ui::PageDialogQueue::Instance().Front() != nullptr; });
+
+  // The server's failure reaches the user as the error alert over the page.
+  const auto alert = ui::PageDialogQueue::Instance().Front();
+  EXPECT_EQ(alert->Title(), TextResourceSet3::ErrorTitleText().value_or(""));
+  EXPECT_EQ(alert->Message(), TextResourceSet3::ErrorMessageText().value_or(""));
+  const auto image = Screenshot();
+  const platform::ui::Point centre{Window.Width / 2, Window.Height / 2};
+  EXPECT_TRUE(Near(image.PixelAt(static_cast<int>(centre.X - 120), static_cast<int>(centre.Y)),
+                   renderer.Theme().DialogBackground, 3))
+      << "the alert is drawn over the page";
+  ASSERT_TRUE(harness.AnswerDialog(TextResourceSet3::AlertCloseText().value_or("")));
+  Settle();
+
+  // Unlike a refused password, it does not lead to a new sign-in page: this one stays, as filled
+  // in, ready for another try.
+  EXPECT_FALSE(shell->HasCredentials());
+  EXPECT_EQ(harness.ShownPages().back(), page);
+  EXPECT_EQ(page->ViewModel->UserName.Get(), UserName);
+  EXPECT_TRUE(page->SignInButton->IsEnabled());
+}
+
 }  // namespace
 }  // namespace velkaro::test

@@ -64,7 +64,11 @@ TEST(ProgramTest, ShowsTheLoginPageAndRewritesPushesWithTheServiceBesideIt) {
     bar = platform::render::testing::Near(shot.PixelAt(4, y), AppColors::PrimaryColor(), 2);
   EXPECT_TRUE(bar) << "no bar in the app's colour";
 
-  const boost::json::object state = boost::json::parse(run.Output).as_object();
+  // The transcript line of each command, then what dump prints on the last line.
+  EXPECT_NE(run.Output.find("line 6: dump\n"), std::string::npos) << run.Output;
+  const std::string_view output = std::string_view(run.Output).substr(0, run.Output.size() - 1);
+  const boost::json::object state =
+      boost::json::parse(output.substr(output.rfind('\n') + 1)).as_object();
   EXPECT_EQ(state.at("categories").as_array().size(), 7u);
   const boost::json::array& delivered = state.at("deliveredNotifications").as_array();
   ASSERT_EQ(delivered.size(), 1u) << run.Output;
@@ -111,10 +115,10 @@ TEST(ProgramTest, ALaunchThatFailsFailsItsLine) {
   std::ofstream(databaseFolder) << "in the way";
   const platform::ios::ChildProcessResult run = RunVelkaro(folder, "dump\nlaunch\ndump\n");
   EXPECT_EQ(run.ExitCode, 1) << run.Errors;
-  EXPECT_TRUE(run.Output.starts_with(R"({"running":false)")) << run.Output;
+  EXPECT_TRUE(run.Output.starts_with("line 1: dump\n{\"running\":false")) << run.Output;
   EXPECT_NE(run.Errors.find("line 2: "), std::string::npos) << run.Errors;
   // The runner stops there: the second dump never runs.
-  EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 1) << run.Output;
+  EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 2) << run.Output;
 }
 
 }  // namespace

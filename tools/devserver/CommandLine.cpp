@@ -59,6 +59,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, int de
       options.Users.Add(value);
     } else if (flag == "--port") {
       options.Port = Number<int>(flag, value, 0, 65535);
+      line.PortFromBuildSetting = false;
     } else if (flag == "--seed") {
       options.Seed = Number<uint64_t>(flag, value, 0, std::numeric_limits<uint64_t>::max());
     } else if (flag == "--records") {
@@ -88,6 +89,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, int de
     throw ArgumentError("No user: give --credentials FILE or --user NAME:PASSWORD.");
   }
   return line;
+}
+
+std::string CommandLine::PortTakenText(std::string_view developerHost) const {
+  const std::string taken = "Port " + std::to_string(Options.Port) + " on 127.0.0.1 is taken.";
+  if (!PortFromBuildSetting) return taken;
+  return taken + " It is the port of the build setting VELKARO_API_HOST_DEVELOPER_MACHINE (" +
+         std::string(developerHost) +
+         "), where the app looks for this server: stop what listens there, or build with "
+         "another setting.";
 }
 
 }  // namespace velkaro::devserver

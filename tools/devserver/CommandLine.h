@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/devserver/DevServerOptions.h"
@@ -12,6 +13,8 @@ namespace velkaro::devserver {
 struct CommandLine {
   DevServerOptions Options;
   std::filesystem::path CaFile = "out/devserver/ca.pem";
+  // No --port: the port is the one the app's developer-machine host setting names.
+  bool PortFromBuildSetting = true;
 
   static constexpr const char* Usage =
       "usage: velkaro-devserver --credentials FILE | --user NAME:PASSWORD ... [--port N]\n"
@@ -23,6 +26,10 @@ struct CommandLine {
   // does not know, a value that does not read, or no user at all is an ArgumentError whose text
   // says what is wrong.
   static CommandLine Parse(const std::vector<std::string>& arguments, int defaultPort);
+
+  // What to tell the user when the port is taken; for the build setting's port, that the app
+  // looks for the server there (the setting's value is developerHost).
+  std::string PortTakenText(std::string_view developerHost) const;
 };
 
 }  // namespace velkaro::devserver

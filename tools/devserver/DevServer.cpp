@@ -80,7 +80,9 @@ DevServer::DevServer(DevServerOptions options)
   for (const auto& operation : AuxApiOperations()) {
     server_->Route(std::string(platform::net::MethodName(operation.Method)),
                    std::string(ApiPath) + "/" + operation.PathTemplate,
-                   [this](const ReceivedRequest& request) { return Token(request); });
+                   [this, operation](const ReceivedRequest& request) {
+                     return Faulted(operation.Name, [&] { return Token(request); });
+                   });
   }
   server_->Route("POST", std::string(ApiPath) + "/private/acknowledgenotifications/{id}",
                  [this](const ReceivedRequest& request) { return Acknowledge(request); });
@@ -122,19 +124,18 @@ bool DevServer::Authorized(const ReceivedRequest& request) const {
 Reply DevServer::Serve(const platform::net::OperationDescription& operation,
                        const ReceivedRequest& request) {
   const size_t entry = log_.Received(operation.Name, request);
-  Reply reply = Faulted(operation, request);
+  Reply reply = Faulted(operation.Name, [&] { return Respond(operation, request); });
   log_.Answered(entry, reply.DropConnection ? 0 : reply.Status);
   return reply;
 }
 
-Reply DevServer::Faulted(const platform::net::OperationDescription& operation,
-                         const ReceivedRequest& request) {
-  const auto fault = faults_.Next(operation.Name);
-  if (!fault) return Respond(operation, request);
+Reply DevServer::Faulted(const std::string& operation, const std::function<Reply()>& respond) {
+  const auto fault = faults_.Next(operation);
+  if (!fault) return respond();
   if (!WaitUnlessStopping(fault->Delay) || fault->Drop) return Reply::Dropped();
   if (fault->Status) return ErrorReply(*fault->Status, RefusalText(*fault->Status));
   if (fault->Body) return Reply::Json(*fault->Body);
-  return Respond(operation, request);
+  return respond();
 }
 
 bool DevServer::WaitUnlessStopping(std::chrono::milliseconds delay) {

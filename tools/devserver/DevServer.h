@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -60,7 +61,8 @@ class DevServer {
   bool DropRegistration(const std::string& id);
   std::vector<Acknowledgement> Acknowledgements() const;
   // Sets a fault for requests of the operation of the route table with that name (such as
-  // "Operation02"); a fault applies before the token check.
+  // "Operation02"), or of the token operation ("AuxOperation"); a fault applies before the token
+  // and password checks.
   void Fault(const std::string& operation, RequestFault fault);
   // The requests of the REST API so far, in the order they arrived; empty unless the options keep
   // them.
@@ -71,9 +73,9 @@ class DevServer {
  private:
   platform::net::testing::Reply Serve(const platform::net::OperationDescription& operation,
                                       const platform::net::testing::ReceivedRequest& request);
-  // The fault's reply when one is set for the request, else the real one.
-  platform::net::testing::Reply Faulted(const platform::net::OperationDescription& operation,
-                                        const platform::net::testing::ReceivedRequest& request);
+  // The fault's reply when one is set for the operation's request, else the real one.
+  platform::net::testing::Reply Faulted(
+      const std::string& operation, const std::function<platform::net::testing::Reply()>& respond);
   platform::net::testing::Reply Respond(const platform::net::OperationDescription& operation,
                                         const platform::net::testing::ReceivedRequest& request);
   // False when the server began to stop meanwhile.

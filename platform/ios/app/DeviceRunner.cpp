@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <boost/json/serialize.hpp>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -17,7 +18,10 @@
 #include "platform/core/Text.h"
 #include "platform/ios/app/Notification.h"
 #include "platform/ios/app/ScannerKit.h"
+#include "platform/ios/app/ScreenCommands.h"
+#include "platform/ios/app/WaitCondition.h"
 #include "platform/ios/common/PlatformJson.h"
+#include "platform/ui/Entry.h"
 #include "velkaro/BuildSettings.h"
 
 namespace platform::ios {
@@ -67,14 +71,43 @@ SystemVersion VersionOf(std::string_view text) {
   return SystemVersion{*major, *minor};
 }
 
+struct CommandLine {
+  std::string_view Command;
+  std::string_view Argument;
+};
+
+CommandLine Split(std::string_view line) {
+  const std::string_view trimmed = core::Trim(line);
+  const std::size_t space = trimmed.find(' ');
+  return {trimmed.substr(0, space), space == std::string_view::npos
+                                        ? std::string_view()
+                                        : core::Trim(trimmed.substr(space + 1))};
+}
+
+// A label fit for a file name: letters, digits, '_' and '-', one '_' for any other character.
+std::string StepLabel(std::string_view text) {
+  constexpr std::size_t kLongest = 40;
+  std::string label;
+  for (std::size_t i = 0; i < text.size() && label.size() < kLongest; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c & 0xC0) == 0x80) continue;
+    label +=
+        (c < 0x80 && std::isalnum(c) != 0) || c == '_' || c == '-' ? static_cast<char>(c) : '_';
+  }
+  return label;
+}
+
+// What the user sees of the delivered notification.
+boost::json::object DeliveredContent(const NotificationContent& content) {
+  boost::json::object shown = content.ToDeliveredJson();
+  shown.erase("userInfo");
+  return shown;
+}
+
 }  // namespace
 
 std::string DeviceRunner::Execute(std::string_view line) {
-  const std::string_view trimmed = core::Trim(line);
-  const std::size_t space = trimmed.find(' ');
-  const std::string_view command = trimmed.substr(0, space);
-  const std::string_view argument =
-      space == std::string_view::npos ? std::string_view() : core::Trim(trimmed.substr(space + 1));
+  const auto [command, argument] = Split(line);
   const auto noArgument = [&] {
     if (!argument.empty()) throw core::ArgumentError(std::string(command) + " takes no argument.");
   };
@@ -105,7 +138,8 @@ std::string DeviceRunner::Execute(std::string_view line) {
   } else if (command == "push") {
     needArgument();
     const std::filesystem::path file = baseFolder_ / std::filesystem::path(std::string(argument));
-    device_.DeliverPush(ObjectOf(ReadFile(file), "The push"));
+    return boost::json::serialize(
+        DeliveredContent(device_.DeliverPush(ObjectOf(ReadFile(file), "The push"))));
   } else if (command == "action") {
     needArgument();
     std::string identifier(argument);
@@ -150,80 +184,58 @@ std::string DeviceRunner::Execute(std::string_view line) {
   } else if (command == "dump") {
     noArgument();
     return boost::json::serialize(device_.State());
+  } else if (command == "repeat") {
+    return Repeat(argument);
+  } else if (command == "step") {
+    label_ = StepLabel(argument);
+    if (label_.empty()) throw core::ArgumentError("step needs a label.");
   } else {
-    return ExecuteScreenCommand(command, argument);
+    ScreenCommands::Execute(device_.Screen(), command, argument, baseFolder_);
   }
   return {};
 }
 
-std::string DeviceRunner::ExecuteScreenCommand(std::string_view command,
-                                               std::string_view argument) {
-  DeviceScreen& screen = device_.Screen();
-  const auto need = [&](bool done, const std::string& what) {
-    if (!done) throw core::InvalidOperationError(what);
-  };
-  const auto needArgument = [&] {
-    if (argument.empty()) throw core::ArgumentError(std::string(command) + " needs an argument.");
-  };
-  if (command == "tap") {
-    needArgument();
-    need(screen.TapByName(argument), "Nothing named '" + std::string(argument) + "' takes a tap.");
-  } else if (command == "tap-text") {
-    needArgument();
-    need(screen.TapByText(argument),
-         "Nothing showing '" + std::string(argument) + "' takes a tap.");
-  } else if (command == "tap-at") {
-    std::istringstream words{std::string(argument)};
-    std::string x;
-    std::string y;
-    std::string rest;
-    words >> x >> y >> rest;
-    const std::optional<double> px = core::TryParseDouble(x, core::Culture::Invariant());
-    const std::optional<double> py = core::TryParseDouble(y, core::Culture::Invariant());
-    if (!px || !py || !rest.empty()) throw core::ArgumentError("tap-at takes X Y.");
-    need(screen.TapAt(ui::Point{*px, *py}), "Nothing there takes a tap.");
-  } else if (command == "type") {
-    needArgument();
-    need(screen.Type(argument), "No entry has the focus.");
-  } else if (command == "answer") {
-    needArgument();
-    need(screen.AnswerDialog(argument), "No dialog to answer.");
-  } else if (command == "swipe") {
-    if (argument != "next" && argument != "previous")
-      throw core::ArgumentError("swipe next|previous.");
-    need(screen.Swipe(argument == "next"), "No carousel to swipe that way.");
-  } else if (command == "pull") {
-    needArgument();
-    need(screen.PullToRefresh(argument),
-         "No list named '" + std::string(argument) + "' refreshes.");
-  } else if (command == "back") {
-    if (!argument.empty()) throw core::ArgumentError("back takes no argument.");
-    need(screen.GoBack(), "Nothing to go back from.");
-  } else if (command == "screenshot") {
-    needArgument();
-    screen.Screenshot(baseFolder_ / std::filesystem::path(std::string(argument)));
-  } else {
-    throw core::ArgumentError("Unknown command '" + std::string(command) + "'.");
+std::string DeviceRunner::Repeat(std::string_view argument) {
+  const auto [count, line] = Split(argument);
+  const std::optional<int32_t> times = core::TryParseInt32(count);
+  if (!times || *times < 1 || line.empty()) {
+    throw core::ArgumentError("repeat takes a count from 1 and a command.");
   }
-  return {};
+  std::string printed;
+  for (int32_t i = 0; i < *times; ++i) {
+    const std::string once = Execute(line);
+    if (!printed.empty() && !once.empty()) printed += '\n';
+    printed += once;
+  }
+  return printed;
+}
+
+std::string DeviceRunner::Transcribed(std::string_view line) {
+  const auto [command, argument] = Split(line);
+  if (command == "repeat") {
+    const auto [count, repeated] = Split(argument);
+    return fmt::format("repeat {} {}", count, Transcribed(repeated));
+  }
+  if (command == "type" && device_.IsRunning() && device_.Screen().TypingIsHidden()) {
+    return "type " + ui::Entry::Masked(argument);
+  }
+  return std::string(core::Trim(line));
+}
+
+std::string DeviceRunner::Screenshot(const std::string& name) {
+  if (screenshotFolder_.empty() || !device_.IsRunning()) return {};
+  std::filesystem::create_directories(screenshotFolder_);
+  device_.Screen().Screenshot(screenshotFolder_ / name);
+  return name;
 }
 
 void DeviceRunner::WaitFor(std::string_view argument) {
-  const std::size_t space = argument.find(' ');
-  const std::string_view kind = argument.substr(0, space);
-  const std::string_view what =
-      space == std::string_view::npos ? std::string_view() : core::Trim(argument.substr(space + 1));
-  if ((kind != "name" && kind != "text") || what.empty()) {
-    throw core::ArgumentError("wait-for takes name NAME or text TEXT.");
-  }
+  const WaitCondition condition = WaitCondition::Parse(argument);
   DeviceScreen& screen = device_.Screen();
-  const bool found =
-      kind == "name" ? screen.WaitForName(what, waitLimit_) : screen.WaitForText(what, waitLimit_);
-  if (!found) {
-    throw core::InvalidOperationError(
-        fmt::format("Nothing {} '{}' was shown within {:g} s; the shown pages: {}.",
-                    kind == "name" ? "named" : "showing", what, waitLimit_.TotalSeconds(),
-                    screen.ShownPagesText()));
+  if (!screen.WaitUntil(condition.Holds, waitLimit_)) {
+    throw core::InvalidOperationError(fmt::format("{} within {:g} s; the shown pages: {}.",
+                                                  condition.Failure, waitLimit_.TotalSeconds(),
+                                                  screen.ShownPagesText()));
   }
 }
 
@@ -234,21 +246,33 @@ int DeviceRunner::Run(std::istream& commands, std::ostream& output, std::ostream
     const std::string_view trimmed = core::Trim(line);
     if (trimmed.empty() || trimmed[0] == '#') continue;
     try {
+      // Read before the line runs, while the focus is where the typing goes.
+      const std::string transcribed = Transcribed(trimmed);
       const auto started = std::chrono::steady_clock::now();
       const std::string printed = Execute(trimmed);
       if (timing_) {
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - started;
-        errors << fmt::format("time {:.3f} ms: {}", took.count(), trimmed) << std::endl;
+        errors << fmt::format("time {:.3f} ms: {}", took.count(), transcribed) << std::endl;
       }
-      if (!printed.empty()) output << printed << std::endl;
-      ++steps_;
-      if (!screenshotFolder_.empty() && device_.IsRunning()) {
-        std::filesystem::create_directories(screenshotFolder_);
-        device_.Screen().Screenshot(screenshotFolder_ / fmt::format("step-{:03}.png", steps_));
+      std::string shot;
+      if (Split(trimmed).Command != "step") {
+        ++steps_;
+        shot = Screenshot(label_.empty() ? fmt::format("step-{:03}.png", steps_)
+                                         : fmt::format("{:03}-{}.png", steps_, label_));
       }
+      output << "line " << number << ": " << transcribed << (shot.empty() ? "" : " -> " + shot)
+             << "\n";
+      if (!printed.empty()) output << printed << "\n";
+      output.flush();
     } catch (const std::exception& error) {
       errors << "line " << number << ": " << error.what() << "\n";
+      try {
+        const std::string shot = Screenshot(fmt::format("{:03}-failed.png", steps_ + 1));
+        if (!shot.empty()) errors << "The screen then: " << shot << "\n";
+      } catch (const std::exception& screenshotError) {
+        errors << "No screenshot: " << screenshotError.what() << "\n";
+      }
       return 1;
     }
   }

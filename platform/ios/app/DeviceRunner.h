@@ -17,7 +17,8 @@ namespace platform::ios {
 //   activate | background | foreground
 //   fetch                    a background fetch
 //   token HEX                deliver a device token
-//   push FILE                deliver the push in FILE (a JSON object)
+//   push FILE                deliver the push in FILE (a JSON object); prints the delivered
+//                            content (title, body, badge, sound, category identifier) as JSON
 //   action ID|default|dismiss  answer the latest delivered notification
 //   scan CODE...             the camera recognises these codes at once
 //   scan-leave               the user leaves the scanner without a code
@@ -25,24 +26,36 @@ namespace platform::ios {
 //   clock YYYY-MM-DDTHH:MM:SSZ | timezone RULE|UTC | version MAJOR.MINOR | platform NAME
 //   language CODE            the device's preferred language
 //   wait                     run the main thread until idle
-//   wait-for name NAME | wait-for text TEXT
-//                            run the main thread until an element registered under the name, or
-//                            showing the text, is on the shown pages; fails after the wait limit
+//   wait-for name NAME | text TEXT | rows NAME MIN | chart | page CLASS | title TEXT | gone TEXT
+//                            run the main thread until the shown pages have an element registered
+//                            under the name or showing the text, the named list has MIN rows, a
+//                            chart shows a point, a page of the class is on screen, the bar shows
+//                            the title, or nothing shows the text; fails after the wait limit
 //                            (30 s), naming the shown pages
 //   dump                     the device state as one JSON object
 //   tap NAME                 tap the element registered under the name
-//   tap-text TEXT            tap the element showing the text, or the bar's item with it
+//   tap-text TEXT            tap the element showing the text (its list row when it takes no tap
+//                            itself), or the bar's item with it
 //   tap-at X Y               tap the point of the window
+//   tap-row NAME INDEX       tap the row of the item at the index of the named list
+//   pick NAME TEXT           choose the option of the named picker shown with the text
+//   tab TITLE                select the tab with the title on the shown tab bar
+//   menu                     the menu button on the bar of the flyout detail's root page
 //   type TEXT                type the rest of the line into the focused entry or search bar
 //   answer TEXT              press the page dialog's button, or choose the sheet's option
 //   swipe next|previous      swipe the shown carousel
 //   pull NAME                pull the named list to refresh
 //   back                     the device's back request
 //   screenshot FILE          the window as a PNG
+//   repeat N COMMAND         the command N times back to back, as one step
+//   step LABEL               the following steps' screenshots are named NNN-LABEL.png; the label
+//                            keeps letters, digits, '_' and '-' (anything else becomes '_') and
+//                            at most 40 characters
 //
 // Blank lines and lines starting with '#' are skipped. Relative files are read from and written
 // to the base folder. A screen command that finds nothing to act on fails. With timing on, each
-// command's duration goes to the error stream as "time 12.345 ms: COMMAND LINE".
+// command's duration goes to the error stream as "time 12.345 ms: COMMAND LINE", the line as the
+// transcript shows it.
 class DeviceRunner {
  public:
   explicit DeviceRunner(SimulatedDevice& device, std::filesystem::path baseFolder = {})
@@ -53,8 +66,11 @@ class DeviceRunner {
   std::string Execute(std::string_view line);
 
   // Runs every line; stops at the first that fails and reports it with its line number.
-  // Returns 0 when every line ran, 1 otherwise. With a screenshot folder, the window of the
-  // running app is written there after every command, as step-001.png, step-002.png, ...
+  // Returns 0 when every line ran, 1 otherwise. Each line that ran is written to the output as
+  // "line 12: COMMAND LINE", with " -> FILE" for its screenshot and what it prints on the lines
+  // after; text typed into a password entry shows as dots. With a screenshot folder, the window of
+  // the running app is written there after every command, as step-001.png, step-002.png, ... or
+  // named by the step label, and once more, as NNN-failed.png, when a line fails.
   int Run(std::istream& commands, std::ostream& output, std::ostream& errors);
 
   void SetScreenshotFolder(std::filesystem::path folder) { screenshotFolder_ = std::move(folder); }
@@ -64,8 +80,13 @@ class DeviceRunner {
   void SetWaitLimit(core::TimeSpan limit) { waitLimit_ = limit; }
 
  private:
-  std::string ExecuteScreenCommand(std::string_view command, std::string_view argument);
   void WaitFor(std::string_view argument);
+  std::string Repeat(std::string_view argument);
+  // The line as the transcript shows it.
+  std::string Transcribed(std::string_view line);
+  // Writes the window to the screenshot folder under the name, when there is a window and a
+  // folder; returns the name written, else nothing.
+  std::string Screenshot(const std::string& name);
 
   SimulatedDevice& device_;
   std::filesystem::path baseFolder_;
@@ -73,6 +94,7 @@ class DeviceRunner {
   bool timing_ = false;
   core::TimeSpan waitLimit_ = kDefaultWaitLimit;
   int steps_ = 0;
+  std::string label_;
 };
 
 // The app's main hands control to this: it makes the device, launches nothing by itself, and runs

@@ -9,9 +9,11 @@
 #include "platform/core/TypeName.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/CarouselPage.h"
+#include "platform/ui/Entry.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Page.h"
 #include "platform/ui/PageDialogQueue.h"
+#include "platform/ui/Picker.h"
 
 namespace platform::ios {
 
@@ -41,9 +43,35 @@ bool DeviceScreen::TapByName(std::string_view name) {
 
 bool DeviceScreen::TapByText(std::string_view text) {
   return Act([text](ui::Harness& harness) {
-    if (const auto element = harness.FindByText(text)) return harness.Tap(*element);
+    if (const auto element = harness.FindByText(text)) {
+      return harness.Tap(*element) || harness.TapRowOf(*element);
+    }
     return harness.TapToolbarItem(text);
   });
+}
+
+bool DeviceScreen::TapRow(std::string_view name, std::size_t index) {
+  return Act([name, index](ui::Harness& harness) {
+    auto* list = dynamic_cast<ui::ListView*>(harness.FindByName(name).get());
+    if (list == nullptr || index >= list->Items().size()) return false;
+    harness.TapRow(*list, index);
+    return true;
+  });
+}
+
+bool DeviceScreen::Pick(std::string_view name, std::string_view text) {
+  return Act([name, text](ui::Harness& harness) {
+    auto* picker = dynamic_cast<ui::Picker*>(harness.FindByName(name).get());
+    return picker != nullptr && picker->IsEnabled() && harness.Pick(*picker, text);
+  });
+}
+
+bool DeviceScreen::SelectTab(std::string_view title) {
+  return Act([title](ui::Harness& harness) { return harness.SelectTab(title); });
+}
+
+bool DeviceScreen::OpenMenu() {
+  return Act([](ui::Harness& harness) { return harness.TapMenuButton(); });
 }
 
 bool DeviceScreen::TapAt(ui::Point point) {
@@ -52,6 +80,12 @@ bool DeviceScreen::TapAt(ui::Point point) {
 
 bool DeviceScreen::Type(std::string_view text) {
   return Act([text](ui::Harness& harness) { return harness.Type(text); });
+}
+
+bool DeviceScreen::TypingIsHidden() {
+  Current();
+  const auto* entry = dynamic_cast<const ui::Entry*>(ui::InputView::FocusedView());
+  return entry != nullptr && entry->IsPassword();
 }
 
 bool DeviceScreen::AnswerDialog(std::string_view text) {
@@ -86,27 +120,18 @@ bool DeviceScreen::GoBack() {
   return Act([](ui::Harness& harness) { return harness.RequestBack(); });
 }
 
-bool DeviceScreen::WaitUntil(const std::function<bool(ui::Harness&)>& found, core::TimeSpan limit) {
+bool DeviceScreen::WaitUntil(const std::function<bool(const ui::Harness&)>& holds,
+                             core::TimeSpan limit) {
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::microseconds(limit.Ticks() / 10);
   for (;;) {
     Window& window = Current();
     window.Refresh();
-    if (found(window.Harness())) return true;
+    if (holds(window.Harness())) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
     // Wakes as soon as another thread posts what it has finished.
     async::MainLoop::Instance().RunFor(core::TimeSpan::FromMilliseconds(1));
   }
-}
-
-bool DeviceScreen::WaitForName(std::string_view name, core::TimeSpan limit) {
-  return WaitUntil([name](ui::Harness& harness) { return harness.FindByName(name) != nullptr; },
-                   limit);
-}
-
-bool DeviceScreen::WaitForText(std::string_view text, core::TimeSpan limit) {
-  return WaitUntil([text](ui::Harness& harness) { return harness.FindByText(text) != nullptr; },
-                   limit);
 }
 
 std::string DeviceScreen::ShownPagesText() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,12 +22,23 @@ class DeviceScreen {
 
   // A tap on the element registered under the name on the shown pages.
   bool TapByName(std::string_view name);
-  // A tap on the first shown element showing the text, else on the navigation bar's item.
+  // A tap on the first shown element showing the text, or on its list row when it takes no tap
+  // itself, else on the navigation bar's item with the text.
   bool TapByText(std::string_view text);
+  // A tap on the row of the item at the index of the list registered under the name.
+  bool TapRow(std::string_view name, std::size_t index);
+  // Chooses the option shown with the text in the picker registered under the name.
+  bool Pick(std::string_view name, std::string_view text);
+  // Selects the tab with the title on the shown tab bar.
+  bool SelectTab(std::string_view title);
+  // The menu button of the shown navigation bar.
+  bool OpenMenu();
   // A tap at a point of the window.
   bool TapAt(ui::Point point);
   // Types into the view with the focus.
   bool Type(std::string_view text);
+  // Whether the view with the focus hides what is typed.
+  bool TypingIsHidden();
   // Presses the button with the text on the oldest page dialog, or, without one, chooses the
   // option of the dialog service's sheet. ArgumentError for a text the page dialog lacks.
   bool AnswerDialog(std::string_view text);
@@ -36,11 +48,9 @@ class DeviceScreen {
   bool PullToRefresh(std::string_view name);
   // The device's back request.
   bool GoBack();
-  // Run the main thread until an element registered under the name, or showing the text, is on
-  // the shown pages; false when none is there within the time limit. For what the app shows once
-  // work on other threads has ended.
-  bool WaitForName(std::string_view name, core::TimeSpan limit);
-  bool WaitForText(std::string_view text, core::TimeSpan limit);
+  // Runs the main thread until the condition holds on the shown pages; false when it does not
+  // within the time limit. For what the app shows once work on other threads has ended.
+  bool WaitUntil(const std::function<bool(const ui::Harness&)>& holds, core::TimeSpan limit);
   // The shown pages, outermost first, each by its title, else by its type: "NavigationPage >
   // Sign in".
   std::string ShownPagesText();
@@ -50,7 +60,6 @@ class DeviceScreen {
  private:
   Window& Current() const;
   bool Act(const std::function<bool(ui::Harness&)>& action);
-  bool WaitUntil(const std::function<bool(ui::Harness&)>& found, core::TimeSpan limit);
 
   std::function<Window*()> window_;
 };

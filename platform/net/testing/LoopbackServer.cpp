@@ -8,6 +8,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "platform/net/testing/PortTakenError.h"
+
 namespace platform::net::testing {
 namespace {
 
@@ -196,8 +198,8 @@ LoopbackServer::LoopbackServer(const ServerCertificate& certificate, int port,
   server.Patch(".*", handle);
   server.Delete(".*", handle);
 
-  port_ = port == 0 ? server.bind_to_any_port("127.0.0.1")
-                    : (server.bind_to_port("127.0.0.1", port) ? port : -1);
+  if (port != 0 && !server.bind_to_port("127.0.0.1", port)) throw PortTakenError(port);
+  port_ = port == 0 ? server.bind_to_any_port("127.0.0.1") : port;
   if (port_ <= 0) throw std::runtime_error("The loopback server could not bind a port.");
   thread_ = std::thread([&server] { server.listen_after_bind(); });
   // Stopping a server that is not yet listening does nothing, so wait until it listens.

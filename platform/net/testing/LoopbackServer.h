@@ -81,6 +81,7 @@ class LoopbackServer {
   using Handler = std::function<Reply(const ReceivedRequest&)>;
 
   // port 0 takes an ephemeral port; a fixed one suits a server that clients find by address.
+  // A fixed port that cannot be bound is a PortTakenError.
   explicit LoopbackServer(const ServerCertificate& certificate, int port = 0,
                           LoopbackOptions options = {});
   ~LoopbackServer();

@@ -9,6 +9,7 @@
 #include "platform/async/Wait.h"
 #include "platform/net/HttpErrors.h"
 #include "platform/net/UrlBuilder.h"
+#include "platform/net/testing/PortTakenError.h"
 
 namespace platform::net::tests {
 namespace {
@@ -156,8 +157,12 @@ TEST_F(HttpClientTest, AServerCanListenOnAGivenPort) {
   EXPECT_EQ(server->BaseUrl(), "https://127.0.0.1:" + std::to_string(port));
   EXPECT_EQ(Send(MakeClient(), HttpRequest(HttpMethod::Get, "a")).StatusCode, 404);
   // While it listens, the port is taken.
-  EXPECT_THROW(testing::LoopbackServer(Authority().IssueServerCertificate(), port),
-               std::runtime_error);
+  try {
+    testing::LoopbackServer second(Authority().IssueServerCertificate(), port);
+    ADD_FAILURE() << "a second server bound the port";
+  } catch (const testing::PortTakenError& taken) {
+    EXPECT_EQ(taken.Port(), port);
+  }
 }
 
 TEST_F(HttpClientTest, AServerCanKeepNothingLimitBodiesAndAnswerFailingRoutes) {

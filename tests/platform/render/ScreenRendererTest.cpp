@@ -293,6 +293,37 @@ TEST_F(ScreenRendererTest, DrawsTheCarouselPositionThePresentedFlyoutAndModalPag
   EXPECT_TRUE(testing::Near(Render().PixelAt(10, 300), blue, 2));
 }
 
+TEST_F(ScreenRendererTest, DrawsTheMenuButtonOnTheBarOfTheDetailsRootPageOnly) {
+  auto flyout = std::make_shared<ui::FlyoutPage>();
+  flyout->SetFlyout(ColouredPage("Menu", kWhite));
+  auto root = ColouredPage("Home", kWhite);
+  flyout->SetDetail(std::make_shared<ui::NavigationPage>(root));
+  Show(flyout);
+  // Three lines of the tint across the left of the bar.
+  const auto bars = [&](const ImageSurface& image) {
+    int lines = 0;
+    for (int y = 0; y < static_cast<int>(ui::NavigationPage::kBarHeight); ++y) {
+      bool line = true;
+      for (int x = 14; x < 32 && line; ++x) {
+        line = testing::Near(image.PixelAt(x, y), renderer.Theme().Tint, 30);
+      }
+      if (line && (y == 0 || !testing::Near(image.PixelAt(14, y - 1), renderer.Theme().Tint, 30))) {
+        ++lines;
+      }
+    }
+    return lines;
+  };
+  EXPECT_EQ(bars(Render()), 3);
+
+  root->GetNavigation().Push(ColouredPage("Reading", kWhite));
+  harness.RunUntilIdle();
+  EXPECT_EQ(bars(Render()), 0) << "the back button takes its place";
+  root->GetNavigation().Pop();
+  flyout->SetShowsToolbarButton(false);
+  harness.RunUntilIdle();
+  EXPECT_EQ(bars(Render()), 0);
+}
+
 struct ImageCase {
   const char* Name;
   const char* Source;

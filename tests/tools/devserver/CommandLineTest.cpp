@@ -66,6 +66,16 @@ TEST(CommandLineTest, ReadsEveryFlagAndKeepsTheDefaultsOfTheOthers) {
   }
 }
 
+TEST(CommandLineTest, ATakenPortOfTheBuildSettingIsNamedAsThat) {
+  EXPECT_EQ(CommandLine::Parse({"--user", "a:1"}, 8443).PortTakenText("localhost:8443"),
+            "Port 8443 on 127.0.0.1 is taken. It is the port of the build setting "
+            "VELKARO_API_HOST_DEVELOPER_MACHINE (localhost:8443), where the app looks for this "
+            "server: stop what listens there, or build with another setting.");
+  EXPECT_EQ(
+      CommandLine::Parse({"--user", "a:1", "--port", "8443"}, 8443).PortTakenText("localhost:8443"),
+      "Port 8443 on 127.0.0.1 is taken.");
+}
+
 TEST(CredentialsTest, ReadsNamePasswordLinesAndNamesTheBadOne) {
   Credentials users;
   users.AddLines("# users\r\nann:secret\r\n\nbob:\n");

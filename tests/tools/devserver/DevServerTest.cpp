@@ -216,6 +216,13 @@ TEST_F(DevServerTest, OnlyItsUsersSignInAndOnlyToServedWorkspaces) {
   repeated.emplace_back("username", "other");
   EXPECT_EQ(token(repeated), 400);
 
+  // The fault switch of the token operation answers before the password is looked at.
+  server->Fault("AuxOperation", {.Count = 2, .Status = 500});
+  EXPECT_EQ(token(good), 500);
+  EXPECT_EQ(token({{"grant_type", "password"}, {"username", UserName}, {"password", "wrong"}}),
+            500);
+  EXPECT_EQ(token(good), 200);
+
   Credentials replaced;
   replaced.Add("tester:new password");
   server->ReplaceCredentials(replaced);

@@ -49,6 +49,26 @@ TEST(ProgramTest, ServesUntilItIsToldToStop) {
   EXPECT_EQ(program.Stop(), 0);
 }
 
+TEST(ProgramTest, TheDemoAccountSignsInToTheDataSetOfAFixedSeed) {
+  platform::ios::tests::TempFolder folder;
+  velkaro::testing::DevServerProgram program(
+      VELKARO_DEVSERVER, {"--credentials", VELKARO_DEMO_ACCOUNT, "--port", "0", "--seed", "7",
+                          "--ca-file", folder.File("ca.pem")});
+  velkaro::testing::TrustedServers trusted;
+  trusted.Trust(Read(program.CaFile()));
+  {
+    const auto environment = std::make_shared<velkaro::testing::FakeApiEnvironment>(program.Url());
+    const auto provider = std::make_shared<ServerApiClientProvider>(
+        environment,
+        std::make_shared<velkaro::testing::TokenShellState>(
+            std::make_shared<AuxApiClientProvider>(environment), "demo", "velkaro-demo-2026"));
+    const auto api = platform::async::Wait(provider->GetClientAsync());
+    EXPECT_GT(platform::async::Wait(api->Operation02(1, 10)).TotalCount, 0);
+  }
+  trusted.DropConnections();
+  EXPECT_EQ(program.Stop(), 0);
+}
+
 TEST(ProgramTest, RefusesToStartWithoutWhatItNeeds) {
   const auto run = [](const std::vector<std::string>& arguments) {
     return platform::ios::RunChildProcess(VELKARO_DEVSERVER, arguments, "", kPatience);
@@ -74,6 +94,8 @@ TEST(ProgramTest, RefusesToStartWithoutWhatItNeeds) {
   const auto taken =
       run({"--user", "ann:x", "--port", port, "--ca-file", folder.File("other.pem")});
   EXPECT_EQ(taken.ExitCode, 1);
+  EXPECT_EQ(taken.Errors, "velkaro-devserver: Port " + port + " on 127.0.0.1 is taken.\n");
+  EXPECT_TRUE(taken.Output.empty()) << "no ready line";
   EXPECT_EQ(first.Stop(), 0);
 }
 

@@ -263,8 +263,11 @@ TEST_F(StoreJoinViewModelTest, ALoadWhileOneRunsDoesNothing) {
   auto source = StoreJoinViewModel::Create(background);
   int resets = 0;
   const auto counting = CountResets(*source, resets);
-  source->LoadCommand()->Execute().Launch();
-  Reload(*source);
+  // Holding the database keeps the first load's read waiting, so the second surely meets it.
+  Database().RunInTransaction([&] {
+    source->LoadCommand()->Execute().Launch();
+    Reload(*source);
+  });
   Advance(TimeSpan::Zero(), source.get());
   EXPECT_EQ(resets, 1);
   EXPECT_EQ(source->Records().Count(), 3u);

@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/TimeZone.h"
+#include "platform/net/testing/PortTakenError.h"
 #include "tools/devserver/CommandLine.h"
 #include "tools/devserver/DevServer.h"
 #include "velkaro/BuildSettings.h"
@@ -49,7 +51,15 @@ int main(int argc, char** argv) {
   try {
     const auto line = velkaro::devserver::CommandLine::Parse(
         std::vector<std::string>(argv + 1, argv + argc), DeveloperMachinePort());
-    velkaro::devserver::DevServer server(line.Options);
+    std::optional<velkaro::devserver::DevServer> started;
+    try {
+      started.emplace(line.Options);
+    } catch (const platform::net::testing::PortTakenError&) {
+      std::cerr << "velkaro-devserver: "
+                << line.PortTakenText(velkaro::build::ApiHostDeveloperMachine) << "\n";
+      return 1;
+    }
+    const velkaro::devserver::DevServer& server = *started;
     WriteCa(line.CaFile, server.CaCertificatePem());
     std::cout << "url " << server.BaseUrl() << "\n"
               << "ca " << line.CaFile.string() << std::endl;

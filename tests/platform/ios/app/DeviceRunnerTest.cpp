@@ -69,7 +69,14 @@ TEST_F(DeviceRunnerTest, RunsAScriptAndDumpsTheDeviceState) {
                                       "remote 1", "foreground", "active", "fetch", "token 3"}));
   EXPECT_EQ(app.Center->Calls, (std::vector<std::string>{"response open hot"}));
 
-  const boost::json::object state = boost::json::parse(output.str()).as_object();
+  // The transcript, then the state on the line after dump's.
+  const std::string transcript = output.str();
+  const std::size_t dumped = transcript.find("line 15: dump\n");
+  ASSERT_NE(dumped, std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("line 2: version 9.3\n"), std::string::npos) << transcript;
+  const boost::json::object state =
+      boost::json::parse(transcript.substr(dumped + std::string_view("line 15: dump\n").size()))
+          .as_object();
   EXPECT_EQ(state.at("state"), "active");
   EXPECT_EQ(state.at("systemVersion"), "9.3");
   EXPECT_EQ(state.at("badge"), 0);

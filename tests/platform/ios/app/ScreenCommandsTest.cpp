@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -7,19 +9,27 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/async/MainLoop.h"
 #include "platform/core/Error.h"
 #include "platform/ios/app/DeviceRunner.h"
+#include "platform/plot/LineSeries.h"
+#include "platform/plot/LinearAxis.h"
 #include "platform/render/ImageSurface.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Cell.h"
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/Entry.h"
+#include "platform/ui/FlyoutPage.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/NavigationPage.h"
+#include "platform/ui/Picker.h"
+#include "platform/ui/PlotView.h"
 #include "platform/ui/StackLayout.h"
+#include "platform/ui/TabbedPage.h"
 #include "tests/platform/ios/support/TempFolder.h"
 #include "tests/platform/ui/FakeCommand.h"
 #include "tests/platform/ui/FakeViewModel.h"
@@ -27,46 +37,125 @@
 namespace platform::ios {
 namespace {
 
-// A tiny app: one page with a save button, a name entry bound two-way to the view model, a
-// button that asks a question, one that opens a second page and a list that refreshes.
+// The tiny app's tabs: a plain one and one with a chart whose line has points after a gap.
+class TinyTabs : public ui::TabbedPage {
+ public:
+  TinyTabs() {
+    auto heat = std::make_shared<ui::ContentPage>();
+    heat->SetTitle("Heat");
+    auto chart = std::make_shared<ui::ContentPage>();
+    chart->SetTitle("Chart");
+    auto bottom = std::make_shared<plot::LinearAxis>();
+    bottom->SetPosition(plot::AxisPosition::Bottom);
+    model->Axes().Add(bottom);
+    model->Axes().Add(std::make_shared<plot::LinearAxis>());
+    auto series = std::make_shared<plot::LineSeries>();
+    series->Points() = {{0, std::nan("")}, {1, 2}, {2, 3}};
+    model->Series().Add(series);
+    model->Invalidate(true);
+    auto plot = std::make_shared<ui::PlotView>();
+    plot->SetModel(model);
+    chart->SetContent(plot);
+    Add(heat);
+    Add(chart);
+  }
+  std::shared_ptr<plot::PlotModel> model = std::make_shared<plot::PlotModel>();
+};
+
+// The tiny app's root page: a save button, a name entry bound two-way to the view model, a
+// password entry, a button that asks a question, one that opens a second page, one that opens
+// the tabs, a list of rooms whose rows show labels, a list that refreshes and a picker.
+class TinyPage : public ui::ContentPage {
+ public:
+  TinyPage() {
+    SetTitle("Tiny");
+    save->SetText("Save");
+    entry->SetPlaceholder("Name");
+    entry->SetBinding(ui::InputView::TextProperty, ui::Binding{"Name", ui::BindingMode::TwoWay});
+    password->SetIsPassword(true);
+    auto ask = std::make_shared<ui::Button>();
+    ask->SetText("Ask");
+    asked_ = ask->Clicked().Subscribe([this](const ui::ClickedArgs&) { Ask(); });
+    auto next = std::make_shared<ui::Button>();
+    next->SetText("Next");
+    opened_ = next->Clicked().Subscribe([this](const ui::ClickedArgs&) {
+      auto second = std::make_shared<ui::ContentPage>();
+      second->SetTitle("Second");
+      GetNavigation().Push(second);
+    });
+    auto tabs = std::make_shared<ui::Button>();
+    tabs->SetText("Tabs");
+    tabsOpened_ = tabs->Clicked().Subscribe(
+        [this](const ui::ClickedArgs&) { GetNavigation().Push(std::make_shared<TinyTabs>()); });
+    rooms->SetRowHeight(30);
+    rooms->SetHeightRequest(70);
+    rooms->SetItemTemplate(ui::DataTemplate([] {
+      auto label = std::make_shared<ui::Label>();
+      label->SetBinding(ui::Label::TextProperty, ui::Binding{"."});
+      auto cell = std::make_shared<ui::ViewCell>();
+      cell->SetView(label);
+      return cell;
+    }));
+    rooms->SetItems({core::Value("Kitchen"), core::Value("Hall")});
+    roomTapped_ = rooms->ItemTapped().Subscribe(
+        [this](const ui::ItemTappedArgs& tapped) { tappedRooms.push_back(tapped.ItemIndex); });
+    readings->SetItems({core::Value("one")});
+    readings->SetIsPullToRefreshEnabled(true);
+    readings->SetHeightRequest(40);
+    unit->SetItems({core::Value("Celsius"), core::Value("Fahrenheit")});
+    for (const std::shared_ptr<ui::View>& view : std::vector<std::shared_ptr<ui::View>>{
+             save, entry, password, ask, next, tabs, rooms, readings, unit}) {
+      stack->Add(view);
+    }
+    SetContent(stack);
+    save->RegisterName("SaveButton");
+    entry->RegisterName("NameEntry");
+    password->RegisterName("PasswordEntry");
+    ask->RegisterName("AskButton");
+    rooms->RegisterName("Rooms");
+    readings->RegisterName("Readings");
+    unit->RegisterName("Unit");
+  }
+
+  std::shared_ptr<ui::Button> save = std::make_shared<ui::Button>();
+  std::shared_ptr<ui::Entry> entry = std::make_shared<ui::Entry>();
+  std::shared_ptr<ui::Entry> password = std::make_shared<ui::Entry>();
+  std::shared_ptr<ui::ListView> rooms = std::make_shared<ui::ListView>();
+  std::shared_ptr<ui::ListView> readings = std::make_shared<ui::ListView>();
+  std::shared_ptr<ui::Picker> unit = std::make_shared<ui::Picker>();
+  std::shared_ptr<ui::StackLayout> stack = std::make_shared<ui::StackLayout>();
+  std::vector<int> tappedRooms;
+  std::optional<bool> answer;
+
+ private:
+  void Ask() {
+    question_ = DisplayAlert("Delete", "Sure?", "Yes", "No");
+    question_->OnCompleted([this] { answer = question_->Result(); });
+  }
+
+  std::optional<async::Task<bool>> question_;
+  core::Connection asked_;
+  core::Connection opened_;
+  core::Connection tabsOpened_;
+  core::Connection roomTapped_;
+};
+
+// A tiny app: a menu beside the tiny page in a navigation page.
 class TinyApp : public ui::Application {
  public:
   TinyApp() {
     viewModel->Set("Name", std::string());
-    auto page = std::make_shared<ui::ContentPage>();
-    page->SetTitle("Tiny");
-    auto save = std::make_shared<ui::Button>();
-    save->SetText("Save");
-    save->SetCommand(saveCommand);
-    auto entry = std::make_shared<ui::Entry>();
-    entry->SetPlaceholder("Name");
-    entry->SetBinding(ui::InputView::TextProperty, ui::Binding{"Name", ui::BindingMode::TwoWay});
-    auto ask = std::make_shared<ui::Button>();
-    ask->SetText("Ask");
-    asked_ = ask->Clicked().Subscribe([this, page](const ui::ClickedArgs&) { Ask(page); });
-    auto next = std::make_shared<ui::Button>();
-    next->SetText("Next");
-    opened_ = next->Clicked().Subscribe([page](const ui::ClickedArgs&) {
-      auto second = std::make_shared<ui::ContentPage>();
-      second->SetTitle("Second");
-      page->GetNavigation().Push(second);
-    });
-    auto list = std::make_shared<ui::ListView>();
-    list->SetItems({core::Value("one")});
-    list->SetIsPullToRefreshEnabled(true);
-    list->SetRefreshCommand(refreshCommand);
-    stack->Add(save);
-    stack->Add(entry);
-    stack->Add(ask);
-    stack->Add(next);
-    stack->Add(list);
-    page->SetContent(stack);
+    page->save->SetCommand(saveCommand);
+    page->readings->SetRefreshCommand(refreshCommand);
     page->SetBindingContext(viewModel);
-    save->RegisterName("SaveButton");
-    entry->RegisterName("NameEntry");
-    ask->RegisterName("AskButton");
-    list->RegisterName("Readings");
-    SetMainPage(std::make_shared<ui::NavigationPage>(page));
+    auto menu = std::make_shared<ui::ContentPage>();
+    menu->SetTitle("Menu");
+    auto settings = std::make_shared<ui::Button>();
+    settings->SetText("Settings");
+    menu->SetContent(settings);
+    flyout->SetFlyout(menu);
+    flyout->SetDetail(navigation);
+    SetMainPage(flyout);
   }
 
   std::shared_ptr<ui::testing::FakeViewModel> viewModel =
@@ -75,28 +164,19 @@ class TinyApp : public ui::Application {
       std::make_shared<ui::testing::FakeCommand>();
   std::shared_ptr<ui::testing::FakeCommand> refreshCommand =
       std::make_shared<ui::testing::FakeCommand>();
-  std::optional<bool> answer;
-  std::shared_ptr<ui::StackLayout> stack = std::make_shared<ui::StackLayout>();
+  std::shared_ptr<TinyPage> page = std::make_shared<TinyPage>();
+  std::shared_ptr<ui::NavigationPage> navigation = std::make_shared<ui::NavigationPage>(page);
+  std::shared_ptr<ui::FlyoutPage> flyout = std::make_shared<ui::FlyoutPage>();
   static inline int cleanUps = 0;
 
   // What the app shows once some work has ended.
   void ShowLate() {
     auto late = std::make_shared<ui::Label>();
     late->SetText("Late");
-    stack->Add(late);
+    page->stack->Add(late);
     late->RegisterName("LateLabel");
   }
   void CleanUp() override { ++cleanUps; }
-
- private:
-  void Ask(const std::shared_ptr<ui::ContentPage>& page) {
-    question_ = page->DisplayAlert("Delete", "Sure?", "Yes", "No");
-    question_->OnCompleted([this] { answer = question_->Result(); });
-  }
-
-  std::optional<async::Task<bool>> question_;
-  core::Connection asked_;
-  core::Connection opened_;
 };
 
 class TinyAppDelegate final : public ApplicationDelegate {
@@ -151,7 +231,7 @@ TEST_F(ScreenCommandsTest, TapsTypesAnswersAndTakesAScreenshotOfTheLoadedApp) {
   ASSERT_EQ(exitCode, 0) << errors.str();
   EXPECT_EQ(App().saveCommand->executions.size(), 1u);
   EXPECT_EQ(App().viewModel->Get("Name"), core::Value("Ada Lovelace"));
-  EXPECT_EQ(App().answer, true);
+  EXPECT_EQ(App().page->answer, true);
 
   const render::ImageSurface shot =
       render::ImageSurface::ReadPng((folder.Path() / "shot.png").string());
@@ -168,7 +248,7 @@ TEST_F(ScreenCommandsTest, TapsTypesAnswersAndTakesAScreenshotOfTheLoadedApp) {
 TEST_F(ScreenCommandsTest, PullsAListAndGoesBackFromAPushedPage) {
   ASSERT_EQ(Run("launch\npull Readings\ntap-text Next\n"), 0) << errors.str();
   EXPECT_EQ(App().refreshCommand->executions.size(), 1u);
-  auto& navigation = dynamic_cast<ui::NavigationPage&>(*App().MainPage());
+  auto& navigation = *App().navigation;
   ASSERT_EQ(navigation.Stack().size(), 2u);
   ASSERT_EQ(Run("back\n"), 0) << errors.str();
   EXPECT_EQ(navigation.Stack().size(), 1u);
@@ -211,12 +291,135 @@ TEST_F(ScreenCommandsTest, AWaitThatSeesNothingNamesTheShownPages) {
   EXPECT_EQ(Run("launch\nwait-for name Nowhere\n"), 1);
   EXPECT_EQ(errors.str(),
             "line 2: Nothing named 'Nowhere' was shown within 0.05 s; the shown pages: "
-            "platform::ui::NavigationPage > Tiny.\n");
+            "platform::ui::FlyoutPage > Menu > platform::ui::NavigationPage > Tiny.\n");
   for (const char* wrong : {"wait-for\n", "wait-for name\n", "wait-for label Late\n"}) {
     errors.str("");
     EXPECT_EQ(Run(wrong), 1) << wrong;
-    EXPECT_EQ(errors.str(), "line 1: wait-for takes name NAME or text TEXT.\n") << wrong;
+    EXPECT_EQ(errors.str(),
+              "line 1: wait-for takes name NAME, text TEXT, rows NAME MIN, chart, page CLASS, "
+              "title TEXT or gone TEXT.\n")
+        << wrong;
   }
+}
+
+TEST_F(ScreenCommandsTest, WalksTheAppWithTheWalksCommandsAndTranscribesEachStep) {
+  std::ofstream(folder.Path() / "push.json")
+      << R"({"aps": {"alert": {"title": "Hot", "body": "Room 4"}, "badge": 2, "sound": "default",)"
+         R"( "category": "heat-category"}, "id": 7})";
+  const std::filesystem::path screens = folder.Path() / "screens";
+  timing = true;
+  const int exitCode =
+      Run("launch\n"
+          "step Sign in/ok?\n"
+          "tap PasswordEntry\n"
+          "type hunter2\n"
+          "repeat 3 tap SaveButton\n"
+          "pick Unit Fahrenheit\n"
+          "tap-text Hall\n"
+          "tap-row Rooms 0\n"
+          "wait-for rows Rooms 2\n"
+          "wait-for page TinyPage\n"
+          "wait-for title Tiny\n"
+          "wait-for gone Late\n"
+          "step menu\n"
+          "menu\n"
+          "wait-for text Settings\n"
+          "back\n"
+          "tap-text Tabs\n"
+          "wait-for page TinyTabs\n"
+          "tab Chart\n"
+          "wait-for chart\n"
+          "push push.json\n",
+          screens);
+  ASSERT_EQ(exitCode, 0) << errors.str();
+  TinyApp& app = App();
+  EXPECT_EQ(app.saveCommand->executions.size(), 3u);
+  EXPECT_EQ(app.page->password->Text(), "hunter2");
+  EXPECT_EQ(app.page->unit->SelectedIndex(), 1);
+  EXPECT_EQ(app.page->tappedRooms, (std::vector<int>{1, 0})) << "the label's row, then row 0";
+  EXPECT_FALSE(app.flyout->IsPresented()) << "back closed the menu the button opened";
+  const auto& tabs = dynamic_cast<TinyTabs&>(*app.navigation->CurrentPage());
+  EXPECT_EQ(tabs.CurrentPage()->Title(), "Chart");
+
+  const std::string transcript = output.str();
+  EXPECT_EQ(transcript.find("hunter2"), std::string::npos) << transcript;
+  EXPECT_EQ(errors.str().find("hunter2"), std::string::npos) << "timed: " << errors.str();
+  for (const char* line : {"line 1: launch -> step-001.png\n", "line 2: step Sign in/ok?\n",
+                           "line 4: type \u2022\u2022\u2022\u2022\u2022\u2022\u2022 -> "
+                           "003-Sign_in_ok_.png\n",
+                           "line 5: repeat 3 tap SaveButton -> 004-Sign_in_ok_.png\n",
+                           "line 14: menu -> 012-menu.png\n",
+                           "line 21: push push.json -> 019-menu.png\n"
+                           R"({"title":"Hot","body":"Room 4","categoryIdentifier":"heat-category",)"
+                           R"("badge":2,"sound":"default"})"
+                           "\n"}) {
+    EXPECT_NE(transcript.find(line), std::string::npos) << line << "\nin\n" << transcript;
+  }
+  for (const char* shot : {"step-001.png", "004-Sign_in_ok_.png", "019-menu.png"}) {
+    EXPECT_EQ(render::ImageSurface::ReadPng((screens / shot).string()).Width(), 320) << shot;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(screens),
+                          std::filesystem::directory_iterator()),
+            19)
+      << "a screenshot after every command but the step labels";
+}
+
+TEST_F(ScreenCommandsTest, TheWalksCommandsSayWhatTheyDidNotFind) {
+  waitLimit = core::TimeSpan::FromMilliseconds(20);
+  const std::string pages =
+      "; the shown pages: platform::ui::FlyoutPage > Menu > "
+      "platform::ui::NavigationPage > Tiny.";
+  const std::string usage =
+      "wait-for takes name NAME, text TEXT, rows NAME MIN, chart, page CLASS, title TEXT or gone "
+      "TEXT.";
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"wait-for rows Rooms 3", "The list named 'Rooms' did not show 3 rows within 0.02 s" + pages},
+      {"wait-for rows Readings 1", ""},
+      {"wait-for rows Rooms many", usage},
+      {"wait-for rows Rooms", usage},
+      {"wait-for chart", "No chart with a point was shown within 0.02 s" + pages},
+      {"wait-for chart now", usage},
+      {"wait-for page TinyTabs", "No page TinyTabs was shown within 0.02 s" + pages},
+      {"wait-for page Tiny", "No page Tiny was shown within 0.02 s" + pages},
+      {"wait-for title Second", "The bar's title was not 'Second' within 0.02 s" + pages},
+      {"wait-for gone Save", "'Save' did not go within 0.02 s" + pages},
+      {"wait-for gone", usage},
+      {"tap-row Rooms 2", "No row 2 in a list named 'Rooms'."},
+      {"tap-row Nowhere 0", "No row 0 in a list named 'Nowhere'."},
+      {"tap-row Rooms -1", "tap-row takes NAME INDEX."},
+      {"tap-row Rooms", "tap-row takes NAME INDEX."},
+      {"tap-text Kitchens", "Nothing showing 'Kitchens' takes a tap."},
+      {"pick Unit Kelvin", "No option 'Kelvin' in a picker named 'Unit'."},
+      {"pick Rooms Hall", "No option 'Hall' in a picker named 'Rooms'."},
+      {"pick Unit", "pick takes NAME TEXT."},
+      {"tab Chart", "No tab titled 'Chart'."},
+      {"tab", "tab needs an argument."},
+      {"menu now", "menu takes no argument."},
+      {"repeat 0 tap SaveButton", "repeat takes a count from 1 and a command."},
+      {"repeat 2", "repeat takes a count from 1 and a command."},
+      {"repeat 2 tap Missing", "Nothing named 'Missing' takes a tap."},
+      {"step", "step needs a label."},
+      {"tap-text Next\nmenu", "No menu button on the shown bar."},
+  };
+  ASSERT_EQ(Run("launch\n"), 0) << errors.str();
+  for (const auto& [script, message] : cases) {
+    errors.str("");
+    const int exitCode = Run(script + "\n");
+    if (message.empty()) {
+      EXPECT_EQ(exitCode, 0) << script << ": " << errors.str();
+      continue;
+    }
+    EXPECT_EQ(exitCode, 1) << script;
+    const std::size_t lines = std::count(script.begin(), script.end(), '\n') + 1;
+    EXPECT_EQ(errors.str(), "line " + std::to_string(lines) + ": " + message + "\n") << script;
+  }
+  App().flyout->SetShowsToolbarButton(false);
+  ASSERT_EQ(Run("back\n"), 0) << errors.str();
+  errors.str("");
+  EXPECT_EQ(Run("menu\n", folder.Path() / "screens"), 1);
+  EXPECT_EQ(errors.str(),
+            "line 1: No menu button on the shown bar.\nThe screen then: 001-failed.png\n");
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "screens" / "001-failed.png"));
 }
 
 TEST(DeviceEndTest, TheApplicationCleansUpWhenTheAppEnds) {
