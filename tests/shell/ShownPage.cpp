@@ -1,7 +1,8 @@
 #include "ShownPage.h"
 
-#include "pages/LoadingPage.h"
-#include "pages/LoginPage.h"
+#include <typeinfo>
+
+#include "platform/core/TypeName.h"
 #include "platform/ui/NavigationPage.h"
 #include "shell/StandInPage.h"
 
@@ -10,12 +11,12 @@ namespace velkaro::testing {
 namespace {
 
 std::string PageClass(const platform::ui::Page& page) {
-  if (dynamic_cast<const LoginPage*>(&page) != nullptr) return "LoginPage";
-  if (dynamic_cast<const LoadingPage*>(&page) != nullptr) return "LoadingPage";
   if (dynamic_cast<const StandInPage*>(&page) != nullptr) {
     return "StandInPage(" + page.Title() + ")";
   }
-  return "other";
+  const std::string name = platform::core::DemangledName(typeid(page));
+  const std::size_t colons = name.rfind("::");
+  return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
 }  // namespace
