@@ -8,6 +8,7 @@
 #include "platform/core/DateTimeFormat.h"
 #include "platform/core/TimeSpan.h"
 #include "platform/plot/DateTimeAxis.h"
+#include "platform/ui/NamedObjects.h"
 
 namespace velkaro {
 
@@ -24,7 +25,10 @@ core::DateTime GroupKey(const MarkerItem& item) { return item.Date + core::TimeS
 
 }  // namespace
 
-MarkerChartBuilderBase::MarkerChartBuilderBase() = default;
+MarkerChartBuilderBase::MarkerChartBuilderBase() {
+  // The subject charts' view models offer their builder as this type.
+  platform::ui::RegisterNamedType<MarkerChartBuilderBase>();
+}
 
 void MarkerChartBuilderBase::RemoveMarkers() {
   for (const auto& marker : markers_) Model()->Annotations().Remove(marker);

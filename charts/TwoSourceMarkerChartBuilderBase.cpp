@@ -6,6 +6,7 @@
 
 #include "charts/ChartPalette.h"
 #include "platform/core/Text.h"
+#include "platform/ui/NamedObjects.h"
 
 namespace velkaro {
 
@@ -35,7 +36,10 @@ bool HasKind(const std::vector<MarkerItem>& group, MarkerKind kind) {
 
 }  // namespace
 
-TwoSourceMarkerChartBuilderBase::TwoSourceMarkerChartBuilderBase() = default;
+TwoSourceMarkerChartBuilderBase::TwoSourceMarkerChartBuilderBase() {
+  // The entity charts' view models offer their builder as this type.
+  platform::ui::RegisterNamedType<TwoSourceMarkerChartBuilderBase>();
+}
 
 void TwoSourceMarkerChartBuilderBase::ShowMarkers(
     const std::optional<std::vector<StatusEntryRecord>>& events,

@@ -5,6 +5,8 @@
 #include "pages/LoadingPage.h"
 #include "pages/LoginPage.h"
 #include "pages/TableFormPage.h"
+#include "pages/TenTabPage.h"
+#include "pages/TwoTabPage.h"
 #include "platform/core/Error.h"
 #include "platform/locator/Locator.h"
 #include "server/ICurrentContextService.h"
@@ -23,6 +25,17 @@ bool AppPages::IsSignInPage(const platform::ui::Page& page) const {
 
 std::shared_ptr<platform::ui::Page> AppPages::MakeLoadingPage() { return LoadingPage::Create(); }
 
+std::shared_ptr<platform::ui::Page> AppPages::MakeTenTabPage(
+    std::shared_ptr<const RightsSet> context, std::vector<RecordPtr> records, RecordPtr record,
+    int32_t start) {
+  return TenTabPage::Create(std::move(context), std::move(records), std::move(record), start);
+}
+
+std::shared_ptr<platform::ui::Page> AppPages::MakeSubjectPage(
+    std::shared_ptr<const TextMappedRecord> subject) {
+  return TwoTabPage::Create(std::move(subject));
+}
+
 std::shared_ptr<platform::ui::Page> AppPages::CreateTableFormPage() {
   return TableFormPage::Create(
       platform::locator::Locator::Current().GetService<ICurrentContextService>());
@@ -32,17 +45,6 @@ std::shared_ptr<platform::ui::Page> AppPages::MakeRootPage() { return others_->M
 
 platform::ui::Navigation* AppPages::RootDetailNavigation() {
   return others_->RootDetailNavigation();
-}
-
-std::shared_ptr<platform::ui::Page> AppPages::MakeTenTabPage(
-    std::shared_ptr<const RightsSet> context, std::vector<RecordPtr> records, RecordPtr record,
-    int32_t start) {
-  return others_->MakeTenTabPage(std::move(context), std::move(records), std::move(record), start);
-}
-
-std::shared_ptr<platform::ui::Page> AppPages::MakeSubjectPage(
-    std::shared_ptr<const TextMappedRecord> subject) {
-  return others_->MakeSubjectPage(std::move(subject));
 }
 
 }  // namespace velkaro

@@ -19,16 +19,18 @@ class AppPages final : public IAppPages {
   bool IsSignInPage(const platform::ui::Page& page) const override;
   // A new LoadingPage.
   std::shared_ptr<platform::ui::Page> MakeLoadingPage() override;
+  // A new TenTabPage.
+  std::shared_ptr<platform::ui::Page> MakeTenTabPage(std::shared_ptr<const RightsSet> context,
+                                                     std::vector<RecordPtr> records,
+                                                     RecordPtr record, int32_t start) override;
+  // A new TwoTabPage.
+  std::shared_ptr<platform::ui::Page> MakeSubjectPage(
+      std::shared_ptr<const TextMappedRecord> subject) override;
   // A new TableFormPage over the current-context service of the service locator.
   std::shared_ptr<platform::ui::Page> CreateTableFormPage() override;
 
   std::shared_ptr<platform::ui::Page> MakeRootPage() override;
   platform::ui::Navigation* RootDetailNavigation() override;
-  std::shared_ptr<platform::ui::Page> MakeTenTabPage(std::shared_ptr<const RightsSet> context,
-                                                     std::vector<RecordPtr> records,
-                                                     RecordPtr record, int32_t start) override;
-  std::shared_ptr<platform::ui::Page> MakeSubjectPage(
-      std::shared_ptr<const TextMappedRecord> subject) override;
 
  private:
   std::shared_ptr<IAppPages> others_;

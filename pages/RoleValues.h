@@ -48,6 +48,12 @@ struct RoleValues {
   static inline const platform::core::Color TableTitleColour = platform::core::Color::Named("Gray");
   static inline const platform::core::Color TableValueColour =
       platform::core::Color::Named("Black");
+
+  // Cell list pages: the rows' text alignment and the empty-list note's size; the note takes the
+  // attributes of the large form page's section titles.
+  static constexpr platform::ui::TextAlignment CellRowAlignment =
+      platform::ui::TextAlignment::Center;
+  static constexpr platform::ui::NamedSize CellListNoteSize = platform::ui::NamedSize::Medium;
 };
 
 }  // namespace velkaro

@@ -32,6 +32,19 @@ struct ImageNames {
   static constexpr std::string_view FormSettings = "form_settings.png";
   static constexpr std::string_view ChannelOn = "channel_on.png";
   static constexpr std::string_view ChannelOff = "channel_off.png";
+
+  // Chart and tab pages: the refresh item of the chart pages and the two-tab page, and the
+  // ten-tab page's next item.
+  static constexpr std::string_view Refresh = "icon_refresh.png";
+  static constexpr std::string_view Next = "icon_next.png";
+
+  // Cell list page: its sign-out item, as the flyout menu's last entry shows it.
+  static constexpr std::string_view SignOut = "icon_sign_out.png";
+
+  // Chart tab container: the period item's icons for three and six months (its refresh item is
+  // the chart pages' Refresh).
+  static constexpr std::string_view PeriodThree = "icon_period_3.png";
+  static constexpr std::string_view PeriodSix = "icon_period_6.png";
 };
 
 }  // namespace velkaro

@@ -45,6 +45,13 @@ struct LayoutValues {
   static constexpr platform::ui::LayoutOptions StatusBlockOption =
       platform::ui::LayoutOptions::Center();
   static constexpr platform::ui::LineBreakMode NoWrap = platform::ui::LineBreakMode::NoWrap;
+
+  // Entity detail page: its tiles sit as the status tile's title, its row cells as the tile's
+  // count.
+  static constexpr platform::ui::LayoutOptions StatusTitleOption =
+      platform::ui::LayoutOptions::End();
+  static constexpr platform::ui::LayoutOptions StatusCountOption =
+      platform::ui::LayoutOptions::Start();
 };
 
 }  // namespace velkaro

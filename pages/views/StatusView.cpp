@@ -151,9 +151,9 @@ void StatusView::BuildLayout() {
   auto block = std::make_shared<ui::Grid>();
   block->SetVerticalOptions(LayoutValues::StatusBlockOption);
   block->SetRowDefinitions({LayoutValues::FieldRow, LayoutValues::FieldRow});
-  titleLabel_ = TileLabel(ui::TextAlignment::End, ui::LayoutOptions::End());
+  titleLabel_ = TileLabel(ui::TextAlignment::End, LayoutValues::StatusTitleOption);
   block->Add(titleLabel_, 0, 0);
-  countLabel_ = TileLabel(ui::TextAlignment::Start, ui::LayoutOptions::Start());
+  countLabel_ = TileLabel(ui::TextAlignment::Start, LayoutValues::StatusCountOption);
   block->Add(countLabel_, 0, 1);
   grid->Add(block, 1, 1);
 
@@ -181,10 +181,10 @@ void StatusView::StatusUpdate() {
   }
   const auto selection = StatusSelection();
   if (selection == velkaro::StatusSelection::SecondStatus ||
-      (selection == velkaro::StatusSelection::Auto && detail->Optional3)) {
+      (selection == velkaro::StatusSelection::Auto && detail->SecondStatusDate())) {
     ShowSecondStatus(*detail, countsRight);
   } else if (selection == velkaro::StatusSelection::FirstStatus ||
-             (selection == velkaro::StatusSelection::Auto && detail->Optional1)) {
+             (selection == velkaro::StatusSelection::Auto && detail->FirstStatusDate())) {
     ShowFirstStatus(*detail, countsRight);
   } else {
     ShowNeutral();
@@ -213,7 +213,7 @@ void StatusView::ShowNeutral() {
 
 void StatusView::ShowSecondStatus(const DetailRecord& detail, bool countsRight) {
   SetIconName(std::string(SecondStatusIcon(detail.KindB)));
-  dateLabel_->SetText(DateText(detail.Optional3));
+  dateLabel_->SetText(DateText(detail.SecondStatusDate()));
   titleLabel_->SetText(detail.KindBLabel());
   const std::string count = NumberText(detail.OptionalNumber2);
   countLabel_->SetText(countsRight ? count + std::string(CountedSuffix)
@@ -231,7 +231,7 @@ void StatusView::ShowSecondStatus(const DetailRecord& detail, bool countsRight) 
 // Leaves the text colours as the last second status set them.
 void StatusView::ShowFirstStatus(const DetailRecord& detail, bool countsRight) {
   SetIconName(std::string(FirstStatusIcon(detail.KindA)));
-  dateLabel_->SetText(DateText(detail.Optional1));
+  dateLabel_->SetText(DateText(detail.FirstStatusDate()));
   const std::string count = NumberText(detail.OptionalNumber1);
   if (countsRight) {
     titleLabel_->SetText(platform::core::Format(ValueTitleFormat, {Value(detail.OptionalValue1)}));

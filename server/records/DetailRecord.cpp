@@ -49,6 +49,14 @@ std::string DetailRecord::RangeMarker() const {
       .value_or("");
 }
 
+const std::optional<platform::core::DateTime>& DetailRecord::FirstStatusDate() const {
+  return Optional1;
+}
+
+const std::optional<platform::core::DateTime>& DetailRecord::SecondStatusDate() const {
+  return Optional3;
+}
+
 std::string DetailRecord::KindBLabel() const {
   if (KindB == DetailKind::Critical) return TextResourceSet2::KindBLabelDarkest().value_or("");
   if (FlagA) return TextResourceSet2::KindBLabelFlagged().value_or("");

@@ -33,6 +33,9 @@ struct DetailRecord {
   std::optional<int32_t> OptionalNumber3{};
   std::optional<std::string> Ref1{};
 
+  // The dates of the first and the second status; a status without a date is not shown.
+  const std::optional<platform::core::DateTime>& FirstStatusDate() const;
+  const std::optional<platform::core::DateTime>& SecondStatusDate() const;
   std::string RangeText() const;
   platform::core::Color KindAColor() const;
   platform::core::Color KindBColor() const;

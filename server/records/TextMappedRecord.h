@@ -22,7 +22,8 @@ struct TextMappedRecord {
   std::string DisplayText() const;
 };
 
-BOOST_DESCRIBE_STRUCT(TextMappedRecord, (), (Number64, Key, Flag))
+// DisplayText is listed for the cells that bind it; JSON and SQL skip computed members.
+BOOST_DESCRIBE_STRUCT(TextMappedRecord, (), (Number64, Key, Flag, DisplayText))
 
 inline platform::json::RecordOptions RecordOptionsOf(std::type_identity<TextMappedRecord>) {
   return {.Members = {{"Number64", {.PrimaryKey = true}}}};

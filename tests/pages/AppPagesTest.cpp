@@ -9,6 +9,8 @@
 #include "pages/LoadingPage.h"
 #include "pages/LoginPage.h"
 #include "pages/TableFormPage.h"
+#include "pages/TenTabPage.h"
+#include "pages/TwoTabPage.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/ContentPage.h"
 #include "server/ICurrentContextService.h"
@@ -47,14 +49,24 @@ TEST_F(AppPagesTest, MakesItsOwnPagesAndLeavesTheRestToTheOtherMaker) {
   EXPECT_FALSE(pages.IsSignInPage(*others->CreateSignInPage())) << "only its own sign-in page";
   EXPECT_NE(std::dynamic_pointer_cast<LoadingPage>(pages.MakeLoadingPage()), nullptr);
   EXPECT_EQ(others->LoadingPages, 0);
+  auto subject = std::make_shared<TextMappedRecord>();
+  const auto subjectPage = pages.MakeSubjectPage(subject);
+  ASSERT_NE(std::dynamic_pointer_cast<TwoTabPage>(subjectPage), nullptr);
+  EXPECT_EQ(std::dynamic_pointer_cast<TwoTabPage>(subjectPage)->Entity, subject);
+  auto record = std::make_shared<MainEntityRecord>();
+  const auto tabs =
+      std::dynamic_pointer_cast<TenTabPage>(pages.MakeTenTabPage(nullptr, {record}, record, 1));
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->ViewModel->Current(), record);
+  EXPECT_EQ(tabs->CurrentPage(), tabs->Tab1);
+  EXPECT_TRUE(others->SubjectPages.empty());
+  EXPECT_TRUE(others->TenTabPages.empty());
 
   EXPECT_NE(std::dynamic_pointer_cast<TableFormPage>(pages.CreateTableFormPage()), nullptr);
   EXPECT_EQ(others->TableFormPages, 0);
 
   pages.MakeRootPage();
-  pages.MakeSubjectPage(nullptr);
   EXPECT_EQ(others->RootPages, 1);
-  EXPECT_EQ(others->SubjectPages.size(), 1u);
   EXPECT_EQ(pages.RootDetailNavigation(), others->RootDetailNavigation());
 }
 

@@ -3,15 +3,21 @@
 #include <memory>
 
 #include "pages/AppPages.h"
+#include "pages/CellListPage.h"
 #include "pages/DayPeriodPage.h"
 #include "pages/LoginPage.h"
+#include "pages/TabContainerPage.h"
+#include "pages/TwoTabPage.h"
+#include "pages/views/LayoutValues.h"
 #include "platform/async/MainLoop.h"
 #include "platform/async/Wait.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/NavigationPage.h"
 #include "platform/ui/PageDialog.h"
 #include "platform/ui/PageDialogQueue.h"
+#include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
 #include "server/ShellStateService.h"
 #include "settings/IApiEnvironmentService.h"
@@ -19,6 +25,7 @@
 #include "tests/platform/render/PixelProbe.h"
 #include "tests/support/DevServerFixture.h"
 #include "tests/support/FakeAppPages.h"
+#include "tests/support/TemporaryLocalDatabase.h"
 
 namespace velkaro::test {
 namespace {
@@ -62,6 +69,29 @@ TEST_F(PagesAgainstServerTest, TheDayPeriodPageShowsTheEntitysEntriesOnTheirColo
         << "row " << row;
   }
   EXPECT_TRUE(ShowsText(image, entries.At(0).StatusText()));
+}
+
+TEST_F(PagesAgainstServerTest, TheTwoTabPageTitlesItselfWithTheLatestResultOfItsLevelChart) {
+  testing::TemporaryLocalDatabase::EnsureOpen();
+  auto subject = std::make_shared<TextMappedRecord>();
+  // The first of the server's subjects.
+  subject->Number64 = 1001;
+  subject->Key = "east wing";
+  const auto page = TwoTabPage::Create(subject);
+  Show(std::make_shared<ui::NavigationPage>(page));
+  const auto& model = *page->FirstTab->ViewModel;
+  RunUntil([&] {
+    return model.Data.Get() && model.LoadCommand()->CanExecuteNow() &&
+           model.RefreshCommand()->CanExecuteNow() && !page->Title().empty();
+  });
+  Settle();
+
+  EXPECT_FALSE(model.Data.Get()->Items.empty());
+  EXPECT_EQ(page->Title(),
+            subject->DisplayText() + " (" + std::to_string(model.Data.Get()->LatestResult) + ")");
+  const auto image = Screenshot();
+  EXPECT_TRUE(HasInk(image, *page->FirstTab->Content(), LayoutValues::ChartBackground));
+  EXPECT_TRUE(TabsShown(image, *page));
 }
 
 TEST_F(PagesAgainstServerTest, ARefusedPasswordShowsTheErrorAlert) {
@@ -125,6 +155,39 @@ TEST_F(PagesAgainstServerTest, ASignInAnswered500ShowsTheErrorAndTheLoginPageSta
   EXPECT_EQ(harness.ShownPages().back(), page);
   EXPECT_EQ(page->ViewModel->UserName.Get(), UserName);
   EXPECT_TRUE(page->SignInButton->IsEnabled());
+}
+
+TEST_F(PagesAgainstServerTest, TheStartPageListsTheUsersWorkspacesAndOpensTheTappedOne) {
+  Locator::Current().RegisterConstant<IShellStateService>(shellState);
+  const auto pages = std::make_shared<testing::FakeAppPages>();
+  Locator::Current().RegisterConstant<IAppPages>(pages);
+  const auto page = CellListPage::Create();
+  Show(std::make_shared<ui::NavigationPage>(page));
+  RunUntil([&] { return !page->ViewModel->IsLoading.Get(); });
+
+  const auto image = Screenshot();
+  EXPECT_TRUE(RowsStacked(image, *page->EntryList));
+  for (const char* name : {"North site", "South site", "Laboratory"}) {
+    EXPECT_TRUE(ShowsText(image, name)) << name;
+  }
+  page->EntryFilterBar->SetText("SITE");
+  Settle();
+  ASSERT_EQ(page->EntryList->Items().size(), 2u);
+  harness.TapRow(*page->EntryList, 1);
+  RunUntil([&] { return pages->RootPages == 1; });
+  EXPECT_EQ(page->ViewModel->SelectedEntry(), "South site");
+  EXPECT_NE(std::dynamic_pointer_cast<testing::RootPage>(application.MainPage()), nullptr);
+}
+
+TEST_F(PagesAgainstServerTest, TheChartTabsRefreshTheirDistributionFromTheServer) {
+  const auto page = TabContainerPage::Create();
+  Show(std::make_shared<ui::NavigationPage>(page));
+  // Past whatever the chart cache holds.
+  ASSERT_TRUE(harness.TapToolbarItem(TextResourceSet1::RefreshItemText().value_or("")));
+  const auto& series = page->FirstTab->ViewModel->Chart()->Series();
+  RunUntil([&] { return series[0]->Points().size() == 24u; });
+  EXPECT_EQ(series[5]->Points().size(), 24u);
+  EXPECT_TRUE(HasInk(Screenshot(), *page->FirstTab->Content()));
 }
 
 }  // namespace

@@ -27,6 +27,11 @@ std::string Describe(const ui::Rect& r) {
          " x " + std::to_string(r.Height) + ")";
 }
 
+// The slot without its edges, where the bar's top line and the next slot's pixels lie.
+ui::Rect InsetSlot(const ui::Rect& slot) {
+  return ui::Rect{slot.X + 1, slot.Y + 2, slot.Width - 2, slot.Height - 3};
+}
+
 }  // namespace
 
 PageScreen::PageScreen() { ui::ImageLoader::SetResourceDirectory(VELKARO_PAGE_IMAGES); }
@@ -92,6 +97,28 @@ render::ImageSurface PageScreen::Screenshot() const {
 Color PageScreen::ColourAtCentre(const render::ImageSurface& image, const ui::Element& element) {
   const ui::Point centre = ui::Harness::WindowBounds(element).Center();
   return image.PixelAt(static_cast<int>(centre.X), static_cast<int>(centre.Y));
+}
+
+::testing::AssertionResult PageScreen::TabsShown(const render::ImageSurface& image,
+                                                 const ui::TabbedPage& page) {
+  const auto tabs = page.Tabs();
+  if (tabs.empty()) return ::testing::AssertionFailure() << "the page has no tabs";
+  const ui::Rect bounds = ui::Harness::WindowBounds(page);
+  const double width = bounds.Width / static_cast<double>(tabs.size());
+  for (std::size_t i = 0; i < tabs.size(); ++i) {
+    const ui::Rect slot{bounds.X + width * static_cast<double>(i),
+                        bounds.Bottom() - ui::TabbedPage::kTabBarHeight, width,
+                        ui::TabbedPage::kTabBarHeight};
+    if (tabs[i].Title.empty())
+      return ::testing::AssertionFailure() << "tab " << i << " has no title";
+    // The bar's own colour, below its top line, is the background of its titles and icons.
+    const Color bar = image.PixelAt(static_cast<int>(slot.X) + 1, static_cast<int>(slot.Y) + 2);
+    if (!render::testing::InkBounds(image, ToRender(InsetSlot(slot)), bar)) {
+      return ::testing::AssertionFailure()
+             << "no ink in the slot of tab " << i << " at " << Describe(slot);
+    }
+  }
+  return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult PageScreen::RowsStacked(const render::ImageSurface& image,

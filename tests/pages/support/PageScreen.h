@@ -14,6 +14,7 @@
 #include "platform/ui/Harness.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Page.h"
+#include "platform/ui/TabbedPage.h"
 #include "tests/pages/support/TestApplication.h"
 #include "tests/platform/ios/support/TempFolder.h"
 
@@ -62,6 +63,9 @@ class PageScreen {
   // with ink.
   static ::testing::AssertionResult RowsStacked(const platform::render::ImageSurface& image,
                                                 const platform::ui::ListView& list);
+  // Whether each tab of the page's tab bar has ink in its slot, and a title.
+  static ::testing::AssertionResult TabsShown(const platform::render::ImageSurface& image,
+                                              const platform::ui::TabbedPage& page);
 
   TestApplication application;
   platform::ui::Harness harness;

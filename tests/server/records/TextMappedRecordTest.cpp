@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Culture.h"
+#include "platform/json/JsonSerializer.h"
+#include "platform/json/RecordProperties.h"
 #include "resources/TextResourceSet2.h"
 
 namespace velkaro {
@@ -44,6 +46,16 @@ TEST(TextMappedRecordTest, MappedTextsFollowTheTableCulture) {
   EXPECT_EQ(record.DisplayText(), "Gruppe 2");
   TextResourceSet2::SetCulture(nullptr);
   EXPECT_EQ(record.DisplayText(), "Group 2");
+}
+
+TEST(TextMappedRecordTest, CellsReadTheDisplayTextByNameWhileJsonLeavesItOut) {
+  auto record = std::make_shared<TextMappedRecord>();
+  record->Key = "Group3";
+  const auto properties = platform::json::MakeRecordProperties(record);
+  EXPECT_EQ(properties->GetValue("DisplayText").As<std::string>(), record->DisplayText());
+  ASSERT_TRUE(properties->FindProperty("DisplayText"));
+  EXPECT_FALSE(properties->FindProperty("DisplayText")->IsWritable);
+  EXPECT_EQ(platform::json::JsonSerializer().Serialize(*record).find("isplay"), std::string::npos);
 }
 
 TEST(TextMappedRecordTest, NewRecordIsFlagged) { EXPECT_TRUE(TextMappedRecord().Flag); }
