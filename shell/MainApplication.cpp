@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "pages/CellListPage.h"
 #include "pages/LoadingPage.h"
 #include "pages/LoginPage.h"
 #include "platform/async/Detach.h"
@@ -23,7 +24,6 @@
 #include "server/SyncCoordinator.h"
 #include "shell/RootStandInPages.h"
 #include "shell/ServiceRegistry.h"
-#include "shell/StandInPage.h"
 #include "util/InverseBooleanConverter.h"
 #include "util/TelemetryService.h"
 
@@ -183,8 +183,7 @@ void MainApplication::StartupTelemetry(std::string_view pageName) {
 }
 
 void MainApplication::ShowStartPage() {
-  SetMainPage(std::make_shared<platform::ui::NavigationPage>(
-      StandInPage::Create(std::string(StartPageName))));
+  SetMainPage(std::make_shared<platform::ui::NavigationPage>(CellListPage::Create()));
 }
 
 void MainApplication::ShowSecondStartPage() {

@@ -26,7 +26,7 @@ using platform::async::MainLoop;
 using platform::locator::Locator;
 
 constexpr const char* Root = "StandInPage(RootFlyoutPage)";
-constexpr const char* Start = "NavigationPage > StandInPage(CellListPage)";
+constexpr const char* Start = "NavigationPage > CellListPage";
 constexpr const char* SecondStart = "NavigationPage > LoginPage";
 
 class MainApplicationTest : public ::testing::Test {

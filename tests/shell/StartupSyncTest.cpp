@@ -30,7 +30,7 @@ namespace {
 using platform::async::MainLoop;
 
 constexpr const char* Root = "StandInPage(RootFlyoutPage)";
-constexpr const char* Start = "NavigationPage > StandInPage(CellListPage)";
+constexpr const char* Start = "NavigationPage > CellListPage";
 constexpr const char* SecondStart = "NavigationPage > LoginPage";
 using platform::core::TimeSpan;
 using platform::locator::Locator;
