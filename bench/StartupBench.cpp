@@ -15,10 +15,10 @@
 
 namespace {
 
-// The milliseconds of "launch" and "wait-for" that the runner's timing lines give.
-double LaunchMilliseconds(const char* program, const std::string& name) {
+// The milliseconds of "launch" and "wait-for CONDITION" that the runner's timing lines give.
+double LaunchMilliseconds(const char* program, const std::string& condition) {
   const platform::ios::tests::TempFolder folder;
-  std::ofstream(folder.Path() / "script.txt") << "launch\nwait-for name " << name << "\n";
+  std::ofstream(folder.Path() / "script.txt") << "launch\nwait-for " << condition << "\n";
   const platform::ios::ChildProcessResult run = platform::ios::RunChildProcess(
       program,
       {"--device-dir", (folder.Path() / "device").string(), "--script",
@@ -34,27 +34,27 @@ double LaunchMilliseconds(const char* program, const std::string& name) {
   return total;
 }
 
-void RunLaunches(benchmark::State& state, const char* program, const std::string& name,
+void RunLaunches(benchmark::State& state, const char* program, const std::string& condition,
                  bool withBaseline) {
   double app = 0;
   double baseline = 0;
   for (auto _ : state) {
-    const double milliseconds = LaunchMilliseconds(program, name);
+    const double milliseconds = LaunchMilliseconds(program, condition);
     state.SetIterationTime(milliseconds / 1000.0);
     app += milliseconds;
-    if (withBaseline) baseline += LaunchMilliseconds(VELKARO_EMPTY_APP, "EmptyLabel");
+    if (withBaseline) baseline += LaunchMilliseconds(VELKARO_EMPTY_APP, "name EmptyLabel");
   }
   if (withBaseline && baseline > 0) state.counters["ratio"] = app / baseline;
 }
 
 void AppLaunchToLoginPage(benchmark::State& state) {
-  RunLaunches(state, VELKARO_PROGRAM, "LoginPage", true);
+  RunLaunches(state, VELKARO_PROGRAM, "page LoginPage", true);
 }
 // A process per iteration: a fixed count, as the manual times are far below the run time.
 BENCHMARK(AppLaunchToLoginPage)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void EmptyAppLaunch(benchmark::State& state) {
-  RunLaunches(state, VELKARO_EMPTY_APP, "EmptyLabel", false);
+  RunLaunches(state, VELKARO_EMPTY_APP, "name EmptyLabel", false);
 }
 BENCHMARK(EmptyAppLaunch)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,9 @@
 
 #include <exception>
 
+#include "pages/CellListPage.h"
+#include "pages/LoadingPage.h"
+#include "pages/LoginPage.h"
 #include "platform/async/Detach.h"
 #include "platform/async/MainLoop.h"
 #include "platform/async/Task.h"
@@ -19,8 +22,8 @@
 #include "server/ICurrentContextService.h"
 #include "server/IShellStateService.h"
 #include "server/SyncCoordinator.h"
+#include "shell/RootStandInPages.h"
 #include "shell/ServiceRegistry.h"
-#include "shell/StandInPage.h"
 #include "util/InverseBooleanConverter.h"
 #include "util/TelemetryService.h"
 
@@ -99,8 +102,9 @@ MainApplication::MainApplication()
   shellState_ = Locator::Current().GetRequiredService<IShellStateService>();
   contextService_ = Locator::Current().GetRequiredService<ICurrentContextService>();
   BuildResources();
-  SetMainPage(StandInPage::Create(std::string(LoadingPageName),
-                                  TextResourceSet3::ChartWaitingText().value_or(std::string())));
+  auto loading = LoadingPage::Create();
+  loading->SetMessage(TextResourceSet3::ChartWaitingText().value_or(std::string()));
+  SetMainPage(loading);
 }
 
 MainApplication::~MainApplication() = default;
@@ -179,18 +183,14 @@ void MainApplication::StartupTelemetry(std::string_view pageName) {
 }
 
 void MainApplication::ShowStartPage() {
-  SetMainPage(std::make_shared<platform::ui::NavigationPage>(
-      StandInPage::Create(std::string(StartPageName))));
+  SetMainPage(std::make_shared<platform::ui::NavigationPage>(CellListPage::Create()));
 }
 
 void MainApplication::ShowSecondStartPage() {
-  SetMainPage(std::make_shared<platform::ui::NavigationPage>(
-      StandInPage::Create(std::string(SecondStartPageName))));
+  SetMainPage(std::make_shared<platform::ui::NavigationPage>(LoginPage::Create()));
 }
 
-void MainApplication::ShowRootPage() {
-  SetMainPage(StandInPage::Create(std::string(RootPageName)));
-}
+void MainApplication::ShowRootPage() { SetMainPage(RootStandInPages().MakeRootPage()); }
 
 void MainApplication::CleanUp() {
   if (auto disposable = std::dynamic_pointer_cast<platform::ui::IDisposable>(MainPage())) {

@@ -33,7 +33,6 @@ class MainApplication final : public platform::ui::Application,
   static constexpr std::string_view RootPageName = "RootFlyoutPage";
   static constexpr std::string_view StartPageName = "CellListPage";
   static constexpr std::string_view SecondStartPageName = "LoginPage";
-  static constexpr std::string_view LoadingPageName = "LoadingPage";
   static constexpr std::string_view StartupEventName = "AppStartupCompleted";
   static constexpr std::string_view StartupPageKey = "Page";
   static constexpr std::string_view StartupMillisecondsKey = "StartupMilliseconds";

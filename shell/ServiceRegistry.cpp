@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "pages/AppPages.h"
 #include "platform/async/Task.h"
 #include "platform/async/ThreadPool.h"
 #include "platform/async/UnobservedTaskError.h"
@@ -23,6 +24,7 @@
 #include "settings/SharedAsyncService.h"
 #include "shell/AppConfiguration.h"
 #include "shell/NullFlagAdapter.h"
+#include "shell/RootStandInPages.h"
 #include "util/JsonConverterSettings.h"
 #include "viewmodels/TelemetryReporter.h"
 
@@ -161,6 +163,9 @@ void ServiceRegistry::RegisterServices() {
                                                    Resolve<IShellStateService>());
   });
   locator.RegisterLazy<IBackgroundSyncService>([] { return Resolve<BackgroundSyncService>(); });
+  // The seam through which the layers below the pages open pages.
+  locator.RegisterLazy<IAppPages>(
+      [] { return std::make_shared<AppPages>(std::make_shared<RootStandInPages>()); });
   timer.AddMark("Registrations");
 
   if (ReplaceServices()) ReplaceServices()();

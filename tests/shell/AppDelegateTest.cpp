@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "AppLaunchTest.h"
+#include "ShownPage.h"
 #include "platform/async/MainLoop.h"
 #include "platform/async/Task.h"
 #include "platform/async/TaskCompletionSource.h"
@@ -109,10 +110,10 @@ TEST_F(AppDelegateTest, LaunchesInTheFixedOrderAndShowsTheFirstScreen) {
   EXPECT_EQ(records[1].Type, TelemetryRecordType::Event);
   EXPECT_EQ(records[1].Name, "AppStarted");
 
-  EXPECT_EQ(App().MainPage()->Title(), "LoadingPage");
+  EXPECT_EQ(testing::ShownPage(App()), "LoadingPage");
   shell->Restored.SetResult(true);
   context->Restored.SetResult(true);
-  ASSERT_TRUE(WaitForScreen("LoginPage"));
+  ASSERT_TRUE(WaitForScreen("NavigationPage > LoginPage"));
   device->Screen().Screenshot(folder.Path() / "first.png");
   const auto shot = platform::render::ImageSurface::ReadPng((folder.Path() / "first.png").string());
   EXPECT_TRUE(platform::render::testing::Near(shot.PixelAt(4, 4), AppColors::PrimaryColor(), 2));

@@ -1,5 +1,7 @@
 #include "AppLaunchTest.h"
 
+#include "ShownPage.h"
+
 #include <chrono>
 
 #include "platform/async/MainLoop.h"
@@ -10,7 +12,6 @@
 #include "platform/telemetry/MemoryRecorder.h"
 #include "platform/telemetry/Telemetry.h"
 #include "platform/ui/Appearance.h"
-#include "platform/ui/NavigationPage.h"
 #include "platform/ui/RendererRegistry.h"
 #include "platform/ui/Toolkit.h"
 #include "server/database/LocalDatabase.h"
@@ -35,14 +36,6 @@ void FreshInstall() {
   platform::ui::Toolkit::ResetCalls();
   platform::telemetry::Telemetry::Instance().Reset();
   platform::dialogs::DialogService::Instance().Reset();
-}
-
-std::string ScreenTitle(const platform::ui::Application& application) {
-  const auto& page = application.MainPage();
-  if (const auto* navigation = dynamic_cast<const platform::ui::NavigationPage*>(page.get())) {
-    return navigation->RootPage()->Title();
-  }
-  return page ? page->Title() : std::string();
 }
 
 }  // namespace
@@ -84,9 +77,9 @@ AppDelegate& AppLaunchTest::Delegate() { return dynamic_cast<AppDelegate&>(*devi
 
 MainApplication& AppLaunchTest::App() { return *Delegate().ApplicationInstance(); }
 
-bool AppLaunchTest::WaitForScreen(std::string_view title) {
+bool AppLaunchTest::WaitForScreen(std::string_view page) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (ScreenTitle(App()) != title) {
+  while (ShownPage(App()) != page) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
     platform::async::MainLoop::Instance().RunFor(platform::core::TimeSpan::FromMilliseconds(1));
   }

@@ -36,9 +36,9 @@ class AppLaunchTest : public ::testing::Test {
 
   AppDelegate& Delegate();
   MainApplication& App();
-  // Runs the main thread until the main page, or its navigation page's root, has the title;
-  // false when it has not after 5 s.
-  bool WaitForScreen(std::string_view title);
+  // Runs the main thread until the shown page is the one named as ShownPage names it; false
+  // when it is not after 5 s.
+  bool WaitForScreen(std::string_view page);
   // What the telemetry client wrote, once everything queued is written.
   std::vector<platform::telemetry::TelemetryRecord> TelemetryRecords();
   std::vector<std::string> AppLogLines() { return device->AppLogLines(); }

@@ -6,14 +6,14 @@
 #include <thread>
 
 #include "FakeShellServices.h"
+#include "ShownPage.h"
+#include "pages/LoadingPage.h"
 #include "platform/async/MainLoop.h"
 #include "platform/core/Error.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/IDisposable.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationPage.h"
 #include "resources/TextResourceSet3.h"
 #include "shell/PlatformSettingsService.h"
 #include "shell/ServiceRegistry.h"
@@ -25,14 +25,9 @@ namespace {
 using platform::async::MainLoop;
 using platform::locator::Locator;
 
-// The shown screen as "NavigationPage > Title" or "Title".
-std::string Screen(const platform::ui::Application& application) {
-  const auto& page = application.MainPage();
-  if (const auto* navigation = dynamic_cast<const platform::ui::NavigationPage*>(page.get())) {
-    return "NavigationPage > " + navigation->RootPage()->Title();
-  }
-  return page ? page->Title() : "none";
-}
+constexpr const char* Root = "StandInPage(RootFlyoutPage)";
+constexpr const char* Start = "NavigationPage > CellListPage";
+constexpr const char* SecondStart = "NavigationPage > LoginPage";
 
 class MainApplicationTest : public ::testing::Test {
  protected:
@@ -66,10 +61,11 @@ class MainApplicationTest : public ::testing::Test {
   // Runs the main thread until the shown screen changes from the one given.
   std::string NextScreen(const std::string& from) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (Screen(*application) == from && std::chrono::steady_clock::now() < deadline) {
+    while (testing::ShownPage(*application) == from &&
+           std::chrono::steady_clock::now() < deadline) {
       MainLoop::Instance().RunFor(platform::core::TimeSpan::FromMilliseconds(1));
     }
-    return Screen(*application);
+    return testing::ShownPage(*application);
   }
 
   std::shared_ptr<testing::HeldShellState> shell = std::make_shared<testing::HeldShellState>();
@@ -82,15 +78,14 @@ class MainApplicationTest : public ::testing::Test {
 
 TEST_F(MainApplicationTest, ShowsTheLoadingPageUntilBothServicesAreRestored) {
   application = MainApplication::Create();
-  EXPECT_EQ(Screen(*application), "LoadingPage");
-  const auto& loading = dynamic_cast<platform::ui::ContentPage&>(*application->MainPage());
-  EXPECT_EQ(dynamic_cast<platform::ui::Label&>(*loading.Content()).Text(),
+  EXPECT_EQ(testing::ShownPage(*application), "LoadingPage");
+  EXPECT_EQ(dynamic_cast<LoadingPage&>(*application->MainPage()).Message(),
             TextResourceSet3::ChartWaitingText());
   shell->Restored.SetResult(true);
   MainLoop::Instance().RunFor(platform::core::TimeSpan::FromMilliseconds(20));
-  EXPECT_EQ(Screen(*application), "LoadingPage");
+  EXPECT_EQ(testing::ShownPage(*application), "LoadingPage");
   context->Restored.SetResult(true);
-  EXPECT_EQ(NextScreen("LoadingPage"), "NavigationPage > LoginPage");
+  EXPECT_EQ(NextScreen("LoadingPage"), SecondStart);
 }
 
 TEST_F(MainApplicationTest, ChoosesTheFirstScreenBySignInAndWorkspaceAndReportsIt) {
@@ -100,9 +95,9 @@ TEST_F(MainApplicationTest, ChoosesTheFirstScreenBySignInAndWorkspaceAndReportsI
     std::string Screen;
     std::string Page;
   };
-  for (const Case& c : {Case{false, false, "NavigationPage > LoginPage", "LoginPage"},
-                        Case{true, false, "NavigationPage > CellListPage", "CellListPage"},
-                        Case{true, true, "RootFlyoutPage", "RootFlyoutPage"}}) {
+  for (const Case& c :
+       {Case{false, false, SecondStart, "LoginPage"}, Case{true, false, Start, "CellListPage"},
+        Case{true, true, Root, "RootFlyoutPage"}}) {
     SetUp();
     shell->Credentials = c.Credentials;
     shell->OpenWorkspace = c.Workspace;
@@ -131,7 +126,7 @@ TEST_F(MainApplicationTest, AFailedRestoreStillLeadsToTheFirstScreen) {
   shell->Restored.SetError(
       std::make_exception_ptr(platform::core::InvalidOperationError("unreadable")));
   context->Restored.SetResult(true);
-  EXPECT_EQ(NextScreen("LoadingPage"), "NavigationPage > LoginPage");
+  EXPECT_EQ(NextScreen("LoadingPage"), SecondStart);
 }
 
 TEST_F(MainApplicationTest, SwitchesToANewPageOnEverySignInAndWorkspaceChange) {
@@ -149,9 +144,7 @@ TEST_F(MainApplicationTest, SwitchesToANewPageOnEverySignInAndWorkspaceChange) {
     screens.push_back(screen);
     pages.push_back(application->MainPage());
   }
-  EXPECT_EQ(screens, (std::vector<std::string>{"NavigationPage > CellListPage", "RootFlyoutPage",
-                                               "NavigationPage > CellListPage",
-                                               "NavigationPage > LoginPage"}));
+  EXPECT_EQ(screens, (std::vector<std::string>{Start, Root, Start, SecondStart}));
   std::sort(pages.begin(), pages.end());
   EXPECT_EQ(std::unique(pages.begin(), pages.end()), pages.end());
 }

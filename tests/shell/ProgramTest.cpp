@@ -48,7 +48,7 @@ TEST(ProgramTest, ShowsTheLoginPageAndRewritesPushesWithTheServiceBesideIt) {
          R"("heatAlerts":{"count":2,"expiresAfter":"2030-01-01T00:00:00.000Z"}})";
   const platform::ios::ChildProcessResult run = RunVelkaro(folder,
                                                            "launch\n"
-                                                           "wait-for name LoginPage\n"
+                                                           "wait-for page LoginPage\n"
                                                            "screenshot login.png\n"
                                                            "background\n"
                                                            "push push.json\n"
@@ -100,7 +100,7 @@ TEST(ProgramTest, EndsCleanlyWhileTheStartUpsWorkIsStillRunning) {
   for (int run = 0; run < 3; ++run) {
     platform::ios::tests::TempFolder folder;
     const platform::ios::ChildProcessResult ended =
-        RunVelkaro(folder, "launch\nwait-for name LoginPage\n");
+        RunVelkaro(folder, "launch\nwait-for page LoginPage\n");
     EXPECT_EQ(ended.ExitCode, 0) << ended.Errors;
   }
 }

@@ -9,6 +9,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "pages/AppPages.h"
+#include "pages/LoginPage.h"
 #include "platform/async/Task.h"
 #include "platform/async/ThreadPool.h"
 #include "platform/async/UnobservedTaskError.h"
@@ -36,7 +38,9 @@
 #include "settings/SharedDefaultsStore.h"
 #include "shell/AppConfiguration.h"
 #include "shell/PlatformSettingsService.h"
+#include "shell/StandInPage.h"
 #include "tests/platform/ios/support/TempFolder.h"
+#include "util/IAppPages.h"
 #include "util/TelemetryService.h"
 #include "viewmodels/TelemetryReporter.h"
 
@@ -131,12 +135,13 @@ TEST_F(ServiceRegistryTest, RegistersEveryServiceTheAppResolvesAndWarmsTheBenchm
   });
   ServiceRegistry::Instance().RegisterServices();
   ServiceRegistry::Instance().RegisterServices();
-  EXPECT_EQ((Unregistered<platform::json::Configuration, IKeyValueStore, IBackgroundWorkService,
-                          BackgroundBenchmarkService, IApiEnvironmentService, IAuxApiClientProvider,
-                          IShellStateService, TelemetryService, IServerApiClientProvider,
-                          ICurrentContextService, SyncCoordinator, ILegacyNotificationSettings,
-                          IRegistrationSink, AsyncOperationsService, BackgroundSyncService>()),
-            std::vector<std::string>{});
+  EXPECT_EQ(
+      (Unregistered<platform::json::Configuration, IKeyValueStore, IBackgroundWorkService,
+                    BackgroundBenchmarkService, IApiEnvironmentService, IAuxApiClientProvider,
+                    IShellStateService, TelemetryService, IServerApiClientProvider,
+                    ICurrentContextService, SyncCoordinator, ILegacyNotificationSettings,
+                    IRegistrationSink, AsyncOperationsService, BackgroundSyncService, IAppPages>()),
+      std::vector<std::string>{});
   // The interfaces the view models resolve lead to the registered objects themselves.
   EXPECT_EQ(Locator::Current().GetService<ISyncCoordinator>(),
             Locator::Current().GetService<SyncCoordinator>());
@@ -161,6 +166,17 @@ TEST_F(ServiceRegistryTest, TheRegistrationSinkIsTheGateThatNeverSkipsTheBenchma
   EXPECT_EQ(dynamic_cast<const void*>(sink.get()), dynamic_cast<const void*>(gate.get()));
   EXPECT_FALSE(gate->SkipBenchmark());
   sink->Notify(RegistrationMode::Registered);
+}
+
+TEST_F(ServiceRegistryTest, ThePagesAreTheAppsOwnWithAStandInRootPage) {
+  ServiceRegistry::Instance().RegisterServices();
+  const auto pages = Locator::Current().GetService<IAppPages>();
+  ASSERT_NE(std::dynamic_pointer_cast<AppPages>(pages), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<LoginPage>(pages->CreateSignInPage()), nullptr);
+  const auto root = pages->MakeRootPage();
+  EXPECT_NE(std::dynamic_pointer_cast<StandInPage>(root), nullptr);
+  EXPECT_EQ(root->Title(), "RootFlyoutPage");
+  EXPECT_EQ(pages->RootDetailNavigation(), nullptr);
 }
 
 TEST_F(ServiceRegistryTest, TheConfigurationIsTheShippedFileWithItsAnalyticsSecret) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "AppLaunchTest.h"
+#include "ShownPage.h"
 #include "platform/async/MainLoop.h"
 #include "platform/async/Wait.h"
 #include "platform/cache/ObjectCache.h"
@@ -14,7 +15,6 @@
 #include "platform/ios/app/Application.h"
 #include "platform/locator/Locator.h"
 #include "platform/net/testing/LoopbackServer.h"
-#include "platform/ui/NavigationPage.h"
 #include "server/ShellStateService.h"
 #include "server/SyncCoordinator.h"
 #include "server/records/RightsSet.h"
@@ -28,6 +28,10 @@ namespace velkaro {
 namespace {
 
 using platform::async::MainLoop;
+
+constexpr const char* Root = "StandInPage(RootFlyoutPage)";
+constexpr const char* Start = "NavigationPage > CellListPage";
+constexpr const char* SecondStart = "NavigationPage > LoginPage";
 using platform::core::TimeSpan;
 using platform::locator::Locator;
 using platform::net::testing::LoopbackOptions;
@@ -104,13 +108,7 @@ class StartupSyncTest : public testing::AppLaunchTest {
     return true;
   }
 
-  std::string Screen() {
-    const auto& page = App().MainPage();
-    if (const auto* navigation = dynamic_cast<const platform::ui::NavigationPage*>(page.get())) {
-      return navigation->RootPage()->Title();
-    }
-    return page->Title();
-  }
+  std::string Screen() { return testing::ShownPage(App()); }
 
   // Counts the synchronisations that start from now on, and keeps whether one runs.
   void CountRuns() {
@@ -137,10 +135,10 @@ TEST_F(StartupSyncTest, AnOpenWorkspaceWithRightsShowsTheRootPageWithoutWaitingF
   shell->OpenWorkspace = true;
   context->Rights = std::make_shared<RightsSet>();
   LaunchAndRestore();
-  EXPECT_TRUE(WaitForScreen("RootFlyoutPage"));
+  EXPECT_TRUE(WaitForScreen(Root));
   // The synchronisation runs behind it, still held.
   EXPECT_TRUE(RunUntil([&] { return server->Arrived() > 0; }));
-  EXPECT_EQ(Screen(), "RootFlyoutPage");
+  EXPECT_EQ(Screen(), Root);
   ASSERT_EQ(telemetry->Events().size(), 1u);
   EXPECT_EQ(telemetry->Events()[0].Properties[0].second, "RootFlyoutPage");
   server->Release();
@@ -157,7 +155,7 @@ TEST_F(StartupSyncTest, AnOpenWorkspaceWithoutRightsShowsTheRootPageOnlyOnceTheS
   EXPECT_EQ(Screen(), "LoadingPage");
   EXPECT_TRUE(telemetry->Events().empty());
   server->Release();
-  EXPECT_TRUE(WaitForScreen("RootFlyoutPage"));
+  EXPECT_TRUE(WaitForScreen(Root));
   EXPECT_TRUE(RunUntil([&] { return telemetry->Events().size() == 1; }));
   EXPECT_EQ(telemetry->Events()[0].Properties[0].second, "RootFlyoutPage");
 }
@@ -165,7 +163,7 @@ TEST_F(StartupSyncTest, AnOpenWorkspaceWithoutRightsShowsTheRootPageOnlyOnceTheS
 TEST_F(StartupSyncTest, AStartedWorkspaceShowsTheRootPageAfterItsSync) {
   shell->Credentials = true;
   LaunchAndRestore();
-  ASSERT_TRUE(WaitForScreen("CellListPage"));
+  ASSERT_TRUE(WaitForScreen(Start));
   const auto start = App().MainPage();
   // The service has the workspace open before it tells.
   shell->OpenWorkspace = true;
@@ -174,12 +172,12 @@ TEST_F(StartupSyncTest, AStartedWorkspaceShowsTheRootPageAfterItsSync) {
   MainLoop::Instance().RunFor(TimeSpan::FromMilliseconds(50));
   EXPECT_EQ(App().MainPage(), start);
   server->Release();
-  EXPECT_TRUE(WaitForScreen("RootFlyoutPage"));
+  EXPECT_TRUE(WaitForScreen(Root));
 }
 
 TEST_F(StartupSyncTest, ComingToTheForegroundWithAWorkspaceStoredSyncsOnceUnderTheOverlay) {
   LaunchAndRestore();
-  ASSERT_TRUE(WaitForScreen("LoginPage"));
+  ASSERT_TRUE(WaitForScreen(SecondStart));
   CountRuns();
   auto& dialogs = platform::dialogs::DialogService::Instance();
   auto& secure = platform::cache::ObjectCache::Secure();
