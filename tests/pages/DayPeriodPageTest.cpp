@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/async/VirtualClock.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Connection.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/TimeSpan.h"
 #include "platform/core/TimeZone.h"
@@ -82,11 +84,15 @@ class DayPeriodPageTest : public PageFixture {
 
   void Open(int32_t number) {
     page = DayPeriodPage::Create(Entity(number));
+    // The command's end is announced from the worker after it can execute again, and the quiet
+    // period counts from that announcement: the test watches for it after the view model does.
+    executing = page->ViewModel->LoadCommand()->IsExecuting().Subscribe(
+        [this](bool now) { executingNow = now; });
     Show(page);
   }
   // Waits for the load, then for the quiet period after which the indicator goes off.
   void Loaded() {
-    RunUntil([this] { return page->ViewModel->LoadCommand()->CanExecuteNow(); });
+    RunUntil([this] { return page->ViewModel->LoadCommand()->CanExecuteNow() && !executingNow; });
     MainLoop::Instance().RunFor(TimeSpan::FromSeconds(1));
     Settle();
   }
@@ -98,6 +104,8 @@ class DayPeriodPageTest : public PageFixture {
   EventsReply reply;
   std::deque<TaskCompletionSource<EventsReply>> held;
   std::shared_ptr<DayPeriodPage> page;
+  platform::core::Connection executing;
+  std::atomic<bool> executingNow = false;
 };
 
 TEST_F(DayPeriodPageTest, ShowsEachEntryAsFiveValuesOnTheEntrysOwnColour) {

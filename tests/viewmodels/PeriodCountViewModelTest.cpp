@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -142,6 +143,16 @@ TEST_F(PeriodCountViewModelTest, ARecordSetDuringALoadIsLoadedWhenItEnds) {
 }
 
 TEST_F(PeriodCountViewModelTest, TheIndicatorStaysOnThroughALoadAndGoesOffHalfASecondAfterIt) {
+  // The command's end is announced from the worker after it can execute again; the quiet period
+  // counts from that announcement, so the test waits for it before moving the clock.
+  std::atomic<int> ends = 0;
+  const auto counting = model->LoadCommand()->IsExecuting().Subscribe([&](bool executing) {
+    if (!executing) ++ends;
+  });
+  auto awaitEnd = [&, seen = ends.load()]() mutable {
+    RunUntil([&] { return ends.load() > seen; });
+    seen = ends.load();
+  };
   Pass(1);
   auto first = Hold();
   model->Record.Set(MakeEntity(1));
@@ -151,7 +162,7 @@ TEST_F(PeriodCountViewModelTest, TheIndicatorStaysOnThroughALoadAndGoesOffHalfAS
   EXPECT_TRUE(model->IsRefreshing.Get()) << "a start that passed the quiet period keeps it on";
 
   first.SetResult(EventsReply{});
-  RunUntil([&] { return model->LoadCommand()->CanExecuteNow(); });
+  awaitEnd();
   Pass(0.4);
   EXPECT_TRUE(model->IsRefreshing.Get());
   auto second = Hold();
@@ -162,7 +173,7 @@ TEST_F(PeriodCountViewModelTest, TheIndicatorStaysOnThroughALoadAndGoesOffHalfAS
   EXPECT_TRUE(model->IsRefreshing.Get());
 
   second.SetResult(EventsReply{});
-  RunUntil([&] { return model->LoadCommand()->CanExecuteNow(); });
+  awaitEnd();
   Pass(0.4);
   EXPECT_TRUE(model->IsRefreshing.Get());
   Pass(0.2);
