@@ -4,17 +4,19 @@
 
 #include "pages/LoadingPage.h"
 #include "pages/LoginPage.h"
+#include "pages/RootFlyoutPage.h"
 #include "pages/TableFormPage.h"
 #include "pages/TenTabPage.h"
 #include "pages/TwoTabPage.h"
 #include "platform/core/Error.h"
 #include "platform/locator/Locator.h"
+#include "platform/ui/Application.h"
 #include "server/ICurrentContextService.h"
 
 namespace velkaro {
 
-AppPages::AppPages(std::shared_ptr<IAppPages> others) : others_(std::move(others)) {
-  if (!others_) throw platform::core::ArgumentMissingError("others");
+AppPages::AppPages(const std::shared_ptr<IAppPages>& others) {
+  if (!others) throw platform::core::ArgumentMissingError("others");
 }
 
 std::shared_ptr<platform::ui::Page> AppPages::CreateSignInPage() { return LoginPage::Create(); }
@@ -41,10 +43,15 @@ std::shared_ptr<platform::ui::Page> AppPages::CreateTableFormPage() {
       platform::locator::Locator::Current().GetService<ICurrentContextService>());
 }
 
-std::shared_ptr<platform::ui::Page> AppPages::MakeRootPage() { return others_->MakeRootPage(); }
+std::shared_ptr<platform::ui::Page> AppPages::MakeRootPage() {
+  return RootFlyoutPage::Create(
+      platform::locator::Locator::Current().GetService<ICurrentContextService>());
+}
 
 platform::ui::Navigation* AppPages::RootDetailNavigation() {
-  return others_->RootDetailNavigation();
+  auto* application = platform::ui::Application::Current();
+  auto* root = application ? dynamic_cast<RootFlyoutPage*>(application->MainPage().get()) : nullptr;
+  return root ? &root->DetailNavigation().StackNavigation() : nullptr;
 }
 
 }  // namespace velkaro

@@ -8,11 +8,12 @@
 
 namespace velkaro {
 
-// The pages that code below the pages opens, made by the pages. The pages this layer does not
-// build yet come from the given maker, which the service registry supplies.
+// The pages that code below the pages opens, made by the pages.
 class AppPages final : public IAppPages {
  public:
-  explicit AppPages(std::shared_ptr<IAppPages> others);
+  // The service registry still hands over the maker it used before these pages were built;
+  // none is an ArgumentMissingError.
+  explicit AppPages(const std::shared_ptr<IAppPages>& others);
 
   // A new LoginPage.
   std::shared_ptr<platform::ui::Page> CreateSignInPage() override;
@@ -29,11 +30,10 @@ class AppPages final : public IAppPages {
   // A new TableFormPage over the current-context service of the service locator.
   std::shared_ptr<platform::ui::Page> CreateTableFormPage() override;
 
+  // A new RootFlyoutPage over the current-context service of the service locator.
   std::shared_ptr<platform::ui::Page> MakeRootPage() override;
+  // The detail navigation of the main page while that is a RootFlyoutPage.
   platform::ui::Navigation* RootDetailNavigation() override;
-
- private:
-  std::shared_ptr<IAppPages> others_;
 };
 
 }  // namespace velkaro

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/core/Color.h"
+#include "platform/ui/GridLength.h"
 #include "platform/ui/LayoutOptions.h"
 #include "platform/ui/TextStyle.h"
+#include "platform/ui/Thickness.h"
 
 namespace velkaro {
 
@@ -54,6 +56,15 @@ struct RoleValues {
   static constexpr platform::ui::TextAlignment CellRowAlignment =
       platform::ui::TextAlignment::Center;
   static constexpr platform::ui::NamedSize CellListNoteSize = platform::ui::NamedSize::Medium;
+
+  // Flyout menu: the page's padding on iOS (below the status bar) and elsewhere, the rows' two
+  // columns, and the options of the account caption and the entries' captions.
+  static inline const platform::ui::Thickness MenuPaddingIOS{0, 40, 0, 0};
+  static inline const platform::ui::Thickness MenuPadding{0, 10, 0, 0};
+  static constexpr platform::ui::GridLength MenuIconColumn = platform::ui::GridLength::Absolute(30);
+  static constexpr platform::ui::GridLength MenuTitleColumn = platform::ui::GridLength::Star();
+  static constexpr platform::ui::LayoutOptions MenuTextOptions =
+      platform::ui::LayoutOptions::Center();
 };
 
 }  // namespace velkaro

@@ -8,6 +8,7 @@
 
 #include "pages/LoadingPage.h"
 #include "pages/LoginPage.h"
+#include "pages/RootFlyoutPage.h"
 #include "pages/TableFormPage.h"
 #include "pages/TenTabPage.h"
 #include "pages/TwoTabPage.h"
@@ -15,12 +16,15 @@
 #include "platform/ui/ContentPage.h"
 #include "server/ICurrentContextService.h"
 #include "server/IShellStateService.h"
+#include "server/database/LocalDatabase.h"
 #include "settings/IApiEnvironmentService.h"
 #include "tests/pages/support/PageFixture.h"
 #include "tests/support/FakeApiEnvironment.h"
 #include "tests/support/FakeAppPages.h"
 #include "tests/support/FakeCurrentContext.h"
 #include "tests/support/FakeShellState.h"
+#include "tests/support/FakeSyncCoordinator.h"
+#include "tests/support/LocalTables.h"
 #include "tests/support/TemporaryLocalDatabase.h"
 #include "util/CurrentContextPageFactory.h"
 
@@ -64,10 +68,26 @@ TEST_F(AppPagesTest, MakesItsOwnPagesAndLeavesTheRestToTheOtherMaker) {
 
   EXPECT_NE(std::dynamic_pointer_cast<TableFormPage>(pages.CreateTableFormPage()), nullptr);
   EXPECT_EQ(others->TableFormPages, 0);
+}
 
-  pages.MakeRootPage();
-  EXPECT_EQ(others->RootPages, 1);
-  EXPECT_EQ(pages.RootDetailNavigation(), others->RootDetailNavigation());
+TEST_F(AppPagesTest, MakesRootPagesAndFindsTheDetailNavigationOfTheMainOne) {
+  testing::TemporaryLocalDatabase::EnsureOpen();
+  testing::LocalTables::Empty(LocalDatabase::Connection());
+  auto& locator = platform::locator::Locator::Current();
+  locator.RegisterConstant<ISyncCoordinator>(std::make_shared<testing::FakeSyncCoordinator>());
+  locator.RegisterConstant<IBackgroundSyncService>(std::make_shared<testing::FakeBackgroundSync>());
+  locator.RegisterConstant<ICurrentContextService>(std::make_shared<testing::FakeCurrentContext>(
+      RightsSet{.RightNames = std::vector<std::string>{"HeatAlerts"}}));
+  const auto root = std::dynamic_pointer_cast<RootFlyoutPage>(pages.MakeRootPage());
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(root->Dashboard()->Rights().HasRight(RightId::HeatAlerts));
+  EXPECT_EQ(others->RootPages, 0);
+
+  EXPECT_EQ(pages.RootDetailNavigation(), nullptr) << "while it is not the main page";
+  Show(root);
+  EXPECT_EQ(pages.RootDetailNavigation(), &root->DetailNavigation().StackNavigation());
+  Show(std::make_shared<platform::ui::ContentPage>());
+  EXPECT_EQ(pages.RootDetailNavigation(), nullptr);
 }
 
 TEST_F(AppPagesTest, TheTableFormPageSourceMakesTableFormPagesOverTheCurrentContext) {

@@ -1,0 +1,357 @@
+#include "pages/FlyoutMenuPage.h"
+
+#include <exception>
+#include <string_view>
+#include <utility>
+
+#include "pages/CellListPageB.h"
+#include "pages/FeatureFlagPage.h"
+#include "pages/PageErrors.h"
+#include "pages/RoleValues.h"
+#include "pages/RootFlyoutPage.h"
+#include "pages/TabContainerPage.h"
+#include "pages/views/ImageNames.h"
+#include "pages/views/LayoutValues.h"
+#include "platform/async/Detach.h"
+#include "platform/async/MainLoop.h"
+#include "platform/locator/Locator.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Binding.h"
+#include "platform/ui/Cell.h"
+#include "platform/ui/DataTrigger.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PropertyBoxing.h"
+#include "platform/ui/RecordBinding.h"
+#include "platform/ui/StackLayout.h"
+#include "resources/TextResourceSet1.h"
+#include "resources/TextResourceSet3.h"
+#include "server/records/RightId.h"
+#include "util/CurrentContextPageFactory.h"
+#include "util/INotificationTargetSource.h"
+#include "util/NotificationActions.h"
+#include "viewmodels/FeatureFlagViewModel.h"
+#include "viewmodels/IFormActionService.h"
+#include "viewmodels/IconNames.h"
+
+namespace velkaro {
+
+namespace ui = platform::ui;
+using platform::async::Task;
+using PagePtr = std::shared_ptr<ui::Page>;
+
+namespace {
+
+const ui::Thickness CellPadding(5, 10, 5, 10);
+const ui::Thickness SubEntryMargin(20, 0, 0, 0);
+
+std::string Text(std::optional<std::string> (*getter)()) { return getter().value_or(""); }
+
+RootFlyoutPage* Root() {
+  auto* application = ui::Application::Current();
+  return application ? dynamic_cast<RootFlyoutPage*>(application->MainPage().get()) : nullptr;
+}
+
+void CloseFlyout() {
+  if (auto* root = Root()) root->SetIsPresented(false);
+}
+
+INotificationTargetSource* TargetSource() {
+  return dynamic_cast<INotificationTargetSource*>(ui::Application::Current());
+}
+
+std::shared_ptr<ui::Cell> EntryCell() {
+  auto grid = std::make_shared<ui::Grid>();
+  grid->SetPadding(CellPadding);
+  grid->SetColumnDefinitions({RoleValues::MenuIconColumn, RoleValues::MenuTitleColumn});
+
+  auto image = std::make_shared<ui::Image>();
+  image->SetBinding(ui::Image::SourceProperty, ui::Binding{"Icon"});
+  grid->Add(image, 0, 0);
+
+  auto title = std::make_shared<ui::Label>();
+  title->SetVerticalOptions(RoleValues::MenuTextOptions);
+  title->SetBinding(ui::Label::TextProperty, ui::Binding{"Title"});
+  auto indent = std::make_shared<ui::DataTrigger>(ui::Binding{"IsSubEntry"}, true);
+  indent->Add(ui::View::MarginProperty, ui::Box(SubEntryMargin));
+  title->AddTrigger(std::move(indent));
+  grid->Add(title, 1, 0);
+
+  auto cell = std::make_shared<ui::ViewCell>();
+  cell->SetView(grid);
+  return cell;
+}
+
+Task<PagePtr> RecordList(std::shared_ptr<FlyoutMenuPage>) {
+  return Task<PagePtr>::FromResult(CellListPageB::Create());
+}
+
+Task<PagePtr> ChartTabs(std::shared_ptr<FlyoutMenuPage>) {
+  return Task<PagePtr>::FromResult(TabContainerPage::Create());
+}
+
+Task<PagePtr> TableForm(std::shared_ptr<FlyoutMenuPage>) {
+  return CurrentContextPageFactory::Instance().CreatePage();
+}
+
+Task<PagePtr> FeatureFlags(std::shared_ptr<FlyoutMenuPage>) {
+  return Task<PagePtr>::FromResult(std::make_shared<FeatureFlagPage>(
+      platform::locator::Locator::Current().GetService<ICurrentContextService>()));
+}
+
+}  // namespace
+
+FlyoutMenuPage::FlyoutMenuPage(std::shared_ptr<ICurrentContextService> service)
+    : service_(std::move(service)) {}
+
+std::shared_ptr<FlyoutMenuPage> FlyoutMenuPage::Create(
+    std::shared_ptr<ICurrentContextService> service) {
+  std::shared_ptr<FlyoutMenuPage> page(new FlyoutMenuPage(std::move(service)));
+  page->SetBindingContext(page->ViewModel);
+  page->BuildLayout();
+  page->ReadRights();
+  page->Connect();
+  page->BuildMenu();
+  return page;
+}
+
+std::weak_ptr<FlyoutMenuPage> FlyoutMenuPage::Weak() {
+  return std::static_pointer_cast<FlyoutMenuPage>(shared_from_this());
+}
+
+void FlyoutMenuPage::BuildLayout() {
+  ui::RegisterRecordType<MenuEntry>();
+  ui::RegisterCollectionType<EntryList>();
+  SetTitle(Text(&TextResourceSet1::MenuTitleText));
+  SetIconImageSource(ui::ImageSource::FromFile(std::string(ImageNames::Menu)));
+  SetPadding(ui::Device::OnPlatform(RoleValues::MenuPaddingIOS, RoleValues::MenuPadding));
+
+  auto caption = std::make_shared<ui::Label>();
+  caption->SetBinding(ui::Label::TextProperty, ui::Binding{"DisplayName"});
+  caption->SetFontSize(RoleValues::FormTitleSize);
+  caption->SetHorizontalOptions(RoleValues::MenuTextOptions);
+
+  MenuList->SetItemTemplate(ui::DataTemplate(EntryCell));
+  MenuList->SetItemsSource(Entries);
+
+  auto stack = std::make_shared<ui::StackLayout>();
+  stack->Add(caption);
+  stack->Add(MenuList);
+  SetContent(stack);
+  MenuList->RegisterName("MenuList");
+}
+
+// Context changes come on pool threads; the rebuild waits for the main thread and is dropped
+// once the page has gone.
+void FlyoutMenuPage::Connect() {
+  if (service_) {
+    contextChanged_ =
+        service_->ContextChanged().Subscribe([weak = Weak()](const platform::core::EventArgs&) {
+          platform::async::MainLoop::Instance().Post([weak] {
+            if (const auto page = weak.lock()) {
+              page->ReadRights();
+              page->BuildMenu();
+            }
+          });
+        });
+  }
+  selection_ = MenuList->ItemSelected().Subscribe(
+      [this](const ui::ItemSelectedArgs& args) { OnMenuSelection(args); });
+}
+
+void FlyoutMenuPage::ReadRights() {
+  rights_ = service_ ? service_->Current() : nullptr;
+  if (!rights_) rights_ = std::make_shared<const RightsSet>();
+}
+
+void FlyoutMenuPage::AddEntry(std::string title, std::string_view icon,
+                              void (FlyoutMenuPage::*action)()) {
+  auto entry = std::make_shared<MenuEntry>();
+  entry->Title = std::move(title);
+  entry->Icon = std::string(icon);
+  entry->Action = [weak = Weak(), action] {
+    if (const auto page = weak.lock()) ((*page).*action)();
+  };
+  Entries->Add(std::move(entry));
+}
+
+void FlyoutMenuPage::BuildMenu() {
+  Entries->Clear();
+  if (rights_->HasRight(RightId::RecordList)) {
+    AddEntry(Text(&TextResourceSet1::MenuRecordListText), ImageNames::MenuList,
+             &FlyoutMenuPage::OpenRecordList);
+  }
+  if (rights_->HasRight(RightId::Charts)) {
+    AddEntry(Text(&TextResourceSet1::MenuChartText), ImageNames::MenuList,
+             &FlyoutMenuPage::OpenChartTabs);
+  }
+  if (rights_->HasRight(RightId::ServiceAction) &&
+      ui::Device::RuntimePlatform() == ui::Device::kAndroid) {
+    AddEntry(Text(&TextResourceSet1::MenuServiceActionText), ImageNames::Search,
+             &FlyoutMenuPage::RunServiceAction);
+  }
+  AddEntry(Text(&TextResourceSet3::SettingsTitleText), IconNames::Settings,
+           &FlyoutMenuPage::OpenTableForm);
+  AddEntry(Text(&TextResourceSet3::FeatureFlagTitleText), FeatureFlagViewModel::IconName,
+           &FlyoutMenuPage::OpenFeatureFlagPage);
+  AddEntry(Text(&TextResourceSet1::MenuFirstCommandText), ImageNames::Workspace,
+           &FlyoutMenuPage::RunFirstCommand);
+  AddEntry(Text(&TextResourceSet1::CellListToolbarText), ImageNames::SignOut,
+           &FlyoutMenuPage::ConfirmSecondCommand);
+}
+
+// Clearing the selection comes back here without an item.
+void FlyoutMenuPage::OnMenuSelection(const ui::ItemSelectedArgs& args) {
+  if (!args.SelectedItem.Is<std::shared_ptr<MenuEntry>>()) return;
+  const auto entry = args.SelectedItem.As<std::shared_ptr<MenuEntry>>();
+  MenuList->SetSelectedItem(platform::core::Value());
+  if (entry->Action) entry->Action();
+}
+
+void FlyoutMenuPage::OnAppearing() {
+  ContentPage::OnAppearing();
+  if (auto* source = TargetSource()) {
+    // Targets come on the thread that publishes them; the navigation is touched on the main one.
+    notificationTarget_ = source->PendingNotificationAction().Subscribe(
+        [weak = Weak()](const std::optional<std::string>& target) {
+          platform::async::MainLoop::Instance().Post([weak, target] {
+            if (const auto page = weak.lock()) page->OnNotificationTarget(target);
+          });
+        });
+  }
+}
+
+void FlyoutMenuPage::OnDisappearing() {
+  ContentPage::OnDisappearing();
+  notificationTarget_.Disconnect();
+}
+
+Task<> FlyoutMenuPage::PopDetailToRootAsync() {
+  auto* root = Root();
+  if (!root) return Task<>::Completed();
+  return root->DetailNavigation().StackNavigation().PopToRoot();
+}
+
+Task<> FlyoutMenuPage::PushDetailPageAsync(PagePtr page) {
+  auto* root = Root();
+  if (!root) return Task<>::Completed();
+  return root->DetailNavigation().StackNavigation().Push(std::move(page), true);
+}
+
+void FlyoutMenuPage::Open(std::optional<RightId> right, Opener opener, std::string origin) {
+  // The menu can be older than the rights.
+  if (right && !rights_->HasRight(*right)) return;
+  if (navigating_) return;
+  platform::async::Detach(Navigate(Weak(), opener, origin), origin);
+}
+
+void FlyoutMenuPage::OpenRecordList() {
+  Open(RightId::RecordList, &RecordList, "FlyoutMenuPage.OpenRecordList");
+}
+
+void FlyoutMenuPage::OpenChartTabs() {
+  Open(RightId::Charts, &ChartTabs, "FlyoutMenuPage.OpenChartTabs");
+}
+
+void FlyoutMenuPage::OpenTableForm() {
+  Open(std::nullopt, &TableForm, "FlyoutMenuPage.OpenTableForm");
+}
+
+void FlyoutMenuPage::OpenFeatureFlagPage() {
+  Open(std::nullopt, &FeatureFlags, "FlyoutMenuPage.OpenFeatureFlagPage");
+}
+
+void FlyoutMenuPage::RunServiceAction() {
+  if (!rights_->HasRight(RightId::ServiceAction) || navigating_) return;
+  platform::async::Detach(ServiceAction(Weak()), "FlyoutMenuPage.RunServiceAction");
+}
+
+// One navigation at a time: two quick taps would interleave the pop and the push.
+Task<> FlyoutMenuPage::Navigate(std::weak_ptr<FlyoutMenuPage> weak, Opener opener,
+                                std::string origin) {
+  std::exception_ptr failure;
+  if (const auto page = weak.lock()) page->navigating_ = true;
+  try {
+    CloseFlyout();
+    co_await PopDetailToRootAsync();
+    PagePtr opened;
+    if (const auto page = weak.lock()) opened = co_await opener(page);
+    if (opened) co_await PushDetailPageAsync(std::move(opened));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (const auto page = weak.lock()) page->navigating_ = false;
+  if (failure) co_await PageErrors::Report(failure, std::move(origin), weak.lock());
+}
+
+// The service reports its own outcome; nobody waits for it.
+Task<> FlyoutMenuPage::ServiceAction(std::weak_ptr<FlyoutMenuPage> weak) {
+  std::exception_ptr failure;
+  if (const auto page = weak.lock()) page->navigating_ = true;
+  try {
+    CloseFlyout();
+    co_await PopDetailToRootAsync();
+    const auto service = platform::locator::Locator::Current().GetService<IFormActionService>();
+    if (service) service->RunDefault();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (const auto page = weak.lock()) page->navigating_ = false;
+  if (failure) {
+    co_await PageErrors::Report(failure, "FlyoutMenuPage.RunServiceAction", weak.lock());
+  }
+}
+
+void FlyoutMenuPage::RunFirstCommand() { ViewModel->FirstCommand->Execute().Launch(); }
+
+void FlyoutMenuPage::ConfirmSecondCommand() {
+  platform::async::Detach(AskSecondCommand(Weak()), "FlyoutMenuPage.ConfirmSecondCommand");
+}
+
+// The command runs on the main thread, whatever thread the answer arrives on.
+Task<> FlyoutMenuPage::AskSecondCommand(std::weak_ptr<FlyoutMenuPage> weak) {
+  std::exception_ptr failure;
+  try {
+    bool accepted = false;
+    if (const auto page = weak.lock()) {
+      accepted = co_await page->DisplayAlert(
+          Text(&TextResourceSet1::SecondCommandConfirmTitleText),
+          Text(&TextResourceSet1::SecondCommandConfirmMessageText),
+          Text(&TextResourceSet1::YesText), Text(&TextResourceSet1::NoText));
+    }
+    if (accepted) {
+      platform::async::MainLoop::Instance().Post([weak] {
+        if (const auto page = weak.lock()) page->ViewModel->SecondCommand->Execute().Launch();
+      });
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    co_await PageErrors::Report(failure, "FlyoutMenuPage.ConfirmSecondCommand", weak.lock());
+  }
+}
+
+void FlyoutMenuPage::OnNotificationTarget(const std::optional<std::string>& target) {
+  if (!target || navigating_) return;
+  platform::async::Detach(HandleTarget(Weak(), *target), "FlyoutMenuPage.OnNotificationTarget");
+}
+
+Task<> FlyoutMenuPage::HandleTarget(std::weak_ptr<FlyoutMenuPage> weak, std::string target) {
+  std::exception_ptr failure;
+  try {
+    co_await PopDetailToRootAsync();
+    if (target == NotificationActions::System.Target) {
+      if (auto* source = TargetSource()) source->PendingNotificationAction().OnNext(std::nullopt);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    co_await PageErrors::Report(failure, "FlyoutMenuPage.OnNotificationTarget", weak.lock());
+  }
+}
+
+}  // namespace velkaro

@@ -1,0 +1,58 @@
+#include "pages/RootFlyoutPage.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/locator/Locator.h"
+#include "platform/ui/Navigation.h"
+
+namespace velkaro {
+
+namespace ui = platform::ui;
+
+std::shared_ptr<RootFlyoutPage> RootFlyoutPage::Create(
+    std::shared_ptr<ICurrentContextService> service) {
+  std::shared_ptr<RootFlyoutPage> page(new RootFlyoutPage());
+  page->dashboard_ = DashboardCarouselPage::Create(service ? service->Current() : nullptr);
+  page->detail_ = std::make_shared<ui::NavigationPage>(page->dashboard_);
+  page->SetDetail(page->detail_);
+  page->menu_ = FlyoutMenuPage::Create(std::move(service));
+  page->SetFlyout(page->menu_);
+  page->SetIsGestureEnabled(false);
+  page->SetShowsToolbarButton(false);
+  page->popped_ =
+      page->detail_->Popped().Subscribe([](const ui::PoppedArgs& args) { DisposePage(args.Page); });
+  return page;
+}
+
+void RootFlyoutPage::DisposePage(const std::shared_ptr<ui::Page>& page) {
+  if (auto* disposable = dynamic_cast<ui::IDisposable*>(page.get())) disposable->Dispose();
+}
+
+// Removals raise no Popped, so the removed pages are disposed here.
+void RootFlyoutPage::PopPages(std::size_t count) {
+  ui::Navigation& navigation = detail_->StackNavigation();
+  const std::vector<std::shared_ptr<ui::Page>> stack = navigation.NavigationStack();
+  const std::size_t above = stack.size() - 1;
+  if (count > above) {
+    platform::locator::Locator::Current().GetLogger<RootFlyoutPage>()->Warn(
+        "Asked to remove " + std::to_string(count) + " pages above the dashboard, which has " +
+        std::to_string(above) + ".");
+    count = above;
+  }
+  for (std::size_t i = 1; i <= count; ++i) {
+    const auto& page = stack[stack.size() - i];
+    navigation.RemovePage(page);
+    DisposePage(page);
+  }
+}
+
+void RootFlyoutPage::Dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  for (const auto& page : detail_->StackNavigation().ModalStack()) DisposePage(page);
+  for (const auto& page : detail_->StackNavigation().NavigationStack()) DisposePage(page);
+}
+
+}  // namespace velkaro
