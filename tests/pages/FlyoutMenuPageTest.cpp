@@ -1,0 +1,268 @@
+#include "pages/FlyoutMenuPage.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pages/CellListPageB.h"
+#include "pages/FeatureFlagPage.h"
+#include "pages/RootFlyoutPage.h"
+#include "pages/TabContainerPage.h"
+#include "platform/locator/Locator.h"
+#include "platform/ui/ContentPage.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/PageDialogQueue.h"
+#include "platform/ui/PropertyBoxing.h"
+#include "resources/TextResourceSet1.h"
+#include "resources/TextResourceSet3.h"
+#include "server/IShellStateService.h"
+#include "tests/pages/EntityListFixture.h"
+#include "tests/support/FakeCurrentContext.h"
+#include "tests/support/FakeFormActions.h"
+#include "tests/support/FakeShellState.h"
+#include "util/NotificationActions.h"
+#include "viewmodels/IFormActionService.h"
+
+namespace velkaro::test {
+namespace {
+
+namespace ui = platform::ui;
+using Texts1 = TextResourceSet1;
+using Texts3 = TextResourceSet3;
+
+std::string Text(std::optional<std::string> (*getter)()) { return getter().value_or(""); }
+
+const std::vector<std::string> AllRights = {"RecordList",  "Charts",        "Launcher",
+                                            "CommandList", "CommandSearch", "ServiceAction"};
+
+class FlyoutMenuPageTest : public EntityListFixture {
+ protected:
+  void SetUp() override {
+    EntityListFixture::SetUp();
+    auto& locator = platform::locator::Locator::Current();
+    locator.RegisterConstant<IShellStateService>(shell);
+    locator.RegisterConstant<IFormActionService>(actions);
+  }
+  void TearDown() override {
+    ui::Device::SetRuntimePlatform(ui::Device::kIOS);
+    EntityListFixture::TearDown();
+  }
+
+  std::shared_ptr<RootFlyoutPage> ShowRoot(std::vector<std::string> rights) {
+    context =
+        std::make_shared<testing::FakeCurrentContext>(RightsSet{.RightNames = std::move(rights)});
+    platform::locator::Locator::Current().RegisterConstant<ICurrentContextService>(context);
+    root = RootFlyoutPage::Create(context);
+    Show(root);
+    Settle();
+    return root;
+  }
+  FlyoutMenuPage& Menu() const { return *root->Menu(); }
+  std::vector<std::string> Titles() const {
+    std::vector<std::string> titles;
+    for (const auto& entry : Menu().Entries->Items()) titles.push_back(entry->Title);
+    return titles;
+  }
+  // Selects the entry with the title as the list does.
+  void Choose(const std::string& title) {
+    const auto& items = Menu().Entries->Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (items[i]->Title == title) {
+        Menu().MenuList->SetSelectedItem(ui::Box(items[i]));
+        Settle();
+        return;
+      }
+    }
+    FAIL() << "no entry " << title;
+  }
+  std::vector<std::shared_ptr<ui::Page>> Stack() const {
+    return root->DetailNavigation().StackNavigation().NavigationStack();
+  }
+  void PushExtra() {
+    (void)root->DetailNavigation().StackNavigation().Push(std::make_shared<ui::ContentPage>(),
+                                                          false);
+    (void)root->DetailNavigation().StackNavigation().Push(std::make_shared<ui::ContentPage>(),
+                                                          false);
+    Settle();
+  }
+
+  std::shared_ptr<testing::FakeShellState> shell = std::make_shared<testing::FakeShellState>();
+  std::shared_ptr<testing::FakeFormActions> actions = std::make_shared<testing::FakeFormActions>();
+  std::shared_ptr<testing::FakeCurrentContext> context;
+  std::shared_ptr<RootFlyoutPage> root;
+};
+
+TEST_F(FlyoutMenuPageTest, EntriesFollowTheRightsAndThePlatform) {
+  const std::vector<std::string> always = {
+      Text(&Texts3::SettingsTitleText), Text(&Texts3::FeatureFlagTitleText),
+      Text(&Texts1::MenuFirstCommandText), Text(&Texts1::CellListToolbarText)};
+  const auto with = [&](std::vector<std::string> first) {
+    first.insert(first.end(), always.begin(), always.end());
+    return first;
+  };
+  const std::string records = Text(&Texts1::MenuRecordListText);
+  const std::string charts = Text(&Texts1::MenuChartText);
+  const std::string service = Text(&Texts1::MenuServiceActionText);
+  const struct {
+    std::vector<std::string> Rights;
+    const char* Platform;
+    std::vector<std::string> Titles;
+  } cases[] = {
+      {{}, ui::Device::kIOS, always},
+      {{"CommandSearch"}, ui::Device::kAndroid, always},
+      {{"Charts"}, ui::Device::kIOS, with({charts})},
+      {AllRights, ui::Device::kIOS, with({records, charts})},
+      {AllRights, ui::Device::kAndroid, with({records, charts, service})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.Rights) + c.Platform);
+    ui::Device::SetRuntimePlatform(c.Platform);
+    ShowRoot(c.Rights);
+    EXPECT_EQ(Titles(), c.Titles);
+  }
+}
+
+TEST_F(FlyoutMenuPageTest, AContextChangeOnAnotherThreadRebuildsTheMenu) {
+  ShowRoot({});
+  std::thread([this] {
+    (void)context->SetContextAsync(RightsSet{.RightNames = AllRights});
+  }).join();
+  Settle();
+  EXPECT_TRUE(Menu().Rights().HasRight(RightId::RecordList));
+  EXPECT_EQ(Titles().front(), Text(&Texts1::MenuRecordListText));
+}
+
+TEST_F(FlyoutMenuPageTest, EachSelectionRunsItsActionOnceAndLeavesNothingSelected) {
+  ShowRoot({});
+  root->SetIsPresented(true);
+  Choose(Text(&Texts1::MenuFirstCommandText));
+  Choose(Text(&Texts1::MenuFirstCommandText));
+  EXPECT_EQ(shell->Calls(),
+            (std::vector<std::string>{"EndWorkspace(false)", "EndWorkspace(false)"}));
+  EXPECT_TRUE(Menu().MenuList->SelectedItem().IsAbsent());
+  EXPECT_TRUE(root->IsPresented()) << "the command leaves the menu open";
+  EXPECT_EQ(Stack().size(), 1u);
+}
+
+TEST_F(FlyoutMenuPageTest, SigningOutAsksFirst) {
+  ShowRoot({});
+  Choose(Text(&Texts1::CellListToolbarText));
+  ASSERT_TRUE(harness.AnswerDialog(Text(&Texts1::NoText)));
+  Settle();
+  EXPECT_TRUE(shell->Calls().empty());
+
+  Choose(Text(&Texts1::CellListToolbarText));
+  ASSERT_TRUE(harness.AnswerDialog(Text(&Texts1::YesText)));
+  Settle();
+  EXPECT_EQ(shell->Calls(), std::vector<std::string>{"SignOut(false)"});
+}
+
+TEST_F(FlyoutMenuPageTest, EachOpeningActionLeavesTheDashboardAndItsPage) {
+  ui::Device::SetRuntimePlatform(ui::Device::kAndroid);
+  const struct {
+    void (FlyoutMenuPage::*Action)();
+    bool (*Opened)(const ui::Page&);
+  } cases[] = {
+      {&FlyoutMenuPage::OpenRecordList,
+       [](const ui::Page& page) { return dynamic_cast<const CellListPageB*>(&page) != nullptr; }},
+      {&FlyoutMenuPage::OpenChartTabs,
+       [](const ui::Page& page) {
+         return dynamic_cast<const TabContainerPage*>(&page) != nullptr;
+       }},
+      {&FlyoutMenuPage::OpenFeatureFlagPage,
+       [](const ui::Page& page) { return dynamic_cast<const FeatureFlagPage*>(&page) != nullptr; }},
+  };
+  ShowRoot(AllRights);
+  for (const auto& c : cases) {
+    PushExtra();
+    root->SetIsPresented(true);
+    (Menu().*c.Action)();
+    RunUntil([&] { return Stack().size() == 2u; });
+    Settle();
+    EXPECT_EQ(Stack().front(), root->Dashboard());
+    EXPECT_TRUE(c.Opened(*Stack().back()));
+    EXPECT_FALSE(root->IsPresented());
+  }
+
+  PushExtra();
+  Menu().RunServiceAction();
+  Settle();
+  EXPECT_EQ(Stack().size(), 1u);
+  EXPECT_EQ(actions->Calls, std::vector<std::string>{"RunDefault"});
+}
+
+TEST_F(FlyoutMenuPageTest, AFailingActionShowsTheErrorAlertAndFreesTheMenu) {
+  ui::Device::SetRuntimePlatform(ui::Device::kAndroid);
+  ShowRoot(AllRights);
+  actions->Fails = true;
+  Menu().RunServiceAction();
+  Settle();
+  ASSERT_NE(ui::PageDialogQueue::Instance().Front(), nullptr);
+  EXPECT_EQ(ErrorLines(), 1u);
+  ASSERT_TRUE(harness.DismissDialog());
+  Settle();
+  Menu().OpenChartTabs();
+  Settle();
+  EXPECT_EQ(Stack().size(), 2u);
+}
+
+TEST_F(FlyoutMenuPageTest, ALostRightOrARunningNavigationIgnoresTheAction) {
+  ShowRoot({"Charts"});
+  root->SetIsPresented(true);
+  Menu().OpenRecordList();
+  Menu().RunServiceAction();
+  Settle();
+  EXPECT_EQ(Stack().size(), 1u);
+  EXPECT_TRUE(root->IsPresented());
+  EXPECT_TRUE(actions->Calls.empty());
+
+  Menu().OpenChartTabs();
+  Menu().OpenChartTabs();
+  Menu().OpenFeatureFlagPage();
+  Settle();
+  ASSERT_EQ(Stack().size(), 2u);
+  EXPECT_NE(dynamic_cast<TabContainerPage*>(Stack().back().get()), nullptr);
+}
+
+TEST_F(FlyoutMenuPageTest, NotificationTargetsReturnTheDetailToTheDashboard) {
+  const std::string other = "Unknown";
+  const struct {
+    std::optional<std::string> Target;
+    std::size_t Left;
+    std::optional<std::string> Pending;
+  } cases[] = {
+      {std::nullopt, 3, std::nullopt},
+      {std::string(NotificationActions::System.Target), 1, std::nullopt},
+      {other, 1, other},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Target.value_or("none"));
+    ShowRoot({});
+    PushExtra();
+    application.PendingNotificationAction().OnNext(c.Target);
+    Settle();
+    EXPECT_EQ(Stack().size(), c.Left);
+    EXPECT_EQ(application.PendingNotificationAction().Value(), c.Pending);
+    application.PendingNotificationAction().OnNext(std::nullopt);
+  }
+}
+
+TEST_F(FlyoutMenuPageTest, AReplayedTargetIsHandledWhenTheMenuIsShown) {
+  ShowRoot({});
+  PushExtra();
+  Show(std::make_shared<ui::ContentPage>());
+  application.PendingNotificationAction().OnNext(std::string(NotificationActions::System.Target));
+  Settle();
+  EXPECT_EQ(Stack().size(), 3u) << "not shown, not handled";
+  Show(root);
+  Settle();
+  EXPECT_EQ(Stack().size(), 1u);
+  EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace velkaro::test
