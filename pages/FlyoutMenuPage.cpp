@@ -84,6 +84,13 @@ std::shared_ptr<ui::Cell> EntryCell() {
   return cell;
 }
 
+// The command runs on the main thread, whatever thread the answer arrives on.
+void RunSecondCommandLater(std::weak_ptr<FlyoutMenuPage> weak) {
+  platform::async::MainLoop::Instance().Post([weak = std::move(weak)] {
+    if (const auto page = weak.lock()) page->ViewModel->SecondCommand->Execute().Launch();
+  });
+}
+
 Task<PagePtr> RecordList(std::shared_ptr<FlyoutMenuPage>) {
   return Task<PagePtr>::FromResult(CellListPageB::Create());
 }
@@ -310,7 +317,6 @@ void FlyoutMenuPage::ConfirmSecondCommand() {
   platform::async::Detach(AskSecondCommand(Weak()), "FlyoutMenuPage.ConfirmSecondCommand");
 }
 
-// The command runs on the main thread, whatever thread the answer arrives on.
 Task<> FlyoutMenuPage::AskSecondCommand(std::weak_ptr<FlyoutMenuPage> weak) {
   std::exception_ptr failure;
   try {
@@ -321,11 +327,7 @@ Task<> FlyoutMenuPage::AskSecondCommand(std::weak_ptr<FlyoutMenuPage> weak) {
           Text(&TextResourceSet1::SecondCommandConfirmMessageText),
           Text(&TextResourceSet1::YesText), Text(&TextResourceSet1::NoText));
     }
-    if (accepted) {
-      platform::async::MainLoop::Instance().Post([weak] {
-        if (const auto page = weak.lock()) page->ViewModel->SecondCommand->Execute().Launch();
-      });
-    }
+    if (accepted) RunSecondCommandLater(weak);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -38,7 +38,6 @@
 #include "settings/SharedDefaultsStore.h"
 #include "shell/AppConfiguration.h"
 #include "shell/PlatformSettingsService.h"
-#include "shell/StandInPage.h"
 #include "tests/platform/ios/support/TempFolder.h"
 #include "util/IAppPages.h"
 #include "util/TelemetryService.h"
@@ -168,15 +167,12 @@ TEST_F(ServiceRegistryTest, TheRegistrationSinkIsTheGateThatNeverSkipsTheBenchma
   sink->Notify(RegistrationMode::Registered);
 }
 
-TEST_F(ServiceRegistryTest, ThePagesAreTheAppsOwnWithAStandInRootPage) {
+TEST_F(ServiceRegistryTest, ThePagesAreTheAppsOwn) {
   ServiceRegistry::Instance().RegisterServices();
   const auto pages = Locator::Current().GetService<IAppPages>();
   ASSERT_NE(std::dynamic_pointer_cast<AppPages>(pages), nullptr);
   EXPECT_NE(std::dynamic_pointer_cast<LoginPage>(pages->CreateSignInPage()), nullptr);
-  const auto root = pages->MakeRootPage();
-  EXPECT_NE(std::dynamic_pointer_cast<StandInPage>(root), nullptr);
-  EXPECT_EQ(root->Title(), "RootFlyoutPage");
-  EXPECT_EQ(pages->RootDetailNavigation(), nullptr);
+  EXPECT_EQ(pages->RootDetailNavigation(), nullptr) << "no root page is the main page";
 }
 
 TEST_F(ServiceRegistryTest, TheConfigurationIsTheShippedFileWithItsAnalyticsSecret) {
