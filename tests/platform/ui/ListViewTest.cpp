@@ -175,7 +175,8 @@ TEST_F(ListViewTest, InsideAScrollViewEveryRowIsLaidOut) {
   EXPECT_EQ(list->RealizedCells().back()->RowBounds(), (Rect{0, 30 + 19 * 48, 320, 48}));
 }
 
-TEST_F(ListViewTest, UnevenRowsAreMeasuredPerItem) {
+// A recycling list of uneven rows, each as high as its item's Height.
+std::shared_ptr<ListView> UnevenRecycledList() {
   auto list = std::make_shared<ListView>(ListViewCachingStrategy::RecycleElement);
   list->SetHasUnevenRows(true);
   list->SetItemTemplate(DataTemplate([] {
@@ -186,6 +187,11 @@ TEST_F(ListViewTest, UnevenRowsAreMeasuredPerItem) {
     return cell;
   }));
   RegisterNamedType<FakeViewModel>();
+  return list;
+}
+
+TEST_F(ListViewTest, UnevenRowsAreMeasuredPerItem) {
+  auto list = UnevenRecycledList();
   std::vector<core::Value> items;
   for (double height : {20.0, 60.0, 35.0}) {
     items.push_back(std::make_shared<FakeViewModel>(
@@ -197,16 +203,7 @@ TEST_F(ListViewTest, UnevenRowsAreMeasuredPerItem) {
 }
 
 TEST_F(ListViewTest, RecycledRowsAreMeasuredOncePerItemAndWidth) {
-  auto list = std::make_shared<ListView>(ListViewCachingStrategy::RecycleElement);
-  list->SetHasUnevenRows(true);
-  list->SetItemTemplate(DataTemplate([] {
-    auto cell = std::make_shared<ViewCell>();
-    auto box = std::make_shared<Label>();
-    box->SetBinding(VisualElement::HeightRequestProperty, Binding{"Height"});
-    cell->SetView(box);
-    return cell;
-  }));
-  RegisterNamedType<FakeViewModel>();
+  auto list = UnevenRecycledList();
   const auto row = [](double height) {
     return std::make_shared<FakeViewModel>(
         std::initializer_list<std::pair<const std::string, core::Value>>{{"Height", height}});
@@ -232,16 +229,7 @@ TEST_F(ListViewTest, RecycledRowsAreMeasuredOncePerItemAndWidth) {
 }
 
 TEST_F(ListViewTest, RecycledRowsFarFromTheWindowCountAsTheMeanUntilScrolledTo) {
-  auto list = std::make_shared<ListView>(ListViewCachingStrategy::RecycleElement);
-  list->SetHasUnevenRows(true);
-  list->SetItemTemplate(DataTemplate([] {
-    auto cell = std::make_shared<ViewCell>();
-    auto box = std::make_shared<Label>();
-    box->SetBinding(VisualElement::HeightRequestProperty, Binding{"Height"});
-    cell->SetView(box);
-    return cell;
-  }));
-  RegisterNamedType<FakeViewModel>();
+  auto list = UnevenRecycledList();
   // Rows of 20 and 40 by turns, and one of 100 in the middle; four rows fill the window.
   std::vector<core::Value> items;
   for (int i = 0; i < 100; ++i) {
