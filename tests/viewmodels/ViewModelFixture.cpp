@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/async/MainLoop.h"
+#include "platform/async/ThreadPool.h"
 #include "platform/core/Clock.h"
 #include "platform/core/TimeZone.h"
 #include "platform/locator/Locator.h"
@@ -52,12 +53,13 @@ void ViewModelFixture::Settle(
     }
     return false;
   };
-  // An execution's end is posted to the main loop just after it stops counting as running, and
-  // on a busy machine that thread may pause in between: the loop must be seen idle with the
-  // commands done for some milliseconds in a row.
+  // An execution's end is posted to the main loop by a pool thread just after it stops counting
+  // as running, and on a busy machine that thread may pause in between: the pools must be idle
+  // too, and the loop seen idle with the commands done for some milliseconds in a row.
   int quiet = 0;
   RunUntil([&] {
-    const bool done = !busy();
+    const bool done =
+        !busy() && platform::async::ThreadPool::WaitUntilAllIdle(platform::core::TimeSpan::Zero());
     quiet = MainLoop::Instance().RunUntilIdle() == 0 && done ? quiet + 1 : 0;
     return quiet == QuietChecks;
   });
