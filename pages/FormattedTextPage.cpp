@@ -38,6 +38,8 @@ FormattedTextPage::FormattedTextPage(std::shared_ptr<RemoveEventKeyViewModel> vi
       ViewModel(std::move(viewModel)),
       makeSearchList_(std::move(makeSearchList)) {}
 
+void FormattedTextPage::RaiseNotified() { notified_.Raise(NotifiedArgs{this}); }
+
 void FormattedTextPage::PlaceSentence(ui::Label& label) { label.SetMargin(SentenceMargin); }
 
 Task<FormattedTextPageBase::PagePtr> FormattedTextPage::MakeList() {

@@ -30,7 +30,7 @@ class FormattedTextPage final : public FormattedTextPageBase {
 
   // Raised only by RaiseNotified, never by the page itself.
   platform::core::Event<NotifiedArgs>& Notified() { return notified_; }
-  void RaiseNotified() { notified_.Raise(NotifiedArgs{this}); }
+  void RaiseNotified();
 
  private:
   FormattedTextPage(std::shared_ptr<RemoveEventKeyViewModel> viewModel, ListFactory makeSearchList);

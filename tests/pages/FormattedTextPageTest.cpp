@@ -13,6 +13,7 @@
 
 #include "pages/FormattedTextPageB.h"
 #include "pages/RootFlyoutPage.h"
+#include "platform/async/MainLoop.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/locator/Locator.h"
 #include "platform/net/ApiError.h"
@@ -103,7 +104,10 @@ class FormattedTextPageTest : public EntityListFixture, public ::testing::WithPa
       Fill(model, number);
       return FormattedTextPageB::Create(model, [this](std::shared_ptr<CommandListViewModel> list) {
         EXPECT_NE(list, nullptr);
-        return Fresh();
+        EXPECT_TRUE(platform::async::MainLoop::IsMainThread());
+        auto made = Fresh();
+        made->SetBindingContext(list);
+        return made;
       });
     }
     auto model = RemoveEventKeyViewModel::Create();
@@ -275,6 +279,11 @@ TEST_P(FormattedTextPageTest, CancelReturnsToAFreshListWithoutRunningTheCommand)
   EXPECT_FALSE(root->IsPresented());
   EXPECT_TRUE(api->Calls().empty());
   EXPECT_EQ(viewModel->Succeeded.Get(), std::nullopt);
+
+  const std::weak_ptr<FormattedTextPageBase> left = page;
+  page.reset();
+  Settle();
+  EXPECT_TRUE(left.expired()) << "nothing keeps a page that left";
 }
 
 TEST_P(FormattedTextPageTest, ASuccessArrivingAfterCancelChangesNothing) {
