@@ -13,6 +13,7 @@
 
 #include "pages/FormattedTextPageB.h"
 #include "pages/RootFlyoutPage.h"
+#include "pages/views/StyleKeys.h"
 #include "platform/async/MainLoop.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/locator/Locator.h"
@@ -209,7 +210,13 @@ TEST_P(FormattedTextPageTest, ShowsTheSentenceAboveBothButtons) {
   EXPECT_LT(ui::Harness::WindowBounds(*page->SentenceLabel).Bottom(),
             ui::Harness::WindowBounds(*page->ConfirmButton).Top());
   EXPECT_EQ(page->SentenceLabel->Margin().Top, GetParam().Second ? 0 : 20);
+  // B centres the sentence in the row, the other fills the row.
+  const ui::Rect sentence = ui::Harness::WindowBounds(*page->SentenceLabel);
+  EXPECT_NEAR(sentence.Center().X, Window.Width / 2, 1);
+  EXPECT_EQ(sentence.Width < Window.Width, GetParam().Second);
   EXPECT_EQ(page->Title(), viewModel->Title.Get());
+  EXPECT_EQ(page->ConfirmButton->GetStyle(), root->FindStyle(StyleKeys::ConfirmButton));
+  EXPECT_EQ(page->CancelButton->GetStyle(), root->FindStyle(StyleKeys::CancelButton));
 }
 
 TEST_P(FormattedTextPageTest, ASuccessAlertsTheSentenceThenReturnsToAFreshList) {
