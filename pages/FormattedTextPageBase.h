@@ -20,8 +20,9 @@ class RootFlyoutPage;
 // What the two confirmation pages share: a sentence naming the chosen entity and its key in
 // bold, a confirm button running the view model's submission and a cancel button. A success is
 // shown in an alert and leads back to a fresh list, as cancel does at once; a failure shows its
-// message and keeps the page. Both act only while the page is on the root page's detail
-// navigation, so an outcome that arrives after the user left changes nothing. Main thread.
+// message and keeps the page. An outcome that arrives after the page left the root page's
+// detail navigation changes nothing: it would remove the fresh list and the pages below it.
+// Main thread.
 class FormattedTextPageBase : public platform::ui::ContentPage {
  public:
   using PagePtr = std::shared_ptr<platform::ui::Page>;
