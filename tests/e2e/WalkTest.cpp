@@ -129,7 +129,7 @@ void CheckPasswordNowhere(const WalkRun& walk) {
 TEST(WalkTest, TheAppWalksThroughItsScreensAgainstTheServer) {
   WalkRun walk;
   walk.Run(kFolder / "walk.txt");
-  ASSERT_EQ(walk.ExitCode(), 0) << walk.Errors();
+  ASSERT_EQ(walk.ExitCode(), 0) << walk.Errors() << walk.KeepLastScreenshot();
   EXPECT_EQ(walk.ServerExitCode(), 0) << "the server stops cleanly";
 
   const Transcript transcript(walk.Output());
