@@ -65,6 +65,12 @@ struct RoleValues {
   static constexpr platform::ui::GridLength MenuTitleColumn = platform::ui::GridLength::Star();
   static constexpr platform::ui::LayoutOptions MenuTextOptions =
       platform::ui::LayoutOptions::Center();
+
+  // Confirmation pages: the size of the sentence's number and key, and where the button row sits.
+  static constexpr platform::ui::NamedSize ConfirmationEmphasisSize =
+      platform::ui::NamedSize::Medium;
+  static constexpr platform::ui::LayoutOptions ConfirmationButtonsOptions =
+      platform::ui::LayoutOptions::Start();
 };
 
 }  // namespace velkaro
