@@ -19,8 +19,10 @@ std::shared_ptr<RootFlyoutPage> RootFlyoutPage::Create(
   page->SetDetail(page->detail_);
   page->menu_ = FlyoutMenuPage::Create(std::move(service));
   page->SetFlyout(page->menu_);
+  // The menu opens from the bar's menu button only (a swipe turns the dashboard's pages), and
+  // the page adds no padding around its detail.
   page->SetIsGestureEnabled(false);
-  page->SetShowsToolbarButton(false);
+  page->SetPadding({});
   page->popped_ =
       page->detail_->Popped().Subscribe([](const ui::PoppedArgs& args) { DisposePage(args.Page); });
   return page;

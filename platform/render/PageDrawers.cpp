@@ -63,15 +63,12 @@ void DrawNavigationBar(const ScreenContext& screen, ui::NavigationPage& page, ui
                     BodyFont(theme.BarTitleSize), tint)
         .Draw(cr, ui::Rect{bar.X + 8, bar.Y, side, bar.Height});
   }
-  TextBlock::Line(page.BarTitle(), BodyFont(theme.BarTitleSize, true), title,
-                  ui::TextAlignment::Center)
-      .Draw(cr, ui::Rect{bar.X + side, bar.Y, bar.Width - 2 * side, bar.Height});
-
-  // Toolbar items from the right edge inwards, the first item outermost.
+  // Toolbar items from the right edge inwards, the first item outermost. An item with an icon
+  // shows the icon; its text only names it.
   double right = bar.X + bar.Width - 8;
   for (const auto& item : page.BarToolbarItems()) {
     const core::Color color = item->IsEnabled() ? tint : theme.SecondaryText;
-    if (item->Text().empty() && !item->IconImageSource().IsEmpty()) {
+    if (!item->IconImageSource().IsEmpty()) {
       const double size = 24;
       DrawIcon(cr, item->IconImageSource(),
                ui::Rect{right - size, bar.Y + (bar.Height - size) / 2, size, size}, color);
@@ -85,6 +82,12 @@ void DrawNavigationBar(const ScreenContext& screen, ui::NavigationPage& page, ui
         .Draw(cr, ui::Rect{right - width, bar.Y, width, bar.Height});
     right -= width + 12;
   }
+  // The title keeps clear of the items; a crowded bar truncates it.
+  const double titleRight = std::min(bar.X + bar.Width - side, right);
+  TextBlock::Line(page.BarTitle(), BodyFont(theme.BarTitleSize, true), title,
+                  ui::TextAlignment::Center)
+      .Draw(cr,
+            ui::Rect{bar.X + side, bar.Y, std::max(0.0, titleRight - bar.X - side), bar.Height});
 }
 
 void DrawTabBar(const ScreenContext& screen, ui::TabbedPage& page, ui::Rect bar) {

@@ -175,8 +175,9 @@ std::shared_ptr<Cell> ListView::MakeCell(const core::Value& item) {
     text->SetBinding(TextCell::TextProperty, Binding{"."});
     cell = text;
   }
-  AddLogicalChild(cell);
+  // Its item first: joining the list would otherwise bind it to the list's context for a moment.
   cell->SetBindingContext(item);
+  AddLogicalChild(cell);
   return cell;
 }
 

@@ -1,11 +1,18 @@
 // velkaro: the app, run on the simulated device.
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "platform/ios/app/DeviceRunner.h"
+#include "platform/ui/ImageLoader.h"
 #include "shell/AppDelegate.h"
 
 int main(int argc, char** argv) {
+  // The images are in the bundle folder beside the program, whatever the working folder.
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) platform::ui::ImageLoader::SetResourceDirectory(self.parent_path() / "resources");
   return platform::ios::RunSimulatedDevice(argc, argv,
                                            [] { return std::make_shared<velkaro::AppDelegate>(); });
 }

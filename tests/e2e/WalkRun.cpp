@@ -1,6 +1,8 @@
 #include "tests/e2e/WalkRun.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/ios/common/ChildProcess.h"
 
@@ -31,6 +33,21 @@ void WalkRun::Run(const std::filesystem::path& walk) {
   output_ = result.Output;
   errors_ = result.Errors;
   serverExitCode_ = server_.Stop();
+}
+
+std::string WalkRun::KeepLastScreenshot() const {
+  std::vector<std::filesystem::path> shots;
+  if (std::filesystem::is_directory(ScreenshotFolder())) {
+    for (const auto& entry : std::filesystem::directory_iterator(ScreenshotFolder())) {
+      shots.push_back(entry.path());
+    }
+  }
+  // Named after their number first, so the last in name order is the last taken.
+  const auto last = std::max_element(shots.begin(), shots.end());
+  if (last == shots.end()) return "No screenshot was taken.";
+  const std::filesystem::path kept = std::filesystem::current_path() / "walk-last-screen.png";
+  std::filesystem::copy_file(*last, kept, std::filesystem::copy_options::overwrite_existing);
+  return "The last screenshot: " + kept.string();
 }
 
 }  // namespace velkaro::e2e

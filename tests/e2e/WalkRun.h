@@ -33,6 +33,9 @@ class WalkRun {
   const std::string& Output() const { return output_; }
   // The app's log and the runner's failure report.
   const std::string& Errors() const { return errors_; }
+  // Copies the walk's last screenshot, which shows where a stopped walk stood, into the working
+  // folder, which outlives the walk's own; says where, or that there was none.
+  std::string KeepLastScreenshot() const;
   // The server's exit status once stopped: 0 for a clean stop.
   const std::optional<int>& ServerExitCode() const { return serverExitCode_; }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <boost/json.hpp>
 #include <fstream>
 #include <iterator>
@@ -8,13 +7,11 @@
 #include <stdexcept>
 
 #include "platform/ios/app/Window.h"
-#include "platform/ios/common/DeviceFolders.h"
 #include "platform/render/ImageSurface.h"
-#include "settings/ApiEnvironmentService.h"
-#include "settings/SharedDefaultsKeys.h"
-#include "settings/SharedDefaultsStore.h"
+#include "platform/ui/NavigationPage.h"
 #include "tests/e2e/Transcript.h"
 #include "tests/e2e/WalkRun.h"
+#include "tests/platform/render/PixelProbe.h"
 #include "util/NotificationActions.h"
 
 namespace velkaro::e2e {
@@ -34,20 +31,6 @@ std::string DemoPassword() {
     return line.substr(line.find(':') + 1);
   }
   throw std::runtime_error("The demo account file names no user.");
-}
-
-// As the login page's hidden environment switch leaves the device: the app and the notification
-// service then talk to the developer machine.
-void ChooseDeveloperMachine(const std::filesystem::path& deviceFolder) {
-  const auto& environments = ApiEnvironmentService::Environments();
-  const auto chosen = std::find_if(
-      environments.begin(), environments.end(),
-      [](const ApiEnvironment& environment) { return environment.Name == "Developer machine"; });
-  ASSERT_NE(chosen, environments.end());
-  platform::ios::DeviceFolders::SetRoot(deviceFolder);
-  SharedDefaultsStore().Set<int32_t>(SharedDefaultsKeys::ApiUrl,
-                                     static_cast<int32_t>(chosen - environments.begin()));
-  platform::ios::DeviceFolders::SetRoot(std::nullopt);
 }
 
 // The one line a command printed, as JSON.
@@ -119,6 +102,20 @@ void CheckScreenshots(const WalkRun& walk, const Transcript& transcript) {
   }
 }
 
+// The login page's logo is the app's image, not the placeholder of an image the program could not
+// find: the middle of the logo's colour shows in the middle column under the bar.
+void CheckImagesFound(const WalkRun& walk, const Transcript& transcript) {
+  const auto login = transcript.Find("login", "wait-for name UserNameEntry");
+  ASSERT_TRUE(login.has_value());
+  const auto screen =
+      platform::render::ImageSurface::ReadPng(walk.ScreenshotFolder() / login->Screenshot);
+  const auto logo = platform::render::ImageSurface::ReadPng(VELKARO_APP_LOGO);
+  const auto bar = static_cast<int>(platform::ui::NavigationPage::kBarHeight);
+  EXPECT_TRUE(
+      platform::render::testing::ColumnHas(screen, screen.Width() / 2, bar, bar + logo.Height(),
+                                           logo.PixelAt(logo.Width() / 2, logo.Height() / 2)));
+}
+
 void CheckPasswordNowhere(const WalkRun& walk) {
   const std::string password = DemoPassword();
   EXPECT_EQ(walk.Output().find(password), std::string::npos) << "in the transcript";
@@ -131,9 +128,8 @@ void CheckPasswordNowhere(const WalkRun& walk) {
 
 TEST(WalkTest, TheAppWalksThroughItsScreensAgainstTheServer) {
   WalkRun walk;
-  ChooseDeveloperMachine(walk.DeviceFolder());
   walk.Run(kFolder / "walk.txt");
-  ASSERT_EQ(walk.ExitCode(), 0) << walk.Errors();
+  ASSERT_EQ(walk.ExitCode(), 0) << walk.Errors() << walk.KeepLastScreenshot();
   EXPECT_EQ(walk.ServerExitCode(), 0) << "the server stops cleanly";
 
   const Transcript transcript(walk.Output());
@@ -146,6 +142,7 @@ TEST(WalkTest, TheAppWalksThroughItsScreensAgainstTheServer) {
   CheckAcknowledgement(walk, push);
   CheckNoErrorReport(state);
   CheckScreenshots(walk, transcript);
+  CheckImagesFound(walk, transcript);
   CheckPasswordNowhere(walk);
 }
 

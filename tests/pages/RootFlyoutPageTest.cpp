@@ -71,7 +71,7 @@ TEST_F(RootFlyoutPageTest, ShowsTheDashboardAloneWithTheRightsCurrentAtConstruct
   EXPECT_FALSE(root->Dashboard()->Rights().HasRight(RightId::HealthAlerts));
   EXPECT_EQ(root->Flyout(), root->Menu());
   EXPECT_FALSE(root->IsGestureEnabled());
-  EXPECT_FALSE(root->ShowsToolbarButton());
+  EXPECT_TRUE(root->HasMenuButton()) << "the only way to the menu";
   EXPECT_FALSE(root->IsPresented());
   EXPECT_TRUE(HasInk(Screenshot(), *root->Dashboard()));
 

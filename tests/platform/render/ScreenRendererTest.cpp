@@ -324,6 +324,31 @@ TEST_F(ScreenRendererTest, DrawsTheMenuButtonOnTheBarOfTheDetailsRootPageOnly) {
   EXPECT_EQ(bars(Render()), 0);
 }
 
+TEST_F(ScreenRendererTest, DrawsTheIconsOfACrowdedBarAndKeepsTheTitleClearOfThem) {
+  auto page = ColouredPage("A title far too long for what the items leave of the bar", kWhite);
+  for (const char* text : {"Subjects", "Search", "Sort order"}) {
+    auto item = std::make_shared<ui::ToolbarItem>();
+    item->SetText(text);
+    item->SetIconImageSource(ui::ImageSource::FromFile("missing.png"));
+    page->AddToolbarItem(item);
+  }
+  Show(std::make_shared<ui::NavigationPage>(page));
+  const ImageSurface image = Render();
+  const ScreenTheme& theme = renderer.Theme();
+  const double bar = ui::NavigationPage::kBarHeight - 2;
+  // Icons of 24 from 8 short of the right edge, 12 apart: 328-352, 292-316, 256-280.
+  for (const double icon : {328.0, 292.0, 256.0}) {
+    EXPECT_TRUE(InkBounds(image, Rect{icon, 0, 24, bar}, theme.BarBackground)) << icon;
+  }
+  for (const double gap : {317.0, 281.0}) {
+    EXPECT_FALSE(InkBounds(image, Rect{gap, 0, 10, bar}, theme.BarBackground))
+        << "neither text nor title between the icons at " << gap;
+  }
+  const auto title = InkBounds(image, Rect{90, 0, 166, bar}, theme.BarBackground);
+  ASSERT_TRUE(title);
+  EXPECT_LT(title->Right(), 245);
+}
+
 struct ImageCase {
   const char* Name;
   const char* Source;

@@ -131,6 +131,28 @@ TEST_F(ListViewTest, PlainSequenceIsReadOnceAndCellsInheritTheirItem) {
   EXPECT_EQ(text->Text(), "second");  // without a template an item shows its text
 }
 
+TEST_F(ListViewTest, ANewCellIsBoundToItsItemBeforeItJoinsTheList) {
+  // What each cell's label showed, in order; a cell bound to the list's context first would try
+  // to show that, and a typed binding would fail on it.
+  auto shown = std::make_shared<std::vector<std::string>>();
+  auto connections = std::make_shared<std::vector<core::Connection>>();
+  auto list = std::make_shared<ListView>();
+  list->SetItemTemplate(DataTemplate([shown, connections] {
+    auto label = std::make_shared<Label>();
+    label->SetBinding(Label::TextProperty, Binding{"Name"});
+    connections->push_back(label->PropertyChanged().Subscribe(
+        [shown, raw = label.get()](const PropertyChangedArgs& args) {
+          if (args.PropertyName == Label::TextProperty.Name()) shown->push_back(raw->Text());
+        }));
+    auto cell = std::make_shared<ViewCell>();
+    cell->SetView(label);
+    return cell;
+  }));
+  list->SetBindingContext(Row("the page's view model"));
+  list->SetItems({Row("one"), Row("two")});
+  EXPECT_EQ(*shown, (std::vector<std::string>{"one", "two"}));
+}
+
 TEST_F(ListViewTest, RecyclingReusesCellsForTheVisibleRowsAndOneMore) {
   auto rows = std::make_shared<rx::ObservableList<std::shared_ptr<FakeViewModel>>>();
   for (int i = 0; i < 100; ++i) rows->Add(Row("row " + std::to_string(i)));
