@@ -90,7 +90,13 @@ void ServiceRegistry::RegisterServices() {
   platform::core::StepTimer timer = platform::core::StepTimer::StartNew();
   unobserved_ = platform::async::UnobservedTaskError().Subscribe(
       [](const platform::async::UnobservedTaskErrorArgs& args) {
-        Log()->Warn(args.Error, "A task failed and nobody observed its failure.");
+        // The aggregate only wraps the failure; its inner error says what failed.
+        const std::exception_ptr inner = args.Error.Flatten().FirstInner();
+        if (inner) {
+          Log()->Warn(inner, "A task failed and nobody observed its failure.");
+        } else {
+          Log()->Warn(args.Error, "A task failed and nobody observed its failure.");
+        }
       });
   // Every record and reply of the server reads and writes with the app's converters.
   platform::json::JsonSerializer::SetDefault(JsonConverterSettings());

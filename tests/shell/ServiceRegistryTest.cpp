@@ -198,9 +198,10 @@ TEST_F(ServiceRegistryTest, LogsAWarningForEveryTaskFailureNobodyObserved) {
   for (const auto& record : sink->Records()) {
     warned = warned || (record.LoggerName == "ServiceRegistry" &&
                         record.Level == platform::locator::LogLevel::Warn &&
-                        record.Text == "A task failed and nobody observed its failure.");
+                        record.Text == "A task failed and nobody observed its failure." &&
+                        record.ErrorMessage == "lost");
   }
-  EXPECT_TRUE(warned);
+  EXPECT_TRUE(warned) << "the warning names the failure itself, not its wrapping";
 }
 
 }  // namespace
