@@ -147,13 +147,13 @@ void ParameterSettingsViewModel::ShowServerAddress(
 // The store answers on its own thread; the picker bound to the unit is the main thread's.
 void ParameterSettingsViewModel::ReadTemperatureUnit(
     const std::shared_ptr<ParameterSettingsViewModel>& self) {
-  platform::async::Task<bool> read = platform::async::Task<bool>::FromError(
-      platform::core::InvalidOperationError("The store could not be opened."));
-  try {
-    read = PersistentStore().Get<bool>(UnitKey());
-  } catch (...) {
-    read = platform::async::Task<bool>::FromError(std::current_exception());
-  }
+  const platform::async::Task<bool> read = [] {
+    try {
+      return PersistentStore().Get<bool>(UnitKey());
+    } catch (...) {
+      return platform::async::Task<bool>::FromError(std::current_exception());
+    }
+  }();
   read.OnCompleted([weak = std::weak_ptr(self), read] {
     std::exception_ptr failure = read.Error();
     if (failure) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -12,6 +13,7 @@
 
 #include "charts/TemperatureChartBuilder.h"
 #include "platform/async/MainLoop.h"
+#include "platform/async/UnobservedTaskError.h"
 #include "platform/async/Wait.h"
 #include "platform/cache/ObjectCache.h"
 #include "platform/core/Value.h"
@@ -178,6 +180,9 @@ TEST_F(ParameterSettingsViewModelTest, TheUnitIsKeptAcrossInstancesAndArrivesOnT
 }
 
 TEST_F(ParameterSettingsViewModelTest, NothingStoredKeepsNo) {
+  std::atomic<int> unobserved = 0;
+  const auto counting = platform::async::UnobservedTaskError().Subscribe(
+      [&](const platform::async::UnobservedTaskErrorArgs&) { ++unobserved; });
   platform::async::Wait(Store().Invalidate(UnitKey));
   const auto model = Model::Create(Granted);
   MainLoop::Instance().RunUntilIdle();
@@ -185,6 +190,8 @@ TEST_F(ParameterSettingsViewModelTest, NothingStoredKeepsNo) {
   MainLoop::Instance().RunUntilIdle();
   EXPECT_FALSE(model->UseFahrenheit.Get());
   EXPECT_THROW(StoredUnit(), platform::core::KeyNotFoundError) << "nothing was written";
+  platform::async::FlushUnobserved();
+  EXPECT_EQ(unobserved.load(), 0) << "reading the unit leaves no failed task behind";
 }
 
 TEST_F(ParameterSettingsViewModelTest, TheServerAddressFollowsTheRestoredChoice) {
