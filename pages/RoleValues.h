@@ -65,6 +65,11 @@ struct RoleValues {
   static constexpr platform::ui::GridLength MenuTitleColumn = platform::ui::GridLength::Star();
   static constexpr platform::ui::LayoutOptions MenuTextOptions =
       platform::ui::LayoutOptions::Center();
+
+  // Entity search page: the result rows' columns (number, group, name) under their captions.
+  static constexpr platform::ui::GridLength ResultColumns[] = {
+      platform::ui::GridLength::Absolute(60), platform::ui::GridLength::Star(),
+      platform::ui::GridLength::Star(2)};
 };
 
 }  // namespace velkaro

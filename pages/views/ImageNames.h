@@ -58,6 +58,9 @@ struct ImageNames {
   static constexpr std::string_view Menu = "icon_menu.png";
   static constexpr std::string_view MenuList = "icon_menu_list.png";
   static constexpr std::string_view Workspace = "icon_workspace.png";
+
+  // Flyout menu: the group entry of the command list and the search.
+  static constexpr std::string_view MenuCommands = "icon_menu_commands.png";
 };
 
 }  // namespace velkaro
