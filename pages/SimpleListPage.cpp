@@ -61,6 +61,7 @@ void SimpleListPage::RaiseNotified() {
 
 void SimpleListPage::BuildLayout() {
   ui::RegisterCollectionType<CommandListViewModel::EntryList>();
+  ui::RegisterNamedType<CommandListEntry>();
   SetBinding(TitleProperty, ui::Binding{"Title"});
   SetBinding(IconImageSourceProperty, ui::Binding{"Icon"});
 
