@@ -88,6 +88,11 @@ void SearchFlowFixture::Answer(const std::string& text, std::vector<KeyedIntReco
   replies_[text] = PageOf(std::move(keys));
 }
 
+void SearchFlowFixture::Fail(const std::string& text) {
+  std::lock_guard lock(mutex_);
+  replies_[text] = net::Reply::Plain(500, "down");
+}
+
 std::vector<std::optional<std::string>> SearchFlowFixture::Searches() const {
   std::vector<std::optional<std::string>> texts;
   for (const auto& request : server->Requests()) {

@@ -34,6 +34,8 @@ class SearchFlowFixture : public EntityListFixture {
   // The reply to the searches of the text; the empty text stands for the search without one.
   void Answer(const std::string& text, std::vector<DataRecord14> entities);
   void Answer(const std::string& text, std::vector<KeyedIntRecordD> keys);
+  // The searches of the text fail on the server.
+  void Fail(const std::string& text);
   // Lets the typing pause pass, then waits until the view model is no longer busy.
   template <class ViewModel>
   void Searched(const ViewModel& viewModel) {
