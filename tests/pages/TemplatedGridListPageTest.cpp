@@ -232,6 +232,24 @@ TEST_F(TemplatedGridListPageTest, TapsBesideARootPageOpenNothing) {
   EXPECT_EQ(ErrorLines(), 0u);
 }
 
+TEST_F(TemplatedGridListPageTest, TheSecondSearchHeadsItsKeysWithTheChosenNumber) {
+  const std::vector<KeyedIntRecordD> keys = {{.Key = "Tag 7", .Number = 7}, {.Key = "Tag 8"}};
+  Answer("tag", keys);
+  auto viewModel = std::make_shared<HelperPropertyViewModelB>();
+  viewModel->SelectedValue.Set(4711);
+  pageB = TemplatedGridListPageB::Create(viewModel);
+  ShowOnRoot(pageB);
+  pageB->Keypad->SetText("tag");
+  Searched(*viewModel);
+  EXPECT_EQ(
+      RowSpans(*pageB->ResultList),
+      (std::vector<std::vector<ui::Span>>{{Bold("Tag"), Plain(" 7")}, {Bold("Tag"), Plain(" 8")}}));
+  const auto image = Screenshot();
+  EXPECT_TRUE(ShowsText(image, "4711"));
+  EXPECT_TRUE(ShowsText(image, TextResourceSet1::ResultHeaderCaptionTextB().value_or("")));
+  EXPECT_TRUE(RowsStacked(image, *pageB->ResultList));
+}
+
 TEST_F(TemplatedGridListPageTest, TheSecondSearchPlacesItsKeypadByOrientation) {
   pageB = TemplatedGridListPageB::Create(std::make_shared<HelperPropertyViewModelB>());
   ShowOnRoot(pageB);
