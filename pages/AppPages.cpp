@@ -8,16 +8,11 @@
 #include "pages/TableFormPage.h"
 #include "pages/TenTabPage.h"
 #include "pages/TwoTabPage.h"
-#include "platform/core/Error.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/Application.h"
 #include "server/ICurrentContextService.h"
 
 namespace velkaro {
-
-AppPages::AppPages(const std::shared_ptr<IAppPages>& others) {
-  if (!others) throw platform::core::ArgumentMissingError("others");
-}
 
 std::shared_ptr<platform::ui::Page> AppPages::CreateSignInPage() { return LoginPage::Create(); }
 

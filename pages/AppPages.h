@@ -11,10 +11,6 @@ namespace velkaro {
 // The pages that code below the pages opens, made by the pages.
 class AppPages final : public IAppPages {
  public:
-  // The service registry still hands over the maker it used before these pages were built;
-  // none is an ArgumentMissingError.
-  explicit AppPages(const std::shared_ptr<IAppPages>& others);
-
   // A new LoginPage.
   std::shared_ptr<platform::ui::Page> CreateSignInPage() override;
   bool IsSignInPage(const platform::ui::Page& page) const override;

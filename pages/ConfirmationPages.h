@@ -2,22 +2,23 @@
 
 #include <memory>
 
-#include "platform/ui/Page.h"
+#include "pages/FormattedTextPage.h"
+#include "pages/FormattedTextPageB.h"
 #include "viewmodels/AssignEventKeyViewModel.h"
 #include "viewmodels/RemoveEventKeyViewModel.h"
 
 namespace velkaro {
 
-// The one place where the two searches get the page that confirms a chosen result: the removal
-// of an entity's event key, and the assignment of a key to the entry of the command list. None
-// while the app has no such page; the searches then open nothing.
+// The confirmation pages that the two searches open for a chosen result, each with the fresh
+// list its flow returns to: the removal of an entity's event key goes back to a new entity
+// search, the assignment of a key to a new command list.
 class ConfirmationPages {
  public:
   ConfirmationPages() = delete;
 
-  static std::shared_ptr<platform::ui::Page> Removal(
+  static std::shared_ptr<FormattedTextPage> Removal(
       std::shared_ptr<RemoveEventKeyViewModel> viewModel);
-  static std::shared_ptr<platform::ui::Page> Assignment(
+  static std::shared_ptr<FormattedTextPageB> Assignment(
       std::shared_ptr<AssignEventKeyViewModel> viewModel);
 };
 

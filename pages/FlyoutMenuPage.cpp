@@ -37,7 +37,6 @@
 #include "util/NotificationActions.h"
 #include "viewmodels/CommandListViewModel.h"
 #include "viewmodels/FeatureFlagViewModel.h"
-#include "viewmodels/HelperPropertyViewModel.h"
 #include "viewmodels/IFormActionService.h"
 #include "viewmodels/IconNames.h"
 

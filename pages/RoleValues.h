@@ -70,6 +70,12 @@ struct RoleValues {
   static constexpr platform::ui::GridLength ResultColumns[] = {
       platform::ui::GridLength::Absolute(60), platform::ui::GridLength::Star(),
       platform::ui::GridLength::Star(2)};
+
+  // Confirmation pages: the size of the sentence's number and key, and where the button row sits.
+  static constexpr platform::ui::NamedSize ConfirmationEmphasisSize =
+      platform::ui::NamedSize::Medium;
+  static constexpr platform::ui::LayoutOptions ConfirmationButtonsOptions =
+      platform::ui::LayoutOptions::Start();
 };
 
 }  // namespace velkaro

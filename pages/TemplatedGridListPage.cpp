@@ -68,6 +68,11 @@ std::shared_ptr<TemplatedGridListPage> TemplatedGridListPage::Create(
   return page;
 }
 
+std::shared_ptr<TemplatedGridListPage> TemplatedGridListPage::CreateTimed() {
+  return CreateTimedPage<HelperPropertyViewModel, TemplatedGridListPage>(
+      [] { return std::make_shared<HelperPropertyViewModel>(); }, &TemplatedGridListPage::Create);
+}
+
 // The number, the group and the name of a result.
 void TemplatedGridListPage::BuildLayout() {
   ui::RegisterRecordType<DataRecord14>();
@@ -122,7 +127,7 @@ std::shared_ptr<ui::Page> TemplatedGridListPage::ConfirmationFor(
     const platform::core::Value& item) const {
   auto viewModel = ConfirmationModelFor(item);
   if (!viewModel) return nullptr;
-  return CreateTimedPage<RemoveEventKeyViewModel, ui::Page>(
+  return CreateTimedPage<RemoveEventKeyViewModel, FormattedTextPage>(
       [&viewModel] { return std::move(viewModel); }, &ConfirmationPages::Removal);
 }
 

@@ -17,6 +17,8 @@ class TemplatedGridListPage final : public TemplatedGridListPageBase<HelperPrope
   // Made through its shared owner, since its handlers hold it weakly.
   static std::shared_ptr<TemplatedGridListPage> Create(
       std::shared_ptr<HelperPropertyViewModel> viewModel);
+  // A new page over a new view model, its use timed: the menu's and the confirmation's way in.
+  static std::shared_ptr<TemplatedGridListPage> CreateTimed();
 
   // The removal that a tap on the item confirms: the result's number, id and name. None for
   // anything but a result, and for a result whose id does not fit the removal's 32 bits (logged):

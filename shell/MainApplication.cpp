@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <exception>
+#include <utility>
 
 #include "pages/CellListPage.h"
 #include "pages/LoadingPage.h"
 #include "pages/LoginPage.h"
+#include "pages/RootFlyoutPage.h"
 #include "platform/async/Detach.h"
 #include "platform/async/MainLoop.h"
 #include "platform/async/Task.h"
@@ -22,7 +24,6 @@
 #include "server/ICurrentContextService.h"
 #include "server/IShellStateService.h"
 #include "server/SyncCoordinator.h"
-#include "shell/RootStandInPages.h"
 #include "shell/ServiceRegistry.h"
 #include "util/InverseBooleanConverter.h"
 #include "util/TelemetryService.h"
@@ -183,19 +184,29 @@ void MainApplication::StartupTelemetry(std::string_view pageName) {
 }
 
 void MainApplication::ShowStartPage() {
-  SetMainPage(std::make_shared<platform::ui::NavigationPage>(CellListPage::Create()));
+  ReplaceMainPage(std::make_shared<platform::ui::NavigationPage>(CellListPage::Create()));
 }
 
 void MainApplication::ShowSecondStartPage() {
-  SetMainPage(std::make_shared<platform::ui::NavigationPage>(LoginPage::Create()));
+  ReplaceMainPage(std::make_shared<platform::ui::NavigationPage>(LoginPage::Create()));
 }
 
-void MainApplication::ShowRootPage() { SetMainPage(RootStandInPages().MakeRootPage()); }
+void MainApplication::ShowRootPage() { ReplaceMainPage(RootFlyoutPage::Create(contextService_)); }
 
-void MainApplication::CleanUp() {
-  if (auto disposable = std::dynamic_pointer_cast<platform::ui::IDisposable>(MainPage())) {
+// The page that leaves is disposed once it is off the screen, so none of its pages and
+// connections outlives it.
+void MainApplication::ReplaceMainPage(std::shared_ptr<platform::ui::Page> page) {
+  const std::shared_ptr<platform::ui::Page> previous = MainPage();
+  SetMainPage(std::move(page));
+  DisposePage(previous);
+}
+
+void MainApplication::DisposePage(const std::shared_ptr<platform::ui::Page>& page) {
+  if (auto disposable = std::dynamic_pointer_cast<platform::ui::IDisposable>(page)) {
     disposable->Dispose();
   }
 }
+
+void MainApplication::CleanUp() { DisposePage(MainPage()); }
 
 }  // namespace velkaro

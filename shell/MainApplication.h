@@ -11,6 +11,7 @@
 #include "platform/rx/BehaviorSubject.h"
 #include "platform/rx/ReactiveCommand.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Page.h"
 #include "util/INotificationTargetSource.h"
 
 namespace velkaro {
@@ -21,8 +22,8 @@ class IShellStateService;
 // The app's application object. It shows the loading page at once; once the sign-in state and
 // the rights context have been restored it chooses the first real screen and from then on
 // switches the main page as the user signs in or out and opens or closes a workspace. Every
-// switch is posted to the main thread and makes a new page. Notification actions reach the pages
-// through it.
+// switch is posted to the main thread and makes a new page; a replaced page that holds resources is
+// disposed. Notification actions reach the pages through it.
 class MainApplication final : public platform::ui::Application,
                               public INotificationTargetSource,
                               public std::enable_shared_from_this<MainApplication> {
@@ -62,7 +63,7 @@ class MainApplication final : public platform::ui::Application,
     return pendingNotificationAction_;
   }
 
-  // The screen switches; main thread only.
+  // The screen switches; main thread only. The root page reads the current context's rights.
   void ShowStartPage();
   void ShowSecondStartPage();
   void ShowRootPage();
@@ -80,6 +81,9 @@ class MainApplication final : public platform::ui::Application,
   static platform::async::Task<> SyncThenShowRoot(std::weak_ptr<MainApplication> weak);
   void HookShellState();
   void PostSwitch(void (MainApplication::*show)());
+  // Shows the page and disposes the main page it replaces when that holds resources.
+  void ReplaceMainPage(std::shared_ptr<platform::ui::Page> page);
+  static void DisposePage(const std::shared_ptr<platform::ui::Page>& page);
   void StartupTelemetry(std::string_view pageName);
 
   platform::rx::BehaviorSubject<std::optional<std::string>> pendingNotificationAction_{

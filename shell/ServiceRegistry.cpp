@@ -24,7 +24,6 @@
 #include "settings/SharedAsyncService.h"
 #include "shell/AppConfiguration.h"
 #include "shell/NullFlagAdapter.h"
-#include "shell/RootStandInPages.h"
 #include "util/JsonConverterSettings.h"
 #include "viewmodels/TelemetryReporter.h"
 
@@ -164,8 +163,7 @@ void ServiceRegistry::RegisterServices() {
   });
   locator.RegisterLazy<IBackgroundSyncService>([] { return Resolve<BackgroundSyncService>(); });
   // The seam through which the layers below the pages open pages.
-  locator.RegisterLazy<IAppPages>(
-      [] { return std::make_shared<AppPages>(std::make_shared<RootStandInPages>()); });
+  locator.RegisterLazy<IAppPages>([] { return std::make_shared<AppPages>(); });
   timer.AddMark("Registrations");
 
   if (ReplaceServices()) ReplaceServices()();

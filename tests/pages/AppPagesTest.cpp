@@ -20,7 +20,6 @@
 #include "settings/IApiEnvironmentService.h"
 #include "tests/pages/support/PageFixture.h"
 #include "tests/support/FakeApiEnvironment.h"
-#include "tests/support/FakeAppPages.h"
 #include "tests/support/FakeCurrentContext.h"
 #include "tests/support/FakeShellState.h"
 #include "tests/support/FakeSyncCoordinator.h"
@@ -41,18 +40,15 @@ class AppPagesTest : public PageFixture {
         std::make_shared<testing::FakeApiEnvironment>(std::nullopt));
   }
 
-  std::shared_ptr<testing::FakeAppPages> others = std::make_shared<testing::FakeAppPages>();
-  AppPages pages{others};
+  AppPages pages;
 };
 
-TEST_F(AppPagesTest, MakesItsOwnPagesAndLeavesTheRestToTheOtherMaker) {
+TEST_F(AppPagesTest, MakesEachPageOfItsKind) {
   const auto signIn = pages.CreateSignInPage();
   ASSERT_NE(std::dynamic_pointer_cast<LoginPage>(signIn), nullptr);
   EXPECT_TRUE(pages.IsSignInPage(*signIn));
   EXPECT_FALSE(pages.IsSignInPage(platform::ui::ContentPage()));
-  EXPECT_FALSE(pages.IsSignInPage(*others->CreateSignInPage())) << "only its own sign-in page";
   EXPECT_NE(std::dynamic_pointer_cast<LoadingPage>(pages.MakeLoadingPage()), nullptr);
-  EXPECT_EQ(others->LoadingPages, 0);
   auto subject = std::make_shared<TextMappedRecord>();
   const auto subjectPage = pages.MakeSubjectPage(subject);
   ASSERT_NE(std::dynamic_pointer_cast<TwoTabPage>(subjectPage), nullptr);
@@ -63,11 +59,8 @@ TEST_F(AppPagesTest, MakesItsOwnPagesAndLeavesTheRestToTheOtherMaker) {
   ASSERT_NE(tabs, nullptr);
   EXPECT_EQ(tabs->ViewModel->Current(), record);
   EXPECT_EQ(tabs->CurrentPage(), tabs->Tab1);
-  EXPECT_TRUE(others->SubjectPages.empty());
-  EXPECT_TRUE(others->TenTabPages.empty());
 
   EXPECT_NE(std::dynamic_pointer_cast<TableFormPage>(pages.CreateTableFormPage()), nullptr);
-  EXPECT_EQ(others->TableFormPages, 0);
 }
 
 TEST_F(AppPagesTest, MakesRootPagesAndFindsTheDetailNavigationOfTheMainOne) {
@@ -81,7 +74,6 @@ TEST_F(AppPagesTest, MakesRootPagesAndFindsTheDetailNavigationOfTheMainOne) {
   const auto root = std::dynamic_pointer_cast<RootFlyoutPage>(pages.MakeRootPage());
   ASSERT_NE(root, nullptr);
   EXPECT_TRUE(root->Dashboard()->Rights().HasRight(RightId::HeatAlerts));
-  EXPECT_EQ(others->RootPages, 0);
 
   EXPECT_EQ(pages.RootDetailNavigation(), nullptr) << "while it is not the main page";
   Show(root);
@@ -93,7 +85,7 @@ TEST_F(AppPagesTest, MakesRootPagesAndFindsTheDetailNavigationOfTheMainOne) {
 TEST_F(AppPagesTest, TheTableFormPageSourceMakesTableFormPagesOverTheCurrentContext) {
   testing::TemporaryLocalDatabase::EnsureOpen();
   auto& locator = platform::locator::Locator::Current();
-  locator.RegisterConstant<IAppPages>(std::make_shared<AppPages>(others));
+  locator.RegisterConstant<IAppPages>(std::make_shared<AppPages>());
   locator.RegisterConstant<ICurrentContextService>(std::make_shared<testing::FakeCurrentContext>(
       RightsSet{.RightNames = std::vector<std::string>{"ParameterSettings"}}));
   const auto made = CurrentContextPageFactory::Instance().CreatePage();

@@ -99,8 +99,7 @@ TEST_F(PagesAgainstServerTest, ARefusedPasswordShowsTheErrorAlert) {
   platform::async::Wait(shell->Ready());
   Locator::Current().RegisterConstant<IShellStateService>(shell);
   Locator::Current().RegisterConstant<IApiEnvironmentService>(environment);
-  Locator::Current().RegisterConstant<IAppPages>(
-      std::make_shared<AppPages>(std::make_shared<testing::FakeAppPages>()));
+  Locator::Current().RegisterConstant<IAppPages>(std::make_shared<AppPages>());
   const auto page = LoginPage::Create();
   Show(page);
 
@@ -125,8 +124,7 @@ TEST_F(PagesAgainstServerTest, ASignInAnswered500ShowsTheErrorAndTheLoginPageSta
   platform::async::Wait(shell->Ready());
   Locator::Current().RegisterConstant<IShellStateService>(shell);
   Locator::Current().RegisterConstant<IApiEnvironmentService>(environment);
-  Locator::Current().RegisterConstant<IAppPages>(
-      std::make_shared<AppPages>(std::make_shared<testing::FakeAppPages>()));
+  Locator::Current().RegisterConstant<IAppPages>(std::make_shared<AppPages>());
   const auto page = LoginPage::Create();
   Show(page);
   server->Fault("AuxOperation", {.Count = 100, .Status = 500});

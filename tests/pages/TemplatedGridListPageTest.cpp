@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "pages/FormattedTextPage.h"
+#include "pages/FormattedTextPageB.h"
 #include "pages/TemplatedGridListPageB.h"
 #include "platform/core/Value.h"
 #include "platform/dialogs/DialogService.h"
@@ -186,6 +188,47 @@ TEST_F(TemplatedGridListPageTest, AFailedSearchHidesTheLoadingDisplayAndShowsNot
   EXPECT_FALSE(platform::dialogs::DialogService::Instance().Loading().has_value());
   EXPECT_EQ(page->ViewModel->Items().Count(), 1u) << "the list stays";
   EXPECT_FALSE(NoteShown());
+}
+
+TEST_F(TemplatedGridListPageTest, EachTapOpensItsConfirmationOverTheSearch) {
+  Answer("", {Entity(7, 70, "Eta 0007", "E"), Entity(int64_t{1} << 32, 1, "Wide", "W")});
+  Open();
+  Searched(*page->ViewModel);
+  root->SetIsPresented(true);
+  harness.TapRow(*page->ResultList, 1);
+  Settle();
+  EXPECT_EQ(Stack().size(), 2u) << "an id beyond 32 bits opens nothing";
+
+  harness.TapRow(*page->ResultList, 0);
+  RunUntil([&] { return Stack().size() == 3u; });
+  const auto removal = std::dynamic_pointer_cast<FormattedTextPage>(Stack().back());
+  ASSERT_NE(removal, nullptr);
+  EXPECT_EQ(removal->ViewModel->SelectedValue.Get(), std::optional<int32_t>(70));
+  EXPECT_EQ(removal->ViewModel->EntityNumber(), 7);
+  EXPECT_EQ(removal->ViewModel->KeyText.Get(), std::optional<std::string>("Eta 0007"));
+  EXPECT_FALSE(root->IsPresented());
+
+  // Its way back is a fresh search in place of this one.
+  removal->CancelButton->SendClicked();
+  RunUntil([&] { return Stack().size() == 2u && Stack().back() != page; });
+  EXPECT_NE(std::dynamic_pointer_cast<TemplatedGridListPage>(Stack().back()), nullptr);
+}
+
+TEST_F(TemplatedGridListPageTest, TheSecondSearchOpensTheAssignmentOfTheTappedKey) {
+  Answer("", {KeyedIntRecordD{.Key = "Tag 7", .Number = 7}});
+  auto viewModel = std::make_shared<HelperPropertyViewModelB>();
+  viewModel->SelectedValue.Set(21);
+  viewModel->SelectedNumber = 2;
+  pageB = TemplatedGridListPageB::Create(viewModel);
+  ShowOnRoot(pageB);
+  Searched(*viewModel);
+  harness.TapRow(*pageB->ResultList, 0);
+  RunUntil([&] { return Stack().size() == 3u; });
+  const auto assignment = std::dynamic_pointer_cast<FormattedTextPageB>(Stack().back());
+  ASSERT_NE(assignment, nullptr);
+  EXPECT_EQ(assignment->ViewModel->SelectedValue.Get(), std::optional<int32_t>(21));
+  EXPECT_EQ(assignment->ViewModel->EntityNumber(), 2);
+  EXPECT_EQ(assignment->ViewModel->KeyText.Get(), std::optional<std::string>("Tag 7"));
 }
 
 TEST_F(TemplatedGridListPageTest, ATappedResultConfirmsItsNumberIdAndNameWithinThirtyTwoBits) {

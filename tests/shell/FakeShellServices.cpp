@@ -1,5 +1,9 @@
 #include "FakeShellServices.h"
 
+#include <fmt/format.h>
+
+#include <utility>
+
 namespace velkaro::testing {
 
 using platform::async::Task;
@@ -7,8 +11,30 @@ using platform::async::Task;
 Task<> HeldShellState::SignInAsync(std::optional<std::string>, std::optional<std::string>) {
   co_return;
 }
-Task<> HeldShellState::SignOutAsync(bool) { co_return; }
-Task<> HeldShellState::EndWorkspaceAsync(bool) { co_return; }
+std::vector<std::string> HeldShellState::Calls() const {
+  std::lock_guard lock(mutex_);
+  return calls_;
+}
+
+void HeldShellState::Record(std::string call) {
+  std::lock_guard lock(mutex_);
+  calls_.push_back(std::move(call));
+}
+
+Task<> HeldShellState::SignOutAsync(bool skipHandlers) {
+  Record(fmt::format("SignOut({})", skipHandlers));
+  Credentials = false;
+  OpenWorkspace = false;
+  signedOut_.Raise(platform::core::EventArgs{});
+  co_return;
+}
+
+Task<> HeldShellState::EndWorkspaceAsync(bool skipHandlers) {
+  Record(fmt::format("EndWorkspace({})", skipHandlers));
+  OpenWorkspace = false;
+  workspaceEnded_.Raise(platform::core::EventArgs{});
+  co_return;
+}
 Task<> HeldShellState::StartWorkspaceAsync(WorkspaceInfo) { co_return; }
 Task<> HeldShellState::ClearTokenAsync() { co_return; }
 Task<std::string> HeldShellState::GetAccessTokenAsync() { co_return std::string(); }
@@ -25,6 +51,14 @@ void RecordingTelemetry::TrackEvent(std::string name,
 std::vector<RecordingTelemetry::Sent> RecordingTelemetry::Events() const {
   std::lock_guard lock(mutex_);
   return events_;
+}
+
+std::vector<RecordingTelemetry::Sent> RecordingTelemetry::Events(std::string_view name) const {
+  std::vector<Sent> named;
+  for (Sent& event : Events()) {
+    if (event.Name == name) named.push_back(std::move(event));
+  }
+  return named;
 }
 
 }  // namespace velkaro::testing

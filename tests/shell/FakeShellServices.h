@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/async/TaskCompletionSource.h"
@@ -14,7 +15,9 @@
 namespace velkaro::testing {
 
 // A sign-in state whose flags the test sets, whose restore ends when the test says so and whose
-// events the test raises. Its operations do nothing.
+// events the test raises. Signing out and ending the workspace are recorded ("SignOut(false)",
+// "EndWorkspace(false)") and, as the service does, clear their flags and raise their event; the
+// other operations do nothing.
 class HeldShellState final : public IShellStateService {
  public:
   // A restore the test left running ends, so nothing waits for it past the test.
@@ -23,6 +26,8 @@ class HeldShellState final : public IShellStateService {
   platform::async::TaskCompletionSource<bool> Restored;
   std::atomic<bool> Credentials{false};
   std::atomic<bool> OpenWorkspace{false};
+
+  std::vector<std::string> Calls() const;
 
   platform::async::Task<bool> Ready() const override { return Restored.GetTask(); }
   bool HasCredentials() const override { return Credentials; }
@@ -61,6 +66,10 @@ class HeldShellState final : public IShellStateService {
   platform::async::Task<> InitializeAsync() override;
 
  private:
+  void Record(std::string call);
+
+  mutable std::mutex mutex_;
+  std::vector<std::string> calls_;
   platform::core::Event<DeferralEventArgs> signingOut_;
   platform::core::Event<platform::core::EventArgs> signOutFailed_;
   platform::core::Event<platform::core::EventArgs> signedOut_;
@@ -102,6 +111,8 @@ class RecordingTelemetry final : public TelemetryService {
 
   void TrackEvent(std::string name, platform::telemetry::TelemetryProperties properties) override;
   std::vector<Sent> Events() const;
+  // Those with the name; the pages send their own.
+  std::vector<Sent> Events(std::string_view name) const;
 
  private:
   mutable std::mutex mutex_;

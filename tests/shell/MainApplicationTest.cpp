@@ -8,15 +8,26 @@
 #include "FakeShellServices.h"
 #include "ShownPage.h"
 #include "pages/LoadingPage.h"
+#include "pages/RootFlyoutPage.h"
 #include "platform/async/MainLoop.h"
+#include "platform/async/ThreadPool.h"
 #include "platform/core/Error.h"
+#include "platform/ios/common/DeviceFolders.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/IDisposable.h"
+#include "platform/ui/PageDialogQueue.h"
+#include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
+#include "server/IServerApiClientProvider.h"
+#include "server/database/LocalDatabase.h"
+#include "server/records/RightsSet.h"
 #include "shell/PlatformSettingsService.h"
 #include "shell/ServiceRegistry.h"
+#include "tests/platform/ios/support/TempFolder.h"
+#include "tests/support/FakeServerApi.h"
+#include "tests/support/FakeServerApiClientProvider.h"
 #include "tests/support/MainLoopPump.h"
 
 namespace velkaro {
@@ -25,13 +36,23 @@ namespace {
 using platform::async::MainLoop;
 using platform::locator::Locator;
 
-constexpr const char* Root = "StandInPage(RootFlyoutPage)";
+constexpr const char* Root = "RootFlyoutPage";
 constexpr const char* Start = "NavigationPage > CellListPage";
 constexpr const char* SecondStart = "NavigationPage > LoginPage";
+constexpr const char* StartupEvent = "AppStartupCompleted";
+
+struct DisposablePage final : platform::ui::ContentPage, platform::ui::IDisposable {
+  void Dispose() override { ++disposals; }
+  int disposals = 0;
+};
 
 class MainApplicationTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The root page's dashboard reads the local database, in a device folder of this test.
+    platform::ios::DeviceFolders::SetRoot(device.Path());
+    LocalDatabase::Reset();
+    LocalDatabase::InitializeDatabase();
     Locator::Current().Reset();
     ServiceRegistry::Reset();
     // The fakes replace the registry's services before the application's call makes any; the
@@ -42,6 +63,9 @@ class MainApplicationTest : public ::testing::Test {
       Locator::Current().RegisterConstant<TelemetryService>(telemetry);
       Locator::Current().RegisterConstant<INotificationOptions>(
           std::make_shared<PlatformSettingsService>());
+      // The start page finds no workspaces; a synchronisation fails at once.
+      Locator::Current().RegisterConstant<IServerApiClientProvider>(
+          std::make_shared<testing::FakeServerApiClientProvider>(api));
     });
   }
   void TearDown() override {
@@ -50,7 +74,11 @@ class MainApplicationTest : public ::testing::Test {
     context->Restored.TrySetResult(true);
     application.reset();
     MainLoop::Instance().RunUntilIdle();
+    static_cast<void>(
+        platform::async::ThreadPool::WaitUntilAllIdle(platform::core::TimeSpan::FromSeconds(10)));
     Locator::Current().Reset();
+    LocalDatabase::Reset();
+    platform::ios::DeviceFolders::SetRoot(std::nullopt);
   }
 
   void Restore() {
@@ -74,6 +102,14 @@ class MainApplicationTest : public ::testing::Test {
   std::shared_ptr<testing::RecordingTelemetry> telemetry =
       std::make_shared<testing::RecordingTelemetry>();
   std::shared_ptr<MainApplication> application;
+  platform::ios::tests::TempFolder device;
+  const std::shared_ptr<testing::FakeServerApi> api = [] {
+    auto api = std::make_shared<testing::FakeServerApi>();
+    api->On<ActionEntriesReply>("Operation01", [] {
+      return platform::async::Task<ActionEntriesReply>::FromResult(ActionEntriesReply{});
+    });
+    return api;
+  }();
 };
 
 TEST_F(MainApplicationTest, ShowsTheLoadingPageUntilBothServicesAreRestored) {
@@ -105,10 +141,9 @@ TEST_F(MainApplicationTest, ChoosesTheFirstScreenBySignInAndWorkspaceAndReportsI
     Restore();
     EXPECT_EQ(NextScreen("LoadingPage"), c.Screen);
     // The start-up reports from its worker once it has posted the switch.
-    EXPECT_TRUE(testing::PumpUntil([&] { return !telemetry->Events().empty(); }));
-    const auto events = telemetry->Events();
+    EXPECT_TRUE(testing::PumpUntil([&] { return !telemetry->Events(StartupEvent).empty(); }));
+    const auto events = telemetry->Events(StartupEvent);
     ASSERT_EQ(events.size(), 1u) << c.Page;
-    EXPECT_EQ(events[0].Name, "AppStartupCompleted");
     ASSERT_EQ(events[0].Properties.size(), 2u);
     EXPECT_EQ(events[0].Properties[0], (std::pair<std::string, std::string>{"Page", c.Page}));
     EXPECT_EQ(events[0].Properties[1].first, "StartupMilliseconds");
@@ -149,6 +184,39 @@ TEST_F(MainApplicationTest, SwitchesToANewPageOnEverySignInAndWorkspaceChange) {
   EXPECT_EQ(std::unique(pages.begin(), pages.end()), pages.end());
 }
 
+TEST_F(MainApplicationTest, TheMenusAccountCommandsLeadToANewFirstScreen) {
+  shell->Credentials = true;
+  shell->OpenWorkspace = true;
+  context->Rights = std::make_shared<RightsSet>();
+  application = MainApplication::Create();
+  Restore();
+  ASSERT_EQ(NextScreen("LoadingPage"), Root);
+  std::weak_ptr<platform::ui::Page> first = application->MainPage();
+  const auto pushed = std::make_shared<DisposablePage>();
+  auto root = std::dynamic_pointer_cast<RootFlyoutPage>(application->MainPage());
+  static_cast<void>(root->DetailNavigation().StackNavigation().Push(pushed, false));
+  root->Menu()->RunFirstCommand();
+  root.reset();
+  EXPECT_EQ(NextScreen(Root), Start);
+  EXPECT_EQ(pushed->disposals, 1) << "the replaced root page disposes its pages";
+  EXPECT_EQ(shell->Calls(), std::vector<std::string>{"EndWorkspace(false)"});
+  EXPECT_TRUE(testing::PumpUntil([&] { return first.expired(); })) << "the root page lives on";
+
+  shell->OpenWorkspace = true;
+  std::thread([this] { shell->WorkspaceStarted().Raise(platform::core::EventArgs{}); }).join();
+  ASSERT_EQ(NextScreen(Start), Root);
+  std::weak_ptr<platform::ui::Page> second = application->MainPage();
+  std::dynamic_pointer_cast<RootFlyoutPage>(application->MainPage())
+      ->Menu()
+      ->ConfirmSecondCommand();
+  auto& dialogs = platform::ui::PageDialogQueue::Instance();
+  ASSERT_TRUE(testing::PumpUntil([&] { return dialogs.Front() != nullptr; }));
+  dialogs.Front()->Press(TextResourceSet1::YesText().value_or(""));
+  EXPECT_EQ(NextScreen(Root), SecondStart);
+  EXPECT_EQ(shell->Calls(), (std::vector<std::string>{"EndWorkspace(false)", "SignOut(false)"}));
+  EXPECT_TRUE(testing::PumpUntil([&] { return second.expired(); })) << "the root page lives on";
+}
+
 TEST_F(MainApplicationTest, HandsTheLatestTargetToEachNewSubscriberAndNoneIsNoTarget) {
   application = MainApplication::Create();
   std::vector<std::optional<std::string>> first;
@@ -185,10 +253,6 @@ TEST_F(MainApplicationTest, OffersFourSquareButtonStylesOfWhichTheSecondHasTheOt
 }
 
 TEST_F(MainApplicationTest, CleaningUpDisposesAMainPageThatHoldsResources) {
-  struct DisposablePage final : platform::ui::ContentPage, platform::ui::IDisposable {
-    void Dispose() override { ++disposals; }
-    int disposals = 0;
-  };
   application = MainApplication::Create();
   auto page = std::make_shared<DisposablePage>();
   application->SetMainPage(page);

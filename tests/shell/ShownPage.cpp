@@ -4,16 +4,12 @@
 
 #include "platform/core/TypeName.h"
 #include "platform/ui/NavigationPage.h"
-#include "shell/StandInPage.h"
 
 namespace velkaro::testing {
 
 namespace {
 
 std::string PageClass(const platform::ui::Page& page) {
-  if (dynamic_cast<const StandInPage*>(&page) != nullptr) {
-    return "StandInPage(" + page.Title() + ")";
-  }
   const std::string name = platform::core::DemangledName(typeid(page));
   const std::size_t colons = name.rfind("::");
   return colons == std::string::npos ? name : name.substr(colons + 2);

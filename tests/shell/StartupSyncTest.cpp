@@ -29,9 +29,10 @@ namespace {
 
 using platform::async::MainLoop;
 
-constexpr const char* Root = "StandInPage(RootFlyoutPage)";
+constexpr const char* Root = "RootFlyoutPage";
 constexpr const char* Start = "NavigationPage > CellListPage";
 constexpr const char* SecondStart = "NavigationPage > LoginPage";
+constexpr const char* StartupEvent = "AppStartupCompleted";
 using platform::core::TimeSpan;
 using platform::locator::Locator;
 using platform::net::testing::LoopbackOptions;
@@ -139,8 +140,8 @@ TEST_F(StartupSyncTest, AnOpenWorkspaceWithRightsShowsTheRootPageWithoutWaitingF
   // The synchronisation runs behind it, still held.
   EXPECT_TRUE(RunUntil([&] { return server->Arrived() > 0; }));
   EXPECT_EQ(Screen(), Root);
-  ASSERT_EQ(telemetry->Events().size(), 1u);
-  EXPECT_EQ(telemetry->Events()[0].Properties[0].second, "RootFlyoutPage");
+  ASSERT_EQ(telemetry->Events(StartupEvent).size(), 1u);
+  EXPECT_EQ(telemetry->Events(StartupEvent)[0].Properties[0].second, "RootFlyoutPage");
   server->Release();
   const auto command = Locator::Current().GetRequiredService<SyncCoordinator>()->SyncCommand();
   EXPECT_TRUE(RunUntil([&] { return command->CanExecuteNow(); }));
@@ -156,8 +157,8 @@ TEST_F(StartupSyncTest, AnOpenWorkspaceWithoutRightsShowsTheRootPageOnlyOnceTheS
   EXPECT_TRUE(telemetry->Events().empty());
   server->Release();
   EXPECT_TRUE(WaitForScreen(Root));
-  EXPECT_TRUE(RunUntil([&] { return telemetry->Events().size() == 1; }));
-  EXPECT_EQ(telemetry->Events()[0].Properties[0].second, "RootFlyoutPage");
+  EXPECT_TRUE(RunUntil([&] { return telemetry->Events(StartupEvent).size() == 1; }));
+  EXPECT_EQ(telemetry->Events(StartupEvent)[0].Properties[0].second, "RootFlyoutPage");
 }
 
 TEST_F(StartupSyncTest, AStartedWorkspaceShowsTheRootPageAfterItsSync) {

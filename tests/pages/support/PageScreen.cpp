@@ -1,5 +1,6 @@
 #include "tests/pages/support/PageScreen.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -67,8 +68,10 @@ void PageScreen::RunUntil(const std::function<bool()>& condition) {
 }
 
 render::ImageSurface PageScreen::Screenshot() const {
-  const std::string path = folder.File(
-      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png");
+  // A parameterised test's name holds a slash, which would name a folder.
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::replace(name.begin(), name.end(), '/', '-');
+  const std::string path = folder.File(name + ".png");
   renderer.RenderToPng(harness.WindowSize(), path);
   return render::ImageSurface::ReadPng(path);
 }
