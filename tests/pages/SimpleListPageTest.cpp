@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/FormattedTextPageB.h"
 #include "pages/TemplatedGridListPageB.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/ContentPage.h"
@@ -114,6 +115,28 @@ TEST_F(SimpleListPageTest, ATapOpensTheKeySearchForTheEntryWithoutTheCountUntilC
   (void)root->DetailNavigation().StackNavigation().Pop(false);
   Settle();
   EXPECT_EQ(page->Title(), Counted(4));
+}
+
+TEST_F(SimpleListPageTest, TheKeyFlowReturnsToAFreshListInPlaceOfItsThreePages) {
+  Answer("", {KeyedIntRecordD{.Key = "Tag 7", .Number = 7}});
+  ShowOnRoot(page);
+  harness.TapRow(*page->CommandList, 0);
+  RunUntil([&] { return Stack().size() == 3u; });
+  const auto search = std::dynamic_pointer_cast<TemplatedGridListPageB>(Stack().back());
+  ASSERT_NE(search, nullptr);
+  Searched(*search->ViewModel);
+  harness.TapRow(*search->ResultList, 0);
+  RunUntil([&] { return Stack().size() == 4u; });
+  const auto assignment = std::dynamic_pointer_cast<FormattedTextPageB>(Stack().back());
+  ASSERT_NE(assignment, nullptr);
+  EXPECT_EQ(assignment->ViewModel->EntityNumber(), 1);
+  EXPECT_EQ(assignment->ViewModel->SelectedValue.Get(), std::optional<int32_t>(12));
+
+  assignment->CancelButton->SendClicked();
+  RunUntil([&] { return Stack().size() == 2u && Stack().back() != page; });
+  const auto fresh = std::dynamic_pointer_cast<SimpleListPage>(Stack().back());
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->ViewModel->EntryCount(), 4);
 }
 
 TEST_F(SimpleListPageTest, TapsOpenNothingBesideARootPage) {
