@@ -6,6 +6,8 @@
 
 #include "pages/CellListPageB.h"
 #include "pages/FeatureFlagPage.h"
+#include "pages/LauncherListPage.h"
+#include "pages/LoadingPage.h"
 #include "pages/PageErrors.h"
 #include "pages/RoleValues.h"
 #include "pages/RootFlyoutPage.h"
@@ -16,6 +18,7 @@
 #include "pages/views/LayoutValues.h"
 #include "platform/async/Detach.h"
 #include "platform/async/MainLoop.h"
+#include "platform/async/ThreadPool.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Binding.h"
@@ -39,6 +42,7 @@
 #include "viewmodels/FeatureFlagViewModel.h"
 #include "viewmodels/IFormActionService.h"
 #include "viewmodels/IconNames.h"
+#include "viewmodels/StoreQueryViewModel.h"
 
 namespace velkaro {
 
@@ -203,6 +207,10 @@ void FlyoutMenuPage::BuildMenu() {
   if (rights_->HasRight(RightId::Charts)) {
     AddEntry(Text(&TextResourceSet1::MenuChartText), ImageNames::MenuList,
              &FlyoutMenuPage::OpenChartTabs);
+  }
+  if (rights_->HasRight(RightId::Launcher)) {
+    AddEntry(Text(&TextResourceSet1::MenuLauncherText), ImageNames::MenuLauncher,
+             &FlyoutMenuPage::OpenLauncherList);
   }
   if (rights_->HasRight(RightId::ServiceAction) &&
       ui::Device::RuntimePlatform() == ui::Device::kAndroid) {
@@ -425,6 +433,7 @@ Task<> FlyoutMenuPage::HandleTarget(std::weak_ptr<FlyoutMenuPage> weak, std::str
   try {
     co_await PopDetailToRootAsync();
     if (target == NotificationActions::System.Target) {
+      if (const auto page = weak.lock()) page->OpenLauncherList();
       if (auto* source = TargetSource()) source->PendingNotificationAction().OnNext(std::nullopt);
     }
   } catch (...) {
@@ -433,6 +442,33 @@ Task<> FlyoutMenuPage::HandleTarget(std::weak_ptr<FlyoutMenuPage> weak, std::str
   if (failure) {
     co_await PageErrors::Report(failure, "FlyoutMenuPage.OnNotificationTarget", weak.lock());
   }
+}
+
+void FlyoutMenuPage::OpenLauncherList() {
+  Open(RightId::Launcher, &FlyoutMenuPage::LauncherList, "FlyoutMenuPage.OpenLauncherList");
+}
+
+// The loading page goes before a failure of the load goes on, so it never stays up. Only the
+// loading page itself is popped: a new main page drops it with the modal stack.
+Task<PagePtr> FlyoutMenuPage::LauncherList(std::shared_ptr<FlyoutMenuPage> page) {
+  auto* application = ui::Application::Current();
+  if (!application || !Root()) co_return nullptr;
+  const auto service = page->service_;
+  const PagePtr loading = LoadingPage::Create();
+  co_await application->AppNavigation().PushModal(loading, true);
+  std::shared_ptr<StoreQueryViewModel> model;
+  std::exception_ptr failure;
+  try {
+    model = co_await platform::async::RunOnThreadPool([] { return StoreQueryViewModel::Create(); });
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (auto* current = ui::Application::Current()) {
+    const auto& modal = current->ModalStack();
+    if (!modal.empty() && modal.back() == loading) co_await current->AppNavigation().PopModal(true);
+  }
+  if (failure) std::rethrow_exception(failure);
+  co_return LauncherListPage::Create(std::move(model), service);
 }
 
 }  // namespace velkaro

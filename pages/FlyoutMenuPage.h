@@ -54,8 +54,12 @@ class FlyoutMenuPage final : public platform::ui::ContentPage {
   void RunFirstCommand();
   void ConfirmSecondCommand();
   // Any target but none returns the detail to the dashboard; the system alerts' target is the
-  // menu's and is cleared.
+  // menu's: it opens the launcher and is cleared.
   void OnNotificationTarget(const std::optional<std::string>& target);
+
+  // The launcher's top level, read on a worker while the loading page is shown modally; the
+  // loading page goes in every outcome.
+  void OpenLauncherList();
 
   // The command list and the search, under their group entry. The group entry shows or hides
   // them, finding them by their captions in the texts' current culture.
@@ -92,6 +96,9 @@ class FlyoutMenuPage final : public platform::ui::ContentPage {
   static platform::async::Task<> HandleTarget(std::weak_ptr<FlyoutMenuPage> weak,
                                               std::string target);
   static platform::async::Task<> ServiceAction(std::weak_ptr<FlyoutMenuPage> weak);
+
+  static platform::async::Task<std::shared_ptr<platform::ui::Page>> LauncherList(
+      std::shared_ptr<FlyoutMenuPage> page);
 
   const std::shared_ptr<ICurrentContextService> service_;
   std::shared_ptr<const RightsSet> rights_;

@@ -59,6 +59,18 @@ struct ImageNames {
   static constexpr std::string_view MenuList = "icon_menu_list.png";
   static constexpr std::string_view Workspace = "icon_workspace.png";
 
+  // Launcher list: the flyout menu's entry for it, its rows' event kinds (entity, health, system,
+  // note) and event statuses.
+  static constexpr std::string_view MenuLauncher = "icon_launcher.png";
+  static constexpr std::string_view EventKindEntity = "event_kind_entity.png";
+  static constexpr std::string_view EventKindHealth = "event_kind_health.png";
+  static constexpr std::string_view EventKindSystem = "event_kind_system.png";
+  static constexpr std::string_view EventKindNote = "event_kind_note.png";
+  static constexpr std::string_view EventStatusAlert = "event_status_alert.png";
+  static constexpr std::string_view EventStatusStale = "event_status_stale.png";
+  static constexpr std::string_view EventStatusMissing = "event_status_missing.png";
+  static constexpr std::string_view EventStatusCurrent = "event_status_current.png";
+
   // Flyout menu: the group entry of the command list and the search.
   static constexpr std::string_view MenuCommands = "icon_menu_commands.png";
 };

@@ -56,9 +56,10 @@ class EventRecord {
   mutable std::shared_ptr<std::vector<std::shared_ptr<EventRecord>>> entries_;
 };
 
+// The computed members are listed for bindings; JSON and SQL map the data members alone.
 BOOST_DESCRIBE_STRUCT(EventRecord, (),
                       (Ref1, Kind, Ref2, Date1, Ref3, Text1, Number1, Date2, Entity, Related,
-                       Status))
+                       Status, KindName, DisplayText, RelatedText, KindText))
 
 inline platform::json::RecordOptions RecordOptionsOf(std::type_identity<EventRecord>) {
   return {.Members = {{"Ref1", {.PrimaryKey = true}},

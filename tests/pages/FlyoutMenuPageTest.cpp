@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <cstddef>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -10,10 +13,13 @@
 
 #include "pages/CellListPageB.h"
 #include "pages/FeatureFlagPage.h"
+#include "pages/LauncherListPage.h"
+#include "pages/LoadingPage.h"
 #include "pages/RootFlyoutPage.h"
 #include "pages/SimpleListPage.h"
 #include "pages/TabContainerPage.h"
 #include "pages/TemplatedGridListPage.h"
+#include "platform/async/ThreadPool.h"
 #include "platform/core/Culture.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/ContentPage.h"
@@ -23,6 +29,8 @@
 #include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
 #include "server/IShellStateService.h"
+#include "server/database/LocalDatabase.h"
+#include "server/records/EventRecord.h"
 #include "tests/pages/EntityListFixture.h"
 #include "tests/support/FakeCurrentContext.h"
 #include "tests/support/FakeFormActions.h"
@@ -110,6 +118,7 @@ TEST_F(FlyoutMenuPageTest, EntriesFollowTheRightsAndThePlatform) {
   const std::string records = Text(&Texts1::MenuRecordListText);
   const std::string charts = Text(&Texts1::MenuChartText);
   const std::string service = Text(&Texts1::MenuServiceActionText);
+  const std::string launcher = Text(&Texts1::MenuLauncherText);
   const std::string group = Text(&Texts1::MenuGroupText);
   const struct {
     std::vector<std::string> Rights;
@@ -119,8 +128,9 @@ TEST_F(FlyoutMenuPageTest, EntriesFollowTheRightsAndThePlatform) {
       {{}, ui::Device::kIOS, always},
       {{"CommandSearch"}, ui::Device::kAndroid, with({group})},
       {{"Charts"}, ui::Device::kIOS, with({charts})},
-      {AllRights, ui::Device::kIOS, with({group, records, charts})},
-      {AllRights, ui::Device::kAndroid, with({group, records, charts, service})},
+      {{"Launcher"}, ui::Device::kIOS, with({launcher})},
+      {AllRights, ui::Device::kIOS, with({group, records, charts, launcher})},
+      {AllRights, ui::Device::kAndroid, with({group, records, charts, launcher, service})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.Rights) + c.Platform);
@@ -265,6 +275,114 @@ TEST_F(FlyoutMenuPageTest, AReplayedTargetIsHandledWhenTheMenuIsShown) {
   Show(root);
   Settle();
   EXPECT_EQ(Stack().size(), 1u);
+  EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
+}
+
+// Holds every worker of the shared pool until released, so that work posted meanwhile waits.
+class PoolHold {
+ public:
+  PoolHold() {
+    auto& pool = platform::async::ThreadPool::Shared();
+    for (std::size_t i = 0; i < pool.ThreadCount(); ++i) {
+      pool.Post([state = state_] {
+        std::unique_lock lock(state->Mutex);
+        ++state->Held;
+        state->Changed.notify_all();
+        state->Changed.wait(lock, [&] { return state->Released; });
+      });
+    }
+    std::unique_lock lock(state_->Mutex);
+    state_->Changed.wait(lock, [&] { return state_->Held == pool.ThreadCount(); });
+  }
+  PoolHold(const PoolHold&) = delete;
+  PoolHold& operator=(const PoolHold&) = delete;
+  ~PoolHold() { Release(); }
+
+  void Release() {
+    std::lock_guard lock(state_->Mutex);
+    state_->Released = true;
+    state_->Changed.notify_all();
+  }
+
+ private:
+  struct State {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    std::size_t Held = 0;
+    bool Released = false;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// Drops the events' table for one test, so that reading the launcher's events fails.
+class MissingEventTable {
+ public:
+  MissingEventTable() { LocalDatabase::Connection().DropTable<EventRecord>(); }
+  MissingEventTable(const MissingEventTable&) = delete;
+  MissingEventTable& operator=(const MissingEventTable&) = delete;
+  ~MissingEventTable() { LocalDatabase::Connection().CreateTable<EventRecord>(); }
+};
+
+class FlyoutMenuLauncherTest : public FlyoutMenuPageTest {
+ protected:
+  bool LauncherShown() const {
+    return Stack().size() == 2u && dynamic_cast<LauncherListPage*>(Stack().back().get());
+  }
+};
+
+TEST_F(FlyoutMenuLauncherTest, TheLoadingPageCoversTheLoadAndTheLauncherFollows) {
+  ShowRoot({"Launcher"});
+  PushExtra();
+  root->SetIsPresented(true);
+  {
+    PoolHold hold;
+    Choose(Text(&Texts1::MenuLauncherText));
+    ASSERT_EQ(application.ModalStack().size(), 1u);
+    EXPECT_NE(dynamic_cast<LoadingPage*>(application.ModalStack().front().get()), nullptr);
+    EXPECT_EQ(Stack().size(), 1u);
+    EXPECT_FALSE(root->IsPresented());
+  }
+  RunUntil([&] { return LauncherShown(); });
+  Settle();
+  EXPECT_TRUE(application.ModalStack().empty());
+  const auto& launcher = dynamic_cast<LauncherListPage&>(*Stack().back());
+  EXPECT_EQ(launcher.ContextService, context);
+  EXPECT_EQ(launcher.Title(), launcher.ViewModel->Title.Get());
+}
+
+TEST_F(FlyoutMenuLauncherTest, AFailedLoadTakesTheLoadingPageDownAndShowsTheError) {
+  ShowRoot({"Launcher"});
+  {
+    MissingEventTable missing;
+    Menu().OpenLauncherList();
+    RunUntil([] { return ui::PageDialogQueue::Instance().Front() != nullptr; });
+    EXPECT_TRUE(application.ModalStack().empty());
+    EXPECT_EQ(Stack().size(), 1u);
+    EXPECT_EQ(ErrorLines(), 1u);
+    ASSERT_TRUE(harness.DismissDialog());
+    Settle();
+  }
+  Menu().OpenLauncherList();
+  RunUntil([&] { return LauncherShown(); });
+}
+
+TEST_F(FlyoutMenuLauncherTest, WithoutTheRightTheLauncherStaysClosed) {
+  ShowRoot({"Charts"});
+  root->SetIsPresented(true);
+  Menu().OpenLauncherList();
+  Settle();
+  EXPECT_EQ(Stack().size(), 1u);
+  EXPECT_TRUE(application.ModalStack().empty());
+  EXPECT_TRUE(root->IsPresented());
+}
+
+TEST_F(FlyoutMenuLauncherTest, TheSystemAlertsTargetOpensTheLauncherAndIsCleared) {
+  ShowRoot({"Launcher"});
+  PushExtra();
+  application.PendingNotificationAction().OnNext(std::string(NotificationActions::System.Target));
+  RunUntil([&] { return LauncherShown(); });
+  Settle();
+  EXPECT_TRUE(application.ModalStack().empty());
   EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
 }
 
