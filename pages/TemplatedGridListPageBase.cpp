@@ -6,7 +6,6 @@
 #include "pages/views/ImageNames.h"
 #include "pages/views/LayoutValues.h"
 #include "platform/async/Detach.h"
-#include "platform/async/MainLoop.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageSource.h"
@@ -136,22 +135,21 @@ void TemplatedGridListPageBase<TViewModel>::OnKeypadTextChanged() {
   SearchEntry->SetText(Keypad->Text());
 }
 
-// The scanner ends off the main thread; the keypad takes the code on it, which passes it on as
-// typed text.
+// The scan resumes on the main thread, where the keypad takes the code and passes it on as typed
+// text, and where a failure is shown.
 template <class TViewModel>
 Task<> TemplatedGridListPageBase<TViewModel>::Scan(Weak weak) {
   std::exception_ptr failure;
   try {
-    std::string code = co_await BarcodeScanner::ScanBarcodeAsync().ResumeOffMain();
-    if (!code.empty()) {
-      platform::async::MainLoop::Instance().Post([weak, code = std::move(code)] {
-        if (const auto page = weak.lock()) page->Keypad->SetText(code);
-      });
-    }
+    const std::string code = co_await BarcodeScanner::ScanBarcodeAsync();
+    const auto page = weak.lock();
+    if (page && !code.empty()) page->Keypad->SetText(code);
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) co_await PageErrors::Report(failure, "TemplatedGridListPage.OnScanClicked");
+  if (failure) {
+    co_await PageErrors::Report(failure, "TemplatedGridListPage.OnScanClicked", weak.lock());
+  }
 }
 
 template <class TViewModel>

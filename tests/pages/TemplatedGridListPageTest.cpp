@@ -10,6 +10,7 @@
 #include "pages/FormattedTextPage.h"
 #include "pages/FormattedTextPageB.h"
 #include "pages/TemplatedGridListPageB.h"
+#include "platform/core/Error.h"
 #include "platform/core/Value.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/ios/app/ScannerKit.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/FormattedText.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PageDialogQueue.h"
 #include "resources/TextResourceSet1.h"
 #include "tests/pages/SearchFlowFixture.h"
 
@@ -153,6 +155,19 @@ TEST_F(TemplatedGridListPageTest, AScanTypesItsCodeWhileTheKeypadStaysHidden) {
   ASSERT_TRUE(harness.Tap(*harness.FindByText(TextResourceSet1::ScanButtonText().value_or(""))));
   Settle();
   EXPECT_EQ(page->SearchEntry->Text(), code);
+}
+
+TEST_F(TemplatedGridListPageTest, AScannerThatFailsShowsTheErrorAlertAndKeepsTheSearch) {
+  Open();
+  platform::ios::ScannerKit::Shared().FailNextStart(
+      std::make_exception_ptr(platform::core::Error("no camera")));
+  ASSERT_TRUE(harness.Tap(*harness.FindByText(TextResourceSet1::ScanButtonText().value_or(""))));
+  RunUntil([] { return ui::PageDialogQueue::Instance().Front() != nullptr; });
+  EXPECT_EQ(ErrorLines(), 1u);
+  ASSERT_TRUE(harness.DismissDialog());
+  Settle();
+  EXPECT_EQ(Stack().back(), page);
+  EXPECT_TRUE(page->SearchEntry->Text().empty());
 }
 
 TEST_F(TemplatedGridListPageTest, TheNoteTakesTheListsPlaceOnlyAfterASearchFoundNothing) {
