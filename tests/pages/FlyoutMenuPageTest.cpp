@@ -486,6 +486,24 @@ TEST_F(FlyoutMenuCommandsTest, TheSubEntriesOpenTheCommandListAndTheSearchOverTh
   }
 }
 
+TEST_F(FlyoutMenuCommandsTest, TheShownSubEntriesAreIndentedBelowTheirGroup) {
+  ShowRoot({"CommandList", "CommandSearch"});
+  root->SetIsPresented(true);
+  Menu().ToggleSubEntries();
+  Settle();
+  const auto image = Screenshot();
+  const auto groupLabel = harness.FindByText(group);
+  const auto listLabel = harness.FindByText(list.substr(2));
+  const auto searchLabel = harness.FindByText(search.substr(2));
+  ASSERT_TRUE(groupLabel && listLabel && searchLabel);
+  EXPECT_TRUE(ShowsText(image, list.substr(2)));
+  EXPECT_NEAR(ui::Harness::WindowBounds(*listLabel).X - ui::Harness::WindowBounds(*groupLabel).X,
+              20, 0.5);
+  EXPECT_NEAR(ui::Harness::WindowBounds(*searchLabel).X, ui::Harness::WindowBounds(*listLabel).X,
+              0.5);
+  EXPECT_GT(ui::Harness::WindowBounds(*searchLabel).Y, ui::Harness::WindowBounds(*listLabel).Y);
+}
+
 TEST_F(FlyoutMenuCommandsTest, ALostCommandRightOpensNothing) {
   ShowRoot({"CommandSearch"});
   root->SetIsPresented(true);
