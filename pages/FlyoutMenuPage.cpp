@@ -11,7 +11,9 @@
 #include "pages/PageErrors.h"
 #include "pages/RoleValues.h"
 #include "pages/RootFlyoutPage.h"
+#include "pages/SimpleListPage.h"
 #include "pages/TabContainerPage.h"
+#include "pages/TemplatedGridListPage.h"
 #include "pages/views/ImageNames.h"
 #include "pages/views/LayoutValues.h"
 #include "platform/async/Detach.h"
@@ -32,9 +34,11 @@
 #include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
 #include "server/records/RightId.h"
+#include "util/CreateTimedPage.h"
 #include "util/CurrentContextPageFactory.h"
 #include "util/INotificationTargetSource.h"
 #include "util/NotificationActions.h"
+#include "viewmodels/CommandListViewModel.h"
 #include "viewmodels/FeatureFlagViewModel.h"
 #include "viewmodels/IFormActionService.h"
 #include "viewmodels/IconNames.h"
@@ -177,19 +181,25 @@ void FlyoutMenuPage::ReadRights() {
   if (!rights_) rights_ = std::make_shared<const RightsSet>();
 }
 
-void FlyoutMenuPage::AddEntry(std::string title, std::string_view icon,
-                              void (FlyoutMenuPage::*action)()) {
+std::shared_ptr<MenuEntry> FlyoutMenuPage::MakeEntry(std::string title, std::string_view icon,
+                                                     void (FlyoutMenuPage::*action)()) {
   auto entry = std::make_shared<MenuEntry>();
   entry->Title = std::move(title);
   entry->Icon = std::string(icon);
   entry->Action = [weak = Weak(), action] {
     if (const auto page = weak.lock()) ((*page).*action)();
   };
-  Entries->Add(std::move(entry));
+  return entry;
+}
+
+void FlyoutMenuPage::AddEntry(std::string title, std::string_view icon,
+                              void (FlyoutMenuPage::*action)()) {
+  Entries->Add(MakeEntry(std::move(title), icon, action));
 }
 
 void FlyoutMenuPage::BuildMenu() {
   Entries->Clear();
+  AddCommandEntries();
   if (rights_->HasRight(RightId::RecordList)) {
     AddEntry(Text(&TextResourceSet1::MenuRecordListText), ImageNames::MenuList,
              &FlyoutMenuPage::OpenRecordList);
@@ -215,6 +225,75 @@ void FlyoutMenuPage::BuildMenu() {
            &FlyoutMenuPage::RunFirstCommand);
   AddEntry(Text(&TextResourceSet1::CellListToolbarText), ImageNames::SignOut,
            &FlyoutMenuPage::ConfirmSecondCommand);
+}
+
+// The command list and the search, under their group entry.
+
+namespace {
+
+constexpr RightId CommandRights[] = {RightId::CommandList, RightId::CommandSearch};
+
+Task<PagePtr> CommandList(std::shared_ptr<FlyoutMenuPage>) {
+  return Task<PagePtr>::FromResult(CreateTimedPage<CommandListViewModel, SimpleListPage>(
+      [] { return std::make_shared<CommandListViewModel>(); }, &SimpleListPage::Create));
+}
+
+Task<PagePtr> SearchPage(std::shared_ptr<FlyoutMenuPage>) {
+  return Task<PagePtr>::FromResult(CreateTimedPage<HelperPropertyViewModel, TemplatedGridListPage>(
+      [] { return std::make_shared<HelperPropertyViewModel>(); }, &TemplatedGridListPage::Create));
+}
+
+}  // namespace
+
+std::shared_ptr<MenuEntry> FlyoutMenuPage::MakeSubEntry(bool first) {
+  auto entry = first ? MakeEntry(Text(&TextResourceSet3::AssignEventKeyCaption), "",
+                                 &FlyoutMenuPage::OpenCommandList)
+                     : MakeEntry(Text(&TextResourceSet3::SearchListCaption), "",
+                                 &FlyoutMenuPage::OpenSearchPage);
+  entry->IsSubEntry = true;
+  return entry;
+}
+
+void FlyoutMenuPage::AddCommandEntries() {
+  if (!rights_->HasAnyRight(CommandRights)) return;
+  AddEntry(Text(&TextResourceSet1::MenuGroupText), ImageNames::MenuCommands,
+           &FlyoutMenuPage::ToggleSubEntries);
+  if (subEntriesShown_ && rights_->HasRight(RightId::CommandList)) Entries->Add(MakeSubEntry(true));
+  if (subEntriesShown_ && rights_->HasRight(RightId::CommandSearch)) {
+    Entries->Add(MakeSubEntry(false));
+  }
+}
+
+// The entries are found by their captions: a menu built in another culture is left as it is.
+void FlyoutMenuPage::ToggleSubEntries() {
+  const auto indexOf = [this](const std::string& title) -> std::optional<std::size_t> {
+    const auto& items = Entries->Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (items[i]->Title == title) return i;
+    }
+    return std::nullopt;
+  };
+  if (!subEntriesShown_) {
+    if (const auto group = indexOf(Text(&TextResourceSet1::MenuGroupText))) {
+      std::size_t next = *group + 1;
+      if (rights_->HasRight(RightId::CommandList)) Entries->Insert(next++, MakeSubEntry(true));
+      if (rights_->HasRight(RightId::CommandSearch)) Entries->Insert(next, MakeSubEntry(false));
+    }
+  } else {
+    for (const auto getter :
+         {&TextResourceSet3::AssignEventKeyCaption, &TextResourceSet3::SearchListCaption}) {
+      if (const auto index = indexOf(Text(getter))) Entries->RemoveAt(*index);
+    }
+  }
+  subEntriesShown_ = !subEntriesShown_;
+}
+
+void FlyoutMenuPage::OpenCommandList() {
+  Open(RightId::CommandList, &CommandList, "FlyoutMenuPage.OpenCommandList");
+}
+
+void FlyoutMenuPage::OpenSearchPage() {
+  Open(RightId::CommandSearch, &SearchPage, "FlyoutMenuPage.OpenSearchPage");
 }
 
 // Clearing the selection comes back here without an item.

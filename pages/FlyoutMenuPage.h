@@ -61,6 +61,13 @@ class FlyoutMenuPage final : public platform::ui::ContentPage {
   // loading page goes in every outcome.
   void OpenLauncherList();
 
+  // The command list and the search, under their group entry. The group entry shows or hides
+  // them, finding them by their captions in the texts' current culture.
+  void OpenCommandList();
+  void OpenSearchPage();
+  void ToggleSubEntries();
+  bool SubEntriesShown() const { return subEntriesShown_; }
+
  protected:
   void OnAppearing() override;
   void OnDisappearing() override;
@@ -75,6 +82,10 @@ class FlyoutMenuPage final : public platform::ui::ContentPage {
   void Connect();
   void ReadRights();
   void AddEntry(std::string title, std::string_view icon, void (FlyoutMenuPage::*action)());
+  std::shared_ptr<MenuEntry> MakeEntry(std::string title, std::string_view icon,
+                                       void (FlyoutMenuPage::*action)());
+  void AddCommandEntries();
+  std::shared_ptr<MenuEntry> MakeSubEntry(bool first);
   void OnMenuSelection(const platform::ui::ItemSelectedArgs& args);
   void Open(std::optional<RightId> right, Opener opener, std::string origin);
   std::weak_ptr<FlyoutMenuPage> Weak();
@@ -92,6 +103,7 @@ class FlyoutMenuPage final : public platform::ui::ContentPage {
   const std::shared_ptr<ICurrentContextService> service_;
   std::shared_ptr<const RightsSet> rights_;
   bool navigating_ = false;
+  bool subEntriesShown_ = false;
   platform::core::Connection contextChanged_;
   platform::core::Connection selection_;
   platform::core::Connection notificationTarget_;

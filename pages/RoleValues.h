@@ -66,6 +66,11 @@ struct RoleValues {
   static constexpr platform::ui::LayoutOptions MenuTextOptions =
       platform::ui::LayoutOptions::Center();
 
+  // Entity search page: the result rows' columns (number, group, name) under their captions.
+  static constexpr platform::ui::GridLength ResultColumns[] = {
+      platform::ui::GridLength::Absolute(60), platform::ui::GridLength::Star(),
+      platform::ui::GridLength::Star(2)};
+
   // Confirmation pages: the size of the sentence's number and key, and where the button row sits.
   static constexpr platform::ui::NamedSize ConfirmationEmphasisSize =
       platform::ui::NamedSize::Medium;

@@ -70,6 +70,9 @@ struct ImageNames {
   static constexpr std::string_view EventStatusStale = "event_status_stale.png";
   static constexpr std::string_view EventStatusMissing = "event_status_missing.png";
   static constexpr std::string_view EventStatusCurrent = "event_status_current.png";
+
+  // Flyout menu: the group entry of the command list and the search.
+  static constexpr std::string_view MenuCommands = "icon_menu_commands.png";
 };
 
 }  // namespace velkaro

@@ -16,8 +16,11 @@
 #include "pages/LauncherListPage.h"
 #include "pages/LoadingPage.h"
 #include "pages/RootFlyoutPage.h"
+#include "pages/SimpleListPage.h"
 #include "pages/TabContainerPage.h"
+#include "pages/TemplatedGridListPage.h"
 #include "platform/async/ThreadPool.h"
+#include "platform/core/Culture.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/Device.h"
@@ -116,17 +119,18 @@ TEST_F(FlyoutMenuPageTest, EntriesFollowTheRightsAndThePlatform) {
   const std::string charts = Text(&Texts1::MenuChartText);
   const std::string service = Text(&Texts1::MenuServiceActionText);
   const std::string launcher = Text(&Texts1::MenuLauncherText);
+  const std::string group = Text(&Texts1::MenuGroupText);
   const struct {
     std::vector<std::string> Rights;
     const char* Platform;
     std::vector<std::string> Titles;
   } cases[] = {
       {{}, ui::Device::kIOS, always},
-      {{"CommandSearch"}, ui::Device::kAndroid, always},
+      {{"CommandSearch"}, ui::Device::kAndroid, with({group})},
       {{"Charts"}, ui::Device::kIOS, with({charts})},
       {{"Launcher"}, ui::Device::kIOS, with({launcher})},
-      {AllRights, ui::Device::kIOS, with({records, charts, launcher})},
-      {AllRights, ui::Device::kAndroid, with({records, charts, launcher, service})},
+      {AllRights, ui::Device::kIOS, with({group, records, charts, launcher})},
+      {AllRights, ui::Device::kAndroid, with({group, records, charts, launcher, service})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.Rights) + c.Platform);
@@ -143,7 +147,7 @@ TEST_F(FlyoutMenuPageTest, AContextChangeOnAnotherThreadRebuildsTheMenu) {
   }).join();
   Settle();
   EXPECT_TRUE(Menu().Rights().HasRight(RightId::RecordList));
-  EXPECT_EQ(Titles().front(), Text(&Texts1::MenuRecordListText));
+  EXPECT_EQ(Titles().at(1), Text(&Texts1::MenuRecordListText));
 }
 
 TEST_F(FlyoutMenuPageTest, EachSelectionRunsItsActionOnceAndLeavesNothingSelected) {
@@ -380,6 +384,133 @@ TEST_F(FlyoutMenuLauncherTest, TheSystemAlertsTargetOpensTheLauncherAndIsCleared
   Settle();
   EXPECT_TRUE(application.ModalStack().empty());
   EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
+}
+
+// The command group: its entry, the two sub-entries it shows and hides, and their pages.
+
+class FlyoutMenuCommandsTest : public FlyoutMenuPageTest {
+ protected:
+  void TearDown() override {
+    TextResourceSet1::SetCulture(nullptr);
+    TextResourceSet3::SetCulture(nullptr);
+    FlyoutMenuPageTest::TearDown();
+  }
+  // The captions of the entries before the always shown ones, sub-entries marked.
+  std::vector<std::string> Leading() const {
+    std::vector<std::string> titles;
+    for (const auto& entry : Menu().Entries->Items()) {
+      if (entry->Title == Text(&Texts3::SettingsTitleText)) break;
+      titles.push_back((entry->IsSubEntry ? "  " : "") + entry->Title);
+    }
+    return titles;
+  }
+
+  const std::string group = Text(&Texts1::MenuGroupText);
+  const std::string list = "  " + Text(&Texts3::AssignEventKeyCaption);
+  const std::string search = "  " + Text(&Texts3::SearchListCaption);
+};
+
+TEST_F(FlyoutMenuCommandsTest, TheGroupEntryShowsAndHidesTheSubEntriesOfTheRights) {
+  const struct {
+    std::vector<std::string> Rights;
+    std::vector<std::string> Collapsed;
+    std::vector<std::string> Expanded;
+  } cases[] = {
+      {{"RecordList"}, {Text(&Texts1::MenuRecordListText)}, {Text(&Texts1::MenuRecordListText)}},
+      {{"CommandSearch"}, {group}, {group, search}},
+      {{"CommandList"}, {group}, {group, list}},
+      {{"CommandList", "CommandSearch", "Charts"},
+       {group, Text(&Texts1::MenuChartText)},
+       {group, list, search, Text(&Texts1::MenuChartText)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.Rights));
+    ShowRoot(c.Rights);
+    EXPECT_EQ(Leading(), c.Collapsed);
+    Menu().ToggleSubEntries();
+    EXPECT_TRUE(Menu().SubEntriesShown());
+    EXPECT_EQ(Leading(), c.Expanded);
+    Menu().ToggleSubEntries();
+    EXPECT_FALSE(Menu().SubEntriesShown());
+    EXPECT_EQ(Leading(), c.Collapsed);
+  }
+}
+
+TEST_F(FlyoutMenuCommandsTest, AContextChangeKeepsTheGroupOpenWithTheNewRights) {
+  ShowRoot({"CommandList", "CommandSearch"});
+  Choose(group);
+  EXPECT_EQ(Leading(), (std::vector<std::string>{group, list, search}));
+  EXPECT_TRUE(Menu().MenuList->SelectedItem().IsAbsent());
+  std::thread([this] {
+    (void)context->SetContextAsync(
+        RightsSet{.RightNames = std::vector<std::string>{"CommandSearch"}});
+  }).join();
+  Settle();
+  EXPECT_EQ(Leading(), (std::vector<std::string>{group, search}));
+}
+
+TEST_F(FlyoutMenuCommandsTest, AnotherCultureFindsNoEntriesAndOnlyFlipsTheFlag) {
+  ShowRoot({"CommandList", "CommandSearch"});
+  TextResourceSet1::SetCulture(&platform::core::Culture::Get("de"));
+  TextResourceSet3::SetCulture(&platform::core::Culture::Get("de"));
+  ASSERT_NE(Text(&Texts1::MenuGroupText), group);
+  Menu().ToggleSubEntries();
+  EXPECT_TRUE(Menu().SubEntriesShown());
+  EXPECT_EQ(Menu().Entries->Count(), 5u) << "the group and the four entries of everyone";
+}
+
+TEST_F(FlyoutMenuCommandsTest, TheSubEntriesOpenTheCommandListAndTheSearchOverTheDashboard) {
+  ShowRoot({"CommandList", "CommandSearch"});
+  Menu().ToggleSubEntries();
+  const struct {
+    std::string Entry;
+    bool (*Opened)(const ui::Page&);
+  } cases[] = {
+      {list,
+       [](const ui::Page& page) { return dynamic_cast<const SimpleListPage*>(&page) != nullptr; }},
+      {search,
+       [](const ui::Page& page) {
+         return dynamic_cast<const TemplatedGridListPage*>(&page) != nullptr;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Entry);
+    PushExtra();
+    root->SetIsPresented(true);
+    Choose(c.Entry.substr(2));
+    RunUntil([&] { return Stack().size() == 2u; });
+    Settle();
+    EXPECT_EQ(Stack().front(), root->Dashboard());
+    EXPECT_TRUE(c.Opened(*Stack().back()));
+    EXPECT_FALSE(root->IsPresented());
+  }
+}
+
+TEST_F(FlyoutMenuCommandsTest, TheShownSubEntriesAreIndentedBelowTheirGroup) {
+  ShowRoot({"CommandList", "CommandSearch"});
+  root->SetIsPresented(true);
+  Menu().ToggleSubEntries();
+  Settle();
+  const auto image = Screenshot();
+  const auto groupLabel = harness.FindByText(group);
+  const auto listLabel = harness.FindByText(list.substr(2));
+  const auto searchLabel = harness.FindByText(search.substr(2));
+  ASSERT_TRUE(groupLabel && listLabel && searchLabel);
+  EXPECT_TRUE(ShowsText(image, list.substr(2)));
+  EXPECT_NEAR(ui::Harness::WindowBounds(*listLabel).X - ui::Harness::WindowBounds(*groupLabel).X,
+              20, 0.5);
+  EXPECT_NEAR(ui::Harness::WindowBounds(*searchLabel).X, ui::Harness::WindowBounds(*listLabel).X,
+              0.5);
+  EXPECT_GT(ui::Harness::WindowBounds(*searchLabel).Y, ui::Harness::WindowBounds(*listLabel).Y);
+}
+
+TEST_F(FlyoutMenuCommandsTest, ALostCommandRightOpensNothing) {
+  ShowRoot({"CommandSearch"});
+  root->SetIsPresented(true);
+  Menu().OpenCommandList();
+  Settle();
+  EXPECT_EQ(Stack().size(), 1u);
+  EXPECT_TRUE(root->IsPresented());
 }
 
 }  // namespace
