@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "pages/CurrentRootPage.h"
 #include "pages/LoadingPage.h"
 #include "pages/LoginPage.h"
 #include "pages/RootFlyoutPage.h"
@@ -9,7 +10,6 @@
 #include "pages/TenTabPage.h"
 #include "pages/TwoTabPage.h"
 #include "platform/locator/Locator.h"
-#include "platform/ui/Application.h"
 #include "server/ICurrentContextService.h"
 
 namespace velkaro {
@@ -44,8 +44,7 @@ std::shared_ptr<platform::ui::Page> AppPages::MakeRootPage() {
 }
 
 platform::ui::Navigation* AppPages::RootDetailNavigation() {
-  auto* application = platform::ui::Application::Current();
-  auto* root = application ? dynamic_cast<RootFlyoutPage*>(application->MainPage().get()) : nullptr;
+  const auto root = CurrentRootPage();
   return root ? &root->DetailNavigation().StackNavigation() : nullptr;
 }
 

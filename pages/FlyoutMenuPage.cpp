@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "pages/CellListPageB.h"
+#include "pages/CurrentRootPage.h"
 #include "pages/FeatureFlagPage.h"
 #include "pages/LauncherListPage.h"
 #include "pages/LoadingPage.h"
@@ -57,13 +58,8 @@ const ui::Thickness SubEntryMargin(20, 0, 0, 0);
 
 std::string Text(std::optional<std::string> (*getter)()) { return getter().value_or(""); }
 
-RootFlyoutPage* Root() {
-  auto* application = ui::Application::Current();
-  return application ? dynamic_cast<RootFlyoutPage*>(application->MainPage().get()) : nullptr;
-}
-
 void CloseFlyout() {
-  if (auto* root = Root()) root->SetIsPresented(false);
+  if (const auto root = CurrentRootPage()) root->SetIsPresented(false);
 }
 
 INotificationTargetSource* TargetSource() {
@@ -323,13 +319,13 @@ void FlyoutMenuPage::OnDisappearing() {
 }
 
 Task<> FlyoutMenuPage::PopDetailToRootAsync() {
-  auto* root = Root();
+  const auto root = CurrentRootPage();
   if (!root) return Task<>::Completed();
   return root->DetailNavigation().StackNavigation().PopToRoot();
 }
 
 Task<> FlyoutMenuPage::PushDetailPageAsync(PagePtr page) {
-  auto* root = Root();
+  const auto root = CurrentRootPage();
   if (!root) return Task<>::Completed();
   return root->DetailNavigation().StackNavigation().Push(std::move(page), true);
 }
@@ -452,7 +448,7 @@ void FlyoutMenuPage::OpenLauncherList() {
 // loading page itself is popped: a new main page drops it with the modal stack.
 Task<PagePtr> FlyoutMenuPage::LauncherList(std::shared_ptr<FlyoutMenuPage> page) {
   auto* application = ui::Application::Current();
-  if (!application || !Root()) co_return nullptr;
+  if (!application || !CurrentRootPage()) co_return nullptr;
   const auto service = page->service_;
   const PagePtr loading = LoadingPage::Create();
   co_await application->AppNavigation().PushModal(loading, true);

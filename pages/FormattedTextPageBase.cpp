@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "pages/CurrentRootPage.h"
 #include "pages/PageErrors.h"
 #include "pages/RoleValues.h"
 #include "pages/RootFlyoutPage.h"
@@ -16,7 +17,6 @@
 #include "platform/rx/Filter.h"
 #include "platform/rx/ObserveOn.h"
 #include "platform/rx/Schedulers.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/Navigation.h"
 #include "platform/ui/StackLayout.h"
@@ -161,9 +161,7 @@ Task<> FormattedTextPageBase::ReopenList() {
 }
 
 std::shared_ptr<RootFlyoutPage> FormattedTextPageBase::RootHoldingThis() const {
-  auto* application = ui::Application::Current();
-  auto root =
-      application ? std::dynamic_pointer_cast<RootFlyoutPage>(application->MainPage()) : nullptr;
+  const auto root = CurrentRootPage();
   if (!root) return nullptr;
   const std::vector<PagePtr> stack = root->DetailNavigation().StackNavigation().NavigationStack();
   const bool onDetail = std::any_of(stack.begin(), stack.end(), [this](const PagePtr& page) {
@@ -174,10 +172,7 @@ std::shared_ptr<RootFlyoutPage> FormattedTextPageBase::RootHoldingThis() const {
 
 // Without a root page there is no list to return to, and the alert still tells the outcome.
 bool FormattedTextPageBase::MayShowOutcome() const {
-  auto* application = ui::Application::Current();
-  const bool rootShown =
-      application && std::dynamic_pointer_cast<RootFlyoutPage>(application->MainPage());
-  return !rootShown || RootHoldingThis();
+  return !CurrentRootPage() || RootHoldingThis();
 }
 
 std::string FormattedTextPageBase::Origin(const char* handler) const {

@@ -15,6 +15,7 @@
 #include "server/records/PageEnvelope.h"
 #include "tests/support/FakeServerApiClientProvider.h"
 #include "tests/support/FakeShellState.h"
+#include "tests/support/QueryValues.h"
 
 namespace velkaro::test {
 
@@ -94,15 +95,7 @@ void SearchFlowFixture::Fail(const std::string& text) {
 }
 
 std::vector<std::optional<std::string>> SearchFlowFixture::Searches() const {
-  std::vector<std::optional<std::string>> texts;
-  for (const auto& request : server->Requests()) {
-    std::optional<std::string> text;
-    for (const auto& [name, value] : request.Query) {
-      if (name == "text") text = value;
-    }
-    texts.push_back(text);
-  }
-  return texts;
+  return testing::QueryValues(*server, "text");
 }
 
 }  // namespace velkaro::test

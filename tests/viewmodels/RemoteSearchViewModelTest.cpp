@@ -25,6 +25,7 @@
 #include "server/records/DataRecord14.h"
 #include "server/records/PageEnvelope.h"
 #include "tests/support/MainLoopPump.h"
+#include "tests/support/QueryValues.h"
 #include "tests/support/TrustedServers.h"
 #include "viewmodels/HelperPropertyViewModel.h"
 #include "viewmodels/HelperPropertyViewModelB.h"
@@ -99,15 +100,7 @@ class RemoteSearchViewModelTest : public ::testing::Test {
   }
   // The text of each search request, in order; none for the request without text.
   std::vector<std::optional<std::string>> Searches() const {
-    std::vector<std::optional<std::string>> texts;
-    for (const auto& request : server->Requests()) {
-      std::optional<std::string> text;
-      for (const auto& [name, value] : request.Query) {
-        if (name == "text") text = value;
-      }
-      texts.push_back(text);
-    }
-    return texts;
+    return testing::QueryValues(*server, "text");
   }
   template <class Model>
   static void WaitUntilIdle(const Model& model) {
