@@ -15,8 +15,8 @@ namespace velkaro {
 
 // The main screen once a user context exists: the menu beside one detail navigation that starts
 // with the dashboard and onto which every later screen is pushed. Pages leaving the detail
-// navigation are disposed. A replaced root page is dropped, not disposed: that releases its
-// menu, dashboard and detail pages with their connections. Main thread.
+// navigation are disposed. Dropping a root page releases its menu, dashboard and detail pages
+// with their connections; whoever replaces it may dispose it first. Main thread.
 class RootFlyoutPage final : public platform::ui::FlyoutPage, public platform::ui::IDisposable {
  public:
   // The dashboard keeps the rights current now; without a context it holds none.
