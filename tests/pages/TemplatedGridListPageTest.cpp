@@ -10,6 +10,7 @@
 #include "pages/FormattedTextPage.h"
 #include "pages/FormattedTextPageB.h"
 #include "pages/TemplatedGridListPageB.h"
+#include "platform/async/ThreadPool.h"
 #include "platform/core/Error.h"
 #include "platform/core/Value.h"
 #include "platform/dialogs/DialogService.h"
@@ -153,6 +154,11 @@ TEST_F(TemplatedGridListPageTest, AScanTypesItsCodeWhileTheKeypadStaysHidden) {
   // Leaving the scanner without a code changes nothing.
   platform::ios::ScannerKit::Shared().EnqueueUserLeaving();
   ASSERT_TRUE(harness.Tap(*harness.FindByText(TextResourceSet1::ScanButtonText().value_or(""))));
+  // The scan hops through the pool before it starts; the test must not end before it has.
+  RunUntil([] {
+    return platform::ios::ScannerKit::Shared().StartOptions().size() == 2 &&
+           platform::async::ThreadPool::WaitUntilAllIdle(platform::core::TimeSpan::Zero());
+  });
   Settle();
   EXPECT_EQ(page->SearchEntry->Text(), code);
 }
