@@ -107,6 +107,13 @@ Task<PagePtr> TableForm(std::shared_ptr<FlyoutMenuPage>) {
   return CurrentContextPageFactory::Instance().CreatePage();
 }
 
+// The service reports its own outcome; nobody waits for it, and no page opens.
+Task<PagePtr> ServiceAction(std::shared_ptr<FlyoutMenuPage>) {
+  const auto service = platform::locator::Locator::Current().GetService<IFormActionService>();
+  if (service) service->RunDefault();
+  return Task<PagePtr>::FromResult(nullptr);
+}
+
 Task<PagePtr> FeatureFlags(std::shared_ptr<FlyoutMenuPage>) {
   return Task<PagePtr>::FromResult(std::make_shared<FeatureFlagPage>(
       platform::locator::Locator::Current().GetService<ICurrentContextService>()));
@@ -241,23 +248,27 @@ Task<PagePtr> SearchPage(std::shared_ptr<FlyoutMenuPage>) {
 
 }  // namespace
 
-std::shared_ptr<MenuEntry> FlyoutMenuPage::MakeSubEntry(bool first) {
-  auto entry = first ? MakeEntry(Text(&TextResourceSet3::AssignEventKeyCaption), "",
-                                 &FlyoutMenuPage::OpenCommandList)
-                     : MakeEntry(Text(&TextResourceSet3::SearchListCaption), "",
-                                 &FlyoutMenuPage::OpenSearchPage);
-  entry->IsSubEntry = true;
-  return entry;
+// The sub-entries the rights allow, in menu order.
+std::vector<std::shared_ptr<MenuEntry>> FlyoutMenuPage::MakeSubEntries() {
+  std::vector<std::shared_ptr<MenuEntry>> entries;
+  if (rights_->HasRight(RightId::CommandList)) {
+    entries.push_back(MakeEntry(Text(&TextResourceSet3::AssignEventKeyCaption), "",
+                                &FlyoutMenuPage::OpenCommandList));
+  }
+  if (rights_->HasRight(RightId::CommandSearch)) {
+    entries.push_back(
+        MakeEntry(Text(&TextResourceSet3::SearchListCaption), "", &FlyoutMenuPage::OpenSearchPage));
+  }
+  for (const auto& entry : entries) entry->IsSubEntry = true;
+  return entries;
 }
 
 void FlyoutMenuPage::AddCommandEntries() {
   if (!rights_->HasAnyRight(CommandRights)) return;
   AddEntry(Text(&TextResourceSet1::MenuGroupText), ImageNames::MenuCommands,
            &FlyoutMenuPage::ToggleSubEntries);
-  if (subEntriesShown_ && rights_->HasRight(RightId::CommandList)) Entries->Add(MakeSubEntry(true));
-  if (subEntriesShown_ && rights_->HasRight(RightId::CommandSearch)) {
-    Entries->Add(MakeSubEntry(false));
-  }
+  if (!subEntriesShown_) return;
+  for (auto& entry : MakeSubEntries()) Entries->Add(std::move(entry));
 }
 
 // The entries are found by their captions: a menu built in another culture is left as it is.
@@ -272,8 +283,7 @@ void FlyoutMenuPage::ToggleSubEntries() {
   if (!subEntriesShown_) {
     if (const auto group = indexOf(Text(&TextResourceSet1::MenuGroupText))) {
       std::size_t next = *group + 1;
-      if (rights_->HasRight(RightId::CommandList)) Entries->Insert(next++, MakeSubEntry(true));
-      if (rights_->HasRight(RightId::CommandSearch)) Entries->Insert(next, MakeSubEntry(false));
+      for (auto& entry : MakeSubEntries()) Entries->Insert(next++, std::move(entry));
     }
   } else {
     for (const auto getter :
@@ -354,8 +364,7 @@ void FlyoutMenuPage::OpenFeatureFlagPage() {
 }
 
 void FlyoutMenuPage::RunServiceAction() {
-  if (!rights_->HasRight(RightId::ServiceAction) || navigating_) return;
-  platform::async::Detach(ServiceAction(Weak()), "FlyoutMenuPage.RunServiceAction");
+  Open(RightId::ServiceAction, &ServiceAction, "FlyoutMenuPage.RunServiceAction");
 }
 
 // One navigation at a time: two quick taps would interleave the pop and the push.
@@ -374,24 +383,6 @@ Task<> FlyoutMenuPage::Navigate(std::weak_ptr<FlyoutMenuPage> weak, Opener opene
   }
   if (const auto page = weak.lock()) page->navigating_ = false;
   if (failure) co_await PageErrors::Report(failure, std::move(origin), weak.lock());
-}
-
-// The service reports its own outcome; nobody waits for it.
-Task<> FlyoutMenuPage::ServiceAction(std::weak_ptr<FlyoutMenuPage> weak) {
-  std::exception_ptr failure;
-  if (const auto page = weak.lock()) page->navigating_ = true;
-  try {
-    CloseFlyout();
-    co_await PopDetailToRootAsync();
-    const auto service = platform::locator::Locator::Current().GetService<IFormActionService>();
-    if (service) service->RunDefault();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (const auto page = weak.lock()) page->navigating_ = false;
-  if (failure) {
-    co_await PageErrors::Report(failure, "FlyoutMenuPage.RunServiceAction", weak.lock());
-  }
 }
 
 void FlyoutMenuPage::RunFirstCommand() { ViewModel->FirstCommand->Execute().Launch(); }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "pages/MenuEntry.h"
 #include "platform/async/Task.h"
@@ -85,7 +86,7 @@ class FlyoutMenuPage final : public platform::ui::ContentPage {
   std::shared_ptr<MenuEntry> MakeEntry(std::string title, std::string_view icon,
                                        void (FlyoutMenuPage::*action)());
   void AddCommandEntries();
-  std::shared_ptr<MenuEntry> MakeSubEntry(bool first);
+  std::vector<std::shared_ptr<MenuEntry>> MakeSubEntries();
   void OnMenuSelection(const platform::ui::ItemSelectedArgs& args);
   void Open(std::optional<RightId> right, Opener opener, std::string origin);
   std::weak_ptr<FlyoutMenuPage> Weak();
@@ -95,7 +96,6 @@ class FlyoutMenuPage final : public platform::ui::ContentPage {
   static platform::async::Task<> AskSecondCommand(std::weak_ptr<FlyoutMenuPage> weak);
   static platform::async::Task<> HandleTarget(std::weak_ptr<FlyoutMenuPage> weak,
                                               std::string target);
-  static platform::async::Task<> ServiceAction(std::weak_ptr<FlyoutMenuPage> weak);
 
   static platform::async::Task<std::shared_ptr<platform::ui::Page>> LauncherList(
       std::shared_ptr<FlyoutMenuPage> page);
