@@ -23,13 +23,9 @@ std::shared_ptr<RootFlyoutPage> RootFlyoutPage::Create(
   // the page adds no padding around its detail.
   page->SetIsGestureEnabled(false);
   page->SetPadding({});
-  page->popped_ =
-      page->detail_->Popped().Subscribe([](const ui::PoppedArgs& args) { DisposePage(args.Page); });
+  page->popped_ = page->detail_->Popped().Subscribe(
+      [](const ui::PoppedArgs& args) { ui::DisposeIfDisposable(args.Page.get()); });
   return page;
-}
-
-void RootFlyoutPage::DisposePage(const std::shared_ptr<ui::Page>& page) {
-  if (auto* disposable = dynamic_cast<ui::IDisposable*>(page.get())) disposable->Dispose();
 }
 
 // Removals raise no Popped, so the removed pages are disposed here.
@@ -46,15 +42,17 @@ void RootFlyoutPage::PopPages(std::size_t count) {
   for (std::size_t i = 1; i <= count; ++i) {
     const auto& page = stack[stack.size() - i];
     navigation.RemovePage(page);
-    DisposePage(page);
+    ui::DisposeIfDisposable(page.get());
   }
 }
 
 void RootFlyoutPage::Dispose() {
   if (disposed_) return;
   disposed_ = true;
-  for (const auto& page : detail_->StackNavigation().ModalStack()) DisposePage(page);
-  for (const auto& page : detail_->StackNavigation().NavigationStack()) DisposePage(page);
+  for (const auto& page : detail_->StackNavigation().ModalStack())
+    ui::DisposeIfDisposable(page.get());
+  for (const auto& page : detail_->StackNavigation().NavigationStack())
+    ui::DisposeIfDisposable(page.get());
 }
 
 }  // namespace velkaro

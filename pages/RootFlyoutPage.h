@@ -36,8 +36,6 @@ class RootFlyoutPage final : public platform::ui::FlyoutPage, public platform::u
  private:
   RootFlyoutPage() = default;
 
-  static void DisposePage(const std::shared_ptr<platform::ui::Page>& page);
-
   std::shared_ptr<DashboardCarouselPage> dashboard_;
   std::shared_ptr<platform::ui::NavigationPage> detail_;
   std::shared_ptr<FlyoutMenuPage> menu_;

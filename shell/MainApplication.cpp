@@ -198,15 +198,9 @@ void MainApplication::ShowRootPage() { ReplaceMainPage(RootFlyoutPage::Create(co
 void MainApplication::ReplaceMainPage(std::shared_ptr<platform::ui::Page> page) {
   const std::shared_ptr<platform::ui::Page> previous = MainPage();
   SetMainPage(std::move(page));
-  DisposePage(previous);
+  platform::ui::DisposeIfDisposable(previous.get());
 }
 
-void MainApplication::DisposePage(const std::shared_ptr<platform::ui::Page>& page) {
-  if (auto disposable = std::dynamic_pointer_cast<platform::ui::IDisposable>(page)) {
-    disposable->Dispose();
-  }
-}
-
-void MainApplication::CleanUp() { DisposePage(MainPage()); }
+void MainApplication::CleanUp() { platform::ui::DisposeIfDisposable(MainPage().get()); }
 
 }  // namespace velkaro

@@ -83,7 +83,6 @@ class MainApplication final : public platform::ui::Application,
   void PostSwitch(void (MainApplication::*show)());
   // Shows the page and disposes the main page it replaces when that holds resources.
   void ReplaceMainPage(std::shared_ptr<platform::ui::Page> page);
-  static void DisposePage(const std::shared_ptr<platform::ui::Page>& page);
   void StartupTelemetry(std::string_view pageName);
 
   platform::rx::BehaviorSubject<std::optional<std::string>> pendingNotificationAction_{

@@ -10,4 +10,10 @@ class IDisposable {
   virtual void Dispose() = 0;
 };
 
+// Disposes the object when it is disposable; any other object, or none, is left as it is.
+template <class T>
+void DisposeIfDisposable(T* object) {
+  if (auto* disposable = dynamic_cast<IDisposable*>(object)) disposable->Dispose();
+}
+
 }  // namespace platform::ui
