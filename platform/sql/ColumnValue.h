@@ -102,33 +102,45 @@ void BindColumn(Statement& statement, int index, const M& value) {
   }
 }
 
+// Reads the column into the member where it stands, so texts and optionals reuse its storage.
 template <class M>
-M FromSql(const Statement& statement, int column) {
+void ReadColumn(const Statement& statement, int column, M& value) {
   if constexpr (core::OptionalOf<M>::value) {
-    if (statement.IsNull(column)) return std::nullopt;
-    return FromSql<typename core::OptionalOf<M>::type>(statement, column);
+    if (statement.IsNull(column)) {
+      value.reset();
+      return;
+    }
+    if (!value) value.emplace();
+    ReadColumn(statement, column, *value);
   } else {
     if (statement.IsNull(column)) ThrowNullColumn(statement, column);
     if constexpr (std::is_same_v<M, bool>) {
-      return statement.Int64(column) != 0;
+      value = statement.Int64(column) != 0;
     } else if constexpr (std::is_integral_v<M> || core::DescribedEnum<M>) {
       using Number = std::conditional_t<std::is_enum_v<M>, std::underlying_type<M>,
                                         std::type_identity<M>>::type;
       const int64_t number = statement.Int64(column);
       if (!std::in_range<Number>(number)) ThrowColumnOverflow(statement, column);
-      return static_cast<M>(number);
+      value = static_cast<M>(number);
     } else if constexpr (std::is_same_v<M, core::DateTime>) {
-      return core::DateTime(statement.Int64(column), core::DateTimeKind::Utc);
+      value = core::DateTime(statement.Int64(column), core::DateTimeKind::Utc);
     } else if constexpr (std::is_same_v<M, core::TimeSpan>) {
-      return core::TimeSpan(statement.Int64(column));
+      value = core::TimeSpan(statement.Int64(column));
     } else if constexpr (std::is_floating_point_v<M>) {
-      return static_cast<M>(statement.Double(column));
+      value = static_cast<M>(statement.Double(column));
     } else if constexpr (std::is_same_v<M, std::string>) {
-      return statement.Text(column);
+      value.assign(statement.TextView(column));
     } else {
-      return ColumnJson().Deserialize<M>(statement.Text(column));
+      value = ColumnJson().Deserialize<M>(statement.Text(column));
     }
   }
+}
+
+template <class M>
+M FromSql(const Statement& statement, int column) {
+  M value{};
+  ReadColumn(statement, column, value);
+  return value;
 }
 
 }  // namespace platform::sql

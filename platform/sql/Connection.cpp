@@ -9,24 +9,10 @@
 
 namespace platform::sql {
 
-class Connection::Lease {
- public:
-  Lease(Connection& owner, std::string sql, std::unique_ptr<Statement> statement)
-      : owner_(owner), sql_(std::move(sql)), statement_(std::move(statement)) {}
-  Lease(const Lease&) = delete;
-  Lease& operator=(const Lease&) = delete;
-  ~Lease() {
-    statement_->Reset();
-    owner_.statements_[sql_].push_back(std::move(statement_));
-  }
-  Statement& operator*() const { return *statement_; }
-  Statement* operator->() const { return statement_.get(); }
-
- private:
-  Connection& owner_;
-  std::string sql_;
-  std::unique_ptr<Statement> statement_;
-};
+Connection::Lease::~Lease() {
+  statement_->Reset();
+  owner_.statements_[sql_].push_back(std::move(statement_));
+}
 
 Connection::Connection(const std::string& path, int flags, core::TimeSpan busyTimeout)
     : path_(path) {
@@ -65,14 +51,6 @@ void Connection::Execute(std::string_view sql) {
   Statement statement(db_, sql);
   while (statement.Step()) {
   }
-}
-
-void Connection::Read(std::string_view sql, const std::vector<SqlValue>& args,
-                      const std::function<void(const Statement&)>& onRow) {
-  std::lock_guard lock(mutex_);
-  Lease statement = Prepare(sql);
-  statement->BindAll(args);
-  while (statement->Step()) onRow(*statement);
 }
 
 int Connection::Change(std::string_view sql, const std::vector<SqlValue>& args) {

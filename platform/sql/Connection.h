@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Error.h"
@@ -26,8 +27,9 @@ class TableQuery;
 //
 // A recursive lock is held for every statement and for the whole of RunInTransaction, so another
 // thread's statements wait for a transaction to end instead of landing inside it; transactions
-// started inside a transaction are savepoints. Values only ever reach SQL as bound parameters.
-// Failures throw SqlError.
+// started inside a transaction are savepoints. As that lock keeps threads apart, the connection
+// is opened without SQLite's own lock on every call unless the flags ask for it. Values only ever
+// reach SQL as bound parameters. Failures throw SqlError.
 //
 // Other connections to the same file (another store, the program's background work) are waited
 // for up to the busy time-out before a statement fails as busy.
@@ -69,7 +71,7 @@ class Connection {
     RequireKey(mapping.Schema());
     std::optional<T> row;
     Read(mapping.Schema().SelectByKeySql(), {ToSql(key)},
-         [&](const Statement& statement) { row = mapping.ReadRow(statement); });
+         [&](const Statement& statement) { mapping.ReadRow(statement, row.emplace()); });
     if (!row) {
       throw core::KeyNotFoundError("No row of " + mapping.Schema().Table() +
                                    " has that primary key.");
@@ -163,16 +165,36 @@ class Connection {
 
   // A statement without values, such as a schema change.
   void Execute(std::string_view sql);
-  // Runs a statement with its values and calls onRow for each row, the lock held throughout.
-  void Read(std::string_view sql, const std::vector<SqlValue>& args,
-            const std::function<void(const Statement&)>& onRow);
+  // Runs a statement with its values and calls onRow(const Statement&) for each row, the lock
+  // held throughout.
+  template <class OnRow>
+  void Read(std::string_view sql, const std::vector<SqlValue>& args, OnRow&& onRow) {
+    std::lock_guard lock(mutex_);
+    Lease statement = Prepare(sql);
+    statement->BindAll(args);
+    while (statement->Step()) onRow(std::as_const(*statement));
+  }
   // Runs a statement with its values; returns the rows it changed.
   int Change(std::string_view sql, const std::vector<SqlValue>& args);
   int Change(std::string_view sql, const std::function<void(Statement&)>& bind);
 
  private:
   // A prepared statement lent out of the cache for one use.
-  class Lease;
+  class Lease {
+   public:
+    Lease(Connection& owner, std::string sql, std::unique_ptr<Statement> statement)
+        : owner_(owner), sql_(std::move(sql)), statement_(std::move(statement)) {}
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    ~Lease();
+    Statement& operator*() const { return *statement_; }
+    Statement* operator->() const { return statement_.get(); }
+
+   private:
+    Connection& owner_;
+    std::string sql_;
+    std::unique_ptr<Statement> statement_;
+  };
 
   Lease Prepare(std::string_view sql);
   int64_t LastInsertRowId() const;

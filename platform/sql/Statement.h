@@ -40,6 +40,8 @@ class Statement {
   int64_t Int64(int column) const;
   double Double(int column) const;
   std::string Text(int column) const;
+  // Valid until the next Step or Reset.
+  std::string_view TextView(int column) const;
   std::string_view ColumnName(int column) const;
   const std::string& Sql() const { return sql_; }
 

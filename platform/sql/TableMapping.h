@@ -55,13 +55,16 @@ class TableMapping {
   // The row the statement stands on, read from columns in SelectSql's order.
   T ReadRow(const Statement& statement) const {
     T row{};
+    ReadRow(statement, row);
+    return row;
+  }
+
+  // The same, read into a row that holds the members' initial values.
+  void ReadRow(const Statement& statement, T& row) const {
     int column = 0;
     json::ForEachMember<T>([&](auto member, const json::MemberInfo& info) {
-      if (!IsStored(info)) return;
-      using M = std::remove_cvref_t<decltype(row.*member.pointer)>;
-      row.*member.pointer = FromSql<M>(statement, column++);
+      if (IsStored(info)) ReadColumn(statement, column++, row.*member.pointer);
     });
-    return row;
   }
 
   // Stores the number the database gave a new row in its auto-increment key.

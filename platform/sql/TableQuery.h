@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,18 +37,21 @@ class TableQuery {
   // The rows in the order the database returns them, or in the query's order.
   std::vector<T> ToList() const {
     std::vector<T> rows;
-    ForEach([&](T&& row) { rows.push_back(std::move(row)); });
+    const auto& mapping = TableMapping<T>::Get();
+    ReadRows([&](const Statement& statement) { mapping.ReadRow(statement, rows.emplace_back()); });
     return rows;
   }
 
-  // Hands over the rows one by one as they are read. The connection stays locked meanwhile, so
-  // fn should not wait for other threads that use it.
-  void ForEach(const std::function<void(T&&)>& fn) const {
+  // Hands over the rows one by one as they are read, fn(T&&). The connection stays locked
+  // meanwhile, so fn should not wait for other threads that use it.
+  template <class Fn>
+  void ForEach(Fn&& fn) const {
     const auto& mapping = TableMapping<T>::Get();
-    std::string sql = mapping.Schema().SelectSql();
-    AppendClauses(sql, true);
-    connection_->Read(sql, Args(),
-                      [&](const Statement& statement) { fn(mapping.ReadRow(statement)); });
+    ReadRows([&](const Statement& statement) {
+      T row{};
+      mapping.ReadRow(statement, row);
+      fn(std::move(row));
+    });
   }
 
   // Deletes every row the conditions match, in one statement; returns how many.
@@ -60,6 +62,13 @@ class TableQuery {
   }
 
  private:
+  template <class OnRow>
+  void ReadRows(OnRow&& onRow) const {
+    std::string sql = TableMapping<T>::Get().Schema().SelectSql();
+    AppendClauses(sql, true);
+    connection_->Read(sql, Args(), onRow);
+  }
+
   TableQuery Ordered(std::string order) const {
     TableQuery query = *this;
     query.order_ = std::move(order);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "SqlTestRecords.h"
@@ -120,6 +121,43 @@ TEST_F(TransactionTest, TransactionsOnSeveralThreadsNeverFailToBegin) {
   }
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(Ids().size(), 100u);
+}
+
+// The connection's own lock is all that keeps threads apart: reads on several threads while
+// another writes see whole rows and whole transactions.
+TEST_F(TransactionTest, ReadsOnSeveralThreadsWhileOneWritesSeeWholeTransactions) {
+  std::atomic<bool> writing = true;
+  std::atomic<int> torn = 0;
+  std::thread writer([&] {
+    for (int32_t round = 1; round <= 40; ++round) {
+      db_.RunInTransaction([&] {
+        for (int64_t id = 1; id <= 5; ++id) {
+          CounterRow row = Row(id, round);
+          row.Key = "round " + std::to_string(round);
+          db_.InsertOrReplace(row);
+        }
+      });
+    }
+    writing = false;
+  });
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 3; ++t) {
+    readers.emplace_back([&] {
+      while (writing) {
+        const auto rows = db_.Table<CounterRow>().ToList();
+        for (const auto& row : rows) {
+          if (row.Number != rows.front().Number ||
+              row.Key != "round " + std::to_string(row.Number)) {
+            ++torn;
+          }
+        }
+      }
+    });
+  }
+  writer.join();
+  for (auto& reader : readers) reader.join();
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(db_.Get<CounterRow>(int64_t{3}).Number, 40);
 }
 
 }  // namespace
