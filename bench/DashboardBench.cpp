@@ -2,15 +2,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/async/MainLoop.h"
@@ -19,6 +16,7 @@
 #include "platform/locator/ILogSink.h"
 #include "platform/locator/LogManager.h"
 #include "platform/rx/CollectionChange.h"
+#include "platform/rx/ReactiveCommand.h"
 #include "server/database/LocalDatabase.h"
 #include "server/records/DataRecord43.h"
 #include "server/records/DetailRecord.h"
@@ -115,11 +113,11 @@ void Fill(int32_t entities, int32_t subjects, int32_t events) {
 
 void FillDashboard() { Fill(20000, 2000, 40000); }
 
-void PumpUntil(const std::function<bool()>& done) {
+// Runs the main loop until the command's execution has ended, waiting on the loop's queue
+// between actions, then what it still posted.
+void RunUntilExecuted(const std::shared_ptr<platform::rx::ReactiveCommand<>>& command) {
   auto& loop = platform::async::MainLoop::Instance();
-  while (!done()) {
-    if (loop.RunUntilIdle() == 0) std::this_thread::yield();
-  }
+  loop.RunUntil(command->Execute().Start());
   loop.RunUntilIdle();
 }
 
@@ -154,9 +152,7 @@ class Dashboard {
   // From executing LoadCommand until its execution has ended, the lists rebuilt; gives the time
   // from the reset of the rows, which comes once the join is back, to that end.
   double Reload() {
-    std::atomic<bool> done{false};
-    Source->LoadCommand()->Execute().Start().OnCompleted([&] { done = true; });
-    PumpUntil([&] { return done.load(); });
+    RunUntilExecuted(Source->LoadCommand());
     return std::chrono::duration<double>(Clock::now() - resumed_).count();
   }
 
@@ -255,40 +251,43 @@ void CheckPlan(sqlite3* db, benchmark::State& state) {
 }
 
 template <class F>
+double Seconds(F run) {
+  const auto start = Clock::now();
+  run();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+template <class F>
 double BestSeconds(int runs, F run) {
   double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = Clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-  }
+  for (int i = 0; i < runs; ++i) best = std::min(best, Seconds(run));
   return best;
 }
 
 // The reload of the source, its twelve tiles and a launcher, against one SQL statement of the
-// same join read into the same records: ratio = baseline / reload.
+// same join read into the same records, the two in turn in every iteration: ratio = baseline /
+// reload.
 void BM_DashboardReload(benchmark::State& state) {
   FillDashboard();
   sqlite3* db = nullptr;
   sqlite3_open_v2(LocalDatabase::Connection().Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   CheckPlan(db, state);
-  size_t baselineRows = 0;
-  const double baseline = BestSeconds(3, [&] { baselineRows = PlainJoin(db).size(); });
-  sqlite3_close(db);
   Dashboard dashboard;
+  size_t baselineRows = 0;
+  double baseline = 0;
   double mainThread = 0;
   double total = 0;
   for (auto _ : state) {
-    const auto start = Clock::now();
-    mainThread += dashboard.Reload();
-    total += std::chrono::duration<double>(Clock::now() - start).count();
+    baseline += Seconds([&] { baselineRows = PlainJoin(db).size(); });
+    total += Seconds([&] { mainThread += dashboard.Reload(); });
   }
+  sqlite3_close(db);
   const auto iterations = static_cast<double>(state.iterations());
   state.counters["records"] = static_cast<double>(dashboard.Source->Records().Count());
   state.counters["baseline_records"] = static_cast<double>(baselineRows);
-  state.counters["baseline_ms"] = baseline * 1000;
+  state.counters["baseline_ms"] = baseline / iterations * 1000;
   state.counters["main_thread_ms"] = mainThread / iterations * 1000;
-  state.counters["ratio"] = baseline / (total / iterations);
+  state.counters["ratio"] = baseline / total;
 }
 BENCHMARK(BM_DashboardReload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -297,9 +296,7 @@ BENCHMARK(BM_DashboardReload)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_LauncherSearch(benchmark::State& state) {
   Fill(10000, 1, 2);
   const auto source = StoreJoinViewModel::Create();
-  std::atomic<bool> loaded{false};
-  source->LoadCommand()->Execute().Start().OnCompleted([&] { loaded = true; });
-  PumpUntil([&] { return loaded.load(); });
+  RunUntilExecuted(source->LoadCommand());
   PageLauncherViewModel launcher(source);
   int resets = 0;
   const auto counting = launcher.Items().CollectionChanged().Subscribe(

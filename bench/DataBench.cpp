@@ -1,20 +1,26 @@
 // Decoding a page of server records from JSON and storing it in one transaction, through the
-// mapped layers and by hand on the same bytes and rows. The ratio of the two times (by hand /
-// mapped) is printed as "ratio"; the mapped layers aim to stay above 0.5.
+// mapped layers and by hand on the same bytes: the hand-written side parses the text, converts
+// every member to its typed value (numbers, flags, texts, dates as UTC ticks) and inserts the rows
+// with one prepared statement. The ratio of the two times (by hand / mapped) is printed as
+// "ratio"; the mapped layers aim to stay above 0.85.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <boost/describe.hpp>
 #include <boost/json/parse.hpp>
+#include <boost/json/value.hpp>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/DateTime.h"
+#include "platform/json/IsoDateText.h"
 #include "platform/json/JsonSerializer.h"
 #include "platform/sql/Connection.h"
 #include "tests/platform/ios/support/TempFolder.h"
@@ -64,6 +70,7 @@ struct WideRecord {
   std::optional<double> Field37{};
   std::optional<core::DateTime> Field38{};
   core::DateTime Field39{};
+  bool operator==(const WideRecord&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(WideRecord, (),
                       (Number, Field01, Field02, Field03, Field04, Field05, Field06, Field07,
@@ -133,6 +140,85 @@ std::string PageText() {
     row.Field39 = start.AddSeconds(i * 13 + 39);
   }
   return json::JsonSerializer().Serialize(page);
+}
+
+// The members of one item, converted by hand.
+int64_t Whole(const boost::json::object& item, std::string_view key) {
+  return item.at(key).to_number<int64_t>();
+}
+double Real(const boost::json::object& item, std::string_view key) {
+  return item.at(key).to_number<double>();
+}
+std::optional<double> MaybeReal(const boost::json::object& item, std::string_view key) {
+  const boost::json::value* value = item.if_contains(key);
+  if (value == nullptr || value->is_null()) return std::nullopt;
+  return value->to_number<double>();
+}
+bool Flag(const boost::json::object& item, std::string_view key) { return item.at(key).as_bool(); }
+std::string Text(const boost::json::object& item, std::string_view key) {
+  return std::string(item.at(key).as_string());
+}
+std::optional<core::DateTime> MaybeDate(const boost::json::object& item, std::string_view key) {
+  const boost::json::value* value = item.if_contains(key);
+  if (value == nullptr || value->is_null()) return std::nullopt;
+  const auto parsed = json::ParseIsoDateTime(value->as_string());
+  if (!parsed || !parsed->Offset) throw std::runtime_error("not a date with offset");
+  return core::DateTime(parsed->ClockTicks - parsed->Offset->Ticks(), core::DateTimeKind::Utc);
+}
+core::DateTime Date(const boost::json::object& item, std::string_view key) {
+  return MaybeDate(item, key).value();
+}
+
+std::vector<WideRecord> DecodeByHand(const std::string& text) {
+  const boost::json::value page = boost::json::parse(text);
+  const boost::json::array& items = page.at("items").as_array();
+  std::vector<WideRecord> rows;
+  rows.reserve(items.size());
+  for (const boost::json::value& value : items) {
+    const boost::json::object& item = value.as_object();
+    WideRecord& row = rows.emplace_back();
+    row.Number = static_cast<int32_t>(Whole(item, "number"));
+    row.Field01 = Whole(item, "field01");
+    row.Field02 = Real(item, "field02");
+    row.Field03 = Flag(item, "field03");
+    row.Field04 = Text(item, "field04");
+    row.Field05 = MaybeReal(item, "field05");
+    row.Field06 = MaybeDate(item, "field06");
+    row.Field07 = Date(item, "field07");
+    row.Field08 = static_cast<int32_t>(Whole(item, "field08"));
+    row.Field09 = Whole(item, "field09");
+    row.Field10 = Real(item, "field10");
+    row.Field11 = Flag(item, "field11");
+    row.Field12 = Text(item, "field12");
+    row.Field13 = MaybeReal(item, "field13");
+    row.Field14 = MaybeDate(item, "field14");
+    row.Field15 = Date(item, "field15");
+    row.Field16 = static_cast<int32_t>(Whole(item, "field16"));
+    row.Field17 = Whole(item, "field17");
+    row.Field18 = Real(item, "field18");
+    row.Field19 = Flag(item, "field19");
+    row.Field20 = Text(item, "field20");
+    row.Field21 = MaybeReal(item, "field21");
+    row.Field22 = MaybeDate(item, "field22");
+    row.Field23 = Date(item, "field23");
+    row.Field24 = static_cast<int32_t>(Whole(item, "field24"));
+    row.Field25 = Whole(item, "field25");
+    row.Field26 = Real(item, "field26");
+    row.Field27 = Flag(item, "field27");
+    row.Field28 = Text(item, "field28");
+    row.Field29 = MaybeReal(item, "field29");
+    row.Field30 = MaybeDate(item, "field30");
+    row.Field31 = Date(item, "field31");
+    row.Field32 = static_cast<int32_t>(Whole(item, "field32"));
+    row.Field33 = Whole(item, "field33");
+    row.Field34 = Real(item, "field34");
+    row.Field35 = Flag(item, "field35");
+    row.Field36 = Text(item, "field36");
+    row.Field37 = MaybeReal(item, "field37");
+    row.Field38 = MaybeDate(item, "field38");
+    row.Field39 = Date(item, "field39");
+  }
+  return rows;
 }
 
 void InsertByHand(sqlite3* db, const std::string& sql, const std::vector<WideRecord>& rows) {
@@ -248,9 +334,12 @@ void BM_DecodeAndStorePage(benchmark::State& state) {
   sqlite3_exec(raw, sql::TableMapping<WideRecord>::Get().Schema().CreateSql().c_str(), nullptr,
                nullptr, nullptr);
   const std::string insertSql = sql::TableMapping<WideRecord>::Get().Schema().InsertSql();
-  // The rows the hand-written insert stores: the same ones the mapped decode gives.
-  const auto rows = json::JsonSerializer().Deserialize<WidePage>(text).Items;
   const json::JsonSerializer serializer;
+  // Both sides decode the same rows.
+  if (DecodeByHand(text) != serializer.Deserialize<WidePage>(text).Items) {
+    state.SkipWithError("The hand-written decode reads other values.");
+    return;
+  }
 
   double byHand = 0;
   double throughLayers = 0;
@@ -259,8 +348,7 @@ void BM_DecodeAndStorePage(benchmark::State& state) {
     sqlite3_exec(raw, "DELETE FROM \"WideRecord\"", nullptr, nullptr, nullptr);
 
     auto begin = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(boost::json::parse(text));
-    InsertByHand(raw, insertSql, rows);
+    InsertByHand(raw, insertSql, DecodeByHand(text));
     byHand += Seconds(std::chrono::steady_clock::now() - begin);
 
     begin = std::chrono::steady_clock::now();
