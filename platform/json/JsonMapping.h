@@ -137,6 +137,9 @@ void ReadRecord(const boost::json::value& token, T& out, ReadContext& context) {
   if (object == nullptr) ThrowMismatch(context.Path, "an object", token);
   const NamingPolicy naming = context.Settings.Naming;
   UnmappedMembers* unmapped = nullptr;
+  // Writers mostly keep the members in the record's order: the member after the last one found
+  // is tried before the object is searched.
+  const boost::json::key_value_pair* next = object->begin();
   ForEachMember<T>([&](auto member, const MemberInfo& info) {
     using M = std::remove_cvref_t<decltype(out.*member.pointer)>;
     if (!TravelsInJson(info)) return;
@@ -144,7 +147,13 @@ void ReadRecord(const boost::json::value& token, T& out, ReadContext& context) {
       unmapped = &(out.*member.pointer);
     } else {
       const std::string& name = info.JsonName(naming);
-      const boost::json::value* found = object->if_contains(name);
+      const boost::json::value* found = nullptr;
+      if (next != object->end() && next->key() == name) {
+        found = &(next++)->value();
+      } else if (const auto at = object->find(name); at != object->end()) {
+        found = &at->value();
+        next = at + 1;
+      }
       if (found == nullptr) {
         if (info.Options.Required) ThrowMissingMember(context.Path, name);
         return;

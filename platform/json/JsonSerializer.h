@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/value.hpp>
 #include <memory>
 #include <string>
@@ -51,7 +52,10 @@ class JsonSerializer {
 
   template <class T>
   T Deserialize(std::string_view text) const {
-    return FromJson<T>(ParseJson(text));
+    // The document lives only while it is read, so its nodes come from blocks that are released
+    // together instead of one by one.
+    boost::json::monotonic_resource nodes(text.size());
+    return FromJson<T>(ParseJson(text, &nodes));
   }
 
  private:

@@ -167,6 +167,22 @@ TEST_F(JsonSerializerTest, ReadsUnknownMissingAndNullMembersByTheRules) {
   }
 }
 
+TEST_F(JsonSerializerTest, FindsMembersInAnyOrderAndTakesTheLastOfARepeatedName) {
+  const char* texts[] = {
+      R"({"small":1,"large":2,"flag":true,"text":"t"})",
+      R"({"text":"t","flag":true,"large":2,"small":1})",
+      R"({"x":0,"small":1,"y":[],"flag":false,"large":2,"text":"t","flag":true})",
+      R"({"small":5,"large":2,"small":1,"flag":true,"text":"t"})",
+  };
+  for (const char* text : texts) {
+    const auto value = serializer_.Deserialize<EveryKind>(text);
+    EXPECT_EQ(value.Small, 1) << text;
+    EXPECT_EQ(value.Large, 2) << text;
+    EXPECT_TRUE(value.Flag) << text;
+    EXPECT_EQ(value.Text, "t") << text;
+  }
+}
+
 TEST_F(JsonSerializerTest, RequiredMembersMustBeThereAndColumnOnlyMembersNeverTravel) {
   EXPECT_EQ(serializer_.Serialize(Upload{5, {{1, "a"}}, 2}),
             R"({"items":[{"id":1,"label":"a"}],"count":2})");
