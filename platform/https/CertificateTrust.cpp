@@ -75,6 +75,13 @@ const Certificates& BundleCertificates(const std::string& path) {
   return read->emplace(path, pem ? ParsePem(*pem) : Certificates()).first->second;
 }
 
+bool SamePlace(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+  if (!a || !b) return false;
+  std::error_code ignored;
+  return std::filesystem::weakly_canonical(*a, ignored) ==
+         std::filesystem::weakly_canonical(*b, ignored);
+}
+
 // OpenSSL finds a certificate in a folder by the name <subject hash>.<n>, as c_rehash makes.
 bool IsHashName(std::string_view name) {
   const std::size_t dot = name.find('.');
@@ -126,11 +133,13 @@ CertificateTrust::CertificateTrust(const std::optional<std::string>& extraBundle
   if (!store_) throw std::bad_alloc();
   std::optional<std::string> folder = Variable("SSL_CERT_DIR");
   if (!folder) folder = system.Folder;
+  std::optional<std::string> file = Variable("SSL_CERT_FILE");
+  if (!file) file = system.File;
   const bool hashed = folder && IsHashedFolder(*folder);
   if (hashed) X509_STORE_load_path(store_.get(), folder->c_str());
-  std::optional<std::string> file = Variable("SSL_CERT_FILE");
-  if (!file && !hashed) file = system.File;
-  if (file) {
+  // The system's bundle holds what its hashed folder holds, however the variables name them.
+  const bool systemsOwn = SamePlace(folder, system.Folder) && SamePlace(file, system.File);
+  if (file && !(hashed && systemsOwn)) {
     for (const auto& certificate : BundleCertificates(*file)) {
       X509_STORE_add_cert(store_.get(), certificate.get());
     }

@@ -13,10 +13,11 @@ namespace platform::https {
 //
 // The system's certificates are looked up by subject hash when a chain needs them, in the
 // certificate folder that SSL_CERT_DIR names, else the system's; nothing of that folder is read
-// up front. Only where that folder is not a hashed one is the system's bundle file read instead,
-// whole. A bundle file that SSL_CERT_FILE names, as for OpenSSL's own tools, is read beside the
-// folder. Bundle files are read once per process. The extra bundle is read here; one that cannot
-// be read or holds no certificate leaves no store and a failure that names the file.
+// up front. The system's bundle file holds the same certificates and is read, whole, only where
+// that folder is not a hashed one. A bundle or folder of another place that SSL_CERT_FILE or
+// SSL_CERT_DIR names, as for OpenSSL's own tools, is used beside. Bundle files are read once per
+// process. The extra bundle is read here; one that cannot be read or holds no certificate leaves
+// no store and a failure that names the file.
 class CertificateTrust {
  public:
   // Where the system keeps its certificates, unless SSL_CERT_FILE and SSL_CERT_DIR say otherwise.

@@ -75,22 +75,30 @@ TEST_F(CertificateTrustTest, LooksUpTheHashedFolderAndReadsTheBundleOnlyWithoutO
     bool hashedTrusted;
     bool bundleTrusted;
   };
+  const std::string bundleFile = bundle().string();
+  const std::string hashedFolder = hashed().string();
+  const std::optional<std::string> none;
   const Case cases[] = {
       {"a hashed folder: the bundle is not read",
-       {},
-       {},
-       {bundle().string(), hashed().string()},
+       none,
+       none,
+       {bundleFile, hashedFolder},
        true,
        false},
-      {"a folder of plain names", {}, {}, {bundle().string(), plain().string()}, false, true},
-      {"no folder", {}, {}, {bundle().string(), (folder.Path() / "none").string()}, false, true},
-      {"the variables name both", hashed().string(), bundle().string(), {{}, {}}, true, true},
-      {"the folder variable wins",
-       hashed().string(),
-       {},
-       {bundle().string(), plain().string()},
+      {"a folder of plain names", none, none, {bundleFile, plain().string()}, false, true},
+      {"no folder", none, none, {bundleFile, (folder.Path() / "none").string()}, false, true},
+      {"the variables name the system's own places",
+       hashedFolder,
+       bundleFile,
+       {bundleFile, hashedFolder},
        true,
        false},
+      {"the variables name places of their own",
+       hashedFolder,
+       bundleFile,
+       {none, none},
+       true,
+       true},
   };
   for (const Case& c : cases) {
     const ios::tests::ScopedEnvironment variables(
