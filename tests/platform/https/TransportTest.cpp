@@ -15,6 +15,7 @@
 #include "platform/https/ExchangeError.h"
 #include "platform/net/testing/LoopbackServer.h"
 #include "platform/net/testing/TestCertificateAuthority.h"
+#include "tests/platform/https/SecureUrlCases.h"
 #include "tests/platform/ios/support/ScopedEnvironment.h"
 #include "tests/platform/ios/support/TempFolder.h"
 
@@ -143,29 +144,10 @@ TEST_F(TransportTest, RefusesWhatCannotBeSentAsItIs) {
 }
 
 TEST_F(TransportTest, PlainHttpGoesOnlyToThisMachine) {
-  const std::string port = std::to_string(server.Port());
-  struct Case {
-    std::string url;
-    const char* outcome;
-  };
-  // Plain http to a loopback address reaches the TLS server and fails there, but is sent.
-  const Case cases[] = {
-      {"http://192.0.2.1/", "refused"},
-      {"http://example.invalid/", "refused"},
-      {"HTTP://example.invalid/", "refused"},
-      {"http://127.0.0.1.example.invalid/", "refused"},
-      {"http://localhost.example.invalid/", "refused"},
-      {"http://[::2]/", "refused"},
-      {"http://[::ffff:192.0.2.1]/", "refused"},
-      {"ftp://127.0.0.1/", "refused"},
-      {"file://localhost/a", "refused"},
-      {"http://127.0.0.1:" + port + "/", "failed"},
-      {"http://127.9.8.7:" + port + "/", "failed"},
-      {"http://LocalHost:" + port + "/", "failed"},
-      {server.BaseUrl() + "/", "ok"},
-  };
   const Transport transport(Trusting());
-  for (const Case& c : cases) EXPECT_EQ(Outcome(transport, c.url), c.outcome) << c.url;
+  for (const tests::SecureUrlCase& c : tests::SecureUrlCases(server.BaseUrl(), server.Port())) {
+    EXPECT_EQ(Outcome(transport, c.Url), c.Outcome) << c.Url;
+  }
 }
 
 TEST_F(TransportTest, VerifiesThePeerAndItsNameOrAddress) {
