@@ -137,8 +137,9 @@ ExchangeReply Transport::Send(const ExchangeRequest& request, core::TimeSpan tim
 
 std::shared_ptr<Transport> Transport::Default() {
   std::lock_guard lock(defaultMutex);
-  if (!defaultTransport)
+  if (!defaultTransport) {
     defaultTransport = std::make_shared<Transport>(TransportOptions::FromEnvironment());
+  }
   return defaultTransport;
 }
 
