@@ -114,9 +114,8 @@ Task<PagePtr> ServiceAction(std::shared_ptr<FlyoutMenuPage>) {
   return Task<PagePtr>::FromResult(nullptr);
 }
 
-Task<PagePtr> FeatureFlags(std::shared_ptr<FlyoutMenuPage>) {
-  return Task<PagePtr>::FromResult(std::make_shared<FeatureFlagPage>(
-      platform::locator::Locator::Current().GetService<ICurrentContextService>()));
+Task<PagePtr> FeatureFlags(std::shared_ptr<FlyoutMenuPage> page) {
+  return Task<PagePtr>::FromResult(std::make_shared<FeatureFlagPage>(page->ContextService()));
 }
 
 }  // namespace

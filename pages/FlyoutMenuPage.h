@@ -35,6 +35,8 @@ class FlyoutMenuPage final : public platform::ui::ContentPage {
   const std::shared_ptr<platform::ui::ListView> MenuList =
       std::make_shared<platform::ui::ListView>();
   const RightsSet& Rights() const { return *rights_; }
+  // The service the menu was made with; the pages it opens get it too.
+  const std::shared_ptr<ICurrentContextService>& ContextService() const { return service_; }
 
   // Refills the entries from the rights and the platform.
   void BuildMenu();

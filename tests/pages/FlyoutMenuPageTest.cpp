@@ -209,6 +209,19 @@ TEST_F(FlyoutMenuPageTest, EachOpeningActionLeavesTheDashboardAndItsPage) {
   EXPECT_EQ(actions->Calls, std::vector<std::string>{"RunDefault"});
 }
 
+TEST_F(FlyoutMenuPageTest, TheFeatureFlagPageGetsTheMenusOwnService) {
+  ShowRoot({});
+  platform::locator::Locator::Current().RegisterConstant<ICurrentContextService>(
+      std::make_shared<testing::FakeCurrentContext>(RightsSet{
+          .FeatureNames = std::vector<std::string>{"RemoteCommands", "EventKeys", "Parameters"}}));
+  Menu().OpenFeatureFlagPage();
+  RunUntil([&] { return Stack().size() == 2u; });
+  const auto* page = dynamic_cast<const FeatureFlagPage*>(Stack().back().get());
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->ViewModel->FeatureAEnabled.Get());
+  EXPECT_FALSE(page->ViewModel->FeatureCEnabled.Get());
+}
+
 TEST_F(FlyoutMenuPageTest, AFailingActionShowsTheErrorAlertAndFreesTheMenu) {
   ui::Device::SetRuntimePlatform(ui::Device::kAndroid);
   ShowRoot(AllRights);
