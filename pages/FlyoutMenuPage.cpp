@@ -301,12 +301,14 @@ void FlyoutMenuPage::OpenSearchPage() {
   Open(RightId::CommandSearch, &SearchPage, "FlyoutMenuPage.OpenSearchPage");
 }
 
-// Clearing the selection comes back here without an item.
+// No entry stays selected, whatever was chosen; clearing the selection comes back here without
+// an item, and then does nothing.
 void FlyoutMenuPage::OnMenuSelection(const ui::ItemSelectedArgs& args) {
-  if (!args.SelectedItem.Is<std::shared_ptr<MenuEntry>>()) return;
-  const auto entry = args.SelectedItem.As<std::shared_ptr<MenuEntry>>();
+  if (args.SelectedItem.Is<std::shared_ptr<MenuEntry>>()) {
+    const auto entry = args.SelectedItem.As<std::shared_ptr<MenuEntry>>();
+    if (entry->Action) entry->Action();
+  }
   MenuList->SetSelectedItem(platform::core::Value());
-  if (entry->Action) entry->Action();
 }
 
 void FlyoutMenuPage::OnAppearing() {

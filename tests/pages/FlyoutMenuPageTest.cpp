@@ -162,6 +162,19 @@ TEST_F(FlyoutMenuPageTest, EachSelectionRunsItsActionOnceAndLeavesNothingSelecte
   EXPECT_EQ(Stack().size(), 1u);
 }
 
+TEST_F(FlyoutMenuPageTest, TheEntryRunsBeforeTheSelectionIsClearedAndAnyOtherItemIsClearedToo) {
+  ShowRoot({});
+  auto entry = std::make_shared<MenuEntry>();
+  bool selectedWhileRunning = false;
+  entry->Action = [&] { selectedWhileRunning = !Menu().MenuList->SelectedItem().IsAbsent(); };
+  Menu().MenuList->SetSelectedItem(ui::Box(entry));
+  EXPECT_TRUE(selectedWhileRunning);
+  EXPECT_TRUE(Menu().MenuList->SelectedItem().IsAbsent());
+
+  Menu().MenuList->SetSelectedItem(ui::Box(std::string("not an entry")));
+  EXPECT_TRUE(Menu().MenuList->SelectedItem().IsAbsent());
+}
+
 TEST_F(FlyoutMenuPageTest, SigningOutAsksFirst) {
   ShowRoot({});
   Choose(Text(&Texts1::CellListToolbarText));
