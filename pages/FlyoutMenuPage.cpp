@@ -327,6 +327,8 @@ void FlyoutMenuPage::OnAppearing() {
 void FlyoutMenuPage::OnDisappearing() {
   ContentPage::OnDisappearing();
   notificationTarget_.Disconnect();
+  // The subscription replays the pending target when the menu is shown again.
+  keptTarget_.reset();
 }
 
 Task<> FlyoutMenuPage::PopDetailToRootAsync() {
@@ -382,7 +384,12 @@ Task<> FlyoutMenuPage::Navigate(std::weak_ptr<FlyoutMenuPage> weak, Opener opene
   } catch (...) {
     failure = std::current_exception();
   }
-  if (const auto page = weak.lock()) page->navigating_ = false;
+  if (const auto page = weak.lock()) {
+    page->navigating_ = false;
+    if (auto target = std::exchange(page->keptTarget_, std::nullopt)) {
+      page->OnNotificationTarget(target);
+    }
+  }
   if (failure) co_await PageErrors::Report(failure, std::move(origin), weak.lock());
 }
 
@@ -411,8 +418,14 @@ Task<> FlyoutMenuPage::AskSecondCommand(std::weak_ptr<FlyoutMenuPage> weak) {
   }
 }
 
+// A target that comes while a navigation runs waits for its end; a later one, or none, replaces
+// it, as the pending target does.
 void FlyoutMenuPage::OnNotificationTarget(const std::optional<std::string>& target) {
-  if (!target || navigating_) return;
+  if (navigating_) {
+    keptTarget_ = target;
+    return;
+  }
+  if (!target) return;
   platform::async::Detach(HandleTarget(Weak(), *target), "FlyoutMenuPage.OnNotificationTarget");
 }
 

@@ -412,6 +412,27 @@ TEST_F(FlyoutMenuLauncherTest, TheSystemAlertsTargetOpensTheLauncherAndIsCleared
   EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
 }
 
+TEST_F(FlyoutMenuLauncherTest, ATargetThatComesWhileTheMenuNavigatesIsHandledOnceItEnds) {
+  ShowRoot({"Launcher"});
+  const std::string system(NotificationActions::System.Target);
+  {
+    PoolHold hold;
+    Menu().OpenLauncherList();
+    Settle();
+    ASSERT_EQ(application.ModalStack().size(), 1u);
+    application.PendingNotificationAction().OnNext(system);
+    Settle();
+    EXPECT_EQ(application.PendingNotificationAction().Value(), system) << "kept, not yet handled";
+  }
+  RunUntil([&] { return LauncherShown(); });
+  // The target pops the first launcher and opens the launcher anew, then is cleared.
+  RunUntil([&] { return application.PendingNotificationAction().Value() == std::nullopt; });
+  RunUntil([&] { return LauncherShown() && application.ModalStack().empty(); });
+  const auto launcher = Stack().back();
+  Settle();
+  EXPECT_EQ(Stack().back(), launcher) << "handled once";
+}
+
 // The command group: its entry, the two sub-entries it shows and hides, and their pages.
 
 class FlyoutMenuCommandsTest : public FlyoutMenuPageTest {
