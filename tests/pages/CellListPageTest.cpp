@@ -139,6 +139,17 @@ TEST_F(CellListPageTest, TheSearchButtonAndTypingFilterAlike) {
   EXPECT_EQ(Shown(), std::vector<std::string>{"South"});
 }
 
+TEST_F(CellListPageTest, TheFilterTextIsBoundBothWays) {
+  Arrive({"North", "South"});
+  ASSERT_TRUE(harness.Tap(*page->EntryFilterBar));
+  ASSERT_TRUE(harness.Type("sou"));
+  EXPECT_EQ(page->ViewModel->FilterText.Get(), std::optional<std::string>("sou"));
+  page->ViewModel->FilterText.Set("nor");
+  Settle();
+  EXPECT_EQ(page->EntryFilterBar->Text(), "nor");
+  EXPECT_EQ(Shown(), std::vector<std::string>{"North"});
+}
+
 TEST_F(CellListPageTest, AFilterTypedBeforeTheEntriesArriveAppliesToThem) {
   Filter("sou");
   EXPECT_TRUE(page->EntryList->IsRefreshing()) << "the load goes on";
