@@ -29,12 +29,12 @@ constexpr double kDriftDaysLong = 31.7;
 constexpr Rhythm kTemperature{18.0, 4.0, 15.0, 3.0, 0.4, 1};
 constexpr Rhythm kTemperatureAverage{18.0, 0.0, 15.0, 3.0, 0.1, 1};
 // The two activity series of the recent period, within its left scale of 0 to 60, most active in
-// the morning.
-constexpr Rhythm kActivity{30.0, 10.0, 10.0, 4.0, 2.0, 1};
-constexpr Rhythm kSecondActivity{22.0, 6.0, 12.0, 3.0, 1.5, 1};
+// the morning; over a month the drift shows more than the day's ripple.
+constexpr Rhythm kActivity{30.0, 5.0, 10.0, 7.0, 1.5, 1};
+constexpr Rhythm kSecondActivity{22.0, 3.0, 12.0, 4.0, 1.0, 1};
 // The scaled series, whose value v the chart draws at 80 - 60 v on its right scale of 0 to 12:
-// around 3.2 there, crossing both bands (2.85 to 3.5 and above) in the course of a day.
-constexpr Rhythm kScaled{1.28, 0.012, 16.0, 0.01, 0.003, 3};
+// around 3.2 there, drifting across both bands (2.85 to 3.5 and above).
+constexpr Rhythm kScaled{1.28, 0.006, 16.0, 0.012, 0.002, 3};
 // The six levels of a subject, the sixth the highest, below the level chart's first scale of 18.
 constexpr std::array<Rhythm, 6> kLevels{{{2.5, 1.0, 6.0, 0.8, 0.3, 1},
                                          {4.5, 1.0, 9.0, 0.8, 0.3, 1},
@@ -53,11 +53,11 @@ const TimeSpan kMonthColumnStep = TimeSpan::FromDays(7);
 // Events: at most one every other day, the slots taken in turn by the entity's status entries and
 // its entries, so that a 30-day chart's marker labels stand apart at a phone's width.
 const TimeSpan kEventSlot = TimeSpan::FromDays(2);
-// Three slots in four have an event: a few a week.
-constexpr double kEventShare = 0.75;
-// Events happen in the working day, 9:00 to 15:00 UTC.
-constexpr double kEventEarliestHour = 9.0;
-constexpr double kEventHours = 6.0;
+// Four slots in five have an event: a few a week.
+constexpr double kEventShare = 0.8;
+// Events happen around midday, 10:00 to 14:00 UTC, so two are never less than 44 hours apart.
+constexpr double kEventEarliestHour = 10.0;
+constexpr double kEventHours = 4.0;
 constexpr int kStatusSlots = 0;
 constexpr int kEntrySlots = 1;
 

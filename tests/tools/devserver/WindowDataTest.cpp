@@ -110,7 +110,7 @@ std::vector<DateTime> Events(const WindowData& data, int64_t entity, DateTime fr
   return times;
 }
 
-TEST(WindowDataTest, AnEntityHasAFewEventsAWeekNeverTwoWithinADayAndAHalf) {
+TEST(WindowDataTest, AnEntityHasAFewEventsAWeekNeverTwoWithin44Hours) {
   const WindowData data(2026, kReference);
   for (int64_t entity = 1; entity <= 40; ++entity) {
     SCOPED_TRACE(entity);
@@ -118,11 +118,11 @@ TEST(WindowDataTest, AnEntityHasAFewEventsAWeekNeverTwoWithinADayAndAHalf) {
     EXPECT_GE(times.size(), 4u);
     EXPECT_LE(times.size(), 16u);
     for (std::size_t i = 1; i < times.size(); ++i) {
-      EXPECT_GE(times[i] - times[i - 1], TimeSpan::FromHours(36)) << i;
+      EXPECT_GE(times[i] - times[i - 1], TimeSpan::FromHours(44)) << i;
     }
   }
   const auto year = Events(data, 7, kNow.AddYears(-1), kNow);
-  EXPECT_NEAR(static_cast<double>(year.size()) / 52.0, 2.6, 0.6);
+  EXPECT_NEAR(static_cast<double>(year.size()) / 52.0, 2.8, 0.6);
 }
 
 TEST(WindowDataTest, SeriesKeepToTheirChartsScalesWithADailyRhythm) {
