@@ -19,7 +19,6 @@ namespace platform::render {
 namespace {
 
 using testing::ColumnHas;
-using testing::Grow;
 using testing::InkBounds;
 using testing::Near;
 
@@ -244,10 +243,14 @@ TEST_F(PlotImageTest, TheLaidOutLabelsHoldTheTextsDrawn) {
       PlotLabels::LineTexts(lines.Model, marked.Layout, renderer.Text(), renderer.Theme());
   ASSERT_EQ(markers.size(), 1u);
   EXPECT_EQ(markers[0].Text, lines.Marker->Text());
-  const auto ink = InkBounds(marked.Image, Grow(markers[0].Bounds, 3), White, 60);
+  // The text fills its box along the line, and the box is beside the line, not on it.
+  const Rect& box = markers[0].Bounds;
+  const auto ink = InkBounds(marked.Image, box, White, 60);
   ASSERT_TRUE(ink.has_value());
-  EXPECT_TRUE(Grow(markers[0].Bounds, 1).Contains(*ink));
-  EXPECT_GT(markers[0].Bounds.Height, 3 * markers[0].Bounds.Width);
+  EXPECT_GT(ink->Height, 0.8 * box.Height);
+  EXPECT_GT(box.Height, 3 * box.Width);
+  const double line = marked.Layout.Find(lines.Dates.get())->Scale.ToScreen(lines.Marker->X());
+  EXPECT_LT(box.Right(), line - lines.Marker->StrokeThickness() / 2);
 
   testing::StackedColumnChart columns(3);
   const Rendered stacked = Render(columns.Model, 600, 400);
@@ -262,9 +265,10 @@ TEST_F(PlotImageTest, TheLaidOutLabelsHoldTheTextsDrawn) {
     const PlacedText& label = labels[static_cast<std::size_t>(category)];
     EXPECT_EQ(label.Text, "20%");
     EXPECT_NEAR(label.Bounds.Center().X, x->Scale.ToScreen(category), 1);
-    const auto drawn = InkBounds(stacked.Image, Grow(label.Bounds, 3), blue, 60);
+    const auto drawn = InkBounds(stacked.Image, label.Bounds, blue, 60);
     ASSERT_TRUE(drawn.has_value());
-    EXPECT_TRUE(Grow(label.Bounds, 1).Contains(*drawn));
+    EXPECT_NEAR(drawn->Center().X, label.Bounds.Center().X, 2);
+    EXPECT_NEAR(drawn->Center().Y, label.Bounds.Center().Y, 3);
   }
 }
 
