@@ -42,12 +42,16 @@ void CheckApart(const boost::json::object& chart, std::string_view kind) {
     Label read{std::string(label.at("text").as_string()), BoxOf(label.at("box"))};
     if (read.Bounds.Meets(area)) shown.push_back(std::move(read));
   }
+  std::vector<std::string> overlaps;
   for (std::size_t i = 0; i < shown.size(); ++i) {
     for (std::size_t j = i + 1; j < shown.size(); ++j) {
-      EXPECT_FALSE(shown[i].Bounds.Meets(shown[j].Bounds))
-          << kind << " '" << shown[i].Text << "' and '" << shown[j].Text << "' overlap";
+      if (shown[i].Bounds.Meets(shown[j].Bounds)) {
+        overlaps.push_back("'" + shown[i].Text + "' and '" + shown[j].Text + "'");
+      }
     }
   }
+  EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " pairs of " << kind << " overlap, first "
+                                << overlaps.front();
 }
 
 std::vector<std::string> TextsOf(const boost::json::object& shown) {
@@ -76,24 +80,24 @@ void CheckDatesWithin(const boost::json::object& shown, DateTime first, DateTime
   static const std::regex kDate(R"((\d{1,2})([./])(\d{1,2})\2(\d{4}))");
   const DateTime earliest = first.Date().AddDays(-1);
   const DateTime latest = last.Date().AddDays(2);
+  std::vector<std::string> outside;
   for (const std::string& text : TextsOf(shown)) {
     for (auto match = std::sregex_iterator(text.begin(), text.end(), kDate);
          match != std::sregex_iterator(); ++match) {
       const int year = std::stoi((*match)[4].str());
-      if ((*match)[2].str() == "/") {
-        // Month and day in either order: the year alone.
-        EXPECT_GE(year, earliest.Year()) << text;
-        EXPECT_LE(year, latest.Year()) << text;
-        continue;
+      bool inside = year >= earliest.Year() && year <= latest.Year();
+      // Month and day in either order with slashes: the year alone tells.
+      if (inside && (*match)[2].str() == ".") {
+        const int day = std::stoi((*match)[1].str());
+        const int month = std::stoi((*match)[3].str());
+        inside = month >= 1 && month <= 12 && day >= 1 && day <= 31 &&
+                 !(DateTime(year, month, day) < earliest) && DateTime(year, month, day) < latest;
       }
-      const int day = std::stoi((*match)[1].str());
-      const int month = std::stoi((*match)[3].str());
-      ASSERT_TRUE(month >= 1 && month <= 12 && day >= 1 && day <= 31) << text;
-      const DateTime date(year, month, day);
-      EXPECT_GE(date, earliest) << text;
-      EXPECT_LT(date, latest) << text;
+      if (!inside) outside.push_back(text);
     }
   }
+  EXPECT_TRUE(outside.empty()) << outside.size() << " dates outside the site's history, first '"
+                               << outside.front() << "'";
 }
 
 }  // namespace velkaro::e2e
