@@ -207,7 +207,7 @@ void FlyoutMenuPage::BuildMenu() {
              &FlyoutMenuPage::OpenRecordList);
   }
   if (rights_->HasRight(RightId::Charts)) {
-    AddEntry(Text(&TextResourceSet1::MenuChartText), ImageNames::MenuList,
+    AddEntry(Text(&TextResourceSet1::MenuChartText), IconNames::Chart,
              &FlyoutMenuPage::OpenChartTabs);
   }
   if (rights_->HasRight(RightId::Launcher)) {

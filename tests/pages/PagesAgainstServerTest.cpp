@@ -183,8 +183,9 @@ TEST_F(PagesAgainstServerTest, TheChartTabsRefreshTheirDistributionFromTheServer
   // Past whatever the chart cache holds.
   ASSERT_TRUE(harness.TapToolbarItem(TextResourceSet1::RefreshItemText().value_or("")));
   const auto& series = page->FirstTab->ViewModel->Chart()->Series();
-  RunUntil([&] { return series[0]->Points().size() == 24u; });
-  EXPECT_EQ(series[5]->Points().size(), 24u);
+  // The server's offsets -12 to 12.
+  RunUntil([&] { return series[0]->Points().size() == 25u; });
+  EXPECT_EQ(series[5]->Points().size(), 25u);
   EXPECT_TRUE(HasInk(Screenshot(), *page->FirstTab->Content()));
 }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+
+#include "platform/ui/ImageLoader.h"
 
 namespace velkaro {
 namespace {
@@ -43,15 +46,23 @@ std::set<std::string> NamedImages() {
   return names;
 }
 
-TEST(ImagesTest, EveryImageTheCodeNamesIsAPngAmongTheImages) {
+// A plain square of one colour shows nothing of what it names.
+TEST(ImagesTest, EveryImageTheCodeNamesIsAPngAmongTheImagesOfMoreThanOneColour) {
   const std::set<std::string> names = NamedImages();
   ASSERT_FALSE(names.empty());
+  const fs::path images = Sources / "resources" / "images";
+  platform::ui::ImageLoader::SetResourceDirectory(images);
   const std::string signature = "\x89PNG\r\n\x1a\n";
   for (const std::string& image : names) {
-    std::ifstream file(Sources / "resources" / "images" / image, std::ios::binary);
+    SCOPED_TRACE(image);
+    std::ifstream file(images / image, std::ios::binary);
     std::string head(signature.size(), '\0');
     file.read(head.data(), static_cast<std::streamsize>(head.size()));
-    EXPECT_TRUE(file && head == signature) << image;
+    EXPECT_TRUE(file && head == signature);
+    const auto bitmap = platform::ui::ImageLoader::Load(platform::ui::ImageSource::FromFile(image));
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_FALSE(bitmap->IsPlaceholder);
+    EXPECT_GT(std::set<uint32_t>(bitmap->Pixels.begin(), bitmap->Pixels.end()).size(), 1u);
   }
 }
 

@@ -184,6 +184,9 @@ std::string DeviceRunner::Execute(std::string_view line) {
   } else if (command == "dump") {
     noArgument();
     return boost::json::serialize(device_.State());
+  } else if (command == "shown") {
+    noArgument();
+    return boost::json::serialize(device_.Screen().Shown());
   } else if (command == "repeat") {
     return Repeat(argument);
   } else if (command == "step") {
