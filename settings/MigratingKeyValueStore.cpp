@@ -53,7 +53,7 @@ Task<> Migrate(std::shared_ptr<IKeyValueStore> primary, Stores legacyStores, std
     failure = std::current_exception();
   }
   if (failure) {
-    Log()->Error(failure, "Could not move the value of '" + key + "' to the primary store");
+    Log()->Warn(failure, "Could not move the value of '" + key + "' to the primary store");
     co_return;
   }
   for (const auto& legacy : legacyStores) {
@@ -63,7 +63,7 @@ Task<> Migrate(std::shared_ptr<IKeyValueStore> primary, Stores legacyStores, std
       failure = std::current_exception();
     }
     if (failure) {
-      Log()->Error(failure, "Could not remove the moved value of '" + key + "' from a legacy store");
+      Log()->Warn(failure, "Could not remove the moved value of '" + key + "' from a legacy store");
       failure = nullptr;
     }
   }
