@@ -156,6 +156,9 @@ struct ShellStateService::Core {
   static Task<> SignOut(std::shared_ptr<Core> self, bool skipHandlers);
   static Task<> EndWorkspace(std::shared_ptr<Core> self, bool skipHandlers);
   static Task<> StartWorkspace(std::shared_ptr<Core> self, WorkspaceInfo workspace);
+  // Back to signed in without a workspace after a start failed at cause; always fails, with the
+  // workspace-start error of the cause.
+  static Task<> UndoWorkspaceStart(std::shared_ptr<Core> self, std::exception_ptr cause);
   static Task<> ClearToken(std::shared_ptr<Core> self);
   // signOutWhenRefused: false for the requests of sign-in and workspace start, which undo
   // their own change.
@@ -287,28 +290,31 @@ Task<> ShellStateService::Core::StartWorkspace(std::shared_ptr<Core> self,
   }
   Log()->Info(fmt::format("Starting the workspace {}.", workspace.DisplayName.value_or("")));
   self->SetWorkspace(workspace, true);
+  std::exception_ptr failure;
   try {
     co_await SecureStore().Insert(std::string(WorkspaceEntry), workspace).ResumeOffMain();
     co_await ClearToken(self).ResumeOffMain();
-  } catch (...) {
-    self->EndSettling();
-    throw;
-  }
-  std::exception_ptr failure;
-  try {
     co_await Token(self, false).ResumeOffMain();
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) {
-    self->SetWorkspace(std::nullopt, false);
-    co_await SecureStore().Invalidate(std::string(WorkspaceEntry)).ResumeOffMain();
-    throw platform::core::Error(kWorkspaceStartFailed, failure);
-  }
+  if (failure) co_await UndoWorkspaceStart(self, failure).ResumeOffMain();
   self->EndSettling();
   co_await DeferralEventArgs::RaiseAsync(self->WorkspaceStarting).ResumeOffMain();
   Log()->Info("The workspace has started.");
   RaisePlain(self->WorkspaceStarted, "WorkspaceStarted");
+}
+
+Task<> ShellStateService::Core::UndoWorkspaceStart(std::shared_ptr<Core> self,
+                                                   std::exception_ptr cause) {
+  // Forgotten first, so no token is requested for it while its entry goes.
+  self->SetWorkspace(std::nullopt, false);
+  try {
+    co_await SecureStore().Invalidate(std::string(WorkspaceEntry)).ResumeOffMain();
+  } catch (...) {
+    Log()->Warn(std::current_exception(), "The entry of the workspace that did not start stays.");
+  }
+  throw platform::core::Error(kWorkspaceStartFailed, cause);
 }
 
 Task<> ShellStateService::Core::ClearToken(std::shared_ptr<Core> self) {

@@ -59,8 +59,8 @@ class ShellStateService final : public IShellStateService {
   // Without a workspace nothing happens. Otherwise as SignOutAsync, with WorkspaceEnding,
   // WorkspaceEndFailed and WorkspaceEnded.
   platform::async::Task<> EndWorkspaceAsync(bool skipHandlers) override;
-  // Without credentials nothing happens. Stores the workspace and gets a token for it; when that
-  // fails, forgets it and fails with a core::Error of the cause. Then waits for the
+  // Without credentials nothing happens. Stores the workspace and gets a token for it; when
+  // either fails, forgets it and fails with a core::Error of the cause. Then waits for the
   // WorkspaceStarting handlers' work, whose failure it passes on, and raises WorkspaceStarted.
   platform::async::Task<> StartWorkspaceAsync(WorkspaceInfo workspace) override;
   platform::async::Task<> ClearTokenAsync() override;
