@@ -41,16 +41,16 @@ bool IsLoopbackHost(std::string_view host) {
 
 }  // namespace
 
-void RequireSecureUrl(const std::string& url) {
+UrlSecurity RequireSecureUrl(const std::string& url) {
   const std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
   if (!parsed) throw std::bad_alloc();
   if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
     throw TransportSecurityError("The request URL is not an absolute http or https URL.");
   }
   const std::string scheme = Part(parsed.get(), CURLUPART_SCHEME);
-  if (scheme == "https") return;
+  if (scheme == "https") return UrlSecurity::Https;
   const std::string host = Part(parsed.get(), CURLUPART_HOST);
-  if (scheme == "http" && IsLoopbackHost(host)) return;
+  if (scheme == "http" && IsLoopbackHost(host)) return UrlSecurity::LoopbackHttp;
   throw TransportSecurityError(
       scheme == "http" ? "Plain http goes only to this machine, not to " + host + "; use https."
                        : "Only https requests are sent, not " + scheme + ".");

@@ -162,6 +162,10 @@ TEST_F(ShellStateTokenTest, SignInTakesOnlyAReplyWithAToken) {
        "platform::core::Error > platform::net::ApiError", 1},
       {"a broken connection", Reply::Dropped(),
        "platform::core::Error > platform::net::HttpRequestError", 1},
+      {"a reply far too large for a token",
+       Reply::Json(R"({"access_token":"t","expires_in":3600,"padding":")" +
+                   std::string(std::size_t{1} << 20, 'x') + R"("})"),
+       "platform::core::Error > platform::net::ReplyTooLargeError", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
