@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ namespace {
 
 using platform::net::HttpMethod;
 
-// Connections that open and then say nothing, as a slow or stalled client's do.
+// Connections that open and then say nothing, as a slow or stalled client's do. The server's
+// small listen backlog lets them in a few at a time, as it would a flood of them.
 class IdleConnections {
  public:
   IdleConnections(int port, int count) {
@@ -30,9 +32,11 @@ class IdleConnections {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     for (int i = 0; i < count; ++i) {
       const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-      ASSERT_GE(socket, 0);
+      if (socket < 0) throw std::runtime_error("No socket for an idle connection.");
       sockets_.push_back(socket);
-      ASSERT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+      if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        throw std::runtime_error("An idle connection could not connect.");
+      }
     }
   }
   ~IdleConnections() {
@@ -49,7 +53,7 @@ class FloodTest : public velkaro::testing::DevServerFixture {};
 
 // Each idle connection holds a worker until its read time-out; a good request must still find one.
 TEST_F(FloodTest, IdleConnectionsLeaveRoomForAGoodRequest) {
-  const IdleConnections idle(server->Port(), 60);
+  const IdleConnections idle(server->Port(), 150);
   platform::net::HttpClient client;
   client.SetTimeout(platform::core::TimeSpan::FromSeconds(4));
   platform::net::HttpRequest request(HttpMethod::Post,
