@@ -34,6 +34,8 @@ TEST(PrivateFilesTest, EverythingTheAppKeepsUnderTheDeviceFolderIsTheOwnersAlone
   const platform::ios::tests::TempFolder temp;
   const fs::path root = temp.Path() / "device";
   DeviceFolders::SetRoot(root);
+  // The connection of an earlier test of this program is on another folder.
+  LocalDatabase::Reset();
   LocalDatabase::InitializeDatabase();
   LocalDatabase::Connection().Execute("CREATE TABLE Probe (Id INTEGER)");
   {
