@@ -17,6 +17,7 @@
 #include "platform/ios/common/ChildProcess.h"
 #include "platform/net/HttpErrors.h"
 #include "platform/net/TransientFailure.h"
+#include "tests/platform/https/SecureUrlCases.h"
 #include "tests/platform/ios/support/TempFolder.h"
 
 namespace platform::net::tests {
@@ -67,29 +68,10 @@ std::string Outcome(const std::shared_ptr<CurlTransport>& transport, const std::
 class CurlTransportTest : public LoopbackFixture {};
 
 TEST_F(CurlTransportTest, PlainHttpGoesOnlyToThisMachine) {
-  const std::string port = std::to_string(server->Port());
-  struct Case {
-    std::string url;
-    const char* outcome;
-  };
-  // Plain http to a loopback address reaches the TLS server and fails there, but is sent.
-  const Case cases[] = {
-      {"http://192.0.2.1/", "refused"},
-      {"http://example.invalid/", "refused"},
-      {"HTTP://example.invalid/", "refused"},
-      {"http://127.0.0.1.example.invalid/", "refused"},
-      {"http://localhost.example.invalid/", "refused"},
-      {"http://[::2]/", "refused"},
-      {"http://[::ffff:192.0.2.1]/", "refused"},
-      {"ftp://127.0.0.1/", "refused"},
-      {"file://localhost/a", "refused"},
-      {"http://127.0.0.1:" + port + "/", "failed"},
-      {"http://127.9.8.7:" + port + "/", "failed"},
-      {"http://LocalHost:" + port + "/", "failed"},
-      {"http://[::1]:" + port + "/", "failed"},
-      {server->BaseUrl() + "/", "ok"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Outcome(transport, c.url), c.outcome) << c.url;
+  for (const https::tests::SecureUrlCase& c :
+       https::tests::SecureUrlCases(server->BaseUrl(), server->Port())) {
+    EXPECT_EQ(Outcome(transport, c.Url), c.Outcome) << c.Url;
+  }
 
   HttpClient client(std::make_shared<HttpClientHandler>(transport));
   EXPECT_THROW(client.SetBaseAddress("http://example.invalid/api"), TransportSecurityError);
