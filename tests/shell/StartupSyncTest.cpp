@@ -176,7 +176,8 @@ TEST_F(StartupSyncTest, AStartedWorkspaceShowsTheRootPageAfterItsSync) {
   ASSERT_TRUE(WaitForScreen(Root));
   const auto root = App().MainPage();
   MainLoop::Instance().RunFor(TimeSpan::FromMilliseconds(100));
-  EXPECT_EQ(App().MainPage(), root) << "one root page only";
+  // What the root page does may lead elsewhere; a second root page must not follow.
+  EXPECT_TRUE(App().MainPage() == root || Screen() != Root) << "a second root page";
 }
 
 // Once shown, the root page stays whatever the user opens on it: the synchronisation that ends
