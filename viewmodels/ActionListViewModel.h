@@ -23,7 +23,7 @@ class IServerApiClientProvider;
 class IShellStateService;
 
 // The workspaces the user may open, loaded once from the server when the view model is made;
-// choosing one opens it behind a loading page and then shows the root page.
+// choosing one opens it behind a loading page, which stays until the shell shows its root page.
 class ActionListViewModel final : public platform::rx::NotifyingObject {
  public:
   static constexpr std::string_view EntryCountFormat = "{0} action entries were loaded.";

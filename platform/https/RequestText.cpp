@@ -35,7 +35,10 @@ std::string RequestText(const ExchangeRequest& request, const Endpoint& endpoint
              " cannot be sent as given.");
     }
     if (std::any_of(TransportFields.begin(), TransportFields.end(),
-                    [&](std::string_view own) { return core::EqualsAsciiIgnoreCase(name, own); })) {
+                    // A named capture: clang before 16 cannot capture a structured binding.
+                    [&field = name](std::string_view own) {
+                      return core::EqualsAsciiIgnoreCase(field, own);
+                    })) {
       Refuse("The header field " + name + " is the transport's own.");
     }
     text += name + ": " + value + "\r\n";

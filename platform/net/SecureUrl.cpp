@@ -25,17 +25,19 @@ std::string Part(CURLU* url, CURLUPart part) {
 
 }  // namespace
 
-void RequireSecureUrl(const std::string& url) {
+UrlSecurity RequireSecureUrl(const std::string& url) {
   const std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
   if (!parsed) throw std::bad_alloc();
   if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
     throw TransportSecurityError("The request URL is not an absolute http or https URL.");
   }
+  const std::string scheme = Part(parsed.get(), CURLUPART_SCHEME);
   // The parser gives IPv4 addresses in dotted form and IPv6 ones compressed, in brackets.
-  if (const std::optional<std::string> reason = https::InsecureUrlReason(
-          Part(parsed.get(), CURLUPART_SCHEME), Part(parsed.get(), CURLUPART_HOST))) {
+  if (const std::optional<std::string> reason =
+          https::InsecureUrlReason(scheme, Part(parsed.get(), CURLUPART_HOST))) {
     throw TransportSecurityError(*reason);
   }
+  return scheme == "https" ? UrlSecurity::Https : UrlSecurity::LoopbackHttp;
 }
 
 }  // namespace platform::net

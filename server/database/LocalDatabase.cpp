@@ -12,6 +12,7 @@
 #include "platform/async/Wait.h"
 #include "platform/cache/ObjectCache.h"
 #include "platform/core/Error.h"
+#include "platform/core/PrivateFolders.h"
 #include "platform/ios/common/DeviceFolders.h"
 #include "platform/locator/Locator.h"
 #include "platform/sql/SqlError.h"
@@ -119,7 +120,7 @@ void LocalDatabase::Reset() {
 std::unique_ptr<platform::sql::Connection> LocalDatabase::OpenChecked(
     const std::filesystem::path& path) {
   Log()->Info("Opening the local database.");
-  std::filesystem::create_directories(path.parent_path());
+  platform::core::CreatePrivateFolders(path.parent_path());
   auto connection = std::make_unique<platform::sql::Connection>(path.string());
   bool current = false;
   try {

@@ -186,5 +186,22 @@ TEST(WalkTest, TheAppWalksThroughItsScreensAgainstTheServer) {
   CheckPasswordNowhere(walk);
 }
 
+// The rights come with the synchronisation, so the root page shows once it has ended, and
+// only then: a second one would throw away the detail page and the chart the walk opens on it.
+class SlowSyncWalkTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(SlowSyncWalkTest, KeepsThePagesTheUserOpened) {
+  WalkRun walk({"--delay", "Operation29:" + std::to_string(GetParam())});
+  walk.Run(kFolder / "walk.txt");
+  // Every step of the walk holds: the detail page and its chart open, and back leads from them to
+  // the dashboard.
+  EXPECT_EQ(walk.ExitCode(), 0) << walk.Errors() << walk.KeepLastScreenshot();
+}
+
+INSTANTIATE_TEST_SUITE_P(DelayedRights, SlowSyncWalkTest, ::testing::Values(200, 2000, 20000),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param) + "ms";
+                         });
+
 }  // namespace
 }  // namespace velkaro::e2e

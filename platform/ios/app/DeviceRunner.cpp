@@ -138,8 +138,9 @@ std::string DeviceRunner::Execute(std::string_view line) {
   } else if (command == "push") {
     needArgument();
     const std::filesystem::path file = baseFolder_ / std::filesystem::path(std::string(argument));
+    const std::string bytes = ReadFile(file);
     return boost::json::serialize(
-        DeliveredContent(device_.DeliverPush(ObjectOf(ReadFile(file), "The push"))));
+        DeliveredContent(device_.DeliverPush(ObjectOf(bytes, "The push"), bytes)));
   } else if (command == "action") {
     needArgument();
     std::string identifier(argument);
