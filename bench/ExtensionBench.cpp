@@ -1,6 +1,6 @@
 // One rewrite of a three-group composite alert push in process: settings read from the shared
 // defaults, the texts, the log lines and the acknowledgement request, with the request handed to
-// a recorder instead of the network. The goal is at most 2 ms per rewrite.
+// a recorder instead of the network. The goal is at most 100 µs per rewrite.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -82,11 +82,11 @@ void PercentColumnChartBuilderBase::Update(const std::vector<MeasurementRecordA>
 
 void PercentColumnChartBuilderBase::AddRecord(const MeasurementRecordA& record) {
   const int index = static_cast<int>(categoryAxis_->Labels().size());
+  // Both labels carry a time of day, shown in local time as on every other chart.
+  const auto format =
+      variant_ == Variant::LastNine ? Texts::DateLabelFormatB() : Texts::DateLabelFormatC();
   categoryAxis_->Labels().push_back(
-      variant_ == Variant::LastNine
-          ? platform::core::FormatDateTime(record.Time, Texts::DateLabelFormatB().value_or(""))
-          : platform::core::FormatDateTime(record.Time.ToLocalTime(),
-                                           Texts::DateLabelFormatC().value_or("")));
+      platform::core::FormatDateTime(record.Time.ToLocalTime(), format.value_or("")));
   const double values[] = {record.Value1, record.Value2, record.Value3, record.Value4,
                            record.Value5};
   for (std::size_t n = 0; n < columns_.size(); ++n) {

@@ -15,8 +15,9 @@
 
 namespace velkaro {
 
-// One stacked column of five percent shares per record, labelled with the record's date on the
-// category axis. The two builders differ in the label and in how many columns an update shows.
+// One stacked column of five percent shares per record, labelled with the record's date in local
+// time on the category axis. The two builders differ in the label's format and in how many
+// columns an update shows.
 class PercentColumnChartBuilderBase : public ChartBuilderBase {
  public:
   using ChartBuilderBase::ConfigureLegend;
@@ -36,9 +37,9 @@ class PercentColumnChartBuilderBase : public ChartBuilderBase {
 
  protected:
   enum class Variant {
-    // Labels of the date as stored; the last nine columns in view.
+    // The last nine columns in view.
     LastNine,
-    // Labels of the date in local time; every column in view.
+    // Every column in view.
     All,
   };
 

@@ -59,3 +59,28 @@ function(velkaro_benchmark source)
   add_test(NAME ${target} COMMAND ${target} --benchmark_min_time=0.001)
   set_tests_properties(${target} PROPERTIES LABELS bench)
 endfunction()
+
+# velkaro_lean_form(<variable> <dependency> <static form>)
+# Sets variable to a link dependency that a program linked lean (see velkaro_link_lean) takes in
+# its static form and every other target as it is.
+function(velkaro_lean_form variable dependency static)
+  set(${variable} "$<IF:$<BOOL:$<TARGET_PROPERTY:VELKARO_LEAN_LINK>>,${static},${dependency}>"
+      PARENT_SCOPE)
+endfunction()
+
+# velkaro_link_lean(<program>)
+# Links the program with only what it uses, each step measured on its peak memory: the static
+# forms of the dependencies chosen with velkaro_lean_form, libstdc++ and libgcc statically (not
+# under the sanitizers, whose run-time must see the shared ones), and its relative relocations
+# packed, so that starting it reads a few KiB of them instead of half a MiB.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" VELKARO_LINKER_PACKS_RELOCATIONS)
+function(velkaro_link_lean program)
+  set_target_properties(${program} PROPERTIES VELKARO_LEAN_LINK ON)
+  if(NOT VELKARO_SANITIZE)
+    target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+  if(VELKARO_LINKER_PACKS_RELOCATIONS)
+    target_link_options(${program} PRIVATE -Wl,-z,pack-relative-relocs)
+  endif()
+endfunction()

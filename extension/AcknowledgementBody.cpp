@@ -1,8 +1,10 @@
 #include "extension/AcknowledgementBody.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "platform/ios/common/PlatformJson.h"
+#include "platform/ios/common/SystemLog.h"
 
 namespace velkaro::extension {
 
@@ -11,6 +13,13 @@ namespace {
 using platform::ios::PlatformValue;
 
 bool IsNumberOrString(const PlatformValue& value) { return value.IsNumber() || value.IsText(); }
+
+// A number too large for a double parses as infinite; JSON cannot carry it.
+bool IsNonFinite(const PlatformValue& value) {
+  const std::optional<double> number =
+      value.Kind() == platform::ios::PlatformValueKind::Double ? value.AsDouble() : std::nullopt;
+  return number && !std::isfinite(*number);
+}
 
 // The text as it stands, when every comma-separated part of it is a JSON number or string.
 std::optional<std::string> IdsOfText(std::string_view text) {
@@ -30,6 +39,11 @@ std::optional<std::string> IdsOfArray(const platform::ios::PlatformArray& items)
   std::string ids;
   for (const PlatformValue& item : items) {
     if (!IsNumberOrString(item)) continue;
+    if (IsNonFinite(item)) {
+      platform::ios::SystemLog::Log("Left out of the acknowledgement, not a finite number: %@",
+                                    item);
+      continue;
+    }
     if (!ids.empty()) ids += ',';
     ids += platform::ios::SerializeJson(item);
   }

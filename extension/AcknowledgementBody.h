@@ -12,7 +12,8 @@ namespace velkaro::extension {
 // and strings, so no value can add members or end the document early:
 // - a text is taken as comma-separated values, each of which must be a JSON number or string;
 // - a number is taken as its text;
-// - an array contributes its number and string elements.
+// - an array contributes its number and string elements; a number too large to be finite is
+//   left out, with a line in the system log.
 // Anything else, or no id at all, gives no body.
 std::optional<std::string> AcknowledgementBody(const platform::ios::PlatformValue& ids);
 

@@ -65,8 +65,10 @@ int64_t ClampToInt32(int64_t value) {
                              std::numeric_limits<int32_t>::max());
 }
 
-platform::ios::UserDefaults SharedDefaults() {
-  return platform::ios::UserDefaults(std::string(build::AppGroupSuiteName));
+// The app-group defaults as they stand, read once for the push.
+PlatformDictionary SharedDefaults() {
+  return platform::ios::UserDefaults(std::string(build::AppGroupSuiteName))
+      .DictionaryRepresentation();
 }
 
 }  // namespace
@@ -101,7 +103,8 @@ void NotificationService::HandleCompositeAlertV1() {
     SystemLog::Log("Velkaro HandleCompositeAlertV1 started...");
     SystemLog::Log("Total system 1 %ld bytes used", ResidentMemoryBytes());
 
-    const std::optional<PlatformDictionary> settings = LoadNotificationSettings();
+    const PlatformDictionary defaults = SharedDefaults();
+    const std::optional<PlatformDictionary> settings = LoadNotificationSettings(defaults);
     const PlatformDictionary userInfo = BestAttemptContent().UserInfo;
     SystemLog::Log("notificationData: %@", userInfo);
 
@@ -169,7 +172,7 @@ void NotificationService::HandleCompositeAlertV1() {
     const std::optional<std::string> installationId =
         InstallationId::FromValue(userInfo.Find("installationId"));
     if (installationId && acknowledgementBody) {
-      NotificationAcknowledgement(*installationId, *acknowledgementBody);
+      NotificationAcknowledgement(*installationId, *acknowledgementBody, defaults);
     } else {
       SystemLog::Log("Installationsid or NotificationIds are missing from notification");
     }
@@ -184,10 +187,11 @@ void NotificationService::HandleCompositeAlertV1() {
 }
 
 void NotificationService::NotificationAcknowledgement(const std::string& installationId,
-                                                      const std::string& body) {
+                                                      const std::string& body,
+                                                      const PlatformDictionary& defaults) {
   SystemLog::Log("Velkaro, before sending.");
   try {
-    const std::optional<std::string> baseUrl = ApiBaseUrl();
+    const std::optional<std::string> baseUrl = ApiBaseUrl(defaults);
     if (!baseUrl) {
       throw platform::core::PlatformError("No url known", "Could not find a suitable url");
     }
@@ -236,9 +240,9 @@ void NotificationService::UpdateBestAttempt(
   change(bestAttemptContent_);
 }
 
-std::optional<PlatformDictionary> NotificationService::LoadNotificationSettings() {
-  const std::optional<PlatformValue> stored =
-      SharedDefaults().ObjectForKey(NotificationSettingsKey);
+std::optional<PlatformDictionary> NotificationService::LoadNotificationSettings(
+    const PlatformDictionary& defaults) {
+  const PlatformValue* stored = defaults.Find(NotificationSettingsKey);
   const std::string* text = stored ? stored->AsText() : nullptr;
   if (text == nullptr) return std::nullopt;
   const std::optional<PlatformValue> parsed = platform::ios::ParseJson(*text);
@@ -247,8 +251,8 @@ std::optional<PlatformDictionary> NotificationService::LoadNotificationSettings(
   return *settings;
 }
 
-std::optional<std::string> NotificationService::ApiBaseUrl() {
-  const std::optional<PlatformValue> stored = SharedDefaults().ObjectForKey(ApiUrlKey);
+std::optional<std::string> NotificationService::ApiBaseUrl(const PlatformDictionary& defaults) {
+  const PlatformValue* stored = defaults.Find(ApiUrlKey);
   int64_t index = 0;
   if (stored) {
     const std::optional<int64_t> value = stored->LongLongValue();

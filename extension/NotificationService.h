@@ -33,15 +33,18 @@ class NotificationService : public platform::ios::NotificationServiceExtension {
 
  private:
   void HandleCompositeAlertV1();
-  void NotificationAcknowledgement(const std::string& installationId, const std::string& body);
+  void NotificationAcknowledgement(const std::string& installationId, const std::string& body,
+                                   const platform::ios::PlatformDictionary& defaults);
 
   // Calls the content handler with the best attempt; of all calls, only the first delivers.
   void DeliverBestAttempt();
   platform::ios::NotificationContent BestAttemptContent() const;
   void UpdateBestAttempt(const std::function<void(platform::ios::NotificationContent&)>& change);
 
-  static std::optional<platform::ios::PlatformDictionary> LoadNotificationSettings();
-  static std::optional<std::string> ApiBaseUrl();
+  // Both read the app-group defaults as the push found them: the suite is read once per push.
+  static std::optional<platform::ios::PlatformDictionary> LoadNotificationSettings(
+      const platform::ios::PlatformDictionary& defaults);
+  static std::optional<std::string> ApiBaseUrl(const platform::ios::PlatformDictionary& defaults);
   static std::string FormatCount(int32_t count);
   static uint64_t ResidentMemoryBytes();
   static void AcknowledgementCompletion(std::optional<platform::ios::ResponseData> responseData,

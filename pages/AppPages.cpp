@@ -38,11 +38,6 @@ std::shared_ptr<platform::ui::Page> AppPages::CreateTableFormPage() {
       platform::locator::Locator::Current().GetService<ICurrentContextService>());
 }
 
-std::shared_ptr<platform::ui::Page> AppPages::MakeRootPage() {
-  return RootFlyoutPage::Create(
-      platform::locator::Locator::Current().GetService<ICurrentContextService>());
-}
-
 platform::ui::Navigation* AppPages::RootDetailNavigation() {
   const auto root = CurrentRootPage();
   return root ? &root->DetailNavigation().StackNavigation() : nullptr;

@@ -26,8 +26,6 @@ class AppPages final : public IAppPages {
   // A new TableFormPage over the current-context service of the service locator.
   std::shared_ptr<platform::ui::Page> CreateTableFormPage() override;
 
-  // A new RootFlyoutPage over the current-context service of the service locator.
-  std::shared_ptr<platform::ui::Page> MakeRootPage() override;
   // The detail navigation of the main page while that is a RootFlyoutPage.
   platform::ui::Navigation* RootDetailNavigation() override;
 };

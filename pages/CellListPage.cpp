@@ -61,6 +61,7 @@ void CellListPage::BuildLayout() {
 
   EntryFilterBar->SetPlaceholder(TextResourceSet1::CellListPlaceholderText().value_or(""));
   EntryFilterBar->SetHeightRequest(FilterHeight);
+  EntryFilterBar->SetBinding(ui::InputView::TextProperty, ui::Binding{"FilterText"});
 
   auto note = std::make_shared<ui::Label>();
   note->SetText(TextResourceSet1::CellListEmptyText().value_or(""));

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pages/ReactiveListPageB.h"
@@ -35,9 +36,16 @@ class DashboardCarouselPage final : public platform::ui::CarouselPage,
 
   const RightsSet& Rights() const { return *rights_; }
   const std::shared_ptr<StoreJoinViewModel> ViewModel = StoreJoinViewModel::Create();
-  // The children of rights 1 and 2, or none without them.
+  // The children of rights 1 and 2, or none without them: the children that the heat and the
+  // health targets select.
   const std::shared_ptr<ReactiveListPageB>& FirstRightPage() const { return firstRightPage_; }
+  void SetFirstRightPage(std::shared_ptr<ReactiveListPageB> page) {
+    firstRightPage_ = std::move(page);
+  }
   const std::shared_ptr<ReactiveListPageB>& SecondRightPage() const { return secondRightPage_; }
+  void SetSecondRightPage(std::shared_ptr<ReactiveListPageB> page) {
+    secondRightPage_ = std::move(page);
+  }
 
   // Ends the record source's reload triggers.
   void Dispose() override;

@@ -114,9 +114,8 @@ Task<PagePtr> ServiceAction(std::shared_ptr<FlyoutMenuPage>) {
   return Task<PagePtr>::FromResult(nullptr);
 }
 
-Task<PagePtr> FeatureFlags(std::shared_ptr<FlyoutMenuPage>) {
-  return Task<PagePtr>::FromResult(std::make_shared<FeatureFlagPage>(
-      platform::locator::Locator::Current().GetService<ICurrentContextService>()));
+Task<PagePtr> FeatureFlags(std::shared_ptr<FlyoutMenuPage> page) {
+  return Task<PagePtr>::FromResult(std::make_shared<FeatureFlagPage>(page->ContextService()));
 }
 
 }  // namespace
@@ -208,7 +207,7 @@ void FlyoutMenuPage::BuildMenu() {
              &FlyoutMenuPage::OpenRecordList);
   }
   if (rights_->HasRight(RightId::Charts)) {
-    AddEntry(Text(&TextResourceSet1::MenuChartText), ImageNames::MenuList,
+    AddEntry(Text(&TextResourceSet1::MenuChartText), IconNames::Chart,
              &FlyoutMenuPage::OpenChartTabs);
   }
   if (rights_->HasRight(RightId::Launcher)) {
@@ -302,12 +301,14 @@ void FlyoutMenuPage::OpenSearchPage() {
   Open(RightId::CommandSearch, &SearchPage, "FlyoutMenuPage.OpenSearchPage");
 }
 
-// Clearing the selection comes back here without an item.
+// No entry stays selected, whatever was chosen; clearing the selection comes back here without
+// an item, and then does nothing.
 void FlyoutMenuPage::OnMenuSelection(const ui::ItemSelectedArgs& args) {
-  if (!args.SelectedItem.Is<std::shared_ptr<MenuEntry>>()) return;
-  const auto entry = args.SelectedItem.As<std::shared_ptr<MenuEntry>>();
+  if (args.SelectedItem.Is<std::shared_ptr<MenuEntry>>()) {
+    const auto entry = args.SelectedItem.As<std::shared_ptr<MenuEntry>>();
+    if (entry->Action) entry->Action();
+  }
   MenuList->SetSelectedItem(platform::core::Value());
-  if (entry->Action) entry->Action();
 }
 
 void FlyoutMenuPage::OnAppearing() {
@@ -326,6 +327,8 @@ void FlyoutMenuPage::OnAppearing() {
 void FlyoutMenuPage::OnDisappearing() {
   ContentPage::OnDisappearing();
   notificationTarget_.Disconnect();
+  // The subscription replays the pending target when the menu is shown again.
+  keptTarget_.reset();
 }
 
 Task<> FlyoutMenuPage::PopDetailToRootAsync() {
@@ -381,7 +384,12 @@ Task<> FlyoutMenuPage::Navigate(std::weak_ptr<FlyoutMenuPage> weak, Opener opene
   } catch (...) {
     failure = std::current_exception();
   }
-  if (const auto page = weak.lock()) page->navigating_ = false;
+  if (const auto page = weak.lock()) {
+    page->navigating_ = false;
+    if (auto target = std::exchange(page->keptTarget_, std::nullopt)) {
+      page->OnNotificationTarget(target);
+    }
+  }
   if (failure) co_await PageErrors::Report(failure, std::move(origin), weak.lock());
 }
 
@@ -410,8 +418,14 @@ Task<> FlyoutMenuPage::AskSecondCommand(std::weak_ptr<FlyoutMenuPage> weak) {
   }
 }
 
+// A target that comes while a navigation runs waits for its end; a later one, or none, replaces
+// it, as the pending target does.
 void FlyoutMenuPage::OnNotificationTarget(const std::optional<std::string>& target) {
-  if (!target || navigating_) return;
+  if (navigating_) {
+    keptTarget_ = target;
+    return;
+  }
+  if (!target) return;
   platform::async::Detach(HandleTarget(Weak(), *target), "FlyoutMenuPage.OnNotificationTarget");
 }
 

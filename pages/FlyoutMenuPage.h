@@ -35,6 +35,8 @@ class FlyoutMenuPage final : public platform::ui::ContentPage {
   const std::shared_ptr<platform::ui::ListView> MenuList =
       std::make_shared<platform::ui::ListView>();
   const RightsSet& Rights() const { return *rights_; }
+  // The service the menu was made with; the pages it opens get it too.
+  const std::shared_ptr<ICurrentContextService>& ContextService() const { return service_; }
 
   // Refills the entries from the rights and the platform.
   void BuildMenu();
@@ -55,7 +57,8 @@ class FlyoutMenuPage final : public platform::ui::ContentPage {
   void RunFirstCommand();
   void ConfirmSecondCommand();
   // Any target but none returns the detail to the dashboard; the system alerts' target is the
-  // menu's: it opens the launcher and is cleared.
+  // menu's: it opens the launcher and is cleared. A target that comes while a navigation runs is
+  // handled when that navigation ends.
   void OnNotificationTarget(const std::optional<std::string>& target);
 
   // The launcher's top level, read on a worker while the loading page is shown modally; the
@@ -103,6 +106,8 @@ class FlyoutMenuPage final : public platform::ui::ContentPage {
   const std::shared_ptr<ICurrentContextService> service_;
   std::shared_ptr<const RightsSet> rights_;
   bool navigating_ = false;
+  // The last target that came during the running navigation.
+  std::optional<std::string> keptTarget_;
   bool subEntriesShown_ = false;
   platform::core::Connection contextChanged_;
   platform::core::Connection selection_;

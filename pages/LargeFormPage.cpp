@@ -190,9 +190,12 @@ void LargeFormPage::OnAppearing() {
 
 void LargeFormPage::OnDisappearing() {
   ContentPage::OnDisappearing();
+  // Saving before the stored record was shown would overwrite it with defaults; the user's
+  // edits are lost, so the user is told as for a failed save.
   if (!ViewModel->SettingsApplied.Get()) {
     platform::locator::Locator::Current().GetLogger<LargeFormPage>()->Info(
         "No stored settings were shown; leaving saves nothing.");
+    ShowNotSaved();
     return;
   }
   platform::async::Detach(Save(ViewModel), std::string(SaveOrigin));
@@ -207,6 +210,10 @@ platform::async::Task<> LargeFormPage::Save(std::shared_ptr<LargeFormViewModel> 
   }
   if (!failure) co_return;
   co_await PageErrors::Report(failure, std::string(SaveOrigin));
+  ShowNotSaved();
+}
+
+void LargeFormPage::ShowNotSaved() {
   platform::dialogs::DialogService::Instance().Toast(Texts::LargeFormNotSavedText().value_or(""));
 }
 

@@ -35,6 +35,8 @@ class LargeFormPage final : public platform::ui::ContentPage {
   void OnChannel3Clicked();
   // A failing save is logged and told in a toast; nothing else changes.
   static platform::async::Task<> Save(std::shared_ptr<LargeFormViewModel> form);
+  // The toast of a save that did not happen.
+  static void ShowNotSaved();
 
   // The view model's subjects as rows whose switches write the subjects' flags.
   std::vector<std::shared_ptr<SubjectChoice>> subjects_;

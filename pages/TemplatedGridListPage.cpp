@@ -106,16 +106,21 @@ void TemplatedGridListPage::BuildLayout() {
   SetContent(content);
 }
 
+bool TemplatedGridListPage::OpensConfirmation(const platform::core::Value& item) {
+  if (!item.Is<ResultPtr>()) return false;
+  const int64_t id = item.As<ResultPtr>()->Number64;
+  if (id >= std::numeric_limits<int32_t>::min() && id <= std::numeric_limits<int32_t>::max()) {
+    return true;
+  }
+  platform::locator::Locator::Current().GetLogger<TemplatedGridListPage>()->Warn(
+      "Result " + std::to_string(id) + " has an id beyond 32 bits: not opened.");
+  return false;
+}
+
 std::shared_ptr<RemoveEventKeyViewModel> TemplatedGridListPage::ConfirmationModelFor(
     const platform::core::Value& item) {
-  if (!item.Is<ResultPtr>()) return nullptr;
+  if (!OpensConfirmation(item)) return nullptr;
   const ResultPtr result = item.As<ResultPtr>();
-  if (result->Number64 < std::numeric_limits<int32_t>::min() ||
-      result->Number64 > std::numeric_limits<int32_t>::max()) {
-    platform::locator::Locator::Current().GetLogger<TemplatedGridListPage>()->Warn(
-        "Result " + std::to_string(result->Number64) + " has an id beyond 32 bits: not opened.");
-    return nullptr;
-  }
   auto viewModel = RemoveEventKeyViewModel::Create();
   viewModel->SelectedValue.Set(result->OptionalNumber);
   viewModel->SetEntityNumber(static_cast<int32_t>(result->Number64));
@@ -123,12 +128,13 @@ std::shared_ptr<RemoveEventKeyViewModel> TemplatedGridListPage::ConfirmationMode
   return viewModel;
 }
 
+// The view model is built inside the timed factory, so the page's timing covers it; an item
+// that opens nothing is told apart first, without building anything.
 std::shared_ptr<ui::Page> TemplatedGridListPage::ConfirmationFor(
     const platform::core::Value& item) const {
-  auto viewModel = ConfirmationModelFor(item);
-  if (!viewModel) return nullptr;
+  if (!OpensConfirmation(item)) return nullptr;
   return CreateTimedPage<RemoveEventKeyViewModel, FormattedTextPage>(
-      [&viewModel] { return std::move(viewModel); }, &ConfirmationPages::Removal);
+      [&item] { return ConfirmationModelFor(item); }, &ConfirmationPages::Removal);
 }
 
 }  // namespace velkaro

@@ -25,6 +25,9 @@ class TemplatedGridListPage final : public TemplatedGridListPageBase<HelperPrope
   // cut down, it would name another entity.
   static std::shared_ptr<RemoveEventKeyViewModel> ConfirmationModelFor(
       const platform::core::Value& item);
+  // Whether the item is a result whose removal can be confirmed; one with too wide an id is
+  // logged.
+  static bool OpensConfirmation(const platform::core::Value& item);
 
  protected:
   std::shared_ptr<platform::ui::Page> ConfirmationFor(

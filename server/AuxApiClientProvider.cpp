@@ -1,5 +1,7 @@
 #include "server/AuxApiClientProvider.h"
 
+#include <cstddef>
+
 #include "platform/net/HttpClientHandler.h"
 #include "server/ApiHttpClient.h"
 #include "server/AuxApiClientStub.h"
@@ -7,6 +9,12 @@
 #include "server/ServerApiRoutes.h"
 
 namespace velkaro {
+namespace {
+
+// A token reply is a few hundred bytes; anything near this is not one.
+constexpr std::size_t MaxTokenReplyBytes = std::size_t{64} << 10;
+
+}  // namespace
 
 AuxApiClientProvider::AuxApiClientProvider(std::shared_ptr<IApiEnvironmentService> environment)
     : environment_(environment ? std::move(environment)
@@ -30,9 +38,10 @@ void AuxApiClientProvider::OnEnvironmentChanged(const EnvironmentChangedArgs&) {
 platform::async::Task<std::shared_ptr<IServerAuxApi>> AuxApiClientProvider::Build(
     std::shared_ptr<AuxApiClientProvider> self, uint64_t generation) {
   const std::string baseUrl = co_await EnvironmentBaseUrl(self->environment_).ResumeOffMain();
+  auto http = ApiHttpClient::Make(std::make_shared<platform::net::HttpClientHandler>(), baseUrl);
+  http->SetMaxReplyBytes(MaxTokenReplyBytes);
   std::shared_ptr<IServerAuxApi> client = std::make_shared<AuxApiClientStub>(
-      ApiHttpClient::Make(std::make_shared<platform::net::HttpClientHandler>(), baseUrl),
-      ApiHttpClient::Builder(AuxApiOperations()));
+      std::move(http), ApiHttpClient::Builder(AuxApiOperations()));
   self->client_.Offer(generation, client);
   co_return client;
 }

@@ -81,6 +81,7 @@ struct ShellStateService::Core {
     std::optional<std::string> Password;
     std::optional<WorkspaceInfo> Workspace;
     uint64_t Generation = 0;
+    bool SigningOut = false;
   };
 
   explicit Core(std::shared_ptr<IAuxApiClientProvider> clientProvider)
@@ -88,7 +89,7 @@ struct ShellStateService::Core {
 
   Snapshot Take() const {
     std::lock_guard lock(Mutex);
-    return {UserName, Password, Workspace, Generation};
+    return {UserName, Password, Workspace, Generation, SignOuts > 0};
   }
 
   bool HasCredentials() const {
@@ -142,6 +143,15 @@ struct ShellStateService::Core {
     Settling = false;
   }
 
+  // From the first until the last has ended, the sign-outs that run let no token be requested or
+  // handed out; in a new generation, so no reply of an earlier request is stored either.
+  void BeginSignOut() {
+    Change([&] { ++SignOuts; });
+  }
+  void EndSignOut() {
+    Change([&] { --SignOuts; });
+  }
+
   // The write of a token requested in that generation, unless the state has changed since.
   std::optional<Task<>> StoreIfCurrent(uint64_t generation, const TokenReply& reply,
                                        platform::core::TimeSpan lifetime) {
@@ -154,8 +164,16 @@ struct ShellStateService::Core {
   static Task<> SignIn(std::shared_ptr<Core> self, std::optional<std::string> userName,
                        std::optional<std::string> password);
   static Task<> SignOut(std::shared_ptr<Core> self, bool skipHandlers);
-  static Task<> EndWorkspace(std::shared_ptr<Core> self, bool skipHandlers);
+  // The part of a sign-out that runs while no token is handed out; on a failure the sign-out
+  // ends, and the user stays signed in.
+  static Task<> ForgetCredentials(std::shared_ptr<Core> self, bool skipHandlers);
+  // signingOut: the sign-out's own hold on tokens begins once the workspace's handlers are done,
+  // as their work (the notification registration's removal) needs the server.
+  static Task<> EndWorkspace(std::shared_ptr<Core> self, bool skipHandlers, bool signingOut);
   static Task<> StartWorkspace(std::shared_ptr<Core> self, WorkspaceInfo workspace);
+  // Back to signed in without a workspace after a start failed at cause; always fails, with the
+  // workspace-start error of the cause.
+  static Task<> UndoWorkspaceStart(std::shared_ptr<Core> self, std::exception_ptr cause);
   static Task<> ClearToken(std::shared_ptr<Core> self);
   // signOutWhenRefused: false for the requests of sign-in and workspace start, which undo
   // their own change.
@@ -173,6 +191,8 @@ struct ShellStateService::Core {
   // While sign-in or a workspace start waits for its first token: a refusal then is theirs to
   // undo, not a reason to sign out.
   bool Settling = false;
+  // Sign-outs past their workspace's end and not yet finished.
+  int SignOuts = 0;
 
   Event<DeferralEventArgs> SigningOut;
   Event<EventArgs> SignOutFailed;
@@ -231,7 +251,22 @@ Task<> ShellStateService::Core::SignIn(std::shared_ptr<Core> self,
 
 Task<> ShellStateService::Core::SignOut(std::shared_ptr<Core> self, bool skipHandlers) {
   Log()->Info(fmt::format("Signing out (skipHandlers: {}).", skipHandlers));
-  co_await EndWorkspace(self, skipHandlers).ResumeOffMain();
+  co_await EndWorkspace(self, skipHandlers, true).ResumeOffMain();
+  // A page that the workspace's end opens would otherwise get a token with the credentials still
+  // held, and keep it past the sign-out.
+  std::exception_ptr failure;
+  try {
+    co_await ForgetCredentials(self, skipHandlers).ResumeOffMain();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  self->EndSignOut();
+  if (failure) std::rethrow_exception(failure);
+  Log()->Info("Signed out.");
+  RaisePlain(self->SignedOut, "SignedOut");
+}
+
+Task<> ShellStateService::Core::ForgetCredentials(std::shared_ptr<Core> self, bool skipHandlers) {
   if (!skipHandlers) {
     std::exception_ptr failure;
     try {
@@ -248,13 +283,13 @@ Task<> ShellStateService::Core::SignOut(std::shared_ptr<Core> self, bool skipHan
   co_await SecureStore().Invalidate(std::string(UserNameEntry)).ResumeOffMain();
   co_await SecureStore().Invalidate(std::string(PasswordEntry)).ResumeOffMain();
   self->SetCredentials(std::nullopt, std::nullopt, false);
-  Log()->Info("Signed out.");
-  RaisePlain(self->SignedOut, "SignedOut");
 }
 
-Task<> ShellStateService::Core::EndWorkspace(std::shared_ptr<Core> self, bool skipHandlers) {
+Task<> ShellStateService::Core::EndWorkspace(std::shared_ptr<Core> self, bool skipHandlers,
+                                             bool signingOut) {
   if (!self->HasWorkspace()) {
     Log()->Info("There is no workspace to end.");
+    if (signingOut) self->BeginSignOut();
     co_return;
   }
   Log()->Info(fmt::format("Ending the workspace (skipHandlers: {}).", skipHandlers));
@@ -272,9 +307,20 @@ Task<> ShellStateService::Core::EndWorkspace(std::shared_ptr<Core> self, bool sk
       throw platform::core::Error(kWorkspaceEndFailed, failure);
     }
   }
-  self->SetWorkspace(std::nullopt, false);
-  co_await SecureStore().Invalidate(std::string(WorkspaceEntry)).ResumeOffMain();
-  co_await ClearToken(self).ResumeOffMain();
+  if (signingOut) self->BeginSignOut();
+  std::exception_ptr failure;
+  try {
+    self->SetWorkspace(std::nullopt, false);
+    co_await SecureStore().Invalidate(std::string(WorkspaceEntry)).ResumeOffMain();
+    co_await ClearToken(self).ResumeOffMain();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    // The sign-out fails here: its hold on tokens goes with it.
+    if (signingOut) self->EndSignOut();
+    std::rethrow_exception(failure);
+  }
   Log()->Info("The workspace has ended.");
   RaisePlain(self->WorkspaceEnded, "WorkspaceEnded");
 }
@@ -287,28 +333,31 @@ Task<> ShellStateService::Core::StartWorkspace(std::shared_ptr<Core> self,
   }
   Log()->Info(fmt::format("Starting the workspace {}.", workspace.DisplayName.value_or("")));
   self->SetWorkspace(workspace, true);
+  std::exception_ptr failure;
   try {
     co_await SecureStore().Insert(std::string(WorkspaceEntry), workspace).ResumeOffMain();
     co_await ClearToken(self).ResumeOffMain();
-  } catch (...) {
-    self->EndSettling();
-    throw;
-  }
-  std::exception_ptr failure;
-  try {
     co_await Token(self, false).ResumeOffMain();
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) {
-    self->SetWorkspace(std::nullopt, false);
-    co_await SecureStore().Invalidate(std::string(WorkspaceEntry)).ResumeOffMain();
-    throw platform::core::Error(kWorkspaceStartFailed, failure);
-  }
+  if (failure) co_await UndoWorkspaceStart(self, failure).ResumeOffMain();
   self->EndSettling();
   co_await DeferralEventArgs::RaiseAsync(self->WorkspaceStarting).ResumeOffMain();
   Log()->Info("The workspace has started.");
   RaisePlain(self->WorkspaceStarted, "WorkspaceStarted");
+}
+
+Task<> ShellStateService::Core::UndoWorkspaceStart(std::shared_ptr<Core> self,
+                                                   std::exception_ptr cause) {
+  // Forgotten first, so no token is requested for it while its entry goes.
+  self->SetWorkspace(std::nullopt, false);
+  try {
+    co_await SecureStore().Invalidate(std::string(WorkspaceEntry)).ResumeOffMain();
+  } catch (...) {
+    Log()->Warn(std::current_exception(), "The entry of the workspace that did not start stays.");
+  }
+  throw platform::core::Error(kWorkspaceStartFailed, cause);
 }
 
 Task<> ShellStateService::Core::ClearToken(std::shared_ptr<Core> self) {
@@ -320,7 +369,7 @@ Task<std::string> ShellStateService::Core::Token(std::shared_ptr<Core> self,
                                                  bool signOutWhenRefused) {
   const Snapshot state = self->Take();
   // Without both texts the form would go out incomplete.
-  if (!Filled(state.UserName) || !Filled(state.Password)) {
+  if (!Filled(state.UserName) || !Filled(state.Password) || state.SigningOut) {
     throw platform::core::AuthenticationError(kNotSignedIn);
   }
   const std::optional<TokenReply> stored = co_await TryRead<TokenReply>(TokenEntry).ResumeOffMain();
@@ -422,7 +471,7 @@ Task<> ShellStateService::SignOutAsync(bool skipHandlers) {
 }
 
 Task<> ShellStateService::EndWorkspaceAsync(bool skipHandlers) {
-  return Core::EndWorkspace(core_, skipHandlers);
+  return Core::EndWorkspace(core_, skipHandlers, false);
 }
 
 Task<> ShellStateService::StartWorkspaceAsync(WorkspaceInfo workspace) {

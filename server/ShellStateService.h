@@ -54,13 +54,15 @@ class ShellStateService final : public IShellStateService {
   // Ends the workspace, lets the SigningOut handlers finish their work, then forgets the token
   // and the credentials and raises SignedOut. When handler work fails it raises SignOutFailed
   // and fails with a core::Error of the first failure, and the user stays signed in. With
-  // skipHandlers no handler runs and nothing needs the server.
+  // skipHandlers no handler runs and nothing needs the server. From the end of the workspace's
+  // handlers until the sign-out ends, no token is requested, stored or handed out:
+  // GetAccessTokenAsync fails as when nobody is signed in.
   platform::async::Task<> SignOutAsync(bool skipHandlers) override;
   // Without a workspace nothing happens. Otherwise as SignOutAsync, with WorkspaceEnding,
   // WorkspaceEndFailed and WorkspaceEnded.
   platform::async::Task<> EndWorkspaceAsync(bool skipHandlers) override;
-  // Without credentials nothing happens. Stores the workspace and gets a token for it; when that
-  // fails, forgets it and fails with a core::Error of the cause. Then waits for the
+  // Without credentials nothing happens. Stores the workspace and gets a token for it; when
+  // either fails, forgets it and fails with a core::Error of the cause. Then waits for the
   // WorkspaceStarting handlers' work, whose failure it passes on, and raises WorkspaceStarted.
   platform::async::Task<> StartWorkspaceAsync(WorkspaceInfo workspace) override;
   platform::async::Task<> ClearTokenAsync() override;

@@ -10,6 +10,13 @@
 
 namespace velkaro {
 
+// A stored JSON text as a store that takes values over from another store sees it.
+struct StoredText {
+  std::string Json;
+  // False for a value that must stay in the store that holds it, such as one kept protected.
+  bool Movable = true;
+};
+
 // Typed values under text keys. A store keeps each value as the JSON text of the app's one
 // serializer; the typed forms below turn values into that text and back, so every store reads
 // what any other store wrote.
@@ -22,6 +29,9 @@ class IKeyValueStore {
   // Replaces any earlier value of the key.
   virtual platform::async::Task<> SetTextAsync(std::string key, std::string json) = 0;
   virtual platform::async::Task<> RemoveAsync(std::string key) = 0;
+  // What GetTextAsync gives, and whether the value may be moved out of this store; every value
+  // may unless the store says otherwise. Fails as GetTextAsync.
+  virtual platform::async::Task<StoredText> GetStoredTextAsync(std::string key);
 
   // A value that does not serialize gives a failed task; nothing is thrown at the call.
   template <class T>

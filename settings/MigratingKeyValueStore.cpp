@@ -31,11 +31,10 @@ Task<std::optional<std::string>> ReadIfPresent(std::shared_ptr<IKeyValueStore> s
 }
 
 // The text of the legacy store, or none when it has none or cannot give it.
-Task<std::optional<std::string>> ReadLegacy(std::shared_ptr<IKeyValueStore> store,
-                                            std::string key) {
-  std::optional<std::string> text;
+Task<std::optional<StoredText>> ReadLegacy(std::shared_ptr<IKeyValueStore> store, std::string key) {
+  std::optional<StoredText> text;
   try {
-    text = co_await store->GetTextAsync(std::move(key)).ResumeOffMain();
+    text = co_await store->GetStoredTextAsync(std::move(key)).ResumeOffMain();
   } catch (...) {
     text.reset();
   }
@@ -54,7 +53,7 @@ Task<> Migrate(std::shared_ptr<IKeyValueStore> primary, Stores legacyStores, std
     failure = std::current_exception();
   }
   if (failure) {
-    Log()->Error(failure, "Could not move the value of '" + key + "' to the primary store");
+    Log()->Warn(failure, "Could not move the value of '" + key + "' to the primary store");
     co_return;
   }
   for (const auto& legacy : legacyStores) {
@@ -64,8 +63,7 @@ Task<> Migrate(std::shared_ptr<IKeyValueStore> primary, Stores legacyStores, std
       failure = std::current_exception();
     }
     if (failure) {
-      Log()->Error(failure,
-                   "Could not remove the moved value of '" + key + "' from a legacy store");
+      Log()->Warn(failure, "Could not remove the moved value of '" + key + "' from a legacy store");
       failure = nullptr;
     }
   }
@@ -75,10 +73,10 @@ Task<std::string> ReadMigrating(std::shared_ptr<IKeyValueStore> primary, Stores 
                                 std::string key) {
   if (auto text = co_await ReadIfPresent(primary, key).ResumeOffMain()) co_return *text;
   for (const auto& legacy : legacyStores) {
-    std::optional<std::string> text = co_await ReadLegacy(legacy, key).ResumeOffMain();
+    std::optional<StoredText> text = co_await ReadLegacy(legacy, key).ResumeOffMain();
     if (!text) continue;
-    co_await Migrate(primary, legacyStores, key, *text).ResumeOffMain();
-    co_return *text;
+    if (text->Movable) co_await Migrate(primary, legacyStores, key, text->Json).ResumeOffMain();
+    co_return text->Json;
   }
   // An overlapping read may have moved the value meanwhile.
   if (!legacyStores.empty()) {

@@ -11,7 +11,8 @@ namespace velkaro {
 
 // Writes to one primary store and moves values still kept by older stores into it when they are
 // read: a key the primary store does not hold is looked up in the legacy stores in order, and the
-// first value found is written to the primary store and removed from every legacy store.
+// first value found is written to the primary store and removed from every legacy store, unless
+// its store says it is not movable: then it is only returned.
 class MigratingKeyValueStore final : public IKeyValueStore {
  public:
   MigratingKeyValueStore(std::shared_ptr<IKeyValueStore> primary,

@@ -52,10 +52,18 @@ Task<std::optional<std::string>> ReadIfPresent(CacheStore& store, std::string ke
   co_return text;
 }
 
-Task<std::string> ReadFromStores(std::string key) {
-  if (auto text = co_await ReadIfPresent(CacheStoreA(), key).ResumeOffMain()) co_return *text;
-  if (auto text = co_await ReadIfPresent(CacheStoreB(), key).ResumeOffMain()) co_return *text;
-  co_return co_await ReadText(CacheStoreC(), key).ResumeOffMain();
+Task<StoredText> ReadFromStores(std::string key) {
+  if (auto text = co_await ReadIfPresent(CacheStoreA(), key).ResumeOffMain())
+    co_return StoredText{*text};
+  if (auto text = co_await ReadIfPresent(CacheStoreB(), key).ResumeOffMain())
+    co_return StoredText{*text};
+  // The secure store keeps what must not reach the plain stores, the shared suite among them.
+  std::string text = co_await ReadText(CacheStoreC(), key).ResumeOffMain();
+  co_return StoredText{std::move(text), false};
+}
+
+Task<std::string> JsonOf(Task<StoredText> read) {
+  co_return (co_await std::move(read).ResumeOffMain()).Json;
 }
 
 Task<> WriteToStore(std::string key, std::string json) {
@@ -101,7 +109,11 @@ SharedAsyncService::SharedAsyncService() : gate_(std::make_shared<AsyncSemaphore
 }
 
 Task<std::string> SharedAsyncService::GetTextAsync(std::string key) {
-  return Gated<std::string>(gate_, [key = std::move(key)] { return ReadFromStores(key); });
+  return Gated<std::string>(gate_, [key = std::move(key)] { return JsonOf(ReadFromStores(key)); });
+}
+
+Task<StoredText> SharedAsyncService::GetStoredTextAsync(std::string key) {
+  return Gated<StoredText>(gate_, [key = std::move(key)] { return ReadFromStores(key); });
 }
 
 Task<> SharedAsyncService::SetTextAsync(std::string key, std::string json) {

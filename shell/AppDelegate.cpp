@@ -15,6 +15,7 @@
 #include "platform/cache/ObjectCache.h"
 #include "platform/core/Error.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/i18n/UiCulture.h"
 #include "platform/ios/app/Application.h"
 #include "platform/ios/app/DeviceInfo.h"
 #include "platform/ios/app/NotificationCenter.h"
@@ -108,6 +109,8 @@ AppDelegate::~AppDelegate() = default;
 
 bool AppDelegate::DidFinishLaunching(platform::ios::Application& application,
                                      const platform::ios::LaunchOptions& options) {
+  // Before anything looks a text up: the app's texts follow the device's language.
+  platform::i18n::InitializeUiCulture();
   platform::ui::Toolkit::Init();
   platform::ui::Toolkit::InitImageLoading(true);
   Telemetry::Instance().Start(AppConfiguration::AnalyticsSecret(*AppConfiguration::Load()),

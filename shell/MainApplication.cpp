@@ -127,13 +127,7 @@ Task<> MainApplication::StartupFlow(std::shared_ptr<MainApplication> self) {
   try {
     self->HookShellState();
     if (self->shellState_->HasWorkspace()) {
-      if (self->contextService_->Current() == nullptr) {
-        // The root page needs the rights the synchronisation brings.
-        co_await AwaitSync().ResumeOffMain();
-      } else {
-        Coordinator()->SyncCommand()->Execute().Launch();
-      }
-      self->PostSwitch(&MainApplication::ShowRootPage);
+      co_await SyncAndShowRoot(self).ResumeOffMain();
       self->StartupTelemetry(RootPageName);
     } else if (self->shellState_->HasCredentials()) {
       self->PostSwitch(&MainApplication::ShowStartPage);
@@ -147,9 +141,17 @@ Task<> MainApplication::StartupFlow(std::shared_ptr<MainApplication> self) {
   }
 }
 
-Task<> MainApplication::SyncThenShowRoot(std::weak_ptr<MainApplication> weak) {
-  co_await AwaitSync().ResumeOffMain();
-  if (auto self = weak.lock()) self->PostSwitch(&MainApplication::ShowRootPage);
+Task<> MainApplication::SyncAndShowRoot(std::weak_ptr<MainApplication> weak) {
+  bool hasRights = false;
+  if (const auto self = weak.lock()) hasRights = self->contextService_->Current() != nullptr;
+  // The root page needs the rights the synchronisation brings. A second root page would throw
+  // away whatever the user opened on the first.
+  if (hasRights) {
+    Coordinator()->SyncCommand()->Execute().Launch();
+  } else {
+    co_await AwaitSync().ResumeOffMain();
+  }
+  if (const auto self = weak.lock()) self->PostSwitch(&MainApplication::ShowRootPage);
 }
 
 void MainApplication::HookShellState() {
@@ -162,7 +164,7 @@ void MainApplication::HookShellState() {
   signedIn_ = shellState_->SignedIn().Subscribe(post(&MainApplication::ShowStartPage));
   workspaceStarted_ =
       shellState_->WorkspaceStarted().Subscribe([weak](const platform::core::EventArgs&) {
-        platform::async::Detach(SyncThenShowRoot(weak), "WorkspaceStarted");
+        platform::async::Detach(SyncAndShowRoot(weak), "WorkspaceStarted");
       });
   signedOut_ = shellState_->SignedOut().Subscribe(post(&MainApplication::ShowSecondStartPage));
   workspaceEnded_ = shellState_->WorkspaceEnded().Subscribe(post(&MainApplication::ShowStartPage));

@@ -77,8 +77,10 @@ class MainApplication final : public platform::ui::Application,
   void BuildResources();
   // Runs once; completes once the first screen has been requested.
   static platform::async::Task<> StartupFlow(std::shared_ptr<MainApplication> self);
-  // A workspace start shows the root page once a synchronisation has ended.
-  static platform::async::Task<> SyncThenShowRoot(std::weak_ptr<MainApplication> weak);
+  // An open workspace shows the root page once: at once when the rights are there, and the
+  // synchronisation then only refreshes its data; otherwise once the synchronisation that brings
+  // them has ended.
+  static platform::async::Task<> SyncAndShowRoot(std::weak_ptr<MainApplication> weak);
   void HookShellState();
   void PostSwitch(void (MainApplication::*show)());
   // Shows the page and disposes the main page it replaces when that holds resources.

@@ -16,6 +16,7 @@
 namespace velkaro {
 
 using platform::core::DateTime;
+using platform::core::DateTimeKind;
 
 namespace {
 
@@ -23,8 +24,10 @@ constexpr int32_t DaysToTerm = 280;
 
 int32_t WholeDaysSince(const std::optional<DateTime>& date) {
   if (!date) return 0;
+  // The store and the JSON reader give universal instants; only a local value needs converting.
+  const DateTime instant = date->Kind() == DateTimeKind::Local ? date->ToUniversalTime() : *date;
   // Any span between two valid dates is far inside 32 bits of days.
-  return static_cast<int32_t>((DateTime::Now().Ticks() - date->Ticks()) /
+  return static_cast<int32_t>((DateTime::UtcNow() - instant).Ticks() /
                               platform::core::TimeSpan::TicksPerDay);
 }
 

@@ -7,8 +7,9 @@
 
 namespace velkaro {
 
-// Rules and whole-day counts over one entity. Counts run from a date of the record to now in
-// local time, the record's date taken as it is stored; an absent date counts 0.
+// Rules and whole-day counts over one entity. Counts are the whole days from a date of the record
+// to now, both taken as instants, so they do not depend on the local zone; an absent date
+// counts 0.
 class EntityRecordRules {
  public:
   EntityRecordRules() = delete;

@@ -25,9 +25,6 @@ class IAppPages {
   virtual bool IsSignInPage(const platform::ui::Page& page) const = 0;
   // A new table form page, given the current-context service that holds the user's rights.
   virtual std::shared_ptr<platform::ui::Page> CreateTableFormPage() = 0;
-  // A new root page after sign-in: the flyout menu over the current context, with a navigation
-  // in its detail page.
-  virtual std::shared_ptr<platform::ui::Page> MakeRootPage() = 0;
   // A new page shown modally while a choice is applied.
   virtual std::shared_ptr<platform::ui::Page> MakeLoadingPage() = 0;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/collation/CultureCollator.h"
 #include "platform/core/Comparison.h"
 
 namespace velkaro {
@@ -34,7 +35,7 @@ int CompareChunks(std::string_view a, std::string_view b) {
   const bool aNumber = NaturalSortComparer::IsNumberChunk(a);
   const bool bNumber = NaturalSortComparer::IsNumberChunk(b);
   if (aNumber && bNumber) return CompareDigits(a, b);
-  if (!aNumber && !bNumber) return platform::core::CompareValues(a, b);
+  if (!aNumber && !bNumber) return platform::collation::CultureCollator::Compare(a, b);
   return aNumber ? -1 : 1;
 }
 

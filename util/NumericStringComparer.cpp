@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/collation/CultureCollator.h"
 #include "platform/core/Comparison.h"
 #include "platform/core/NumberParse.h"
 
@@ -29,7 +30,7 @@ int NumericStringComparer::Compare(const std::optional<std::string>& x,
   const std::optional<int32_t> first = NumberOf(x);
   const std::optional<int32_t> second = NumberOf(y);
   if (first && second) return platform::core::CompareValues(*first, *second);
-  if (!first && !second) return platform::core::CompareValues(x, y);
+  if (!first && !second) return platform::collation::CultureCollator::CompareOptional(x, y);
   return first ? -1 : 1;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/async/MainLoop.h"
+#include "platform/collation/CultureCollator.h"
 #include "platform/core/Comparison.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Error.h"
@@ -53,7 +54,7 @@ int SharedHelpers::CompareRecords(const MainEntityRecord& a, const MainEntityRec
     case 0:
       return CompareValues(a.OptionalNumber1, b.OptionalNumber1);
     case 1:
-      return CompareValues(a.Ref7, b.Ref7);
+      return platform::collation::CultureCollator::CompareOptional(a.Ref7, b.Ref7);
     case 2:
       return -CompareValues(RelatedDate(a), RelatedDate(b));
     case 3:

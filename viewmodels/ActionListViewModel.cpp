@@ -68,14 +68,6 @@ void PopLoadingPage() {
   platform::async::Detach(application->MainPage()->GetNavigation().PopModal(true), Origin);
 }
 
-// The loading page goes with the old main page.
-void ShowRootPage() {
-  platform::ui::Application* application = nullptr;
-  const auto pages = Pages(application);
-  if (!pages) return;
-  application->SetMainPage(pages->MakeRootPage());
-}
-
 }  // namespace
 
 ActionListViewModel::ActionListViewModel()
@@ -166,12 +158,11 @@ Task<> ActionListViewModel::Choose(std::shared_ptr<IShellStateService> shell,
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) {
-    Log()->Error(failure, "The chosen workspace could not be opened.");
-    MainLoop::Instance().Post(&PopLoadingPage);
-    co_return;
-  }
-  MainLoop::Instance().Post(&ShowRootPage);
+  // A started workspace's root page is the shell's to show, once its rights are there; the
+  // loading page goes with the main page it replaces.
+  if (!failure) co_return;
+  Log()->Error(failure, "The chosen workspace could not be opened.");
+  MainLoop::Instance().Post(&PopLoadingPage);
 }
 
 }  // namespace velkaro

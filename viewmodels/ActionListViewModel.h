@@ -23,7 +23,7 @@ class IServerApiClientProvider;
 class IShellStateService;
 
 // The workspaces the user may open, loaded once from the server when the view model is made;
-// choosing one opens it behind a loading page and then shows the root page.
+// choosing one opens it behind a loading page, which stays until the shell shows its root page.
 class ActionListViewModel final : public platform::rx::NotifyingObject {
  public:
   static constexpr std::string_view EntryCountFormat = "{0} action entries were loaded.";
@@ -36,6 +36,8 @@ class ActionListViewModel final : public platform::rx::NotifyingObject {
   platform::rx::Property<std::string> Title;
   // The names of the loaded workspaces, in reply order; a workspace without one lists as "".
   const std::shared_ptr<platform::rx::ObservableList<std::string>> ActionEntries;
+  // The page's filter text, both ways; the view model itself does nothing with it.
+  platform::rx::Property<std::optional<std::string>> FilterText{this, "FilterText"};
   // Set by the page: one text of ActionEntries.
   std::optional<std::string> SelectedEntry() const;
   void SetSelectedEntry(std::optional<std::string> entry);

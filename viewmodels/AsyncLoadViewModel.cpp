@@ -142,6 +142,8 @@ void AsyncLoadViewModel::UpdateNotice() {
 }
 
 platform::async::Task<> AsyncLoadViewModel::ShowSignInError(std::exception_ptr error) {
+  // Now, with its causes: the alert may wait long, and a refusal shows none.
+  Log()->Warn(error, SignInFailedLogText);
   if (IsBareRefusal(error)) co_return;
   auto* application = platform::ui::Application::Current();
   if (application != nullptr && application->MainPage()) {

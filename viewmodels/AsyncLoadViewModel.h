@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/async/Task.h"
@@ -38,9 +39,10 @@ class AsyncLoadViewModel final : public platform::rx::NotifyingObject {
 
   // Reads the stored user name and password; a failed read leaves the password empty.
   const std::shared_ptr<platform::rx::ReactiveCommand<>> RestoreCommand;
-  // Can execute while neither text is blank. A failure other than a bare refusal (status 401)
-  // shows the error alert once and then goes to the error handler.
+  // Can execute while neither text is blank. Every failure is logged at once; one other than a
+  // bare refusal (status 401) then shows the error alert once and goes to the error handler.
   const std::shared_ptr<platform::rx::ReactiveCommand<>> SignInCommand;
+  static constexpr std::string_view SignInFailedLogText = "Signing in failed.";
   const std::shared_ptr<platform::rx::ReactiveCommand<ApiEnvironment>> SelectEnvironmentCommand;
 
   static const std::vector<ApiEnvironment>& Environments();

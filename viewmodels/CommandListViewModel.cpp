@@ -1,5 +1,6 @@
 #include "viewmodels/CommandListViewModel.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -85,11 +86,14 @@ std::vector<CommandListViewModel::EntryPtr> CommandListViewModel::LoadEntries(
   std::vector<EntryPtr> entries;
   connection.Table<MainEntityRecord>()
       .Where(Column(&MainEntityRecord::Ref4).IsNull())
-      .OrderBy(Column(&MainEntityRecord::Number1))
+      .OrderBy(Column(&MainEntityRecord::OptionalNumber1))
       .ForEach([&](MainEntityRecord&& row) {
         entries.push_back(
             std::make_shared<const CommandListEntry>(row.Number1, row.OptionalNumber1));
       });
+  // The database sorts absent order numbers first; the list shows them last.
+  std::stable_partition(entries.begin(), entries.end(),
+                        [](const EntryPtr& entry) { return entry->OrderNumber.has_value(); });
   return entries;
 }
 

@@ -18,9 +18,10 @@
 
 namespace velkaro {
 
-// The searchable list of the stored entities without an event key, read once: those whose order
-// number contains the search text, all for a blank one. A text that extends the previous one
-// filters the entries found for it. Main thread.
+// The searchable list of the stored entities without an event key, read once and ordered by
+// order number, those without one last: those whose order number contains the search text, all
+// for a blank one. A text that extends the previous one filters the entries found for it. Main
+// thread.
 class CommandListViewModel final : public platform::rx::NotifyingObject {
  public:
   using EntryPtr = std::shared_ptr<const CommandListEntry>;

@@ -8,7 +8,8 @@ namespace velkaro {
 struct IconNames {
   // Of most view models.
   static constexpr std::string_view Default = "icon_list.png";
-  // Of the percent column charts, and of the distribution charts the tab container shows.
+  // Of the percent column charts, of the distribution charts the tab container shows, and of
+  // the flyout menu's entry that opens them.
   static constexpr std::string_view Chart = "icon_chart.png";
   // Of the level charts and the recent period chart.
   static constexpr std::string_view Level = "icon_level.png";

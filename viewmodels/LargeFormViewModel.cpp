@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "platform/core/Error.h"
@@ -195,13 +196,23 @@ void LargeFormViewModel::Load() {
     Log()->Warn("No registration service is registered; the form keeps its values.");
     return;
   }
-  loads_.push_back((platform::rx::FromTask(service->GetSettingsAsync()) |
-                    platform::rx::ObserveOn(platform::rx::Schedulers::MainThread()))
-                       .Subscribe([this](const CoreRecord& record) { ApplySettings(record); },
-                                  [](const std::exception_ptr& error) {
-                                    Log()->Error(error,
-                                                 "The notification settings could not be read.");
-                                  }));
+  // A load that ended already, as it can with an inline main-thread scheduler, is not kept.
+  const uint64_t id = nextLoad_++;
+  auto ended = std::make_shared<bool>(false);
+  const auto end = [this, id, ended] {
+    *ended = true;
+    loads_.erase(id);
+  };
+  platform::core::Connection load =
+      (platform::rx::FromTask(service->GetSettingsAsync()) |
+       platform::rx::ObserveOn(platform::rx::Schedulers::MainThread()))
+          .Subscribe([this](const CoreRecord& record) { ApplySettings(record); },
+                     [end](const std::exception_ptr& error) {
+                       Log()->Error(error, "The notification settings could not be read.");
+                       end();
+                     },
+                     end);
+  if (!*ended) loads_.emplace(id, std::move(load));
 }
 
 void LargeFormViewModel::ApplySettings(const std::optional<CoreRecord>& record) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,8 +102,10 @@ class LargeFormViewModel final : public platform::rx::NotifyingObject {
   // leaving only then, so that a form that never loaded does not overwrite the stored record.
   platform::rx::Property<bool> SettingsApplied{this, "SettingsApplied"};
 
-  // Asks for the current record and applies it on the main thread; returns at once.
+  // Asks for the current record and applies it on the main thread; returns at once. Main thread.
   void Load();
+  // The loads started and not yet ended, successfully or not.
+  std::size_t LoadsUnderWay() const { return loads_.size(); }
   // Writes the form into the current record and saves it, under the service's update lock.
   platform::async::Task<> SaveAsync();
   void RunActionFor(std::string key);
@@ -122,7 +125,9 @@ class LargeFormViewModel final : public platform::rx::NotifyingObject {
   std::optional<platform::core::DateTime> startTime_;
   std::optional<platform::core::DateTime> endTime_;
   std::vector<platform::core::Connection> reactions_;
-  std::vector<platform::core::Connection> loads_;
+  // Each load's subscription, dropped when that load ends.
+  std::map<uint64_t, platform::core::Connection> loads_;
+  uint64_t nextLoad_ = 0;
 };
 
 }  // namespace velkaro

@@ -28,8 +28,9 @@ platform::async::Task<Reply> SearchAsync(SearchFn search, std::optional<std::str
   const auto provider =
       platform::locator::Locator::Current().GetService<IServerApiClientProvider>();
   if (!provider) throw platform::core::Error("No server client provider is registered.");
-  const std::shared_ptr<IServerApi> api = co_await provider->GetClientAsync();
-  co_return co_await search(*api, text);
+  // The server's work continues on the pool; the command brings the reply to the main thread.
+  const std::shared_ptr<IServerApi> api = co_await provider->GetClientAsync().ResumeOffMain();
+  co_return co_await search(*api, text).ResumeOffMain();
 }
 
 }  // namespace

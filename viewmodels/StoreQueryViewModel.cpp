@@ -13,6 +13,7 @@
 #include "platform/rx/Merge.h"
 #include "platform/rx/ObserveOn.h"
 #include "platform/rx/Schedulers.h"
+#include "platform/rx/Skip.h"
 #include "platform/sql/Column.h"
 #include "platform/sql/TableQuery.h"
 #include "resources/TextResourceSet3.h"
@@ -110,7 +111,9 @@ StoreQueryViewModel::StoreQueryViewModel(EventPtr parentEvent, SetPtr events)
 void StoreQueryViewModel::Subscribe(const std::weak_ptr<StoreQueryViewModel>& weak) {
   namespace rx = platform::rx;
   std::vector<rx::Observable<Unit>> triggers;
-  triggers.push_back(SearchText.Changes() |
+  // The construction runs the first filter itself; the text's current value would start a
+  // second one, beside it when the view model is built off the main thread.
+  triggers.push_back(SearchText.Changes() | rx::Skip(1) |
                      rx::Map([](const std::optional<std::string>&) { return Unit{}; }));
   const auto coordinator = platform::locator::Locator::Current().GetService<ISyncCoordinator>();
   if (coordinator) triggers.push_back(coordinator->SyncCompleted());

@@ -5,7 +5,8 @@
 
 namespace velkaro {
 
-// Subjects with a mapped label first, by their label; the others by label with numbers by value.
+// Subjects with a mapped label first, by their label in the culture's order; the others by label
+// with numbers by value.
 class SubjectOrder {
  public:
   int Compare(const TextMappedRecord& a, const TextMappedRecord& b) const;

@@ -39,6 +39,13 @@ std::string DateText(const std::optional<platform::core::DateTime>& date) {
   return platform::core::Format(DetailValueFormat, {Value(*date)});
 }
 
+bool IsKnown(FieldKind kind) { return kind >= FieldKind::None && kind <= FieldKind::DaysRemaining; }
+
+[[noreturn]] void ThrowUnknown(FieldKind kind) {
+  throw platform::core::ArgumentOutOfRangeError(
+      "kind", "The field kind " + std::to_string(static_cast<int32_t>(kind)) + " is unknown.");
+}
+
 std::shared_ptr<ui::Label> Line(ui::Grid& grid, int column, int row, bool truncates) {
   auto label = std::make_shared<ui::Label>();
   if (truncates) label->SetLineBreakMode(ui::LineBreakMode::TailTruncation);
@@ -149,7 +156,17 @@ void FieldGridView::OnOwnPropertyChanged(const std::string& name) {
   }
 }
 
+// Every line's kind is checked before a label changes, so an unknown one leaves the whole grid
+// as it was rather than half refilled.
+void FieldGridView::CheckKinds() const {
+  for (int line = 1; line <= Lines; ++line) {
+    const FieldKind kind = FieldKindOf(line);
+    if (!IsKnown(kind)) ThrowUnknown(kind);
+  }
+}
+
 void FieldGridView::UpdateFields() {
+  CheckKinds();
   const auto item = Item();
   if (!item) {
     ClearFields();
@@ -167,6 +184,7 @@ void FieldGridView::UpdateFields() {
 }
 
 void FieldGridView::UpdateVisibility() {
+  CheckKinds();
   for (int line = 1; line <= Lines; ++line)
     SetPairVisible(*captions_[line - 1], *values_[line - 1], FieldKindOf(line));
 }
@@ -208,15 +226,12 @@ std::string FieldGridView::FieldCaption(FieldKind kind) const {
     case FieldKind::DaysRemaining:
       return Text(&TextResourceSet1::FieldKind8Text);
   }
-  throw platform::core::ArgumentOutOfRangeError(
-      "kind", "The field kind " + std::to_string(static_cast<int32_t>(kind)) + " is unknown.");
+  ThrowUnknown(kind);
 }
 
 std::string FieldGridView::FieldValue(FieldKind kind) const {
   const auto item = Item();
-  if (kind < FieldKind::None || kind > FieldKind::DaysRemaining)
-    throw platform::core::ArgumentOutOfRangeError(
-        "kind", "The field kind " + std::to_string(static_cast<int32_t>(kind)) + " is unknown.");
+  if (!IsKnown(kind)) ThrowUnknown(kind);
   if (!item || kind == FieldKind::None) return {};
   // The elapsed and remaining days count from Date8.
   const bool started = item->Date8.has_value();

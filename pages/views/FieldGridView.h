@@ -44,6 +44,7 @@ class FieldGridView final : public platform::ui::Grid {
 
   int ShownStatus() const { return statusTile_->ShownStatus(); }
 
+  // Both throw ArgumentOutOfRangeError, and change nothing, while a line has an unknown kind.
   void UpdateFields();
   void UpdateVisibility();
   void ClearFields();
@@ -60,6 +61,7 @@ class FieldGridView final : public platform::ui::Grid {
   const StatusView& StatusTile() const { return *statusTile_; }
 
  private:
+  void CheckKinds() const;
   static const platform::ui::BindableProperty& KindProperty(int line);
 
   FieldGridView() = default;

@@ -54,7 +54,7 @@ struct ImageNames {
   static constexpr std::string_view Subjects = "icon_subjects.png";
   static constexpr std::string_view Categories = "icon_categories.png";
 
-  // Flyout menu: its page icon, the record list's and charts' entries, and the workspace change.
+  // Flyout menu: its page icon, the record list's entry, and the workspace change.
   static constexpr std::string_view Menu = "icon_menu.png";
   static constexpr std::string_view MenuList = "icon_menu_list.png";
   static constexpr std::string_view Workspace = "icon_workspace.png";

@@ -77,6 +77,11 @@ class TaskStateBase {
   bool TrySetError(std::exception_ptr error);
   // Completes with the failure unless already completed; gives back the continuations to run.
   std::optional<PendingContinuations> CompleteWithError(std::exception_ptr error);
+  // Each holder that may have read the value steps here before it lets go of the state, and the
+  // last holder steps here before it moves the value out. Both steps are acquire-release on one
+  // atomic, and a holder's step comes before it drops its reference, so the last holder cannot
+  // step first: every read before a let-go happens before the move.
+  void EndReads() noexcept { readsEnded_.fetch_add(1, std::memory_order_acq_rel); }
 
  protected:
   // Marks completion (lock held on entry, released here); gives the continuations to run.
@@ -89,6 +94,7 @@ class TaskStateBase {
   std::atomic<bool> completed_{false};
   std::exception_ptr error_;
   std::atomic<bool> observed_{false};
+  std::atomic<unsigned> readsEnded_{0};
   std::vector<std::function<void()>> continuations_;
 };
 
@@ -207,11 +213,12 @@ T TakeResult(const std::shared_ptr<TaskState<T>>& state) {
     state->Get();
   } else {
     if (state.use_count() == 1) {
-      // Pairs with the release of the other references, so their reads of the value come first.
-      std::atomic_thread_fence(std::memory_order_acquire);
+      state->EndReads();
       return state->Take();
     }
-    return state->Get();
+    T copy = state->Get();
+    state->EndReads();
+    return copy;
   }
 }
 
@@ -282,6 +289,24 @@ class Task {
   using promise_type = detail::Promise<T>;
   using ValueType = T;
 
+  Task(const Task&) = default;
+  Task(Task&&) noexcept = default;
+  Task& operator=(const Task& other) {
+    if (this != &other) {
+      EndReads();
+      state_ = other.state_;
+    }
+    return *this;
+  }
+  Task& operator=(Task&& other) noexcept {
+    if (this != &other) {
+      EndReads();
+      state_ = std::move(other.state_);
+    }
+    return *this;
+  }
+  ~Task() { EndReads(); }
+
   template <class U>
   requires(!std::is_void_v<T> && std::is_convertible_v<U&&, T>) static Task FromResult(U&& value) {
     auto state = std::make_shared<detail::TaskState<T>>();
@@ -343,6 +368,11 @@ class Task {
   friend struct detail::TaskAccess;
 
   explicit Task(std::shared_ptr<detail::TaskState<T>> state) : state_(std::move(state)) {}
+
+  // What Result handed out may have been read through this task until now.
+  void EndReads() noexcept {
+    if (state_) state_->EndReads();
+  }
 
   std::shared_ptr<detail::TaskState<T>> state_;
 };

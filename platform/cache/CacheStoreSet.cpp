@@ -7,6 +7,7 @@
 #include "platform/cache/ProtectedBackend.h"
 #include "platform/cache/SqliteBackend.h"
 #include "platform/cache/UnavailableBackend.h"
+#include "platform/core/PrivateFolders.h"
 #include "platform/locator/Locator.h"
 
 namespace platform::cache {
@@ -31,7 +32,7 @@ std::unique_ptr<IStoreBackend> ProtectedOrUnavailable(const std::filesystem::pat
 
 CacheStoreSet::CacheStoreSet(const std::filesystem::path& storageFolder,
                              const std::filesystem::path& keyFile) {
-  std::filesystem::create_directories(storageFolder);
+  core::CreatePrivateFolders(storageFolder);
   userAccount_ = FileStore("user", storageFolder / "user.db");
   localMachine_ = FileStore("machine", storageFolder / "machine.db");
   secure_ = std::make_unique<CacheStore>(

@@ -14,6 +14,7 @@
 #include "platform/cache/CacheStoreError.h"
 #include "platform/cache/Sodium.h"
 #include "platform/cache/UnusableKeyError.h"
+#include "platform/core/PrivateFolders.h"
 
 namespace platform::cache {
 namespace {
@@ -66,13 +67,12 @@ bool WriteExactly(int fd, const unsigned char* data, std::size_t size) {
 }
 
 void MakePrivateFolder(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) {
+  try {
+    core::CreatePrivateFolders(folder);
+  } catch (const std::filesystem::filesystem_error& error) {
     throw CacheStoreError("Cannot create the key folder " + folder.string() + ": " +
-                          error.message());
+                          error.code().message());
   }
-  if (chmod(folder.c_str(), 0700) != 0) Fail("Cannot make private the key folder", folder);
 }
 
 // Reads the key file into master; false when there is none. A link is not followed: the key is

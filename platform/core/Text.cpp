@@ -185,7 +185,14 @@ std::string EscapeControlCharacters(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string escaped;
   escaped.reserve(text.size());
-  for (const CodePoint& point : CodePoints(text)) {
+  size_t at = 0;
+  while (at < text.size()) {
+    // Printable ASCII, nearly all of a log line, goes over in runs; only the rest is decoded.
+    size_t plain = at;
+    while (plain < text.size() && text[plain] >= 0x20 && text[plain] < 0x7f) ++plain;
+    escaped.append(text, at, plain - at);
+    if (plain == text.size()) break;
+    const CodePoint point = DecodeCodePoint(text, plain);
     const char32_t value = point.Value;
     if (value == U'\uFFFD' && point.Length == 1) {
       const auto byte = static_cast<unsigned char>(text[point.Offset]);
@@ -201,6 +208,7 @@ std::string EscapeControlCharacters(std::string_view text) {
     } else {
       escaped += text.substr(point.Offset, point.Length);
     }
+    at = point.Offset + point.Length;
   }
   return escaped;
 }

@@ -8,7 +8,7 @@
 namespace platform::locator {
 
 // One line written through a logger. ErrorType and ErrorMessage are empty when the line carries
-// no error.
+// no error; ErrorCauses is what lies under the error (see CausesOf), empty when nothing does.
 struct LogRecord {
   int64_t UtcTicks = 0;
   LogLevel Level = LogLevel::Info;
@@ -16,6 +16,7 @@ struct LogRecord {
   std::string Text;
   std::string ErrorType;
   std::string ErrorMessage;
+  std::string ErrorCauses;
 
   bool HasError() const { return !ErrorType.empty(); }
 };

@@ -28,8 +28,8 @@ class Logger final {
   void Error(const std::exception_ptr& error, std::string_view text) const;
 
  private:
-  void Write(LogLevel level, std::string_view text, std::string errorType,
-             std::string errorMessage) const;
+  void Write(LogLevel level, std::string_view text, std::string errorType, std::string errorMessage,
+             std::string errorCauses) const;
   void Write(LogLevel level, std::string_view text, const std::exception& error) const;
   void Write(LogLevel level, std::string_view text, const std::exception_ptr& error) const;
 

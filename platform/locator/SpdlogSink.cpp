@@ -36,7 +36,8 @@ spdlog::level::level_enum LevelOf(LogLevel level) {
 
 std::string LineOf(const LogRecord& record) {
   if (!record.HasError()) return record.Text;
-  return fmt::format("{} | {}: {}", record.Text, record.ErrorType, record.ErrorMessage);
+  return fmt::format("{} | {}: {}{}", record.Text, record.ErrorType, record.ErrorMessage,
+                     record.ErrorCauses);
 }
 
 }  // namespace

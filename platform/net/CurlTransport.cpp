@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 #include <openssl/crypto.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "platform/async/UnhandledError.h"
@@ -44,6 +46,9 @@ std::shared_ptr<CurlTransport> defaultTransport;
 
 struct CurlTransport::Transfer {
   uint64_t Id = 0;
+  std::string Url;
+  std::size_t MaxReplyBytes = 0;
+  bool TooLarge = false;
   CURL* Easy = nullptr;
   curl_slist* HeaderList = nullptr;
   std::string RequestBody;
@@ -66,11 +71,22 @@ struct CurlTransport::Transfer {
   // an error instead.
   static size_t OnBody(char* data, size_t size, size_t count, void* self) noexcept {
     try {
-      static_cast<Transfer*>(self)->Response.Body.append(data, size * count);
+      auto* transfer = static_cast<Transfer*>(self);
+      std::string& body = transfer->Response.Body;
+      if (size * count > transfer->MaxReplyBytes - body.size()) {
+        transfer->TooLarge = true;
+        return 0;
+      }
+      body.append(data, size * count);
       return size * count;
     } catch (...) {
       return 0;
     }
+  }
+
+  std::exception_ptr TooLargeError() const {
+    return std::make_exception_ptr(ReplyTooLargeError(
+        fmt::format("The reply to {} is larger than the limit of {} bytes.", Url, MaxReplyBytes)));
   }
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* self) noexcept {
@@ -119,8 +135,11 @@ CurlTransport::~CurlTransport() {
 }
 
 uint64_t CurlTransport::Start(const HttpRequest& request, Completion completion) {
-  RequireSecureUrl(request.Url());
+  const UrlSecurity security = RequireSecureUrl(request.Url());
   auto transfer = std::make_unique<Transfer>();
+  transfer->Url = request.Url();
+  transfer->MaxReplyBytes =
+      std::min(request.MaxReplyBytes().value_or(options_.MaxReplyBytes), options_.MaxReplyBytes);
   transfer->Done = std::move(completion);
   transfer->Easy = curl_easy_init();
   if (transfer->Easy == nullptr) throw HttpRequestError("A network request could not be created.");
@@ -130,6 +149,8 @@ uint64_t CurlTransport::Start(const HttpRequest& request, Completion completion)
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  // An empty proxy overrides the proxy variables of the environment, which libcurl would honour.
+  if (security == UrlSecurity::LoopbackHttp) curl_easy_setopt(easy, CURLOPT_PROXY, "");
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   trust_.ApplyTo(easy);
@@ -137,6 +158,9 @@ uint64_t CurlTransport::Start(const HttpRequest& request, Completion completion)
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
                    Milliseconds(request.Timeout().value_or(options_.DefaultTimeout)));
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->ErrorText);
+  // A reply that announces a larger body is refused before any of it is read.
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                   static_cast<curl_off_t>(transfer->MaxReplyBytes));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
@@ -254,7 +278,9 @@ void CurlTransport::Run() {
       curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
       const CURLcode result = message->data.result;
       std::exception_ptr error;
-      if (result == CURLE_OPERATION_TIMEDOUT) {
+      if (transfer->TooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        error = transfer->TooLargeError();
+      } else if (result == CURLE_OPERATION_TIMEDOUT) {
         error = std::make_exception_ptr(HttpTimeoutError(
             fmt::format("The request did not complete within its time limit ({}).",
                         transfer->ErrorText[0] != 0 ? transfer->ErrorText : "time-out")));

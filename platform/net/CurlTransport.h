@@ -21,7 +21,8 @@ namespace platform::net {
 class CurlTransport {
  public:
   // Called once per started request, on the I/O thread: with an error (HttpRequestError,
-  // HttpTimeoutError, RequestCanceledError) or with the response, whatever its status.
+  // HttpTimeoutError, ReplyTooLargeError, RequestCanceledError) or with the response, whatever
+  // its status.
   // It must return quickly; it runs between the transfers of every other request. A completion
   // that throws is called once more, with what it threw and no response, so that it can fail its
   // request; what the second call throws is reported as unhandled.

@@ -39,6 +39,7 @@ async::Task<HttpResponse> HttpClient::SendAsync(HttpRequest request,
       if (!own.Contains(name)) request.Headers().Add(name, value);
     }
     if (!request.Timeout()) request.SetTimeout(timeout_);
+    if (!request.MaxReplyBytes() && maxReplyBytes_) request.SetMaxReplyBytes(*maxReplyBytes_);
     auto sent = handler_->SendAsync(std::move(request), std::move(cancellation));
     // The handler chain lives until its send completes, even when the client goes first.
     sent.OnCompleted([handler = handler_] {});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,10 @@ class HttpClient {
   core::TimeSpan Timeout() const { return timeout_; }
   void SetTimeout(core::TimeSpan timeout);
 
+  // A larger reply body ends the request with ReplyTooLargeError; the transport's limit unless set.
+  const std::optional<std::size_t>& MaxReplyBytes() const { return maxReplyBytes_; }
+  void SetMaxReplyBytes(std::size_t bytes) { maxReplyBytes_ = bytes; }
+
   // Added to every request that does not carry a field of the same name.
   HttpHeaders& DefaultRequestHeaders() { return defaultHeaders_; }
   const HttpHeaders& DefaultRequestHeaders() const { return defaultHeaders_; }
@@ -41,6 +46,7 @@ class HttpClient {
   std::shared_ptr<HttpMessageHandler> handler_;
   std::optional<std::string> baseAddress_;
   core::TimeSpan timeout_ = core::TimeSpan::FromSeconds(100);
+  std::optional<std::size_t> maxReplyBytes_;
   HttpHeaders defaultHeaders_;
 };
 

@@ -33,6 +33,13 @@ class TransportSecurityError : public core::Error {
   using core::Error::Error;
 };
 
+// The reply's body was larger than the transport takes; the transfer was stopped there. The same
+// request would bring the same reply, so it is not retried.
+class ReplyTooLargeError : public core::Error {
+ public:
+  using core::Error::Error;
+};
+
 // A reply arrived but could not be read as the expected content.
 class UnreadableReplyError : public core::Error {
  public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -34,12 +35,18 @@ class HttpRequest {
   std::optional<core::TimeSpan> Timeout() const { return timeout_; }
   void SetTimeout(core::TimeSpan timeout) { timeout_ = timeout; }
 
+  // The largest reply body taken; the client sets its own when the request has none, and the
+  // transport never takes more than its own limit.
+  std::optional<std::size_t> MaxReplyBytes() const { return maxReplyBytes_; }
+  void SetMaxReplyBytes(std::size_t bytes) { maxReplyBytes_ = bytes; }
+
  private:
   HttpMethod method_;
   std::string url_;
   HttpHeaders headers_;
   std::optional<HttpContent> content_;
   std::optional<core::TimeSpan> timeout_;
+  std::optional<std::size_t> maxReplyBytes_;
 };
 
 }  // namespace platform::net

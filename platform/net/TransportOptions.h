@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,9 @@ struct TransportOptions {
   core::TimeSpan ConnectTimeout = core::TimeSpan::FromSeconds(10);
   // The limit of a request that brings none of its own.
   core::TimeSpan DefaultTimeout = core::TimeSpan::FromSeconds(100);
+  // The largest reply body taken, checked while it arrives: a larger one ends its transfer with
+  // ReplyTooLargeError. Generous for the app's pages, and far below what would strain memory.
+  std::size_t MaxReplyBytes = std::size_t{64} << 20;
 
   // Defaults, with CaBundlePath taken from VELKARO_CA_BUNDLE when that is set and not empty.
   static TransportOptions FromEnvironment();

@@ -1,21 +1,17 @@
 #pragma once
 
-#include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 
-struct x509_store_st;
+#include "platform/https/CertificateTrust.h"
 
 namespace platform::net {
 
-// The certificates a transport trusts, by one rule: the system's, and beside them, never in
-// their place, those of the extra bundle in the transport's options (a local server's test CA).
-//
-// The system's certificates are those of the bundle file and the certificate folder that
-// SSL_CERT_FILE and SSL_CERT_DIR name, as for OpenSSL's own tools, else those libcurl was built
-// to use. They are read once per process and bundle file; the extra bundle is read here, and one
-// that cannot be read or holds no certificate fails every request of the transport.
+// The certificates a transport trusts, by the rule of https::CertificateTrust: the system's, and
+// beside them, never in their place, those of the extra bundle in the transport's options (a
+// local server's test CA). Where libcurl was built to look for the system's certificates counts
+// as the system's place unless SSL_CERT_FILE or SSL_CERT_DIR say otherwise. An extra bundle that
+// cannot be read or holds no certificate fails every request of the transport.
 class TrustedCertificates {
  public:
   explicit TrustedCertificates(const std::optional<std::string>& extraBundlePath);
@@ -25,12 +21,7 @@ class TrustedCertificates {
   void ApplyTo(void* easy) const;
 
  private:
-  struct StoreDeleter {
-    void operator()(x509_store_st* store) const;
-  };
-
-  std::unique_ptr<x509_store_st, StoreDeleter> store_;
-  std::exception_ptr failure_;
+  https::CertificateTrust trust_;
 };
 
 }  // namespace platform::net

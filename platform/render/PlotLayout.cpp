@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/plot/ColumnSeries.h"
+
 namespace platform::render {
 namespace {
 
@@ -254,6 +256,15 @@ const AxisLayout* PlotLayout::Find(const plot::Axis* axis) const {
     if (layout.Axis == axis) return &layout;
   }
   return nullptr;
+}
+
+std::vector<plot::ColumnBar> PlotLayout::StackedColumns(const plot::PlotModel& model) const {
+  std::vector<const plot::ColumnSeries*> columns;
+  for (const auto& series : model.Series()) {
+    const auto* column = dynamic_cast<const plot::ColumnSeries*>(series.get());
+    if (column && Find(column->XAxis()) && Find(column->YAxis())) columns.push_back(column);
+  }
+  return plot::StackColumns(columns);
 }
 
 PlotLayout PlotLayout::Compute(const plot::PlotModel& model, Rect bounds, const TextPainter& text,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/plot/AxisTicks.h"
+#include "platform/plot/ColumnStacking.h"
 #include "platform/plot/PlotModel.h"
 #include "platform/render/AxisScale.h"
 #include "platform/render/Geometry.h"
@@ -51,6 +52,8 @@ struct PlotLayout {
 
   // The layout of one of the model's axes; null for an axis that is not in the model.
   const AxisLayout* Find(const plot::Axis* axis) const;
+  // The segments of the model's column series whose axes are laid out, stacked together.
+  std::vector<plot::ColumnBar> StackedColumns(const plot::PlotModel& model) const;
 
   // Lays the model out as of its last update.
   static PlotLayout Compute(const plot::PlotModel& model, Rect bounds, const TextPainter& text,

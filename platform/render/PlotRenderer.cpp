@@ -5,9 +5,8 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/core/Format.h"
-#include "platform/plot/CategoryAxis.h"
 #include "platform/render/LineRuns.h"
+#include "platform/render/PlotLabels.h"
 
 namespace platform::render {
 namespace {
@@ -198,14 +197,7 @@ void PlotRenderer::DrawGridLines(cairo_t* cr, const plot::PlotModel&,
 
 void PlotRenderer::DrawSeries(cairo_t* cr, const plot::PlotModel& model,
                               const PlotLayout& layout) const {
-  std::vector<const plot::ColumnSeries*> columns;
-  for (const auto& series : model.Series()) {
-    const auto* column = dynamic_cast<const plot::ColumnSeries*>(series.get());
-    if (column && layout.Find(column->XAxis()) && layout.Find(column->YAxis())) {
-      columns.push_back(column);
-    }
-  }
-  const std::vector<plot::ColumnBar> bars = plot::StackColumns(columns);
+  const std::vector<plot::ColumnBar> bars = layout.StackedColumns(model);
 
   for (const auto& series : model.Series()) {
     const AxisLayout* x = layout.Find(series->XAxis());
@@ -275,10 +267,7 @@ void PlotRenderer::DrawMarker(cairo_t* cr, plot::MarkerType type, Point centre, 
 void PlotRenderer::DrawColumns(cairo_t* cr, const plot::ColumnSeries& series,
                                std::span<const plot::ColumnBar> bars, const AxisLayout& x,
                                const AxisLayout& y) const {
-  const auto* categories = dynamic_cast<const plot::CategoryAxis*>(x.Axis);
-  const double gapWidth = categories ? categories->GapWidth() : 1.0;
-  // The gap is a fraction of a column's width, so a slot holds 1 + gap column widths.
-  const double groupWidth = 1.0 / (1.0 + gapWidth);
+  const double groupWidth = PlotLabels::ColumnShare(x);
   SetSource(cr, Or(series.FillColor(), theme_.ColumnColor));
   for (const plot::ColumnBar& bar : bars) {
     const double width = groupWidth / bar.GroupCount;
@@ -289,35 +278,9 @@ void PlotRenderer::DrawColumns(cairo_t* cr, const plot::ColumnSeries& series,
   }
   cairo_fill(cr);
 
-  if (series.LabelFormatString().empty()) return;
   const core::Color textColor = Or(series.TextColor(), theme_.TextColor);
-  for (const plot::ColumnBar& bar : bars) {
-    const double value = series.Items()[bar.Item].Value;
-    const double centreX = x.Scale.ToScreen(bar.Category - groupWidth / 2.0 +
-                                            (bar.Group + 0.5) * groupWidth / bar.GroupCount);
-    const double top = y.Scale.ToScreen(bar.Top);
-    const double base = y.Scale.ToScreen(bar.Bottom);
-    const bool up = value >= 0.0;
-    const double outward = up ? -2.0 : 2.0;
-    TextPlacement placement{{centreX, (top + base) / 2.0}, AlignX::Center, AlignY::Middle, 0.0};
-    switch (series.LabelPlacement()) {
-      case plot::LabelPlacement::Middle:
-        break;
-      case plot::LabelPlacement::Outside:
-        placement.Anchor.Y = top + outward;
-        placement.VerticalAlign = up ? AlignY::Bottom : AlignY::Top;
-        break;
-      case plot::LabelPlacement::Inside:
-        placement.Anchor.Y = top - outward;
-        placement.VerticalAlign = up ? AlignY::Top : AlignY::Bottom;
-        break;
-      case plot::LabelPlacement::Base:
-        placement.Anchor.Y = base + outward;
-        placement.VerticalAlign = up ? AlignY::Bottom : AlignY::Top;
-        break;
-    }
-    text_.Draw(cr, core::Format(series.LabelFormatString(), {value}), theme_.TextFont, textColor,
-               placement);
+  for (const PlacedText& label : PlotLabels::OfColumns(series, bars, x, y, text_, theme_)) {
+    text_.Draw(cr, label.Text, theme_.TextFont, textColor, label.Placement);
   }
 }
 
@@ -367,19 +330,9 @@ void PlotRenderer::DrawLineAnnotation(cairo_t* cr, const plot::LineAnnotation& a
     cairo_set_dash(cr, nullptr, 0, 0.0);
   }
 
-  if (annotation.Text().empty()) return;
-  // Along the line means reading upwards on a vertical line; the text sits beside the line,
-  // at its far end.
-  const double angle = (vertical ? -90.0 : 0.0) + annotation.TextRotation();
-  const Size size = text_.Measure(annotation.Text(), theme_.TextFont);
-  const Rect box = TextPainter::BoundsOf(size, {{0.0, 0.0}, AlignX::Center, AlignY::Middle, angle});
-  const double gap = annotation.StrokeThickness() / 2.0 + 2.0;
-  const double pad = theme_.Padding / 2.0;
-  const Point centre =
-      vertical ? Point{at - gap - box.Width / 2.0, area.Top() + pad + box.Height / 2.0}
-               : Point{area.Right() - pad - box.Width / 2.0, at - gap - box.Height / 2.0};
-  text_.Draw(cr, annotation.Text(), theme_.TextFont, color,
-             {centre, AlignX::Center, AlignY::Middle, angle});
+  if (const auto label = PlotLabels::OfLine(annotation, layout, x, y, text_, theme_)) {
+    text_.Draw(cr, label->Text, theme_.TextFont, color, label->Placement);
+  }
 }
 
 void PlotRenderer::DrawAxes(cairo_t* cr, const plot::PlotModel&, const PlotLayout& layout) const {

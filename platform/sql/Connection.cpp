@@ -1,6 +1,9 @@
 #include "platform/sql/Connection.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <limits>
@@ -8,6 +11,31 @@
 #include "platform/sql/SqlError.h"
 
 namespace platform::sql {
+namespace {
+
+// An in-memory or temporary database, or a URI, names no file of its own to guard.
+bool NamesAFile(const std::string& path) {
+  return !path.empty() && path != ":memory:" && !path.starts_with("file:");
+}
+
+// SQLite would create the file readable by everyone the umask allows.
+void PrepareOwnFile(const std::string& path, int flags) {
+  if (!NamesAFile(path) || (flags & SQLITE_OPEN_READWRITE) == 0) return;
+  if ((flags & SQLITE_OPEN_CREATE) != 0) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      return;
+    }
+  }
+  // A file of another owner, or none, stays as it is; the open then tells what is wrong.
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && (status.st_mode & 077) != 0) {
+    ::chmod(path.c_str(), status.st_mode & 0700);
+  }
+}
+
+}  // namespace
 
 Connection::Lease::~Lease() {
   statement_->Reset();
@@ -16,6 +44,7 @@ Connection::Lease::~Lease() {
 
 Connection::Connection(const std::string& path, int flags, core::TimeSpan busyTimeout)
     : path_(path) {
+  PrepareOwnFile(path, flags);
   const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (code != SQLITE_OK) {
     SqlError error(db_ != nullptr ? sqlite3_extended_errcode(db_) : code,

@@ -33,6 +33,9 @@ class TableQuery;
 //
 // Other connections to the same file (another store, the program's background work) are waited
 // for up to the busy time-out before a statement fails as busy.
+//
+// A file opened for writing is its owner's alone (mode 0600): created so, or narrowed to it when
+// an older one was not; SQLite gives its journals the mode of the file.
 class Connection {
  public:
   static constexpr core::TimeSpan DefaultBusyTimeout =

@@ -16,6 +16,10 @@ void ContentView::SetContent(std::shared_ptr<View> content) {
   if (ReplaceLogicalChild(content_, std::move(content))) InvalidateMeasure();
 }
 
+bool ContentView::ScrollsVertically() const {
+  return content_ && content_->IsVisible() && content_->ScrollsVertically();
+}
+
 Size ContentView::OnMeasure(double widthConstraint, double heightConstraint) {
   const Thickness padding = Padding();
   Size size;

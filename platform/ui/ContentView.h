@@ -19,6 +19,7 @@ class ContentView : public View {
   const std::shared_ptr<View>& Content() const { return content_; }
   // Replaces the child; null leaves the view empty.
   void SetContent(std::shared_ptr<View> content);
+  bool ScrollsVertically() const override;
 
  protected:
   Size OnMeasure(double widthConstraint, double heightConstraint) override;

@@ -93,16 +93,6 @@ bool InClosedMenu(const Element& page) {
   return false;
 }
 
-std::string ShownText(const Element& element) {
-  if (const auto* label = dynamic_cast<const Label*>(&element)) return label->PlainText();
-  if (const auto* button = dynamic_cast<const Button*>(&element)) return button->Text();
-  if (const auto* input = dynamic_cast<const InputView*>(&element)) return input->Text();
-  if (const auto* text = dynamic_cast<const TextCell*>(&element)) return text->Text();
-  if (const auto* toggle = dynamic_cast<const SwitchCell*>(&element)) return toggle->Text();
-  if (const auto* item = dynamic_cast<const ToolbarItem*>(&element)) return item->Text();
-  return {};
-}
-
 }  // namespace
 
 void Harness::LayOut(double width, double height) {
@@ -338,6 +328,16 @@ std::shared_ptr<Element> Harness::FindByText(std::string_view text) const {
     if (ShownText(*element) == text) return element;
   }
   return nullptr;
+}
+
+std::string Harness::ShownText(const Element& element) {
+  if (const auto* label = dynamic_cast<const Label*>(&element)) return label->PlainText();
+  if (const auto* button = dynamic_cast<const Button*>(&element)) return button->Text();
+  if (const auto* input = dynamic_cast<const InputView*>(&element)) return input->Text();
+  if (const auto* text = dynamic_cast<const TextCell*>(&element)) return text->Text();
+  if (const auto* toggle = dynamic_cast<const SwitchCell*>(&element)) return toggle->Text();
+  if (const auto* item = dynamic_cast<const ToolbarItem*>(&element)) return item->Text();
+  return {};
 }
 
 Rect Harness::WindowBounds(const Element& element) {

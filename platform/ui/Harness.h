@@ -83,6 +83,8 @@ class Harness {
   std::vector<std::shared_ptr<Element>> ShownElements() const;
   // The element's bounds in window coordinates.
   static Rect WindowBounds(const Element& element);
+  // The text a label, button, input view, cell or toolbar item shows; empty for other elements.
+  static std::string ShownText(const Element& element);
 
  private:
   Size window_;

@@ -38,6 +38,12 @@ void Layout::OnPropertyChanged(const BindableProperty& property) {
   if (&property == &PaddingProperty) InvalidateMeasure();
 }
 
+bool Layout::ScrollsVertically() const {
+  return std::any_of(children_.begin(), children_.end(), [](const auto& child) {
+    return child->IsVisible() && child->ScrollsVertically();
+  });
+}
+
 std::vector<View*> Layout::VisibleChildren() const {
   std::vector<View*> visible;
   for (const auto& child : children_) {

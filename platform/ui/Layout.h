@@ -21,6 +21,7 @@ class Layout : public View {
   void Insert(std::size_t index, std::shared_ptr<View> child);
   void Remove(const std::shared_ptr<View>& child);
   void Clear();
+  bool ScrollsVertically() const override;
 
  protected:
   Layout();

@@ -98,6 +98,8 @@ Size ListView::OnMeasure(double widthConstraint, double heightConstraint) {
   return Size{std::isfinite(widthConstraint) ? widthConstraint : 0, height};
 }
 
+bool ListView::ScrollsVertically() const { return true; }
+
 void ListView::LayoutChildren(double width, double height) {
   const double headerHeight = HeaderHeight(width);
   if (header_ && header_->IsVisible()) header_->ArrangeInSlot(Rect{0, 0, width, headerHeight});

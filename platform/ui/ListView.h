@@ -125,6 +125,8 @@ class ListView : public View {
   // of the measured ones until they are measured.
   const std::vector<double>& RowHeights() const { return rowHeights_; }
 
+  bool ScrollsVertically() const override;
+
  protected:
   Size OnMeasure(double widthConstraint, double heightConstraint) override;
   void LayoutChildren(double width, double height) override;

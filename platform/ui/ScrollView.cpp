@@ -18,6 +18,11 @@ void ScrollView::SetContent(std::shared_ptr<View> content) {
   if (ReplaceLogicalChild(content_, std::move(content))) InvalidateMeasure();
 }
 
+bool ScrollView::ScrollsVertically() const {
+  return Orientation() != ScrollOrientation::Horizontal ||
+         (content_ && content_->IsVisible() && content_->ScrollsVertically());
+}
+
 Size ScrollView::MeasureContent(double width, double height) const {
   if (!content_) return Size{};
   const ScrollOrientation orientation = Orientation();

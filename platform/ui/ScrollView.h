@@ -21,6 +21,7 @@ class ScrollView : public View {
   void SetOrientation(ScrollOrientation value) { SetValue(OrientationProperty, value); }
   const std::shared_ptr<View>& Content() const { return content_; }
   void SetContent(std::shared_ptr<View> content);
+  bool ScrollsVertically() const override;
   // The child's size in the last layout pass.
   Size ContentSize() const { return contentSize_; }
 

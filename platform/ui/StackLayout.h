@@ -7,7 +7,8 @@ namespace platform::ui {
 
 // Children one after the other, vertically or horizontally, with spacing between visible
 // children. Space left over goes in equal parts to children whose options expand along the
-// stack.
+// stack. In a vertical stack of bounded height, children that scroll share the height the others
+// leave and scroll within it, rather than running past the stack's end.
 class StackLayout : public Layout {
  public:
   static const BindableProperty OrientationProperty;

@@ -67,6 +67,8 @@ Size View::MeasureWithMargin(double widthConstraint, double heightConstraint) {
   return Size{size.Width + margin.HorizontalThickness(), size.Height + margin.VerticalThickness()};
 }
 
+bool View::ScrollsVertically() const { return false; }
+
 void View::ArrangeInSlot(const Rect& slot) {
   const Thickness margin = Margin();
   const double width = std::max(0.0, slot.Width - margin.HorizontalThickness());

@@ -41,6 +41,9 @@ class View : public VisualElement {
   // Places the view in a slot of its layout: the margin inside the slot, then the view filled
   // or aligned along each axis by its options.
   void ArrangeInSlot(const Rect& slot);
+  // Whether the view scrolls vertically, or holds a visible view that does: such a view shows
+  // whatever height it is given, so a vertical stack gives it what its other children leave.
+  virtual bool ScrollsVertically() const;
 
  protected:
   void OnPropertyChanged(const BindableProperty& property) override;

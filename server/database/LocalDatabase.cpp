@@ -9,8 +9,10 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/async/Wait.h"
 #include "platform/cache/ObjectCache.h"
 #include "platform/core/Error.h"
+#include "platform/core/PrivateFolders.h"
 #include "platform/ios/common/DeviceFolders.h"
 #include "platform/locator/Locator.h"
 #include "platform/sql/SqlError.h"
@@ -60,13 +62,19 @@ void RemoveDatabaseFiles(const std::filesystem::path& path) {
   }
 }
 
-// Requested, not awaited: the launch goes on whether or not the cache manages it.
-void ForgetLastSync() {
+// On storage before the new schema is committed: a process ending between the two must not leave
+// the new, empty tables with the old start date, whose synchronisation would only add changes.
+// Whether it is gone; the launch goes on either way.
+bool ForgetLastSync() {
   try {
     AppObjectCache::EnsureInitialized();
-    platform::cache::ObjectCache::UserAccount().Invalidate(std::string(LastSyncEntry::Key));
+    auto& store = platform::cache::ObjectCache::UserAccount();
+    platform::async::Wait(store.Invalidate(std::string(LastSyncEntry::Key)));
+    platform::async::Wait(store.Flush());
+    return true;
   } catch (const std::exception& error) {
     Log()->Warn(error, "The start date of the synchronisation could not be forgotten.");
+    return false;
   }
 }
 
@@ -112,7 +120,7 @@ void LocalDatabase::Reset() {
 std::unique_ptr<platform::sql::Connection> LocalDatabase::OpenChecked(
     const std::filesystem::path& path) {
   Log()->Info("Opening the local database.");
-  std::filesystem::create_directories(path.parent_path());
+  platform::core::CreatePrivateFolders(path.parent_path());
   auto connection = std::make_unique<platform::sql::Connection>(path.string());
   bool current = false;
   try {
@@ -127,9 +135,11 @@ std::unique_ptr<platform::sql::Connection> LocalDatabase::OpenChecked(
       throw;
     }
   }
+  // Without the marker the next launch makes the tables again and tries once more.
+  bool marked = true;
   if (!current) {
     Log()->Info("The local tables belong to another schema; they are made again.");
-    ForgetLastSync();
+    marked = ForgetLastSync();
   }
   Log()->Info("Creating the local tables.");
   // One commit for the whole schema: a first launch waits for one write to storage, not one per
@@ -139,7 +149,7 @@ std::unique_ptr<platform::sql::Connection> LocalDatabase::OpenChecked(
       ForEachTable([&](auto type) { connection->DropTable<typename decltype(type)::type>(); });
     }
     ForEachTable([&](auto type) { connection->CreateTable<typename decltype(type)::type>(); });
-    connection->InsertOrReplace(SchemaMarker{std::string(MarkerName), SchemaVersion});
+    if (marked) connection->InsertOrReplace(SchemaMarker{std::string(MarkerName), SchemaVersion});
   });
   Log()->Info(fmt::format("The local database has schema version {}.", SchemaVersion));
   return connection;

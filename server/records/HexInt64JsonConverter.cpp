@@ -7,6 +7,7 @@
 #include <typeindex>
 
 #include "platform/core/Error.h"
+#include "platform/core/Utf8.h"
 
 namespace velkaro {
 namespace {
@@ -47,7 +48,9 @@ platform::core::Value HexInt64JsonConverter::Read(const boost::json::value& toke
                                                   const platform::json::DeclaredType&) const {
   const auto* text = token.if_string();
   if (text == nullptr || text->empty()) return {};
-  const auto number = ParseHex(std::string_view(text->data(), text->size()).substr(1));
+  const std::string_view whole(text->data(), text->size());
+  // The prefix is one character, which may take several bytes.
+  const auto number = ParseHex(whole.substr(platform::core::DecodeCodePoint(whole, 0).Length));
   if (!number) return {};
   return platform::core::Value(*number);
 }

@@ -120,13 +120,13 @@ TEST_F(PercentColumnChartBuilderTest, ColumnsFollowTheDatesAndUpdatesAppend) {
   EXPECT_EQ(chart.Model()->Series().Count(), 5u);
 }
 
-TEST_F(PercentColumnChartBuilderTest, LabelsShowTheStoredDateOrTheLocalDate) {
-  PercentColumnChartBuilder stored;
-  PercentColumnChartBuilderB local;
-  stored.Update({Column(0)});
-  local.Update({Column(0)});
-  EXPECT_EQ(stored.CategoryAxis()->Labels(), std::vector<std::string>{"10.03. 08:00"});
-  EXPECT_EQ(local.CategoryAxis()->Labels(), std::vector<std::string>{"10.03. 10:00"});
+TEST_F(PercentColumnChartBuilderTest, BothLabelTheStoredDateInLocalTime) {
+  for (const bool lastNine : {true, false}) {
+    auto chart = Create(lastNine);
+    chart->Update({Column(0)});
+    EXPECT_EQ(chart->CategoryAxis()->Labels(), std::vector<std::string>{"10.03. 10:00"})
+        << lastNine;
+  }
 }
 
 TEST_F(PercentColumnChartBuilderTest, DrawsStackedSharesWithTheirValuesAndTheLabelsInView) {
@@ -140,8 +140,8 @@ TEST_F(PercentColumnChartBuilderTest, DrawsStackedSharesWithTheirValuesAndTheLab
     const auto* y = drawn.Layout.Find(chart->ValueAxis().get());
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->Labels.size(), lastNine ? 9u : 12u);
-    // Hour 11 as stored, or in local time two hours later.
-    EXPECT_EQ(x->Labels.back().Text, lastNine ? "10.03. 19:00" : "10.03. 21:00");
+    // Hour 11 in local time, two hours later.
+    EXPECT_EQ(x->Labels.back().Text, "10.03. 21:00");
 
     // Column 6 (away from the legend) stacks 10, 15, 20, 25 and 30 percent from the bottom.
     const double centre = x->Scale.ToScreen(6);

@@ -16,10 +16,21 @@ const platform::core::TimeSpan kWalkLimit = platform::core::TimeSpan::FromSecond
 
 // No --port: the server takes the port of the developer-machine host setting, the one the app's
 // "Developer machine" environment connects to.
-WalkRun::WalkRun()
+namespace {
+
+std::vector<std::string> Joined(std::vector<std::string> flags,
+                                const std::vector<std::string>& more) {
+  flags.insert(flags.end(), more.begin(), more.end());
+  return flags;
+}
+
+}  // namespace
+
+WalkRun::WalkRun(const std::vector<std::string>& serverFlags)
     : server_(VELKARO_DEVSERVER,
-              {"--credentials", VELKARO_DEMO_ACCOUNT, "--seed", "2026", "--ca-file",
-               folder_.File("ca.pem"), "--acknowledgements", AcknowledgementFile().string()}) {}
+              Joined({"--credentials", VELKARO_DEMO_ACCOUNT, "--seed", "2026", "--ca-file",
+                      folder_.File("ca.pem"), "--acknowledgements", AcknowledgementFile().string()},
+                     serverFlags)) {}
 
 void WalkRun::Run(const std::filesystem::path& walk) {
   if (ran_) throw std::logic_error("A walk runs once.");

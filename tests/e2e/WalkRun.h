@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/platform/ios/support/TempFolder.h"
 #include "tests/support/DevServerProgram.h"
@@ -16,7 +17,8 @@ namespace velkaro::e2e {
 class WalkRun {
  public:
   // Throws std::runtime_error when the server does not start (its reason is on standard error).
-  WalkRun();
+  // The server gets the further flags too.
+  explicit WalkRun(const std::vector<std::string>& serverFlags = {});
 
   // Runs the walk in the app and stops the server; once only.
   void Run(const std::filesystem::path& walk);

@@ -6,12 +6,15 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/core/DateTime.h"
 #include "platform/ios/app/Window.h"
 #include "platform/render/ImageSurface.h"
 #include "platform/ui/NavigationPage.h"
+#include "tests/e2e/ShownChecks.h"
 #include "tests/e2e/Transcript.h"
 #include "tests/e2e/WalkRun.h"
 #include "tests/platform/render/PixelProbe.h"
+#include "tools/devserver/SiteHistory.h"
 #include "util/NotificationActions.h"
 
 namespace velkaro::e2e {
@@ -126,7 +129,43 @@ void CheckPasswordNowhere(const WalkRun& walk) {
   }
 }
 
+// The screens the walk describes: a list of entities, an entity's details, its period tab and
+// each of its chart tabs, with the labels each must have, so that a chart that lost its markers
+// or columns does not pass as readable.
+struct ShownStep {
+  std::string_view Step;
+  bool Markers;
+  bool Columns;
+};
+constexpr ShownStep kShownSteps[] = {{"dashboard", false, false}, {"detail", false, false},
+                                     {"period", false, false},    {"trend", true, false},
+                                     {"month", false, true},      {"day", false, true},
+                                     {"temperature", true, false}};
+
+std::size_t CountOf(const boost::json::object& shown, std::string_view kind) {
+  std::size_t count = 0;
+  for (const auto& chart : shown.at("charts").as_array()) count += chart.at(kind).as_array().size();
+  return count;
+}
+
+// Every screen the walk described: its charts readable, its dates inside the site's history,
+// which began when the server started (at the earliest when the test did) and ends now.
+void CheckShownScreens(const Transcript& transcript, platform::core::DateTime started) {
+  const platform::core::DateTime first = devserver::SiteHistory(started).Start();
+  const platform::core::DateTime last = platform::core::DateTime::UtcNow();
+  for (const ShownStep& step : kShownSteps) {
+    SCOPED_TRACE("step " + std::string(step.Step));
+    const boost::json::object shown = Printed(transcript, step.Step, "shown");
+    ASSERT_FALSE(shown.empty());
+    CheckChartsReadable(shown);
+    CheckDatesWithin(shown, first, last);
+    EXPECT_EQ(CountOf(shown, "markers") > 0, step.Markers);
+    EXPECT_EQ(CountOf(shown, "columns") > 0, step.Columns);
+  }
+}
+
 TEST(WalkTest, TheAppWalksThroughItsScreensAgainstTheServer) {
+  const platform::core::DateTime started = platform::core::DateTime::UtcNow();
   WalkRun walk;
   walk.Run(kFolder / "walk.txt");
   ASSERT_EQ(walk.ExitCode(), 0) << walk.Errors() << walk.KeepLastScreenshot();
@@ -143,8 +182,26 @@ TEST(WalkTest, TheAppWalksThroughItsScreensAgainstTheServer) {
   CheckNoErrorReport(state);
   CheckScreenshots(walk, transcript);
   CheckImagesFound(walk, transcript);
+  CheckShownScreens(transcript, started);
   CheckPasswordNowhere(walk);
 }
+
+// The rights come with the synchronisation, so the root page shows once it has ended, and
+// only then: a second one would throw away the detail page and the chart the walk opens on it.
+class SlowSyncWalkTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(SlowSyncWalkTest, KeepsThePagesTheUserOpened) {
+  WalkRun walk({"--delay", "Operation29:" + std::to_string(GetParam())});
+  walk.Run(kFolder / "walk.txt");
+  // Every step of the walk holds: the detail page and its chart open, and back leads from them to
+  // the dashboard.
+  EXPECT_EQ(walk.ExitCode(), 0) << walk.Errors() << walk.KeepLastScreenshot();
+}
+
+INSTANTIATE_TEST_SUITE_P(DelayedRights, SlowSyncWalkTest, ::testing::Values(200, 2000, 20000),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param) + "ms";
+                         });
 
 }  // namespace
 }  // namespace velkaro::e2e

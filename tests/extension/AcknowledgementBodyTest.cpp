@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ios/common/PlatformJson.h"
+#include "platform/ios/common/SystemLog.h"
 
 namespace velkaro::extension {
 namespace {
@@ -48,6 +49,19 @@ TEST(AcknowledgementBodyTest, TakesOnlyJsonNumbersAndStrings) {
     const PlatformValue ids = *platform::ios::ParseJson(c.idsJson);
     EXPECT_EQ(AcknowledgementBody(ids), c.body) << c.idsJson;
   }
+}
+
+// A number too large for a double reads as infinite, which JSON cannot carry: the server would
+// refuse the whole body, and with it the ids beside it.
+TEST(AcknowledgementBodyTest, AnIdThatIsNotAFiniteNumberIsLeftOutWithALogLine) {
+  const platform::ios::SystemLogCapture log;
+  EXPECT_EQ(AcknowledgementBody(*platform::ios::ParseJson("[7001, 4E487, 7003]")),
+            R"({ "Notifications":[7001,7003]})");
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(AcknowledgementBody(*platform::ios::ParseJson("[-4E487]")), std::nullopt);
+  // As a text the id stands as written, which is valid JSON.
+  EXPECT_EQ(AcknowledgementBody(*platform::ios::ParseJson(R"("7001,4E487")")),
+            R"({ "Notifications":[7001,4E487]})");
 }
 
 TEST(AcknowledgementBodyTest, EveryBodyIsOneObjectWithOneArray) {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "extension/ApiEnvironmentList.h"
+#include "platform/https/Transport.h"
 #include "platform/ios/common/UrlSession.h"
-#include "platform/net/CurlTransport.h"
 #include "platform/net/testing/LoopbackServer.h"
 #include "platform/net/testing/TestCertificateAuthority.h"
 #include "tests/extension/ServiceFixture.h"
@@ -47,16 +47,15 @@ class LoopbackAcknowledgementTest : public ServiceFixture {
     static const platform::net::testing::TestCertificateAuthority authority;
     static const platform::ios::tests::TempFolder folder;
     authority.WriteCertificate(folder.Path() / "ca.pem");
-    platform::net::TransportOptions options;
+    platform::https::TransportOptions options;
     options.CaBundlePath = (folder.Path() / "ca.pem").string();
-    platform::net::CurlTransport::SetDefault(
-        std::make_shared<platform::net::CurlTransport>(options));
+    platform::https::Transport::SetDefault(std::make_shared<platform::https::Transport>(options));
     certificate_ = std::make_unique<platform::net::testing::ServerCertificate>(
         authority.IssueServerCertificate());
   }
 
   // Later suites of this program get the transport of the environment again.
-  static void TearDownTestSuite() { platform::net::CurlTransport::SetDefault(nullptr); }
+  static void TearDownTestSuite() { platform::https::Transport::SetDefault(nullptr); }
 
   LoopbackAcknowledgementTest() {
     const auto settings = HostSettings();

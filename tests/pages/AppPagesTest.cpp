@@ -63,17 +63,14 @@ TEST_F(AppPagesTest, MakesEachPageOfItsKind) {
   EXPECT_NE(std::dynamic_pointer_cast<TableFormPage>(pages.CreateTableFormPage()), nullptr);
 }
 
-TEST_F(AppPagesTest, MakesRootPagesAndFindsTheDetailNavigationOfTheMainOne) {
+TEST_F(AppPagesTest, FindsTheDetailNavigationOfTheRootPageWhileItIsTheMainPage) {
   testing::TemporaryLocalDatabase::EnsureOpen();
   testing::LocalTables::Empty(LocalDatabase::Connection());
   auto& locator = platform::locator::Locator::Current();
   locator.RegisterConstant<ISyncCoordinator>(std::make_shared<testing::FakeSyncCoordinator>());
   locator.RegisterConstant<IBackgroundSyncService>(std::make_shared<testing::FakeBackgroundSync>());
-  locator.RegisterConstant<ICurrentContextService>(std::make_shared<testing::FakeCurrentContext>(
+  const auto root = RootFlyoutPage::Create(std::make_shared<testing::FakeCurrentContext>(
       RightsSet{.RightNames = std::vector<std::string>{"HeatAlerts"}}));
-  const auto root = std::dynamic_pointer_cast<RootFlyoutPage>(pages.MakeRootPage());
-  ASSERT_NE(root, nullptr);
-  EXPECT_TRUE(root->Dashboard()->Rights().HasRight(RightId::HeatAlerts));
 
   EXPECT_EQ(pages.RootDetailNavigation(), nullptr) << "while it is not the main page";
   Show(root);

@@ -139,6 +139,17 @@ TEST_F(CellListPageTest, TheSearchButtonAndTypingFilterAlike) {
   EXPECT_EQ(Shown(), std::vector<std::string>{"South"});
 }
 
+TEST_F(CellListPageTest, TheFilterTextIsBoundBothWays) {
+  Arrive({"North", "South"});
+  ASSERT_TRUE(harness.Tap(*page->EntryFilterBar));
+  ASSERT_TRUE(harness.Type("sou"));
+  EXPECT_EQ(page->ViewModel->FilterText.Get(), std::optional<std::string>("sou"));
+  page->ViewModel->FilterText.Set("nor");
+  Settle();
+  EXPECT_EQ(page->EntryFilterBar->Text(), "nor");
+  EXPECT_EQ(Shown(), std::vector<std::string>{"North"});
+}
+
 TEST_F(CellListPageTest, AFilterTypedBeforeTheEntriesArriveAppliesToThem) {
   Filter("sou");
   EXPECT_TRUE(page->EntryList->IsRefreshing()) << "the load goes on";
@@ -148,15 +159,15 @@ TEST_F(CellListPageTest, AFilterTypedBeforeTheEntriesArriveAppliesToThem) {
   EXPECT_TRUE(RowsStacked(Screenshot(), *page->EntryList));
 }
 
-TEST_F(CellListPageTest, ATappedEntryIsChosenAndTheRootPageReplacesTheStartPage) {
+TEST_F(CellListPageTest, ATappedEntryIsChosenAndOpensBehindTheLoadingPage) {
   Arrive({"North", "South"});
   Filter("sou");
   harness.TapRow(*page->EntryList, 0);
   EXPECT_EQ(page->ViewModel->SelectedEntry(), "South");
   EXPECT_TRUE(page->EntryList->SelectedItem().IsAbsent());
-  RunUntil([this] { return pages->RootPages == 1; });
+  RunUntil([this] { return !shell->Calls().empty(); });
   EXPECT_EQ(shell->Calls(), std::vector<std::string>{"StartWorkspace(r-South)"});
-  EXPECT_NE(std::dynamic_pointer_cast<testing::RootPage>(application.MainPage()), nullptr);
+  EXPECT_EQ(pages->LoadingPages, 1);
 }
 
 TEST_F(CellListPageTest, ARowThatHoldsNoEntryChoosesNothing) {

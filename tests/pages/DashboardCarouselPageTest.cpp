@@ -224,6 +224,18 @@ TEST_F(DashboardCarouselPageTest, TheHeatAndHealthTargetsSelectTheirCategoriesOn
   }
 }
 
+TEST_F(DashboardCarouselPageTest, TheTargetsFollowTheChildrenSetForThem) {
+  const auto page = ShowDashboard(AllRights);
+  const auto fourth = std::dynamic_pointer_cast<ReactiveListPageB>(page->Children().at(3));
+  const auto fifth = std::dynamic_pointer_cast<ReactiveListPageB>(page->Children().at(4));
+  page->SetFirstRightPage(fourth);
+  page->SetSecondRightPage(fifth);
+  Publish(std::string(NotificationActions::Heat.Target));
+  EXPECT_EQ(page->CurrentPage(), fourth);
+  Publish(std::string(NotificationActions::Health.Target));
+  EXPECT_EQ(page->CurrentPage(), fifth);
+}
+
 TEST_F(DashboardCarouselPageTest, ATargetWaitingBeforeTheDashboardShowsIsHandledOnce) {
   Publish(std::string(NotificationActions::Health.Target));
   const auto page = ShowDashboard(AllRights);

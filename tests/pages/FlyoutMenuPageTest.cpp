@@ -162,6 +162,19 @@ TEST_F(FlyoutMenuPageTest, EachSelectionRunsItsActionOnceAndLeavesNothingSelecte
   EXPECT_EQ(Stack().size(), 1u);
 }
 
+TEST_F(FlyoutMenuPageTest, TheEntryRunsBeforeTheSelectionIsClearedAndAnyOtherItemIsClearedToo) {
+  ShowRoot({});
+  auto entry = std::make_shared<MenuEntry>();
+  bool selectedWhileRunning = false;
+  entry->Action = [&] { selectedWhileRunning = !Menu().MenuList->SelectedItem().IsAbsent(); };
+  Menu().MenuList->SetSelectedItem(ui::Box(entry));
+  EXPECT_TRUE(selectedWhileRunning);
+  EXPECT_TRUE(Menu().MenuList->SelectedItem().IsAbsent());
+
+  Menu().MenuList->SetSelectedItem(ui::Box(std::string("not an entry")));
+  EXPECT_TRUE(Menu().MenuList->SelectedItem().IsAbsent());
+}
+
 TEST_F(FlyoutMenuPageTest, SigningOutAsksFirst) {
   ShowRoot({});
   Choose(Text(&Texts1::CellListToolbarText));
@@ -207,6 +220,19 @@ TEST_F(FlyoutMenuPageTest, EachOpeningActionLeavesTheDashboardAndItsPage) {
   Settle();
   EXPECT_EQ(Stack().size(), 1u);
   EXPECT_EQ(actions->Calls, std::vector<std::string>{"RunDefault"});
+}
+
+TEST_F(FlyoutMenuPageTest, TheFeatureFlagPageGetsTheMenusOwnService) {
+  ShowRoot({});
+  platform::locator::Locator::Current().RegisterConstant<ICurrentContextService>(
+      std::make_shared<testing::FakeCurrentContext>(RightsSet{
+          .FeatureNames = std::vector<std::string>{"RemoteCommands", "EventKeys", "Parameters"}}));
+  Menu().OpenFeatureFlagPage();
+  RunUntil([&] { return Stack().size() == 2u; });
+  const auto* page = dynamic_cast<const FeatureFlagPage*>(Stack().back().get());
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->ViewModel->FeatureAEnabled.Get());
+  EXPECT_FALSE(page->ViewModel->FeatureCEnabled.Get());
 }
 
 TEST_F(FlyoutMenuPageTest, AFailingActionShowsTheErrorAlertAndFreesTheMenu) {
@@ -384,6 +410,27 @@ TEST_F(FlyoutMenuLauncherTest, TheSystemAlertsTargetOpensTheLauncherAndIsCleared
   Settle();
   EXPECT_TRUE(application.ModalStack().empty());
   EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
+}
+
+TEST_F(FlyoutMenuLauncherTest, ATargetThatComesWhileTheMenuNavigatesIsHandledOnceItEnds) {
+  ShowRoot({"Launcher"});
+  const std::string system(NotificationActions::System.Target);
+  {
+    PoolHold hold;
+    Menu().OpenLauncherList();
+    Settle();
+    ASSERT_EQ(application.ModalStack().size(), 1u);
+    application.PendingNotificationAction().OnNext(system);
+    Settle();
+    EXPECT_EQ(application.PendingNotificationAction().Value(), system) << "kept, not yet handled";
+  }
+  RunUntil([&] { return LauncherShown(); });
+  // The target pops the first launcher and opens the launcher anew, then is cleared.
+  RunUntil([&] { return application.PendingNotificationAction().Value() == std::nullopt; });
+  RunUntil([&] { return LauncherShown() && application.ModalStack().empty(); });
+  const auto launcher = Stack().back();
+  Settle();
+  EXPECT_EQ(Stack().back(), launcher) << "handled once";
 }
 
 // The command group: its entry, the two sub-entries it shows and hides, and their pages.

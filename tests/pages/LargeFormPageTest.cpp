@@ -304,7 +304,7 @@ TEST_F(LargeFormPageTest, LoadsOnEveryAppearingAndSavesOnLeaving) {
   EXPECT_EQ(ErrorLines(), 0u);
 }
 
-TEST_F(LargeFormPageTest, LeavingBeforeALoadSavesNothing) {
+TEST_F(LargeFormPageTest, LeavingBeforeALoadSavesNothingAndSaysSo) {
   registration.PutRecord(StoredWindow());
   page = std::make_shared<LargeFormPage>(context);
   (void)navigation->GetNavigation().Push(page, false);
@@ -315,6 +315,9 @@ TEST_F(LargeFormPageTest, LeavingBeforeALoadSavesNothing) {
   EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const auto& record) {
     return record.LoggerName == "LargeFormPage";
   })) << "the skipped save is logged";
+  const auto toasts = platform::dialogs::DialogService::Instance().Toasts();
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_EQ(toasts.front().Text, Text(TextResourceSet1::LargeFormNotSavedText()));
   EXPECT_EQ(ErrorLines(), 0u);
 }
 

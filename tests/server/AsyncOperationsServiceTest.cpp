@@ -319,6 +319,24 @@ TEST_F(AsyncOperationsServiceTest, BackgroundWorkResumesAnUnfinishedRegistration
   EXPECT_EQ(OnServer().TextTwo, "token-1");
 }
 
+TEST_F(AsyncOperationsServiceTest, BackgroundWorkResumesAnUnfinishedUnregistration) {
+  StartWorkspace();
+  const auto registration = MakeRegistration();
+  Wait(registration->UpdateDeviceAsync("apns", "token-1", 2));
+  server->Loopback().Enqueue(
+      "DELETE",
+      std::string(devserver::DevServer::ApiPath) + "/registrations/" + *OnServer().TextOne,
+      platform::net::testing::Reply::Json(R"({"message":"busy"})", 503));
+  EXPECT_THROW(Wait(registration->UnregisterAsync()), platform::core::Error);
+  ASSERT_EQ(registration->Mode(), RegistrationMode::Unregistering);
+  const std::size_t notified = sink->Modes().size();
+  Wait(work->RunAsync());
+  ASSERT_TRUE(sink->WaitFor(notified + 1));
+  EXPECT_EQ(sink->Modes().back(), RegistrationMode::Unregistered);
+  EXPECT_TRUE(server->Registrations().empty());
+  EXPECT_FALSE(StoredRecord().TextOne);
+}
+
 TEST_F(AsyncOperationsServiceTest, ASaveWithoutTheUpdateLockIsNotedOnceAndRegisters) {
   StartWorkspace();
   const auto registration = MakeRegistration();

@@ -133,8 +133,9 @@ TEST_F(ServerApiClientTest, EveryOperationOfTheRouteTableIsAnsweredAndDecoded) {
        }},
       {"15",
        [&](IServerApi& a) {
+         // A column a week: the one that starts on the Monday of the day.
          return Outcome(a.Operation15(5, from, to),
-                        [&](const auto& r) { return r.Items.size() == hours; });
+                        [&](const auto& r) { return r.Items.size() == 1; });
        }},
       {"16",
        [&](IServerApi& a) {
@@ -186,8 +187,9 @@ TEST_F(ServerApiClientTest, EveryOperationOfTheRouteTableIsAnsweredAndDecoded) {
        }},
       {"26",
        [&](IServerApi& a) {
+         // Offsets -12 to 12.
          return Outcome(a.Operation26(std::string("heat"), from, to),
-                        [](const auto& r) { return r.Items.size() == 24; });
+                        [](const auto& r) { return r.Items.size() == 25; });
        }},
       {"27",
        [&](IServerApi& a) {

@@ -9,9 +9,11 @@
 
 #include "platform/async/Wait.h"
 #include "platform/cache/ObjectCache.h"
+#include "platform/core/Error.h"
 #include "platform/locator/CapturingSink.h"
 #include "platform/locator/LogManager.h"
 #include "server/ShellStateService.h"
+#include "tests/server/DeviceStores.h"
 #include "tests/server/ShellStateFixture.h"
 #include "tests/support/TemporaryCacheFolders.h"
 
@@ -82,6 +84,20 @@ TEST_F(ShellStateSecretsTest, NeitherPasswordNorTokenIsWrittenInTheClearOrLogged
   }
   // The sign-in line names the user, so the lines were taken.
   EXPECT_NE(logged.find(std::string("Signing in as ") + UserName), std::string::npos);
+}
+
+// The app's key-value store serves what it finds in the encrypted store but never moves it into
+// the suite the notification service reads, nor out of the encrypted store.
+TEST_F(ShellStateSecretsTest, TheAppsStoreReadsAProtectedEntryWhereItIs) {
+  SignIn();
+  const std::string key(ShellStateService::PasswordEntry);
+  const DeviceStores stores({});
+  for (int read = 0; read < 2; ++read) {
+    EXPECT_EQ(Wait(stores.Store->GetAsync<std::string>(key)), Password);
+  }
+  EXPECT_THROW(stores.Primary->GetText(key), platform::core::KeyNotFoundError);
+  EXPECT_EQ(Wait(platform::cache::ObjectCache::Secure().Get<std::string>(key)), Password);
+  EXPECT_TRUE(Restarted()->HasCredentials());
 }
 
 }  // namespace

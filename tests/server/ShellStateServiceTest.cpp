@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/async/Wait.h"
+#include "platform/cache/CacheOperation.h"
 #include "platform/cache/ObjectCache.h"
 #include "tests/server/ShellEventLog.h"
 #include "tests/server/ShellStateFixture.h"
@@ -207,6 +208,31 @@ TEST_F(ShellStateServiceTest, WalksTheSignInStates) {
       EXPECT_EQ(workspace, *step.Workspace);
     }
   }
+}
+
+// A store that fails while the workspace starts leaves the user signed in without it, as a
+// refused token request does: no workspace held or stored, no event, the earlier token in use.
+TEST_F(ShellStateServiceTest, AStoreFailureWhileAWorkspaceStartsUndoesTheStart) {
+  SignIn();
+  const std::string before = Wait(service->GetAccessTokenAsync());
+  ShellEventLog log(*service);
+  // The write of the workspace entry, then the removal of the token.
+  for (const auto operation :
+       {platform::cache::CacheOperation::Insert, platform::cache::CacheOperation::Invalidate}) {
+    SCOPED_TRACE(static_cast<int>(operation));
+    platform::cache::ObjectCache::Secure().FailNext(operation);
+    EXPECT_EQ(FailureChain(service->StartWorkspaceAsync(ServedWorkspace())),
+              "platform::core::Error > platform::cache::CacheStoreError");
+    EXPECT_TRUE(service->HasCredentials());
+    EXPECT_FALSE(service->HasWorkspace());
+    EXPECT_EQ(StoredEntries(), (std::vector<std::string>{kUser, kPassword, kToken}));
+    EXPECT_FALSE(Restarted()->HasWorkspace());
+    EXPECT_EQ(Wait(service->GetAccessTokenAsync()), before);
+    EXPECT_TRUE(log.Take().empty());
+  }
+  Wait(service->StartWorkspaceAsync(ServedWorkspace()));
+  EXPECT_TRUE(service->HasWorkspace());
+  EXPECT_NE(Wait(service->GetAccessTokenAsync()), before);
 }
 
 // What a restart reads back from the entries it finds.

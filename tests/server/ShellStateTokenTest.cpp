@@ -162,6 +162,10 @@ TEST_F(ShellStateTokenTest, SignInTakesOnlyAReplyWithAToken) {
        "platform::core::Error > platform::net::ApiError", 1},
       {"a broken connection", Reply::Dropped(),
        "platform::core::Error > platform::net::HttpRequestError", 1},
+      {"a reply far too large for a token",
+       Reply::Json(R"({"access_token":"t","expires_in":3600,"padding":")" +
+                   std::string(std::size_t{1} << 20, 'x') + R"("})"),
+       "platform::core::Error > platform::net::ReplyTooLargeError", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -187,6 +191,49 @@ TEST_F(ShellStateTokenTest, SignInTakesOnlyAReplyWithAToken) {
     }
     EXPECT_EQ(scripted->RequestCount(), c.Requests);
   }
+}
+
+// A page that the workspace's end opens asks for a token while the sign-out still holds the
+// credentials: nothing is requested then, and nothing kept, whatever arrives meanwhile.
+TEST_F(ShellStateTokenTest, NoTokenIsRequestedOrKeptWhileASignOutRuns) {
+  service = ScriptedService();
+  const auto script = ScriptTokens(3);
+  SignIn();
+  Wait(service->StartWorkspaceAsync(WorkspaceInfo{"workspace-north"}));
+  ASSERT_EQ(StoredEntries().size(), 4u);
+  Wait(service->ClearTokenAsync());
+  const auto early = service->GetAccessTokenAsync();
+  script->WaitUntilHeld();
+  std::vector<Task<std::string>> during;
+  const auto ask = [&] { during.push_back(service->GetAccessTokenAsync()); };
+  const auto ended =
+      service->WorkspaceEnded().Subscribe([&](const platform::core::EventArgs&) { ask(); });
+  const auto signingOut = service->SigningOut().Subscribe([&](const DeferralEventArgs&) { ask(); });
+  Wait(service->SignOutAsync(false));
+  script->Release();
+  EXPECT_EQ(Wait(early), "t3");
+  ASSERT_EQ(during.size(), 2u);
+  for (const auto& task : during) {
+    EXPECT_EQ(FailureChain(task), "platform::core::AuthenticationError");
+  }
+  EXPECT_EQ(scripted->RequestCount(), 3u);
+  EXPECT_TRUE(StoredEntries().empty());
+}
+
+// The sign-out fails as a whole; the tokens its hold refused are there again.
+TEST_F(ShellStateTokenTest, AFailedSigningOutHandlerLeavesTheUserSignedInWithTokens) {
+  service = ScriptedService();
+  ScriptTokens(0);
+  SignIn();
+  const auto failing = service->SigningOut().Subscribe([](const DeferralEventArgs& args) {
+    args.AddTask(Task<>::FromError(platform::core::Error("The last upload failed.")));
+  });
+  EXPECT_EQ(FailureChain(service->SignOutAsync(false)),
+            "platform::core::Error > platform::core::Error");
+  EXPECT_TRUE(service->HasCredentials());
+  Wait(service->ClearTokenAsync());
+  EXPECT_EQ(Wait(service->GetAccessTokenAsync()), "t2");
+  EXPECT_TRUE(StoredToken());
 }
 
 // A token that arrives after the state it was asked for has changed goes to its caller only.

@@ -172,6 +172,16 @@ class SyncKillTest : public testing::DevServerFixture {
   platform::ios::tests::TempFolder folder_;
 };
 
+// A launch that made the tables again and ended at once, while the store of the start date was
+// still busy: the next launch finds either the old schema or no start date, never the new schema
+// with the old date, which would make its synchronisation only add changes to empty tables.
+TEST_F(SyncKillTest, ALaunchEndedRightAfterMakingTheTablesAgainLeavesNoOldStartDate) {
+  const auto device = folder_.Path() / "stale";
+  const auto ended = Program("stale", device);
+  ASSERT_EQ(ended.ExitCode, 0) << ended.Errors;
+  EXPECT_EQ(Print(device).StartDate, "LastSyncEntry none\n");
+}
+
 TEST_F(SyncKillTest, AMergeKilledAnywhereLeavesTheTablesAsBeforeOrAsAfter) {
   Sweep("sync", "Operation05");
 }

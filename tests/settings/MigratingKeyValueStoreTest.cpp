@@ -40,10 +40,13 @@ class MigratingKeyValueStoreTest : public ::testing::Test {
   }
 
   std::vector<std::string> Calls() const { return journal_->Lines(); }
-  std::size_t ErrorLines() const {
+  // Failures the store caught and went on from: warnings with their error.
+  std::size_t WarningLines() const {
     std::size_t count = 0;
     for (const auto& record : logs_->Records()) {
-      if (record.LoggerName == "MigratingKeyValueStore" && record.HasError()) ++count;
+      if (record.LoggerName != "MigratingKeyValueStore" || !record.HasError()) continue;
+      EXPECT_EQ(record.Level, platform::locator::LogLevel::Warn) << record.Text;
+      ++count;
     }
     return count;
   }
@@ -117,7 +120,7 @@ TEST_F(MigratingKeyValueStoreTest, FoundValueIsReturnedWhenARemovalFails) {
   EXPECT_EQ(first_->Find("k"), "1");
   // The other legacy copies are still cleared.
   EXPECT_FALSE(second_->Find("k"));
-  EXPECT_EQ(ErrorLines(), 1u);
+  EXPECT_EQ(WarningLines(), 1u);
 }
 
 TEST_F(MigratingKeyValueStoreTest, FoundValueIsReturnedAndKeptInLegacyWhenThePrimaryWriteFails) {
@@ -126,7 +129,7 @@ TEST_F(MigratingKeyValueStoreTest, FoundValueIsReturnedAndKeptInLegacyWhenThePri
   EXPECT_EQ(Wait(store_.GetAsync<int32_t>("k")), 1);
   EXPECT_EQ(first_->Find("k"), "1");
   EXPECT_THAT(Calls(), ElementsAre("primary get k", "first get k", "primary set k"));
-  EXPECT_EQ(ErrorLines(), 1u);
+  EXPECT_EQ(WarningLines(), 1u);
 }
 
 TEST_F(MigratingKeyValueStoreTest, ValueMovedByAnOverlappingReadIsFoundInPrimary) {

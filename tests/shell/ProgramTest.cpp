@@ -95,6 +95,27 @@ TEST(ProgramTest, ShowsTheLoginPageAndRewritesPushesWithTheServiceBesideIt) {
       << startup->at("properties");
 }
 
+// The app's texts follow the device's language; one the texts lack gets the English ones.
+TEST(ProgramTest, ShowsTheSignInPageInTheDevicesLanguage) {
+  struct Case {
+    const char* Language;
+    const char* Shown;
+    const char* NotShown;
+  };
+  const Case cases[] = {{"de-DE", "Anmelden", "Sign in"},
+                        {"en", "Sign in", "Anmelden"},
+                        {"fr", "Sign in", "Anmelden"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Language);
+    platform::ios::tests::TempFolder folder;
+    const platform::ios::ChildProcessResult run =
+        RunVelkaro(folder, std::string("language ") + c.Language +
+                               "\nlaunch\nwait-for page LoginPage\nwait-for text " + c.Shown +
+                               "\nwait-for gone " + c.NotShown + "\n");
+    EXPECT_EQ(run.ExitCode, 0) << run.Output << run.Errors;
+  }
+}
+
 TEST(ProgramTest, EndsCleanlyWhileTheStartUpsWorkIsStillRunning) {
   // The script ends as soon as the first screen is there, with the restores still in flight.
   for (int run = 0; run < 3; ++run) {

@@ -173,7 +173,30 @@ TEST_F(StartupSyncTest, AStartedWorkspaceShowsTheRootPageAfterItsSync) {
   MainLoop::Instance().RunFor(TimeSpan::FromMilliseconds(50));
   EXPECT_EQ(App().MainPage(), start);
   server->Release();
-  EXPECT_TRUE(WaitForScreen(Root));
+  ASSERT_TRUE(WaitForScreen(Root));
+  const auto root = App().MainPage();
+  MainLoop::Instance().RunFor(TimeSpan::FromMilliseconds(100));
+  // What the root page does may lead elsewhere; a second root page must not follow.
+  EXPECT_TRUE(App().MainPage() == root || Screen() != Root) << "a second root page";
+}
+
+// Once shown, the root page stays whatever the user opens on it: the synchronisation that ends
+// later only refreshes its data.
+TEST_F(StartupSyncTest, AStartedWorkspaceWithRightsShowsOneRootPageAtOnceWhichItsSyncLeaves) {
+  shell->Credentials = true;
+  LaunchAndRestore();
+  ASSERT_TRUE(WaitForScreen(Start));
+  context->Rights = std::make_shared<RightsSet>();
+  shell->OpenWorkspace = true;
+  std::thread([&] { shell->WorkspaceStarted().Raise(platform::core::EventArgs{}); }).join();
+  ASSERT_TRUE(RunUntil([&] { return server->Arrived() > 0; }));
+  ASSERT_TRUE(WaitForScreen(Root)) << "while the synchronisation is held";
+  const auto root = App().MainPage();
+  server->Release();
+  const auto command = Locator::Current().GetRequiredService<SyncCoordinator>()->SyncCommand();
+  EXPECT_TRUE(RunUntil([&] { return command->CanExecuteNow(); }));
+  MainLoop::Instance().RunFor(TimeSpan::FromMilliseconds(100));
+  EXPECT_EQ(App().MainPage(), root);
 }
 
 TEST_F(StartupSyncTest, ComingToTheForegroundWithAWorkspaceStoredSyncsOnceUnderTheOverlay) {

@@ -26,11 +26,6 @@ std::shared_ptr<platform::ui::Page> FakeAppPages::CreateTableFormPage() {
   return std::make_shared<TableFormPage>();
 }
 
-std::shared_ptr<platform::ui::Page> FakeAppPages::MakeRootPage() {
-  ++RootPages;
-  return std::make_shared<RootPage>();
-}
-
 std::shared_ptr<platform::ui::Page> FakeAppPages::MakeLoadingPage() {
   ++LoadingPages;
   return std::make_shared<LoadingPage>();

@@ -15,7 +15,6 @@ class SignInPage final : public platform::ui::ContentPage {};
 class TableFormPage final : public platform::ui::ContentPage {};
 class TenTabPage final : public platform::ui::ContentPage {};
 class SubjectPage final : public platform::ui::ContentPage {};
-class RootPage final : public platform::ui::ContentPage {};
 class LoadingPage final : public platform::ui::ContentPage {};
 
 // Makes plain pages of its own types, counts them and keeps what the record pages were made
@@ -32,7 +31,6 @@ class FakeAppPages final : public IAppPages {
 
   int SignInPages = 0;
   int TableFormPages = 0;
-  int RootPages = 0;
   int LoadingPages = 0;
   bool RootShown = true;
   std::vector<TenTabRequest> TenTabPages;
@@ -44,7 +42,6 @@ class FakeAppPages final : public IAppPages {
   std::shared_ptr<platform::ui::Page> CreateSignInPage() override;
   bool IsSignInPage(const platform::ui::Page& page) const override;
   std::shared_ptr<platform::ui::Page> CreateTableFormPage() override;
-  std::shared_ptr<platform::ui::Page> MakeRootPage() override;
   std::shared_ptr<platform::ui::Page> MakeLoadingPage() override;
   platform::ui::Navigation* RootDetailNavigation() override;
   std::shared_ptr<platform::ui::Page> MakeTenTabPage(std::shared_ptr<const RightsSet> context,

@@ -25,7 +25,8 @@ TEST(CompareRecordsTest, EachModeComparesItsMemberAbsentFirst) {
   const auto date = [](bool larger) { return DateTime(2024, 3, larger ? 9 : 8); };
   const Setter setters[] = {
       [](MainEntityRecord& r, bool larger) { r.OptionalNumber1 = larger ? 10 : 9; },
-      [](MainEntityRecord& r, bool larger) { r.Ref7 = larger ? "b" : "A"; },
+      // A marked letter beside its base letter, as the culture sorts.
+      [](MainEntityRecord& r, bool larger) { r.Ref7 = larger ? "b" : "Ä"; },
       nullptr,  // mode 2 below
       [](MainEntityRecord& r, bool larger) {
         r.Kind = larger ? EntityKind::Reference : EntityKind::Standard;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ios>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,12 +57,6 @@ TEST(EntityRecordRulesTest, DayCountsTruncateTowardZeroAroundNow) {
   }
 }
 
-TEST(EntityRecordRulesTest, NowIsTheLocalTimeAndTheStoredDateIsTakenAsItIs) {
-  // 15:00 UTC is 17:00 two hours east: a date 23 hours before in UTC is 25 hours before then.
-  const TimeOverride time(Now, TimeZone::Fixed(TimeSpan::FromHours(2)));
-  EXPECT_EQ(EntityRecordRules::DaysSinceNinthDate(WithDates(Now.AddHours(-23), std::nullopt)), 1);
-}
-
 TEST(EntityRecordRulesTest, DaysRemainingOf280) {
   const TimeOverride time(Now);
   EXPECT_EQ(EntityRecordRules::DaysRemaining(WithDates(Now.AddDays(-266), std::nullopt)), 14);
@@ -90,13 +85,14 @@ TEST(EntityRecordRulesTest, CountableKindsAndTheRecordsCategories) {
   EXPECT_FALSE(EntityRecordRules::IsStatusA(record));
 }
 
-// Rules that read the local database: the parameter table and the stored events.
+// Rules over the local database: the parameter table, the stored entities and events.
 class EntityRecordRulesStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::TemporaryLocalDatabase::EnsureOpen();
     LocalDatabase::Connection().DeleteAll<FlattenedRow>();
     LocalDatabase::Connection().DeleteAll<EventRecord>();
+    LocalDatabase::Connection().DeleteAll<MainEntityRecord>();
   }
   void TearDown() override { LocalDatabase::Connection().CreateTable<EventRecord>(); }
 
@@ -133,6 +129,34 @@ TEST_F(EntityRecordRulesStoreTest, ElapsedDaysThresholdIsTheStoredLimitElse266) 
     EXPECT_EQ(EntityRecordRules::HasReachedElapsedDaysThreshold(
                   WithDates(Now.AddDays(-c.days), std::nullopt)),
               c.reached);
+  }
+}
+
+TEST_F(EntityRecordRulesStoreTest, StoredDatesCountTheSameDaysInEveryZone) {
+  struct Case {
+    TimeSpan before;
+    int32_t days;
+  };
+  const Case cases[] = {
+      {TimeSpan::FromHours(23), 0},
+      {TimeSpan::FromHours(36), 1},
+      {TimeSpan::FromHours(-12), 0},
+      {TimeSpan::FromHours(-36), -1},
+      {TimeSpan::FromDays(265) + TimeSpan::FromHours(23), 265},
+      {TimeSpan::FromDays(266) + TimeSpan::FromHours(3), 266},
+  };
+  for (const double hoursEast : {2.0, -5.0}) {
+    platform::core::SetLocalTimeZone(TimeZone::Fixed(TimeSpan::FromHours(hoursEast)));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message()
+                   << "UTC" << std::showpos << hoursEast << ", " << c.before.ToString());
+      LocalDatabase::Connection().DeleteAll<MainEntityRecord>();
+      LocalDatabase::Connection().InsertOrReplace(WithDates(Now - c.before, Now - c.before));
+      const auto stored = LocalDatabase::Connection().Table<MainEntityRecord>().ToList();
+      ASSERT_EQ(stored.size(), 1U);
+      EXPECT_EQ(EntityRecordRules::ElapsedDays(stored[0]), c.days);
+      EXPECT_EQ(EntityRecordRules::DaysSinceTwelfthDate(stored[0]), c.days);
+    }
   }
 }
 

@@ -36,6 +36,8 @@ TEST(NumericStringComparerTest, NumbersFirstInNumericOrderThenTextsInTheCultures
                                             {"10", "A", -1},
                                             {"A", "B", -1},
                                             {"a", "B", -1},
+                                            {"Äpfel", "Zucker", -1},
+                                            {"Äpfel", "apfel", 1},
                                             {"-5", "3", -1},
                                             {" 7 ", "+7", 0},
                                             {"1 2", "2", 1},
@@ -57,6 +59,7 @@ TEST(NaturalSortComparerTest, RunsOfDigitsByValueAndOtherRunsByTheCulturesOrder)
                    {"Item02", "Item2", 0},
                    {"a1b", "a1c", -1},
                    {"A1", "a2", 1},
+                   {"Äpfel2", "Zucker1", -1},
                    {"1", "a", -1},
                    {"", "a", -1},
                    {long25, long25Next, -1},
@@ -69,6 +72,13 @@ TEST(NaturalSortComparerTest, RunsOfDigitsByValueAndOtherRunsByTheCulturesOrder)
   EXPECT_FALSE(NaturalSortComparer::IsNumberChunk("12a"));
   EXPECT_FALSE(NaturalSortComparer::IsNumberChunk(""));
   EXPECT_FALSE(NaturalSortComparer::IsNumberChunk("-1"));
+}
+
+TEST(NaturalSortComparerTest, BothComparersFollowTheCurrentCulture) {
+  platform::core::Culture::SetCurrent(platform::core::Culture::Get("sv"));
+  EXPECT_EQ(NumericStringComparer().Compare("Zucker", "Äpfel"), -1);
+  EXPECT_EQ(NaturalSortComparer::Instance().Compare("Zucker1", "Äpfel1"), -1);
+  platform::core::Culture::SetCurrent(platform::core::Culture::Invariant());
 }
 
 TEST(NaturalSortComparerTest, ALongServerTextComparesWithoutRecursion) {

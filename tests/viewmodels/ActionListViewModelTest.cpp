@@ -140,15 +140,17 @@ TEST_F(ActionListViewModelTest, AFailingSignOutAfterAFailedLoadIsLogged) {
   EXPECT_TRUE(logged);
 }
 
-TEST_F(ActionListViewModelTest, AChosenWorkspaceOpensBehindOneLoadingPageThenTheRootPage) {
+// The root page is the shell's to show once the workspace has started: a second one from here
+// would throw away what the user opened on the first.
+TEST_F(ActionListViewModelTest, AChosenWorkspaceOpensBehindOneLoadingPageThatStaysForTheRootPage) {
   const auto vm = Loaded(Reply::Json(ThreeEntries));
   vm->SetSelectedEntry("South");
   Choose(*vm);
   EXPECT_EQ(shell_->Calls(), std::vector<std::string>{"StartWorkspace(r-south)"});
   EXPECT_EQ(pages_->LoadingPages, 1);
-  EXPECT_EQ(pages_->RootPages, 1);
-  EXPECT_NE(dynamic_cast<testing::RootPage*>(application_.MainPage().get()), nullptr);
-  EXPECT_TRUE(application_.ModalStack().empty()) << "the loading page went with the old main page";
+  EXPECT_EQ(application_.MainPage(), home_);
+  ASSERT_EQ(application_.ModalStack().size(), 1u);
+  EXPECT_NE(dynamic_cast<testing::LoadingPage*>(application_.ModalStack()[0].get()), nullptr);
 }
 
 TEST_F(ActionListViewModelTest, AFailedOpeningTakesTheLoadingPageAwayAgain) {
@@ -164,7 +166,6 @@ TEST_F(ActionListViewModelTest, AFailedOpeningTakesTheLoadingPageAwayAgain) {
   EXPECT_EQ(shell_->Calls(), std::vector<std::string>{"StartWorkspace(r-north)"});
   EXPECT_EQ(modal, (std::vector<std::string>{"push", "pop"}));
   EXPECT_EQ(pages_->LoadingPages, 1);
-  EXPECT_EQ(pages_->RootPages, 0);
   EXPECT_EQ(application_.MainPage(), home_);
   EXPECT_TRUE(application_.ModalStack().empty());
 }
@@ -178,7 +179,6 @@ TEST_F(ActionListViewModelTest, NoSelectionOrAnUnknownOneNeverReachesTheShell) {
   }
   EXPECT_TRUE(shell_->Calls().empty());
   EXPECT_EQ(pages_->LoadingPages, 2);
-  EXPECT_EQ(pages_->RootPages, 0);
   EXPECT_EQ(application_.MainPage(), home_);
   EXPECT_TRUE(application_.ModalStack().empty());
 }

@@ -78,6 +78,7 @@ class AsyncLoadViewModelTest : public ::testing::Test {
     for (const auto& record : sink_->Records()) {
       EXPECT_EQ(record.Text.find(Secret), std::string::npos) << record.Text;
       EXPECT_EQ(record.ErrorMessage.find(Secret), std::string::npos) << record.ErrorMessage;
+      EXPECT_EQ(record.ErrorCauses.find(Secret), std::string::npos) << record.ErrorCauses;
     }
     Locator::Current().Reset();
     platform::ios::DeviceFolders::SetRoot(std::nullopt);
@@ -211,6 +212,7 @@ TEST_F(AsyncLoadViewModelTest, OnlyABareRefusalIsSilent) {
     vm.UserName.Set("anna");
     vm.Password.Set(Secret);
     Run(vm.SignInCommand->Execute().Start());
+    EXPECT_EQ(Logged(AsyncLoadViewModel::SignInFailedLogText), 1) << c.Name << ": before the alert";
     EXPECT_EQ(harness_.AnswerDialog(TextResourceSet3::AlertCloseText().value_or("")), c.Alert)
         << c.Name;
     MainLoop::Instance().RunUntilIdle();

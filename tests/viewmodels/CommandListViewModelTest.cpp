@@ -29,7 +29,8 @@ class CommandListViewModelTest : public LocalListFixture {
 };
 
 TEST_F(CommandListViewModelTest, ListsTheEntitiesWithoutEventKeyWhoseOrderNumberHoldsTheText) {
-  const std::optional<int32_t> orderNumbers[] = {12, 21, 123, std::nullopt, 1};
+  // Order numbers against the entity numbers: the list goes by order number, absent last.
+  const std::optional<int32_t> orderNumbers[] = {123, 21, 12, std::nullopt, 1};
   for (int32_t number = 1; number <= 5; ++number) {
     MainEntityRecord entity;
     entity.Number1 = number;
@@ -44,14 +45,14 @@ TEST_F(CommandListViewModelTest, ListsTheEntitiesWithoutEventKeyWhoseOrderNumber
     std::optional<std::string> Text;
     std::vector<int32_t> Numbers;
   };
-  const Case cases[] = {{std::nullopt, {1, 2, 3, 4}},
-                        {"1", {1, 2, 3}},
-                        {"12", {1, 3}},
-                        {"", {1, 2, 3, 4}},
-                        {"2", {1, 2, 3}},
-                        {"23", {3}},
+  const Case cases[] = {{std::nullopt, {3, 2, 1, 4}},
+                        {"1", {3, 2, 1}},
+                        {"12", {3, 1}},
+                        {"", {3, 2, 1, 4}},
+                        {"2", {3, 2, 1}},
+                        {"23", {1}},
                         {"9", {}},
-                        {" ", {1, 2, 3, 4}}};
+                        {" ", {3, 2, 1, 4}}};
   for (const Case& c : cases) {
     model.SearchText.Set(c.Text);
     Settle();

@@ -172,6 +172,19 @@ TEST_F(LargeFormViewModelTest, AppliesRecordsToTheFormAsTheRightsAllow) {
   EXPECT_EQ(ErrorLines(), 0);
 }
 
+TEST_F(LargeFormViewModelTest, EachLoadIsLetGoWhenItEnds) {
+  Form form(AllRights);
+  for (int i = 0; i < 3; ++i) form.Load();
+  EXPECT_EQ(form.LoadsUnderWay(), 3u);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (form.LoadsUnderWay() > 0 && std::chrono::steady_clock::now() < giveUp) {
+    MainLoop::Instance().RunUntilIdle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(form.LoadsUnderWay(), 0u);
+  EXPECT_TRUE(form.SettingsApplied.Get());
+}
+
 TEST_F(LargeFormViewModelTest, TheHoursAreTodaysLocalHoursAndHoldOnlyTheirEntries) {
   const platform::core::testing::TimeOverride time(
       DateTime(2024, 1, 10, 23, 30, 0, 0, DateTimeKind::Utc),

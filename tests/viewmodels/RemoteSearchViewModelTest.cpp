@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/async/MainLoop.h"
+#include "platform/async/TaskCompletionSource.h"
 #include "platform/async/VirtualClock.h"
 #include "platform/core/TimeSpan.h"
 #include "platform/json/JsonSerializer.h"
@@ -17,6 +20,7 @@
 #include "platform/locator/LogManager.h"
 #include "platform/net/HttpClientHandler.h"
 #include "platform/net/testing/LoopbackServer.h"
+#include "platform/rx/CollectionChange.h"
 #include "resources/TextResourceSet3.h"
 #include "server/ApiHttpClient.h"
 #include "server/IServerApiClientProvider.h"
@@ -48,6 +52,20 @@ class FixedClientProvider final : public IServerApiClientProvider {
   std::shared_ptr<IServerApi> api_;
 };
 
+// Hands out the client once the test says so, from the thread the test gives it on.
+class GatedClientProvider final : public IServerApiClientProvider {
+ public:
+  explicit GatedClientProvider(std::shared_ptr<IServerApi> api) : api_(std::move(api)) {}
+  platform::async::Task<std::shared_ptr<IServerApi>> GetClientAsync() override {
+    return gate_.GetTask();
+  }
+  void Open() { gate_.SetResult(api_); }
+
+ private:
+  std::shared_ptr<IServerApi> api_;
+  platform::async::TaskCompletionSource<std::shared_ptr<IServerApi>> gate_;
+};
+
 // A reply page as the server writes it, its records numbered as given; the key search reads the
 // numbers of the same page.
 std::string Page(int total, const std::vector<int>& numbers) {
@@ -75,7 +93,7 @@ class RemoteSearchViewModelTest : public ::testing::Test {
         return Reply::Json(Page(0, {}));
       });
     }
-    const auto api = std::make_shared<ServerApiClientStub>(
+    api = std::make_shared<ServerApiClientStub>(
         ApiHttpClient::Make(std::make_shared<platform::net::HttpClientHandler>(),
                             server->BaseUrl() + "/velkaro.api"),
         ApiHttpClient::Builder(ServerApiOperations()));
@@ -114,6 +132,7 @@ class RemoteSearchViewModelTest : public ::testing::Test {
   std::unique_ptr<platform::net::testing::LoopbackServer> server = trusted.Loopback();
   std::mutex mutex;
   std::map<std::string, Reply> replies;
+  std::shared_ptr<IServerApi> api;
 };
 
 TEST_F(RemoteSearchViewModelTest, LettersWithinASecondSendOneRequestForTheWholeText) {
@@ -205,6 +224,31 @@ TEST_F(RemoteSearchViewModelTest, ATextTypedDuringASlowSearchIsSearchedAfterIt) 
   WaitUntilIdle(model);
   EXPECT_EQ(Searches(), (std::vector<std::optional<std::string>>{"a", "ab"}));
   EXPECT_EQ(model.Items().Count(), 2u);
+}
+
+TEST_F(RemoteSearchViewModelTest, TheServerWorkGoesOnWithoutTheMainThreadAndTheListFillsOnIt) {
+  Answer("abc", Reply::Json(Page(3, {1, 2, 3})));
+  const auto provider = std::make_shared<GatedClientProvider>(api);
+  platform::locator::Locator::Current().RegisterConstant<IServerApiClientProvider>(provider);
+  HelperPropertyViewModel model;
+  std::atomic<bool> offMain = false;
+  const auto watching =
+      model.Items().CollectionChanged().Subscribe([&](const platform::rx::CollectionChangedArgs&) {
+        if (!platform::async::MainLoop::IsMainThread()) offMain = true;
+      });
+  model.SearchText.Set("abc");
+  Advance(TimeSpan::FromSeconds(1));
+
+  // The main thread waits without running its loop: the request goes out all the same.
+  std::thread([provider] { provider->Open(); }).join();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (server->RequestCount() == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(server->RequestCount(), 1u);
+  WaitUntilIdle(model);
+  EXPECT_EQ(model.Items().Count(), 3u);
+  EXPECT_FALSE(offMain);
 }
 
 }  // namespace

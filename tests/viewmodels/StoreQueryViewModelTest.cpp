@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/async/MainLoop.h"
+#include "platform/async/ThreadPool.h"
 #include "platform/async/VirtualClock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/TimeSpan.h"
@@ -109,6 +110,28 @@ TEST_F(StoreQueryViewModelTest, ASyncReloadWithAnUnchangedTextShowsNewDataOnTheM
   Settle(*model);
   EXPECT_EQ(Keys(*model), (std::vector<std::string>{"ab2", "ab1"}));
   EXPECT_FALSE(offMain);
+}
+
+TEST_F(StoreQueryViewModelTest, BuiltOnAPoolThreadItFiltersOnceWhileTheMainLoopRuns) {
+  // An event that is its own parent: every read of the tables warns once.
+  StoreEvent("S", EventKind::HealthEvent, TimeSpan::FromHours(2), "S");
+  const auto reads = [&] {
+    int count = 0;
+    for (const auto& record : logs->Records()) {
+      count += record.LoggerName == "StoreQueryViewModel" &&
+               record.Level == platform::locator::LogLevel::Warn;
+    }
+    return count;
+  };
+  for (int i = 0; i < 200; ++i) {
+    logs->Clear();
+    const auto model = platform::async::MainLoop::Instance().RunUntil(
+        platform::async::RunOnThreadPool([] { return StoreQueryViewModel::Create(); }));
+    Settle(*model);
+    // The constructor's read and the one filter run's.
+    ASSERT_EQ(reads(), 2) << "construction " << i;
+    EXPECT_EQ(Keys(*model), (std::vector<std::string>{"S"}));
+  }
 }
 
 TEST_F(StoreQueryViewModelTest, AParentShowsItsOpenChildrenNewestFirstOfAnyAge) {

@@ -23,13 +23,14 @@ using SubjectListViewModelsTest = LocalListFixture;
 
 TEST_F(SubjectListViewModelsTest, SubjectsComeMappedFirstThenNumbersByValueThenNames) {
   int64_t id = 1;
-  for (const char* key : {"10", "b", "assigned", "9"}) {
+  for (const char* key : {"10", "b", "Zucker", "assigned", "Äpfel", "9"}) {
     Database().InsertOrReplace(TextMappedRecord{.Number64 = id++, .Key = key});
   }
   const StoreBackedViewModel model;
   std::vector<std::optional<std::string>> keys;
   for (const auto& subject : model.Items()) keys.push_back(subject->Key);
-  EXPECT_EQ(keys, (std::vector<std::optional<std::string>>{"assigned", "9", "10", "b"}));
+  EXPECT_EQ(keys, (std::vector<std::optional<std::string>>{"assigned", "9", "10", "Äpfel", "b",
+                                                           "Zucker"}));
 }
 
 TEST_F(SubjectListViewModelsTest, ASubjectOpensItsPageOnlyUnderTheRootFlyoutPage) {
@@ -67,7 +68,7 @@ TEST_F(SubjectListViewModelsTest, FiltersGoByNameWithNumbersByValueAndReloadInPl
   const StoreCommandViewModel empty;
   EXPECT_EQ(empty.SubjectFilters().Count(), 0u);
   int64_t id = 1;
-  for (const char* name : {"10", "a", "2"}) {
+  for (const char* name : {"10", "Zucker", "a", "Äpfel", "2"}) {
     Database().InsertOrReplace(DataRecord43{.Number64 = id++, .Ref1 = name});
   }
   const StoreCommandViewModel model;
@@ -76,12 +77,13 @@ TEST_F(SubjectListViewModelsTest, FiltersGoByNameWithNumbersByValueAndReloadInPl
     for (const auto& filter : model.SubjectFilters().Items()) result.push_back(filter->Ref1);
     return result;
   };
-  EXPECT_EQ(names(), (std::vector<std::optional<std::string>>{"2", "10", "a"}));
+  EXPECT_EQ(names(), (std::vector<std::optional<std::string>>{"2", "10", "a", "Äpfel", "Zucker"}));
   const auto* list = &model.SubjectFilters();
   Database().InsertOrReplace(DataRecord43{.Number64 = 9, .Ref1 = "3"});
   model.LoadCommand()->Execute().Launch();
   platform::async::MainLoop::Instance().RunUntilIdle();
-  EXPECT_EQ(names(), (std::vector<std::optional<std::string>>{"2", "3", "10", "a"}));
+  EXPECT_EQ(names(),
+            (std::vector<std::optional<std::string>>{"2", "3", "10", "a", "Äpfel", "Zucker"}));
   EXPECT_EQ(list, &model.SubjectFilters());
 }
 

@@ -23,6 +23,7 @@ bool IsAcknowledgementBody(const std::string& body) {
 }  // namespace
 
 void AcknowledgementLog::Record(std::string installationId, std::string body) {
+  if (body.size() > MaxBodyBytes) throw RequestError(413, "An acknowledgement is a short list.");
   if (!IsAcknowledgementBody(body)) {
     throw RequestError(400, "An acknowledgement lists its notifications.");
   }
@@ -32,12 +33,13 @@ void AcknowledgementLog::Record(std::string installationId, std::string body) {
                                    {"body", boost::json::parse(body)}};
     std::ofstream(*file_, std::ios::app) << boost::json::serialize(line) << '\n';
   }
-  received_.push_back({std::move(installationId), std::move(body)});
+  recent_.push_back({std::move(installationId), std::move(body)});
+  if (recent_.size() > kept_) recent_.pop_front();
 }
 
-std::vector<Acknowledgement> AcknowledgementLog::All() const {
+std::vector<Acknowledgement> AcknowledgementLog::Recent() const {
   std::lock_guard lock(mutex_);
-  return received_;
+  return {recent_.begin(), recent_.end()};
 }
 
 }  // namespace velkaro::devserver

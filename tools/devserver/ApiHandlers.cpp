@@ -102,7 +102,7 @@ std::string KeyOf(const platform::net::OperationDescription& operation) {
 
 ApiHandlers::ApiHandlers(const DevServerOptions& options, DateTime reference)
     : maxPageSize_(options.MaxPageSize),
-      window_(options.Seed),
+      window_(options.Seed, reference),
       json_(ServerJsonSettings()),
       data_(FixtureData::Generate(options, reference)) {
   AddHandlers();
@@ -243,22 +243,22 @@ void ApiHandlers::AddHandlers() {
   On("GET entities/{entity}/series", [this](A arguments) {
     const auto& entity = Entity(arguments.Int32("entity"));
     const Window window = WindowOf(arguments);
-    return Json(window_.Series(entity.Number1, window.From, window.To));
+    return Json(window_.Series(entity.Number1, window.From, window.To, Now()));
   });
   On("GET entities/{entity}/recent", [this](A arguments) {
     const auto& entity = Entity(arguments.Int32("entity"));
     const Window window = WindowOf(arguments);
-    return Json(window_.Recent(entity.Number1, window.From, window.To));
+    return Json(window_.Recent(entity.Number1, window.From, window.To, Now()));
   });
   On("GET entities/{entity}/shares", [this](A arguments) {
     const auto& entity = Entity(arguments.Int32("entity"));
     const Window window = WindowOf(arguments);
-    return Json(window_.Shares(entity.Number1, 0, window.From, window.To));
+    return Json(window_.Shares(entity.Number1, 0, window.From, window.To, Now()));
   });
   On("GET entities/{entity}/levels", [this](A arguments) {
     const auto& entity = Entity(arguments.Int32("entity"));
     const Window window = WindowOf(arguments);
-    return Json(window_.Shares(entity.Number1, 1, window.From, window.To));
+    return Json(window_.Shares(entity.Number1, 1, window.From, window.To, Now()));
   });
 
   // The event key operations answer with the entity and its key; the data stays as generated.
@@ -306,33 +306,34 @@ void ApiHandlers::AddHandlers() {
     const int64_t subject = arguments.Int64("subject");
     RequireSubject(subject);
     const Window window = WindowOf(arguments);
-    return Json(window_.Measurements(subject, 0, window.From, window.To));
+    return Json(window_.Measurements(subject, 0, window.From, window.To, Now()));
   });
   On("GET subjects/{subject}/trend", [this](A arguments) {
     const int64_t subject = arguments.Int64("subject");
     RequireSubject(subject);
     const Window window = WindowOf(arguments);
-    return Json(window_.Measurements(subject, 1, window.From, window.To));
+    return Json(window_.Measurements(subject, 1, window.From, window.To, Now()));
   });
   On("GET entities/{entity}/entries", [this](A arguments) {
     const auto& entity = Entity(arguments.Int64("entity"));
     const Window window = WindowOf(arguments);
-    return Json(window_.Entries(entity.Number1, 0, window.From, window.To));
+    return Json(window_.Entries(entity.Number1, 0, window.From, window.To, Now()));
   });
   On("GET entities/{entity}/statuses", [this](A arguments) {
     const auto& entity = Entity(arguments.Int64("entity"));
     const Window window = WindowOf(arguments);
-    return Json(window_.Statuses(entity.Number1, window.From, window.To));
+    return Json(window_.Statuses(entity.Number1, window.From, window.To, Now()));
   });
   On("GET subjects/{subject}/entries", [this](A arguments) {
     const int64_t subject = arguments.Int64("subject");
     RequireSubject(subject);
     const Window window = WindowOf(arguments);
-    return Json(window_.Entries(subject, 1, window.From, window.To));
+    return Json(window_.Entries(subject, 1, window.From, window.To, Now()));
   });
   On("GET charts/distribution", [this](A arguments) {
     const Window window = WindowOf(arguments);
-    return Json(window_.Distribution(arguments.RequiredText("kind"), window.From, window.To));
+    return Json(
+        window_.Distribution(arguments.RequiredText("kind"), window.From, window.To, Now()));
   });
   On("GET subjects", [this](A) { return Json(data_.Subjects); });
   On("GET parameters", [this](A) { return Json(data_.Parameters); });

@@ -81,6 +81,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, int de
       line.CaFile = value;
     } else if (flag == "--acknowledgements") {
       options.AcknowledgementsFile = value;
+    } else if (flag == "--delay") {
+      const size_t colon = value.rfind(':');
+      if (colon == std::string::npos || colon == 0) {
+        throw ArgumentError("--delay takes OPERATION:MILLISECONDS, not '" + value + "'.");
+      }
+      line.Delays.emplace_back(
+          value.substr(0, colon),
+          std::chrono::milliseconds(Number<int32_t>(flag, value.substr(colon + 1), 0, 600000)));
     } else {
       throw ArgumentError("Unknown flag " + flag + ".");
     }

@@ -60,6 +60,10 @@ DevServer::DevServer(DevServerOptions options)
   platform::net::testing::LoopbackOptions loopback{
       .KeepRequests = false,
       .MaxBodyBytes = options.MaxBodyBytes,
+      // Room for many more connections than the app and the demo open, so a few slow or idle
+      // ones cannot keep a good request waiting; they lose their worker soon.
+      .Workers = 128,
+      .ReadTimeout = std::chrono::seconds(2),
       .RefusalReply = [this](int status) { return ErrorReply(status, RefusalText(status)); },
       .Answered =
           [](const std::string& method, const std::string& path, int status,
@@ -225,7 +229,9 @@ std::map<std::string, CoreRecord> DevServer::Registrations() const { return api_
 
 bool DevServer::DropRegistration(const std::string& id) { return api_.DropRegistration(id); }
 
-std::vector<Acknowledgement> DevServer::Acknowledgements() const { return acknowledgements_.All(); }
+std::vector<Acknowledgement> DevServer::Acknowledgements() const {
+  return acknowledgements_.Recent();
+}
 
 void DevServer::Fault(const std::string& operation, RequestFault fault) {
   faults_.Add(operation, std::move(fault));

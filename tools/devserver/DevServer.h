@@ -59,6 +59,7 @@ class DevServer {
   std::map<std::string, CoreRecord> Registrations() const;
   // Forgets the registration; false when there was none.
   bool DropRegistration(const std::string& id);
+  // The most recent acknowledgements (see AcknowledgementLog::Recent).
   std::vector<Acknowledgement> Acknowledgements() const;
   // Sets a fault for requests of the operation of the route table with that name (such as
   // "Operation02"), or of the token operation ("AuxOperation"); a fault applies before the token

@@ -10,6 +10,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/TimeSpan.h"
 #include "tools/devserver/FixtureRandom.h"
+#include "tools/devserver/SiteHistory.h"
 #include "util/ParameterGroup.h"
 #include "util/ParameterId.h"
 
@@ -143,7 +144,9 @@ MainEntityRecord MakeEntity(int32_t number, DateTime reference, FixtureRandom& r
   entity.Ref1 = fmt::format("{} {:04}", kNames[static_cast<size_t>(random.Below(12))], number);
   if (random.Chance(90)) entity.OptionalNumber1 = number * 10;
   entity.Ref2 = fmt::format("Pen {}", 1 + random.Below(40));
-  entity.Date1 = reference.AddDays(-365.0 - static_cast<double>(random.Below(7 * 365)));
+  // Registered with the site, so inside its history like every other date.
+  const int64_t historyDays = (reference - SiteHistory(reference).Start()).Days();
+  entity.Date1 = reference.AddDays(-static_cast<double>(random.Below(historyDays)));
   entity.Category = std::string(1, static_cast<char>('A' + random.Below(3)));
   entity.Date2 = MaybeBefore(reference, random, year);
   entity.Date3 = MaybeBefore(reference, random, year);

@@ -90,9 +90,9 @@ std::shared_ptr<StoreJoinViewModel> StoreJoinViewModel::Create(
   });
   model->sortOrderChanged_ = Command::Create([] {});
   const auto log = model->log_;
-  model->disposables_.Add(model->loadCommand_->Errors().Subscribe(
+  model->errorLogging_.Add(model->loadCommand_->Errors().Subscribe(
       [log](std::exception_ptr error) { log->Error(error, LoadErrorText); }));
-  model->disposables_.Add(model->initializeCommand_->Errors().Subscribe(
+  model->errorLogging_.Add(model->initializeCommand_->Errors().Subscribe(
       [log](std::exception_ptr error) { log->Error(error, InitializeErrorText); }));
   model->Subscribe(weak, std::move(service));
   return model;

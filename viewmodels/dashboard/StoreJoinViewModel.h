@@ -68,7 +68,7 @@ class StoreJoinViewModel final : public platform::rx::NotifyingObject {
   // Reads the five tables and joins them; any thread.
   static std::vector<RecordPtr> JoinStoreRecords(platform::sql::Connection& connection);
 
-  // Ends the reload triggers.
+  // Ends the reload triggers; the commands' failures are still logged.
   void Dispose();
 
  private:
@@ -94,6 +94,9 @@ class StoreJoinViewModel final : public platform::rx::NotifyingObject {
   std::shared_ptr<Command> initializeCommand_;
   std::shared_ptr<Command> sortOrderChanged_;
   platform::core::Event<platform::core::EventArgs> initialized_;
+  // The commands' error logging, kept for the view model's whole life.
+  platform::rx::CompositeDisposable errorLogging_;
+  // The reload triggers, which Dispose ends.
   platform::rx::CompositeDisposable disposables_;
 };
 

@@ -19,7 +19,9 @@ void AppLogCapture::Uninstall() {
 
 void AppLogCapture::Write(const locator::LogRecord& record) {
   std::string line = core::EnumName(record.Level) + " " + record.LoggerName + ": " + record.Text;
-  if (record.HasError()) line += " [" + record.ErrorType + ": " + record.ErrorMessage + "]";
+  if (record.HasError()) {
+    line += " [" + record.ErrorType + ": " + record.ErrorMessage + record.ErrorCauses + "]";
+  }
   {
     std::lock_guard lock(mutex_);
     lines_.push_back(std::move(line));

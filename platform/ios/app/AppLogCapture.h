@@ -21,7 +21,7 @@ class AppLogCapture final : public locator::ILogSink,
   void Uninstall();
 
   void Write(const locator::LogRecord& record) override;
-  // "Info AppDelegate: text", with " [ErrorType: message]" for a line with an error.
+  // "Info AppDelegate: text", with " [ErrorType: message causes]" for a line with an error.
   std::vector<std::string> Lines() const;
 
  private:

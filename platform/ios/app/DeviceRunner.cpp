@@ -138,8 +138,9 @@ std::string DeviceRunner::Execute(std::string_view line) {
   } else if (command == "push") {
     needArgument();
     const std::filesystem::path file = baseFolder_ / std::filesystem::path(std::string(argument));
+    const std::string bytes = ReadFile(file);
     return boost::json::serialize(
-        DeliveredContent(device_.DeliverPush(ObjectOf(ReadFile(file), "The push"))));
+        DeliveredContent(device_.DeliverPush(ObjectOf(bytes, "The push"), bytes)));
   } else if (command == "action") {
     needArgument();
     std::string identifier(argument);
@@ -184,6 +185,9 @@ std::string DeviceRunner::Execute(std::string_view line) {
   } else if (command == "dump") {
     noArgument();
     return boost::json::serialize(device_.State());
+  } else if (command == "shown") {
+    noArgument();
+    return boost::json::serialize(device_.Screen().Shown());
   } else if (command == "repeat") {
     return Repeat(argument);
   } else if (command == "step") {

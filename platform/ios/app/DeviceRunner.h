@@ -33,6 +33,9 @@ namespace platform::ios {
 //                            the title, or nothing shows the text; fails after the wait limit
 //                            (30 s), naming the shown pages
 //   dump                     the device state as one JSON object
+//   shown                    what the shown pages show as one JSON object: their texts, and each
+//                            chart's plot area with the laid-out boxes of its marker and column
+//                            labels
 //   tap NAME                 tap the element registered under the name
 //   tap-text TEXT            tap the element showing the text (its list row when it takes no tap
 //                            itself), or the bar's item with it
@@ -61,8 +64,8 @@ class DeviceRunner {
   explicit DeviceRunner(SimulatedDevice& device, std::filesystem::path baseFolder = {})
       : device_(device), baseFolder_(std::move(baseFolder)) {}
 
-  // Runs one line and returns what it prints (the state for dump, else nothing). Throws
-  // ArgumentError for an unknown command or bad arguments.
+  // Runs one line and returns what it prints (the state for dump, the screen for shown, else
+  // nothing). Throws ArgumentError for an unknown command or bad arguments.
   std::string Execute(std::string_view line);
 
   // Runs every line; stops at the first that fails and reports it with its line number.

@@ -8,6 +8,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/TypeName.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/ios/app/ShownContent.h"
 #include "platform/ui/CarouselPage.h"
 #include "platform/ui/Entry.h"
 #include "platform/ui/ListView.h"
@@ -142,6 +143,12 @@ std::string DeviceScreen::ShownPagesText() {
     text += shown.Title().empty() ? core::DemangledName(typeid(shown)) : shown.Title();
   }
   return text.empty() ? "no page" : text;
+}
+
+boost::json::object DeviceScreen::Shown() {
+  Window& window = Current();
+  window.Refresh();
+  return ShownContent(window.Harness());
 }
 
 void DeviceScreen::Screenshot(const std::filesystem::path& path) { Current().Screenshot(path); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/json/object.hpp>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -54,6 +55,8 @@ class DeviceScreen {
   // The shown pages, outermost first, each by its title, else by its type: "NavigationPage >
   // Sign in".
   std::string ShownPagesText();
+  // What the pages on screen show, as ShownContent describes it.
+  boost::json::object Shown();
   // The window as it is now, written as a PNG.
   void Screenshot(const std::filesystem::path& path);
 

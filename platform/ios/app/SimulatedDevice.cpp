@@ -255,14 +255,14 @@ void SimulatedDevice::DeliverDeviceToken(std::vector<uint8_t> token) {
   OnMain([&] { delegate_->DidRegisterForRemoteNotifications(Application::Shared(), token); });
 }
 
-std::optional<NotificationContent> SimulatedDevice::RunExtension(const PlatformDictionary& push) {
+std::optional<NotificationContent> SimulatedDevice::RunExtension(const std::string& push) {
   // The service reads the app group of this device's folder.
   std::vector<std::string> environment{"VELKARO_DEVICE_DIR=" + DeviceFolders::Root().string()};
   if (preferredLanguage_)
     environment.push_back("VELKARO_PREFERRED_LANGUAGES=" + *preferredLanguage_);
-  const ChildProcessResult run = RunChildProcess(
-      *settings_.ExtensionProgram, settings_.ExtensionArguments, SerializeJson(PlatformValue(push)),
-      settings_.ExtensionTimeLimit, environment);
+  const ChildProcessResult run =
+      RunChildProcess(*settings_.ExtensionProgram, settings_.ExtensionArguments, push,
+                      settings_.ExtensionTimeLimit, environment);
   std::istringstream errors(run.Errors);
   for (std::string line; std::getline(errors, line);) extensionLog_.push_back(LogMessage(line));
   if (!run.ExitCode || *run.ExitCode != 0) return std::nullopt;
@@ -272,11 +272,15 @@ std::optional<NotificationContent> SimulatedDevice::RunExtension(const PlatformD
   return NotificationContent::FromDeliveredJson(output);
 }
 
-NotificationContent SimulatedDevice::DeliverPush(const PlatformDictionary& push) {
+NotificationContent SimulatedDevice::DeliverPush(const PlatformDictionary& push,
+                                                 const std::optional<std::string>& asSent) {
   NotificationContent content = NotificationContent::FromPush(push);
   if (NotificationContent::IsMutable(push) && settings_.ExtensionProgram) {
     // As the system does, a failing service leaves the push as it came.
-    if (std::optional<NotificationContent> rewritten = RunExtension(push)) content = *rewritten;
+    if (std::optional<NotificationContent> rewritten =
+            RunExtension(asSent ? *asSent : SerializeJson(PlatformValue(push)))) {
+      content = *rewritten;
+    }
   }
   const Notification notification{core::DateTime::UtcNow(),
                                   NotificationRequest::WithNewIdentifier(content)};

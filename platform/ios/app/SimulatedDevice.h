@@ -81,7 +81,10 @@ class SimulatedDevice {
   // A mutable push passes through the notification service program first; the content it
   // delivers (or, when it fails, the push's own) joins the delivered notifications. A running app
   // then hears of it: in front through the centre's delegate, otherwise through its delegate.
-  NotificationContent DeliverPush(const PlatformDictionary& push);
+  // The service gets asSent, the push's bytes as they arrived, when given; push written as JSON
+  // otherwise.
+  NotificationContent DeliverPush(const PlatformDictionary& push,
+                                  const std::optional<std::string>& asSent = std::nullopt);
   // The user's answer to the latest delivered notification: an action identifier, or the default
   // tap or dismissal identifiers. Launches the app when it is not running, and brings it to the
   // foreground for the default tap and foreground actions. False when no notification is there.
@@ -113,7 +116,7 @@ class SimulatedDevice {
 
  private:
   void OnMain(const std::function<void()>& action);
-  std::optional<NotificationContent> RunExtension(const PlatformDictionary& push);
+  std::optional<NotificationContent> RunExtension(const std::string& push);
 
   DelegateFactory factory_;
   DeviceSettings settings_;

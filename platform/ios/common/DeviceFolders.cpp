@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Error.h"
+#include "platform/core/PrivateFolders.h"
 
 namespace platform::ios {
 
@@ -27,7 +28,7 @@ std::optional<std::filesystem::path> FromVariable(const char* name) {
 }
 
 std::filesystem::path Ensure(std::filesystem::path folder) {
-  std::filesystem::create_directories(folder);
+  core::CreatePrivateFolders(folder);
   return folder;
 }
 
@@ -62,11 +63,6 @@ std::filesystem::path DeviceFolders::AppGroup(std::string_view suiteName) {
   return Ensure(Root() / "AppGroup" / std::string(suiteName));
 }
 
-std::filesystem::path DeviceFolders::Keychain() {
-  std::filesystem::path folder = Ensure(Root() / "Keychain");
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::replace);
-  return folder;
-}
+std::filesystem::path DeviceFolders::Keychain() { return Ensure(Root() / "Keychain"); }
 
 }  // namespace platform::ios

@@ -143,8 +143,8 @@ ExtensionHostResult ExtensionHost::Run(const ExtensionHostOptions& options, std:
   // is not waited for again.
   result.ReceiveStillRunning =
       !receiver->WaitForReturn(result.TimeExpired ? core::TimeSpan::Zero() : options.UrlTaskWait);
-  const std::shared_ptr<UrlSession> waited = session ? session : UrlSession::Shared();
-  waited->WaitForOutstandingTasks(options.UrlTaskWait);
+  const std::shared_ptr<UrlSession> waited = session ? session : UrlSession::SharedIfMade();
+  result.UrlTasksStillRunning = waited && !waited->WaitForOutstandingTasks(options.UrlTaskWait);
   if (result.ReceiveStillRunning) {
     worker.detach();
   } else {
@@ -167,7 +167,7 @@ int ExtensionHost::Main(int argc, char** argv) const {
     return 64;
   }
   const ExtensionHostResult result = Run(options, std::cin, std::cout, std::cerr);
-  if (result.ReceiveStillRunning) {
+  if (result.ReceiveStillRunning || result.UrlTasksStillRunning) {
     std::cout.flush();
     std::cerr.flush();
     std::_Exit(result.ExitCode);

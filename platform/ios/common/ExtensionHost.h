@@ -36,6 +36,8 @@ struct ExtensionHostResult {
   bool TimeExpired = false;
   // True when the extension's receive call had not returned when the host finished.
   bool ReceiveStillRunning = false;
+  // True when URL tasks of the session waited for had not completed when the host finished.
+  bool UrlTasksStillRunning = false;
 };
 
 // Runs one push through a notification service extension, as the system does:
@@ -60,13 +62,15 @@ class ExtensionHost {
   // number of seconds of at least 0.
   static ExtensionHostOptions ParseArguments(const std::vector<std::string>& arguments);
 
-  // The URL session waited for is the shared one unless given.
+  // The URL session waited for is the shared one unless given; a shared session that was never
+  // made, because nothing started a task, is not made to be waited for.
   ExtensionHostResult Run(const ExtensionHostOptions& options, std::istream& input,
                           std::ostream& output, std::ostream& errors,
                           std::shared_ptr<UrlSession> session = nullptr) const;
 
   // The program: arguments, standard streams, exit code. Ends the process itself when the
-  // extension's receive call is still running, since nothing may outlive the request.
+  // extension's receive call or a URL task is still running, since nothing may outlive the
+  // request.
   int Main(int argc, char** argv) const;
 
  private:

@@ -3,7 +3,26 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <cmath>
+
+#include "platform/core/Error.h"
+
 namespace platform::ios {
+namespace {
+
+// The serializer would write such a number as "Infinity" or "NaN", which no JSON reader takes.
+void RequireFinite(const boost::json::value& json) {
+  if (const double* number = json.if_double(); number && !std::isfinite(*number)) {
+    throw core::FormatError("A number that is not finite cannot be written as JSON.");
+  }
+  if (const boost::json::array* items = json.if_array()) {
+    for (const boost::json::value& item : *items) RequireFinite(item);
+  } else if (const boost::json::object* members = json.if_object()) {
+    for (const auto& member : *members) RequireFinite(member.value());
+  }
+}
+
+}  // namespace
 
 PlatformValue FromJson(const boost::json::value& json) {
   switch (json.kind()) {
@@ -64,7 +83,9 @@ std::optional<PlatformValue> ParseJson(std::string_view text) {
 }
 
 std::string SerializeJson(const PlatformValue& value) {
-  return boost::json::serialize(ToJson(value));
+  const boost::json::value json = ToJson(value);
+  RequireFinite(json);
+  return boost::json::serialize(json);
 }
 
 }  // namespace platform::ios

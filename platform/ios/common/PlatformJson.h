@@ -16,6 +16,7 @@ boost::json::value ToJson(const PlatformValue& value);
 
 // The text parsed as JSON, or absent when it is not valid JSON.
 std::optional<PlatformValue> ParseJson(std::string_view text);
+// JSON has no infinite or NaN number: a value holding one is a core::FormatError.
 std::string SerializeJson(const PlatformValue& value);
 
 }  // namespace platform::ios

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,8 +10,6 @@
 #include <boost/json/serialize.hpp>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/core/Error.h"
@@ -67,18 +66,38 @@ std::filesystem::path TemporaryName(const std::filesystem::path& file) {
          std::to_string(counter.fetch_add(1)) + ".tmp";
 }
 
+// The whole file in as few reads as its size allows; none when it cannot be read.
+std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat status {};
+  std::string text;
+  if (::fstat(fd, &status) == 0 && status.st_size > 0) {
+    text.reserve(static_cast<std::size_t>(status.st_size));
+  }
+  char buffer[16 * 1024];
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      ::close(fd);
+      if (count < 0) return std::nullopt;
+      return text;
+    }
+    text.append(buffer, static_cast<std::size_t>(count));
+  }
+}
+
 }  // namespace
 
 SuiteFile::SuiteFile(std::filesystem::path folder)
     : folder_(std::move(folder)), file_(folder_ / "Preferences.json"), lock_(folder_ / ".lock") {}
 
 boost::json::object SuiteFile::ReadObject() const {
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) return {};
-  std::stringstream text;
-  text << in.rdbuf();
+  const std::optional<std::string> text = ReadWhole(file_);
+  if (!text) return {};
   boost::system::error_code error;
-  boost::json::value json = boost::json::parse(text.str(), error);
+  boost::json::value json = boost::json::parse(*text, error);
   if (error || !json.is_object()) return {};
   return std::move(json.as_object());
 }

@@ -40,8 +40,13 @@ std::string SystemLog::Format(LogFormat format, std::span<const LogArgument> arg
     return next < arguments.size() ? arguments[next++] : LogArgument(nullptr);
   };
   for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] != '%' || at + 1 >= text.size()) {
-      message += text[at];
+    // The text up to the next placeholder goes over at once.
+    const std::size_t percent = std::min(text.find('%', at), text.size());
+    message.append(text, at, percent - at);
+    at = percent;
+    if (at >= text.size()) break;
+    if (at + 1 >= text.size()) {
+      message += '%';
       continue;
     }
     const char kind = text[at + 1];

@@ -1,43 +1,44 @@
 #include "platform/ios/common/TaskInfo.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-#include <string>
+#include <charconv>
+#include <string_view>
 
 namespace platform::ios {
 
 namespace {
 
-uint64_t FromStatus() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (!line.starts_with("VmRSS:")) continue;
-    std::istringstream fields(line.substr(6));
-    uint64_t kilobytes = 0;
-    std::string unit;
-    if (fields >> kilobytes >> unit && unit == "kB") return kilobytes * 1024;
-    return 0;
-  }
-  return 0;
+// Opened once, so that a reading is one read of one short line ("size resident shared ...", in
+// pages): it is logged at four points of every push.
+int StatmFile() {
+  static const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  return fd;
 }
 
-uint64_t FromStatm() {
-  std::ifstream statm("/proc/self/statm");
-  uint64_t size = 0;
-  uint64_t resident = 0;
-  if (!(statm >> size >> resident)) return 0;
-  const long pageSize = ::sysconf(_SC_PAGESIZE);
-  return pageSize > 0 ? resident * static_cast<uint64_t>(pageSize) : 0;
+uint64_t PageSize() {
+  static const long size = ::sysconf(_SC_PAGESIZE);
+  return size > 0 ? static_cast<uint64_t>(size) : 0;
 }
 
 }  // namespace
 
 uint64_t TaskInfo::ResidentMemoryBytes() {
-  if (const uint64_t bytes = FromStatus()) return bytes;
-  return FromStatm();
+  const int fd = StatmFile();
+  if (fd < 0) return 0;
+  char text[128];
+  const ssize_t count = ::pread(fd, text, sizeof text, 0);
+  if (count <= 0) return 0;
+  const std::string_view line(text, static_cast<std::size_t>(count));
+  const std::size_t space = line.find(' ');
+  if (space == std::string_view::npos) return 0;
+  uint64_t resident = 0;
+  if (std::from_chars(line.data() + space + 1, line.data() + line.size(), resident).ec !=
+      std::errc()) {
+    return 0;
+  }
+  return resident * PageSize();
 }
 
 }  // namespace platform::ios

@@ -1,38 +1,43 @@
 #include "platform/ios/common/UrlSession.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <string_view>
+#include <thread>
 
-#include "platform/async/ThreadPool.h"
 #include "platform/core/Error.h"
-#include "platform/net/CurlTransport.h"
-#include "platform/net/HttpErrors.h"
-#include "platform/net/HttpRequest.h"
+#include "platform/core/Text.h"
+#include "platform/https/ExchangeError.h"
+#include "platform/https/Transport.h"
 
 namespace platform::ios {
 
 namespace {
 
-std::optional<net::HttpMethod> MethodOf(const std::string& name) {
-  for (const net::HttpMethod method :
-       {net::HttpMethod::Get, net::HttpMethod::Post, net::HttpMethod::Put, net::HttpMethod::Delete,
-        net::HttpMethod::Patch, net::HttpMethod::Head}) {
-    if (net::MethodName(method) == name) return method;
-  }
-  return std::nullopt;
-}
+constexpr std::array<std::string_view, 6> Methods = {"GET",    "POST",  "PUT",
+                                                     "DELETE", "PATCH", "HEAD"};
 
 UrlError ErrorOf(const std::exception_ptr& error, const std::string& url) {
   UrlError described{UrlError::Unknown, core::MessageOf(error), url};
   try {
     std::rethrow_exception(error);
-  } catch (const net::HttpTimeoutError&) {
-    described.Code = UrlError::TimedOut;
-  } catch (const net::RequestCanceledError&) {
-    described.Code = UrlError::Cancelled;
+  } catch (const https::ExchangeError& failure) {
+    if (failure.Failure() == https::ExchangeFailure::TimedOut) described.Code = UrlError::TimedOut;
   } catch (...) {
   }
   return described;
 }
+
+bool HasField(const MutableUrlRequest& request, std::string_view name) {
+  for (const auto& [field, value] : request.HeaderFields()) {
+    if (core::EqualsAsciiIgnoreCase(field, name)) return true;
+  }
+  return false;
+}
+
+std::mutex sharedMutex;
+std::shared_ptr<UrlSession> shared;
 
 }  // namespace
 
@@ -40,14 +45,20 @@ void UrlSessionDataTask::Resume() {
   std::call_once(resumed_, [this] { session_->Send(request_, completion_); });
 }
 
-std::shared_ptr<UrlSession> UrlSession::Create(std::shared_ptr<net::CurlTransport> transport,
+std::shared_ptr<UrlSession> UrlSession::Create(std::shared_ptr<https::Transport> transport,
                                                core::TimeSpan taskTimeLimit) {
   if (!transport) throw core::ArgumentMissingError("transport");
   return std::shared_ptr<UrlSession>(new UrlSession(std::move(transport), taskTimeLimit));
 }
 
 std::shared_ptr<UrlSession> UrlSession::Shared() {
-  static const std::shared_ptr<UrlSession> shared = Create(net::CurlTransport::Default());
+  std::lock_guard lock(sharedMutex);
+  if (!shared) shared = Create(https::Transport::Default());
+  return shared;
+}
+
+std::shared_ptr<UrlSession> UrlSession::SharedIfMade() {
+  std::lock_guard lock(sharedMutex);
   return shared;
 }
 
@@ -68,44 +79,37 @@ bool UrlSession::WaitForOutstandingTasks(core::TimeSpan limit) const {
                         [this] { return outstanding_ == 0; });
 }
 
-void UrlSession::Send(const MutableUrlRequest& request, DataTaskCompletion completion) {
+void UrlSession::Send(MutableUrlRequest request, DataTaskCompletion completion) {
   {
     std::lock_guard lock(mutex_);
     ++outstanding_;
   }
   const std::string url = request.GetUrl().AbsoluteString();
-  const std::optional<net::HttpMethod> method = MethodOf(request.HttpMethod());
-  if (!method) {
+  if (std::find(Methods.begin(), Methods.end(), request.HttpMethod()) == Methods.end()) {
     Complete(
         completion, std::nullopt, std::nullopt,
         UrlError{UrlError::UnsupportedMethod, "Unsupported method " + request.HttpMethod(), url});
     return;
   }
-  net::HttpRequest http(*method, url);
-  for (const auto& [field, value] : request.HeaderFields()) http.Headers().Add(field, value);
-  if (!request.HttpBody().empty()) {
+  https::ExchangeRequest exchange{request.HttpMethod(), url, request.HeaderFields(),
+                                  request.HttpBody()};
+  if (!exchange.Body.empty() && !HasField(request, "Content-Type")) {
     // A body sent without a content type of its own goes as form data, as on the device.
-    http.SetContent(net::HttpContent{request.HttpBody(), "application/x-www-form-urlencoded"});
+    exchange.Headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
   }
-  http.SetTimeout(taskTimeLimit_);
-  std::weak_ptr<UrlSession> weak = weak_from_this();
   try {
-    transport_->Start(
-        http, [weak, completion, url](std::exception_ptr error, net::HttpResponse response) {
-          // The transport's thread must stay free for other transfers: complete on the pool.
-          async::ThreadPool::Shared().Post(
-              [weak, completion, url, error, response = std::move(response)] {
-                const std::shared_ptr<UrlSession> session = weak.lock();
-                if (!session) return;
-                if (error) {
-                  session->Complete(completion, std::nullopt, std::nullopt, ErrorOf(error, url));
-                  return;
-                }
-                HttpUrlResponse described{url, response.StatusCode, response.Headers.Fields()};
-                session->Complete(completion, ResponseData{response.Body}, std::move(described),
-                                  std::nullopt);
-              });
-        });
+    // The thread holds the session, so the session outlives every task it runs.
+    std::thread([session = shared_from_this(), exchange = std::move(exchange), completion] {
+      try {
+        https::ExchangeReply reply = session->transport_->Send(exchange, session->taskTimeLimit_);
+        HttpUrlResponse described{exchange.Url, reply.StatusCode, std::move(reply.Headers)};
+        session->Complete(completion, ResponseData{std::move(reply.Body)}, std::move(described),
+                          std::nullopt);
+      } catch (...) {
+        session->Complete(completion, std::nullopt, std::nullopt,
+                          ErrorOf(std::current_exception(), exchange.Url));
+      }
+    }).detach();
   } catch (...) {
     Complete(completion, std::nullopt, std::nullopt, ErrorOf(std::current_exception(), url));
   }

@@ -11,8 +11,8 @@
 #include "platform/ios/common/UrlRequest.h"
 #include "platform/ios/common/UrlResponse.h"
 
-namespace platform::net {
-class CurlTransport;
+namespace platform::https {
+class Transport;
 }
 
 namespace platform::ios {
@@ -24,7 +24,8 @@ class UrlSession;
 using DataTaskCompletion = std::function<void(
     std::optional<ResponseData>, std::optional<HttpUrlResponse>, std::optional<UrlError>)>;
 
-// One request of a session, sent when resumed; its completion runs once, on a pool thread.
+// One request of a session, sent when resumed; its completion runs once, on a thread the session
+// starts for the task.
 class UrlSessionDataTask {
  public:
   // Starts the request; later calls do nothing.
@@ -44,18 +45,21 @@ class UrlSessionDataTask {
   std::once_flag resumed_;
 };
 
-// Sends data tasks over the network transport, which verifies certificates against the system's
-// store and the CA bundle the environment names (VELKARO_CA_BUNDLE); nothing turns that off.
-// Every task has a time limit (20 s unless the session is made with another).
+// Sends data tasks over the transport, which verifies certificates against the system's store and
+// the CA bundle the environment names (VELKARO_CA_BUNDLE); nothing turns that off. Every task has
+// a time limit (20 s unless the session is made with another), and each runs on a thread of its
+// own: a session sends a request now and then, never many at once.
 class UrlSession : public std::enable_shared_from_this<UrlSession> {
  public:
   static constexpr core::TimeSpan DefaultTaskTimeLimit =
       core::TimeSpan::FromTicks(20 * core::TimeSpan::TicksPerSecond);
 
-  static std::shared_ptr<UrlSession> Create(std::shared_ptr<net::CurlTransport> transport,
+  static std::shared_ptr<UrlSession> Create(std::shared_ptr<https::Transport> transport,
                                             core::TimeSpan taskTimeLimit = DefaultTaskTimeLimit);
-  // The process's session, on the process's default transport.
+  // The process's session, on the process's default transport, made on first use.
   static std::shared_ptr<UrlSession> Shared();
+  // The process's session if it has been made; null otherwise, so nothing is made to wait on.
+  static std::shared_ptr<UrlSession> SharedIfMade();
 
   std::shared_ptr<UrlSessionDataTask> DataTask(MutableUrlRequest request,
                                                DataTaskCompletion completion);
@@ -69,14 +73,14 @@ class UrlSession : public std::enable_shared_from_this<UrlSession> {
 
  private:
   friend class UrlSessionDataTask;
-  UrlSession(std::shared_ptr<net::CurlTransport> transport, core::TimeSpan taskTimeLimit)
+  UrlSession(std::shared_ptr<https::Transport> transport, core::TimeSpan taskTimeLimit)
       : transport_(std::move(transport)), taskTimeLimit_(taskTimeLimit) {}
 
-  void Send(const MutableUrlRequest& request, DataTaskCompletion completion);
+  void Send(MutableUrlRequest request, DataTaskCompletion completion);
   void Complete(const DataTaskCompletion& completion, std::optional<ResponseData> data,
                 std::optional<HttpUrlResponse> response, std::optional<UrlError> error);
 
-  std::shared_ptr<net::CurlTransport> transport_;
+  std::shared_ptr<https::Transport> transport_;
   core::TimeSpan taskTimeLimit_;
   mutable std::mutex mutex_;
   mutable std::condition_variable idle_;

@@ -143,7 +143,8 @@ LoopbackServer::LoopbackServer(const ServerCertificate& certificate, int port,
   // Idle connections hold up stopping for as long as this.
   server.set_keep_alive_timeout(1);
   // Each open connection holds a worker until it goes idle, so allow a good number at once.
-  server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+  server.new_task_queue = [workers = options_.Workers] { return new httplib::ThreadPool(workers); };
+  server.set_read_timeout(options_.ReadTimeout);
   // The library's default shares a port with any other listener that asks for it; a second
   // server on a taken port must fail instead.
   server.set_socket_options([](socket_t socket) {

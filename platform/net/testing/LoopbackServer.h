@@ -62,6 +62,10 @@ struct LoopbackOptions {
   bool KeepRequests = true;
   // A larger body is answered 413 before any route sees it; 0 accepts any size.
   std::size_t MaxBodyBytes = 0;
+  // Each open connection holds a worker until it is answered or goes quiet for the read time-out
+  // (the TLS handshake, a request's head or body): connections beyond the workers wait.
+  std::size_t Workers = 32;
+  std::chrono::seconds ReadTimeout{5};
   // The reply to the server's own refusals (no route 404, too large 413, a failing route 500),
   // whose status it keeps; plain texts when not set.
   std::function<Reply(int status)> RefusalReply;

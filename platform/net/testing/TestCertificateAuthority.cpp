@@ -103,7 +103,11 @@ long NextSerial() {
 
 TestCertificateAuthority::TestCertificateAuthority() {
   const KeyPtr key = NewKey();
-  const CertificatePtr certificate = NewCertificate(key.get(), "Loopback Test CA", NextSerial());
+  // A name of its own: a certificate folder finds an authority by the hash of its name, so two
+  // authorities of one name would stand for each other.
+  const long serial = NextSerial();
+  const std::string name = "Loopback Test CA " + std::to_string(serial);
+  const CertificatePtr certificate = NewCertificate(key.get(), name.c_str(), serial);
   X509_set_issuer_name(certificate.get(), X509_get_subject_name(certificate.get()));
   AddExtension(certificate.get(), certificate.get(), NID_basic_constraints, "critical,CA:TRUE");
   AddExtension(certificate.get(), certificate.get(), NID_key_usage, "critical,keyCertSign,cRLSign");

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Error.h"
@@ -131,12 +132,25 @@ TEST_F(FieldGridViewTest, AnUnknownKindIsRejectedAndABoundOneKeepsTheLabels) {
     EXPECT_THROW(view->FieldValue(kind), platform::core::ArgumentOutOfRangeError);
   }
 
-  view->SetFieldKind(1, FieldKind::State);
+  // Nothing of the grid changes: not the visibility, not the lines, not the header.
+  SetKinds(FieldKind::State, FieldKind::None, FieldKind::EndDate, FieldKind::ReferenceDate);
   view->SetItem(Entity(true));
-  const std::string shown = view->ValueLabel(1).Text();
-  EXPECT_NO_THROW(view->SetFieldKind(1, unknown));
-  EXPECT_EQ(view->ValueLabel(1).Text(), shown);
-  EXPECT_EQ(ErrorLines(), 1u);
+  const auto snapshot = [&] {
+    std::vector<std::string> shown{view->NumberLabel().Text()};
+    for (int line = 1; line <= FieldGridView::Lines; ++line) {
+      shown.push_back(view->CaptionLabel(line).Text() + "|" + view->ValueLabel(line).Text() +
+                      (view->ValueLabel(line).IsVisible() ? "|shown" : "|hidden"));
+    }
+    return shown;
+  };
+  const auto before = snapshot();
+  EXPECT_NO_THROW(view->SetFieldKind(2, unknown));
+  EXPECT_EQ(snapshot(), before);
+  auto other = Entity(false);
+  other->OptionalNumber1 = 815;
+  EXPECT_NO_THROW(view->SetItem(other));
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(ErrorLines(), 2u);
 }
 
 TEST_F(FieldGridViewTest, HandsItemSelectionAndCommandToTheTile) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/i18n/BundleStrings.h"
 #include "platform/i18n/UiCulture.h"
 
 namespace platform::i18n {
@@ -92,6 +94,22 @@ TEST(UiCultureTest, TheSettingBecomesEveryNewThreadsUiCulture) {
   std::string seen;
   std::thread([&] { seen = core::Culture::CurrentUi().Name(); }).join();
   EXPECT_EQ(seen, "de-CH");
+  core::Culture::SetDefaultCurrentUi(core::Culture::Invariant());
+}
+
+TEST(UiCultureTest, WithoutASettingTheDevicesFirstLanguageIsTheUiCulture) {
+  const struct {
+    std::vector<std::string> Languages;
+    const char* Culture;
+  } cases[] = {{{"de-CH", "en"}, "de-CH"}, {{"fr"}, "fr"}, {{"no culture!"}, ""}};
+  for (const auto& c : cases) {
+    BundleStrings::SetPreferredLanguages(c.Languages);
+    InitializeUiCulture();
+    std::string seen;
+    std::thread([&] { seen = core::Culture::CurrentUi().Name(); }).join();
+    EXPECT_EQ(seen, c.Culture) << c.Languages.front();
+  }
+  BundleStrings::ResetPreferredLanguages();
   core::Culture::SetDefaultCurrentUi(core::Culture::Invariant());
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
 #include "platform/locator/CapturingSink.h"
+#include "platform/locator/ErrorCauses.h"
 #include "platform/locator/LogManager.h"
 
 namespace platform::locator {
@@ -68,6 +69,50 @@ TEST_F(LoggerTest, EachCallWritesOneRecord) {
     EXPECT_EQ(record.ErrorType, testCase.errorType);
     EXPECT_EQ(record.ErrorMessage, testCase.errorMessage);
     EXPECT_EQ(record.HasError(), !testCase.errorType.empty());
+  }
+}
+
+// Twelve different failures under one "Signing in failed." must not log as one line.
+TEST_F(LoggerTest, AnErrorsCausesGoIntoItsLineBounded) {
+  using core::AggregateError;
+  using core::Error;
+  const auto of = [](auto error) { return std::make_exception_ptr(std::move(error)); };
+  std::vector<std::exception_ptr> many;
+  for (int i = 0; i < 20; ++i) many.push_back(of(core::FormatError(std::to_string(i))));
+  struct Case {
+    std::exception_ptr error;
+    std::string causes;
+  };
+  const Case cases[] = {
+      {of(Error("alone")), ""},
+      {of(Error("Signing in failed.", of(Error("Reading failed.", of(core::FormatError("odd")))))),
+       " > platform::core::Error: Reading failed. > platform::core::FormatError: odd"},
+      {of(AggregateError(
+           {of(core::FormatError("a")), of(Error("b", of(core::KeyNotFoundError("c"))))})),
+       " [platform::core::FormatError: a; platform::core::Error: b > "
+       "platform::core::KeyNotFoundError: c]"},
+      {of(Error("thrown", of(42))), " > int: int"},
+      {of(Error("long", of(core::FormatError(std::string(1000, 'x'))))),
+       " > platform::core::FormatError: " + std::string(MaxCauseBytes, 'x') + "…"},
+      {of(AggregateError(many)),
+       " [platform::core::FormatError: 0; platform::core::FormatError: 1; "
+       "platform::core::FormatError: 2; platform::core::FormatError: 3; "
+       "platform::core::FormatError: 4; platform::core::FormatError: 5; "
+       "platform::core::FormatError: 6; platform::core::FormatError: 7; …]"},
+  };
+  const auto logger = manager_->GetLogger("Shell");
+  for (const Case& c : cases) {
+    sink_->Clear();
+    logger->Warn(c.error, "failed");
+    try {
+      std::rethrow_exception(c.error);
+    } catch (const std::exception& error) {
+      logger->Error(error, "failed");
+    }
+    const auto records = sink_->Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].ErrorCauses, c.causes);
+    EXPECT_EQ(records[1].ErrorCauses, c.causes);
   }
 }
 

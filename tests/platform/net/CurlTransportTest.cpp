@@ -10,11 +10,14 @@
 #include <string>
 
 #include "LoopbackFixture.h"
+#include "RawListener.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/async/UnhandledError.h"
 #include "platform/async/Wait.h"
 #include "platform/ios/common/ChildProcess.h"
 #include "platform/net/HttpErrors.h"
+#include "platform/net/TransientFailure.h"
+#include "tests/platform/https/SecureUrlCases.h"
 #include "tests/platform/ios/support/TempFolder.h"
 
 namespace platform::net::tests {
@@ -65,33 +68,53 @@ std::string Outcome(const std::shared_ptr<CurlTransport>& transport, const std::
 class CurlTransportTest : public LoopbackFixture {};
 
 TEST_F(CurlTransportTest, PlainHttpGoesOnlyToThisMachine) {
-  const std::string port = std::to_string(server->Port());
-  struct Case {
-    std::string url;
-    const char* outcome;
-  };
-  // Plain http to a loopback address reaches the TLS server and fails there, but is sent.
-  const Case cases[] = {
-      {"http://192.0.2.1/", "refused"},
-      {"http://example.invalid/", "refused"},
-      {"HTTP://example.invalid/", "refused"},
-      {"http://127.0.0.1.example.invalid/", "refused"},
-      {"http://localhost.example.invalid/", "refused"},
-      {"http://[::2]/", "refused"},
-      {"http://[::ffff:192.0.2.1]/", "refused"},
-      {"ftp://127.0.0.1/", "refused"},
-      {"file://localhost/a", "refused"},
-      {"http://127.0.0.1:" + port + "/", "failed"},
-      {"http://127.9.8.7:" + port + "/", "failed"},
-      {"http://LocalHost:" + port + "/", "failed"},
-      {"http://[::1]:" + port + "/", "failed"},
-      {server->BaseUrl() + "/", "ok"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Outcome(transport, c.url), c.outcome) << c.url;
+  for (const https::tests::SecureUrlCase& c :
+       https::tests::SecureUrlCases(server->BaseUrl(), server->Port())) {
+    EXPECT_EQ(Outcome(transport, c.Url), c.Outcome) << c.Url;
+  }
 
   HttpClient client(std::make_shared<HttpClientHandler>(transport));
   EXPECT_THROW(client.SetBaseAddress("http://example.invalid/api"), TransportSecurityError);
   EXPECT_NO_THROW(client.SetBaseAddress("http://localhost:8080/api"));
+}
+
+// libcurl would send plain http to the proxy the environment names, wherever that is.
+TEST_F(CurlTransportTest, PlainHttpGoesOutWithoutTheEnvironmentsProxy) {
+  const RawListener proxy("HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n");
+  const RawListener target("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  const EnvironmentVariable noProxy("no_proxy", "");
+  const EnvironmentVariable noProxyUpper("NO_PROXY", "");
+  for (const char* variable : {"http_proxy", "ALL_PROXY", "all_proxy"}) {
+    const EnvironmentVariable set(variable, proxy.Url());
+    EXPECT_EQ(Outcome(transport, target.Url() + "/"), "ok") << variable;
+  }
+  EXPECT_EQ(proxy.Connections(), 0);
+}
+
+TEST_F(CurlTransportTest, AReplyLargerThanTheLimitEndsItsTransferWithoutRetry) {
+  TransportOptions options;
+  options.CaBundlePath = CaFile().string();
+  options.MaxReplyBytes = 1000;
+  const auto bounded = std::make_shared<CurlTransport>(options);
+  server->Enqueue("GET", "/fits", testing::Reply::Plain(200, std::string(1000, 'a')));
+  server->Enqueue("GET", "/announced", testing::Reply::Plain(200, std::string(1001, 'a')));
+  EXPECT_EQ(Outcome(bounded, server->BaseUrl() + "/fits"), "ok");
+
+  // One reply says its length up front; the other has none and is stopped as it passes the bound.
+  const RawListener unannounced("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" +
+                                std::string(std::size_t{8} << 20, 'a'));
+  for (const std::string& url : {server->BaseUrl() + "/announced", unannounced.Url() + "/long"}) {
+    HttpClient client(std::make_shared<HttpClientHandler>(bounded));
+    const async::Task<HttpResponse> reply = client.SendAsync(HttpRequest(HttpMethod::Get, url));
+    try {
+      async::Wait(reply);
+      ADD_FAILURE() << url;
+    } catch (const ReplyTooLargeError& error) {
+      EXPECT_THAT(error.Message(), HasSubstr("1000 bytes")) << url;
+      EXPECT_THAT(error.Message(), HasSubstr(url));
+    }
+    EXPECT_FALSE(IsTransientFailure(reply.Error())) << url;
+  }
 }
 
 TEST_F(CurlTransportTest, AnExtraBundleThatCannotBeReadFailsEveryRequestClearly) {

@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <string>
 #include <memory>
+#include <string>
 #include <utility>
 
+#include "platform/render/PlotLabels.h"
 #include "tests/platform/render/PixelProbe.h"
 #include "tests/platform/render/ReferenceCharts.h"
 
@@ -231,6 +232,44 @@ TEST_F(PlotImageTest, StackedColumnsFillTheirShareOfTheSlotWithLabelsInside) {
   ASSERT_EQ(x->Labels.size(), 4u);
   EXPECT_EQ(x->Labels[2].Text, "Day 3");
   EXPECT_NEAR(x->Labels[2].Placement.Anchor.X, x->Scale.ToScreen(2), 1e-9);
+}
+
+// The boxes a check of a drawn chart reads are where the renderer put the texts.
+TEST_F(PlotImageTest, TheLaidOutLabelsHoldTheTextsDrawn) {
+  const PlotRenderer renderer;
+  testing::DualAxisChart lines;
+  const Rendered marked = Render(lines.Model, 800, 450);
+  const auto markers =
+      PlotLabels::LineTexts(lines.Model, marked.Layout, renderer.Text(), renderer.Theme());
+  ASSERT_EQ(markers.size(), 1u);
+  EXPECT_EQ(markers[0].Text, lines.Marker->Text());
+  // The text fills its box along the line, and the box is beside the line, not on it.
+  const Rect& box = markers[0].Bounds;
+  const auto ink = InkBounds(marked.Image, box, White, 60);
+  ASSERT_TRUE(ink.has_value());
+  EXPECT_GT(ink->Height, 0.8 * box.Height);
+  EXPECT_GT(box.Height, 3 * box.Width);
+  const double line = marked.Layout.Find(lines.Dates.get())->Scale.ToScreen(lines.Marker->X());
+  EXPECT_LT(box.Right(), line - lines.Marker->StrokeThickness() / 2);
+
+  testing::StackedColumnChart columns(3);
+  const Rendered stacked = Render(columns.Model, 600, 400);
+  const auto labels =
+      PlotLabels::ColumnTexts(columns.Model, stacked.Layout, renderer.Text(), renderer.Theme());
+  ASSERT_EQ(labels.size(), 15u);
+  const AxisLayout* x = stacked.Layout.Find(columns.Categories.get());
+  const core::Color blue = core::Color::FromRgb(11, 36, 251);
+  for (int category = 0; category < 3; ++category) {
+    SCOPED_TRACE(category);
+    // The first series' labels come first, one per category.
+    const PlacedText& label = labels[static_cast<std::size_t>(category)];
+    EXPECT_EQ(label.Text, "20%");
+    EXPECT_NEAR(label.Bounds.Center().X, x->Scale.ToScreen(category), 1);
+    const auto drawn = InkBounds(stacked.Image, label.Bounds, blue, 60);
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_NEAR(drawn->Center().X, label.Bounds.Center().X, 2);
+    EXPECT_NEAR(drawn->Center().Y, label.Bounds.Center().Y, 3);
+  }
 }
 
 TEST_F(PlotImageTest, AnUnboundedOverlayCoversThePlotAreaWithItsTextFromTheCentre) {

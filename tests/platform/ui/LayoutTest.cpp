@@ -10,6 +10,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StackLayout.h"
 #include "platform/ui/TextMeasurer.h"
@@ -75,6 +76,45 @@ TEST(StackLayoutTest, HorizontalStackPlacesChildrenAcross) {
   stack->Arrange(Rect{0, 0, 200, 100});
   ExpectBounds(*a, {0, 0, 50, 100});
   ExpectBounds(*b, {60, 80, 30, 20});
+}
+
+std::shared_ptr<ListView> ListOf(int rows) {
+  auto list = std::make_shared<ListView>(ListViewCachingStrategy::RecycleElement);
+  list->SetItems(std::vector<core::Value>(static_cast<std::size_t>(rows), core::Value(1)));
+  return list;
+}
+
+// A fixed child of 100 and lists of 50 rows, 2 rows and 50 rows (in a grid) in a stack of 400:
+// the lists share the 300 left, the short one takes its 88 and the others half the rest each.
+// In a scroll view the stack is unbounded and every list gets its full length.
+TEST(StackLayoutTest, ChildrenThatScrollShareTheHeightTheOthersLeave) {
+  auto stack = std::make_shared<StackLayout>();
+  stack->SetSpacing(0);
+  auto fixed = Box(-1, 100);
+  auto longList = ListOf(50);
+  auto shortList = ListOf(2);
+  auto framed = ListOf(50);
+  auto grid = std::make_shared<Grid>();
+  grid->Add(framed);
+  for (const std::shared_ptr<View>& child :
+       std::vector<std::shared_ptr<View>>{fixed, longList, shortList, grid}) {
+    stack->Add(child);
+  }
+
+  EXPECT_DOUBLE_EQ(stack->Measure(300, 400).Height, 400);
+  stack->Arrange(Rect{0, 0, 300, 400});
+  ExpectBounds(*fixed, {0, 0, 300, 100});
+  ExpectBounds(*longList, {0, 100, 300, 106});
+  ExpectBounds(*shortList, {0, 206, 300, 88});
+  ExpectBounds(*grid, {0, 294, 300, 106});
+  EXPECT_DOUBLE_EQ(framed->Height(), 106);
+  EXPECT_LE(longList->RealizedCells().size(), 4u);
+
+  auto scroll = std::make_shared<ScrollView>();
+  scroll->SetContent(stack);
+  scroll->Arrange(Rect{0, 0, 300, 400});
+  EXPECT_DOUBLE_EQ(scroll->ContentSize().Height, 100 + 2200 + 88 + 2200);
+  ExpectBounds(*longList, {0, 100, 300, 2200});
 }
 
 TEST(GridTest, AbsoluteAutoAndWeightedStarTracksAtTwoSizes) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/async/Wait.h"
+#include "platform/cache/CacheOperation.h"
 #include "platform/cache/ObjectCache.h"
 #include "platform/core/DateTime.h"
 #include "platform/ios/common/DeviceFolders.h"
@@ -186,6 +187,23 @@ TEST(LocalDatabaseMarkerTest, TwoLaunchesLeaveOneMarkerRow) {
   const auto markers = connection->Table<SchemaMarker>().ToList();
   ASSERT_EQ(markers.size(), 1u);
   EXPECT_EQ(markers[0].Version, LocalDatabase::SchemaVersion);
+}
+
+// Tables made again while the start date stays are left without a marker, so the next launch
+// makes them again and forgets the date then.
+TEST(LocalDatabaseMarkerTest, AStartDateThatCannotBeForgottenLeavesTheNewTablesUnmarked) {
+  platform::ios::tests::TempFolder folder;
+  const auto file = folder.Path() / "velkaro.db3";
+  platform::async::Wait(
+      UserAccount().Insert(std::string(LastSyncEntry::Key), platform::core::DateTime(2024, 5, 1)));
+  UserAccount().FailNext(platform::cache::CacheOperation::Invalidate);
+  LocalDatabase::OpenChecked(file)->InsertOrReplace(Entity(1));
+  EXPECT_TRUE(LastSyncRemembered());
+
+  const auto connection = LocalDatabase::OpenChecked(file);
+  EXPECT_FALSE(LastSyncRemembered());
+  EXPECT_TRUE(connection->Table<MainEntityRecord>().ToList().empty());
+  EXPECT_EQ(connection->Table<SchemaMarker>().ToList().size(), 1u);
 }
 
 TEST(LocalDatabaseSharedTest, TheSharedConnectionExistsOnlyAfterTheOneInitialisation) {

@@ -45,6 +45,8 @@ TEST(HexInt64JsonConverterTest, ReadsOnePrefixCharacterAndHexDigits) {
   const Case cases[] = {
       {R"("#1F")", 31},
       {R"("x ff ")", 255},
+      {R"("é1F")", 31},
+      {R"("😀1F")", 31},
       {R"("#7FFFFFFFFFFFFFFF")", INT64_MAX},
       {R"("#FFFFFFFFFFFFFFFF")", -1},
       {R"("#8000000000000000")", INT64_MIN},

@@ -1,8 +1,8 @@
 // One step of the kill tests, in a process of its own: opens a workspace, runs one
-// synchronisation, or opens the local database through its bootstrap and prints the eight tables
-// and the start date.
+// synchronisation, opens the local database through its bootstrap and prints the eight tables
+// and the start date, or launches on tables of an older schema and ends at once ("stale").
 //
-//   velkaro_sync_program open|sync|full|print DEVICE_FOLDER BASE_URL CA_FILE
+//   velkaro_sync_program open|sync|full|print|stale DEVICE_FOLDER BASE_URL CA_FILE
 //
 // "sync" and "full" print the times, since the program started, at which the run began, its
 // downloads ended and it ended, each line as it happens.
@@ -14,6 +14,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/async/VirtualClock.h"
 #include "platform/async/Wait.h"
@@ -128,11 +129,27 @@ int Print() {
   return 0;
 }
 
+// A launch that finds tables of an older schema while the store of the start date is still busy
+// with earlier work, ended right after the bootstrap as a kill would end it: nothing is finished
+// on the way out.
+[[noreturn]] void Stale() {
+  auto& store = platform::cache::ObjectCache::UserAccount();
+  Wait(store.Insert(std::string(LastSyncEntry::Key), DateTime(2024, 5, 1)));
+  LocalDatabase::Connection().Execute(R"(UPDATE "SchemaMarker" SET "Version" = 6)");
+  LocalDatabase::Reset();
+  [[maybe_unused]] const auto busy = store.GetOrCreate<int32_t>("StaleBusy", [] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return 0;
+  });
+  LocalDatabase::InitializeDatabase();
+  std::_Exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    std::cerr << "usage: velkaro_sync_program open|sync|full|print DEVICE BASE_URL CA_FILE\n";
+    std::cerr << "usage: velkaro_sync_program open|sync|full|print|stale DEVICE BASE_URL CA_FILE\n";
     return 2;
   }
   const std::string mode = argv[1];
@@ -147,6 +164,7 @@ int main(int argc, char** argv) {
     if (mode == "open") return Open(argv[3]);
     if (mode == "sync" || mode == "full") return Run(argv[3], mode == "full");
     if (mode == "print") return Print();
+    if (mode == "stale") Stale();
     std::cerr << "unknown mode " << mode << "\n";
     return 2;
   } catch (const std::exception& error) {

@@ -38,7 +38,9 @@ TEST(CommandLineTest, ReadsEveryFlagAndKeepsTheDefaultsOfTheOthers) {
                                         "--ca-file",
                                         "x.pem",
                                         "--acknowledgements",
-                                        "acks.jsonl"},
+                                        "acks.jsonl",
+                                        "--delay",
+                                        "Operation29:2000"},
                                        8443);
   EXPECT_EQ(line.Options.Port, 0);
   EXPECT_EQ(line.Options.Seed, UINT64_MAX);
@@ -50,6 +52,9 @@ TEST(CommandLineTest, ReadsEveryFlagAndKeepsTheDefaultsOfTheOthers) {
             platform::core::DateTime(2024, 6, 1, 12, 0, 0, 0, platform::core::DateTimeKind::Utc));
   EXPECT_TRUE(line.Options.Users.Check("b", "2"));
   EXPECT_EQ(line.Options.AcknowledgementsFile, "acks.jsonl");
+  ASSERT_EQ(line.Delays.size(), 1u);
+  EXPECT_EQ(line.Delays[0].first, "Operation29");
+  EXPECT_EQ(line.Delays[0].second, std::chrono::milliseconds(2000));
 
   for (const std::vector<std::string>& bad :
        std::vector<std::vector<std::string>>{{},
@@ -60,6 +65,8 @@ TEST(CommandLineTest, ReadsEveryFlagAndKeepsTheDefaultsOfTheOthers) {
                                              {"--user", "a:1", "--records", "-1"},
                                              {"--user", "a:1", "--max-page-size", "0"},
                                              {"--user", "a:1", "--reference-time", "soon"},
+                                             {"--user", "a:1", "--delay", "Operation29"},
+                                             {"--user", "a:1", "--delay", "Operation29:soon"},
                                              {"--user", "a:1", "extra"}}) {
     EXPECT_THROW(CommandLine::Parse(bad, 8443), platform::core::ArgumentError)
         << (bad.empty() ? "" : bad.back());

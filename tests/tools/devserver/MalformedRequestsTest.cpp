@@ -52,6 +52,9 @@ TEST_F(MalformedRequestsTest, AreRefusedWithAReasonAndTheServerAnswersOnAfterwar
       {HttpMethod::Post, "/private/acknowledgenotifications/abc",
        HttpContent::Json(R"({"Other":[1]})"), 400},
       {HttpMethod::Post, "/private/acknowledgenotifications/abc", HttpContent::Json("{"), 400},
+      // Well formed, but no acknowledgement is that long.
+      {HttpMethod::Post, "/private/acknowledgenotifications/abc",
+       HttpContent::Json(R"({"Notifications":[)" + std::string(300000, '1') + "]}"), 413},
       {HttpMethod::Post, "/token", HttpContent::Text("\x01\x02 nothing"), 400},
   };
   for (const Case& request : cases) {

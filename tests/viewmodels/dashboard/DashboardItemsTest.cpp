@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ios>
 #include <limits>
 #include <memory>
 #include <string>
@@ -49,15 +50,18 @@ class DashboardItemsTest : public DashboardFixture {
     record.Kind = static_cast<EntityKind>(kind);
     return record;
   }
-  static MainEntityRecord WithElapsedDays(int days) {
+  // The universal instant that long ago, as the store gives it back.
+  static DateTime StoredAgo(TimeSpan age) {
+    return DateTime(DateTime::UtcNow().Ticks() - age.Ticks(), platform::core::DateTimeKind::Utc);
+  }
+  static MainEntityRecord WithElapsed(TimeSpan age) {
     MainEntityRecord record;
-    record.Date8 = DateTime::Now() - TimeSpan::FromDays(days) - TimeSpan::FromMinutes(1);
+    record.Date8 = StoredAgo(age);
     return record;
   }
-  // A record whose current event was stored that long ago, in the UTC ticks of the store.
   static MainEntityRecord WithEventAge(TimeSpan age) {
     auto event = std::make_shared<EventRecord>();
-    event->Date1 = DateTime(DateTime::UtcNow().Ticks() - age.Ticks());
+    event->Date1 = StoredAgo(age);
     MainEntityRecord record;
     record.Ref6 = event;
     return record;
@@ -105,7 +109,9 @@ TEST_F(DashboardItemsTest, EachRuleAtItsBounds) {
   const auto nan = std::numeric_limits<double>::quiet_NaN();
   const auto nanLimit = std::make_shared<DayCountLimitItem>(source, nan);
   const auto nanRange = std::make_shared<DayCountRangeItem>(source, nan, 200.0);
-  const DateTime cutoff = *DateAgeItem::CutoffBefore(14.0);
+  const auto days = [](int whole, int hours = 0) {
+    return TimeSpan::FromDays(whole) + TimeSpan::FromHours(hours);
+  };
 
   struct Case {
     const char* Name;
@@ -113,52 +119,61 @@ TEST_F(DashboardItemsTest, EachRuleAtItsBounds) {
     MainEntityRecord Record;
     bool Counted;
   };
-  const Case cases[] = {
-      {"any record", *titled, MainEntityRecord{}, true},
-      {"elapsed 266 days", *elapsed, WithElapsedDays(266), true},
-      {"elapsed 265 days", *elapsed, WithElapsedDays(265), false},
-      {"day count 21", *dayLimit, WithDayCount(21), true},
-      {"day count 22", *dayLimit, WithDayCount(22), false},
-      {"no day count", *dayLimit, MainEntityRecord{}, false},
-      {"day count against a non-finite limit", *nanLimit, WithDayCount(1), false},
-      {"day count 40", *dayRange, WithDayCount(40), true},
-      {"day count 200", *dayRange, WithDayCount(200), true},
-      {"day count 39", *dayRange, WithDayCount(39), false},
-      {"day count 201", *dayRange, WithDayCount(201), false},
-      {"in range, uncountable kind", *dayRange, WithDayCount(100, 3), false},
-      {"in range of a non-finite bound", *nanRange, WithDayCount(100), false},
-      {"event 23 hours old at UTC+2", *stale, WithEventAge(TimeSpan::FromHours(23)), false},
-      {"event exactly a day old", *stale, WithEventAge(TimeSpan::FromHours(24)), false},
-      {"event a day and a second old", *stale,
-       WithEventAge(TimeSpan::FromHours(24) + TimeSpan::FromSeconds(1)), true},
-      {"event to come", *stale, WithEventAge(-TimeSpan::FromHours(30)), false},
-      {"no event", *stale, MainEntityRecord{}, false},
-      {"reference date at the cutoff", *dateAge, WithReferenceDate(cutoff), true},
-      {"reference date after the cutoff", *dateAge, WithReferenceDate(cutoff.AddTicks(1)), false},
-      {"old reference date, uncountable kind", *dateAge, WithReferenceDate(cutoff.AddDays(-1), 13),
-       false},
-      {"old reference date, category A", *dateAge,
-       [&] {
-         MainEntityRecord record = WithReferenceDate(cutoff.AddDays(-1));
-         record.Category = std::string(MainEntityRecord::CategoryA);
-         return record;
-       }(),
-       false},
-      {"absent event key", *noKey, WithEventKey(std::nullopt), true},
-      {"empty event key", *noKey, WithEventKey(""), true},
-      {"blank event key", *noKey, WithEventKey("  "), true},
-      {"event key", *noKey, WithEventKey("K"), false},
-      {"category A", *conditionA, WithCategory("A"), true},
-      {"category B for A", *conditionA, WithCategory("B"), false},
-      {"category B", *conditionB, WithCategory("B"), true},
-      {"category C", *conditionC, WithCategory("C"), true},
-      {"dated detail", *sorted, WithDetailDate(DateTime::UtcNow()), true},
-      {"undated detail", *sorted, WithDetailDate(std::nullopt), false},
-      {"no detail", *sortedLayout, MainEntityRecord{}, false},
-      {"dated detail in the layout item", *sortedLayout, WithDetailDate(DateTime::UtcNow()), true},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.Item.MatchesSearch(c.Record), c.Counted) << c.Name;
+  for (const int hoursEast : {2, -5}) {
+    platform::core::SetLocalTimeZone(
+        platform::core::TimeZone::Fixed(TimeSpan::FromHours(hoursEast)));
+    const DateTime cutoff = *DateAgeItem::CutoffBefore(14.0);
+    const Case cases[] = {
+        {"any record", *titled, MainEntityRecord{}, true},
+        {"elapsed 266 days", *elapsed, WithElapsed(days(266)), true},
+        {"elapsed 266 days 3 hours", *elapsed, WithElapsed(days(266, 3)), true},
+        {"elapsed 265 days 23 hours", *elapsed, WithElapsed(days(265, 23)), false},
+        {"elapsed 265 days", *elapsed, WithElapsed(days(265)), false},
+        {"day count 21", *dayLimit, WithDayCount(21), true},
+        {"day count 22", *dayLimit, WithDayCount(22), false},
+        {"no day count", *dayLimit, MainEntityRecord{}, false},
+        {"day count against a non-finite limit", *nanLimit, WithDayCount(1), false},
+        {"day count 40", *dayRange, WithDayCount(40), true},
+        {"day count 200", *dayRange, WithDayCount(200), true},
+        {"day count 39", *dayRange, WithDayCount(39), false},
+        {"day count 201", *dayRange, WithDayCount(201), false},
+        {"in range, uncountable kind", *dayRange, WithDayCount(100, 3), false},
+        {"in range of a non-finite bound", *nanRange, WithDayCount(100), false},
+        {"event 23 hours old", *stale, WithEventAge(TimeSpan::FromHours(23)), false},
+        {"event exactly a day old", *stale, WithEventAge(TimeSpan::FromHours(24)), false},
+        {"event a day and a second old", *stale,
+         WithEventAge(TimeSpan::FromHours(24) + TimeSpan::FromSeconds(1)), true},
+        {"event to come", *stale, WithEventAge(-TimeSpan::FromHours(30)), false},
+        {"no event", *stale, MainEntityRecord{}, false},
+        {"reference date at the cutoff", *dateAge, WithReferenceDate(cutoff), true},
+        {"reference date after the cutoff", *dateAge, WithReferenceDate(cutoff.AddTicks(1)), false},
+        {"old reference date, uncountable kind", *dateAge,
+         WithReferenceDate(cutoff.AddDays(-1), 13), false},
+        {"old reference date, category A", *dateAge,
+         [&] {
+           MainEntityRecord record = WithReferenceDate(cutoff.AddDays(-1));
+           record.Category = std::string(MainEntityRecord::CategoryA);
+           return record;
+         }(),
+         false},
+        {"absent event key", *noKey, WithEventKey(std::nullopt), true},
+        {"empty event key", *noKey, WithEventKey(""), true},
+        {"blank event key", *noKey, WithEventKey("  "), true},
+        {"event key", *noKey, WithEventKey("K"), false},
+        {"category A", *conditionA, WithCategory("A"), true},
+        {"category B for A", *conditionA, WithCategory("B"), false},
+        {"category B", *conditionB, WithCategory("B"), true},
+        {"category C", *conditionC, WithCategory("C"), true},
+        {"dated detail", *sorted, WithDetailDate(DateTime::UtcNow()), true},
+        {"undated detail", *sorted, WithDetailDate(std::nullopt), false},
+        {"no detail", *sortedLayout, MainEntityRecord{}, false},
+        {"dated detail in the layout item", *sortedLayout, WithDetailDate(DateTime::UtcNow()),
+         true},
+    };
+    for (const Case& c : cases) {
+      EXPECT_EQ(c.Item.MatchesSearch(c.Record), c.Counted)
+          << c.Name << " at UTC" << std::showpos << hoursEast;
+    }
   }
 }
 

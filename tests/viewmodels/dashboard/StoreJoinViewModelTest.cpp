@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/async/MainLoop.h"
+#include "platform/async/UnhandledError.h"
 #include "platform/core/Color.h"
 #include "platform/core/EventArgs.h"
 #include "platform/rx/CollectionChange.h"
@@ -256,6 +258,35 @@ TEST_F(StoreJoinViewModelTest, AFailingQueryFailsTheLoadLeavesRecordsEmptyAndCan
   failing->InitializeCommand()->Execute().Launch();
   // The records reach the list on the main thread, which may come after the signal.
   testing::RunMainLoopUntil([&] { return initialized == 1 && failing->Records().Count() == 1; });
+}
+
+TEST_F(StoreJoinViewModelTest, DisposeEndsTheReloadTriggersAndKeepsTheErrorLogging) {
+  Store(Entity(1));
+  auto source = InitializedSource();
+  int resets = 0;
+  const auto counting = CountResets(*source, resets);
+  std::atomic<int> unhandled = 0;
+  const auto reporting = platform::async::UnhandledError().Subscribe(
+      [&](const platform::async::UnhandledErrorArgs&) { ++unhandled; });
+  source->Dispose();
+
+  SavedSignal().OnNext(true);
+  background->BackgroundSyncFinished().Raise(platform::core::EventArgs::Empty);
+  Advance(TimeSpan::FromSeconds(1), source.get());
+  EXPECT_EQ(resets, 0);
+
+  Database().DropTable<DetailRecord>();
+  source->LoadCommand()->Execute().Launch();
+  const auto logged = [&] {
+    for (const auto& record : logs->Records()) {
+      if (record.HasError() && record.LoggerName == "StoreJoinViewModel") return true;
+    }
+    return false;
+  };
+  testing::RunMainLoopUntil([&] { return logged() || unhandled > 0; });
+  Database().CreateTable<DetailRecord>();
+  EXPECT_TRUE(logged());
+  EXPECT_EQ(unhandled.load(), 0);
 }
 
 TEST_F(StoreJoinViewModelTest, ALoadWhileOneRunsDoesNothing) {

@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
                 << line.PortTakenText(velkaro::build::ApiHostDeveloperMachine) << "\n";
       return 1;
     }
-    const velkaro::devserver::DevServer& server = *started;
+    velkaro::devserver::DevServer& server = *started;
+    for (const auto& [operation, delay] : line.Delays) server.Fault(operation, {.Delay = delay});
     WriteCa(line.CaFile, server.CaCertificatePem());
     std::cout << "url " << server.BaseUrl() << "\n"
               << "ca " << line.CaFile.string() << std::endl;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <boost/json.hpp>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "platform/async/MainLoop.h"
 #include "platform/core/Error.h"
 #include "platform/ios/app/DeviceRunner.h"
+#include "platform/plot/LineAnnotation.h"
 #include "platform/plot/LineSeries.h"
 #include "platform/plot/LinearAxis.h"
 #include "platform/render/ImageSurface.h"
@@ -362,6 +364,49 @@ TEST_F(ScreenCommandsTest, WalksTheAppWithTheWalksCommandsAndTranscribesEachStep
                           std::filesystem::directory_iterator()),
             19)
       << "a screenshot after every command but the step labels";
+}
+
+// What a command printed on the line after its own.
+boost::json::object PrintedAfter(const std::string& output, const std::string& command) {
+  const std::size_t at = output.find(command + "\n");
+  if (at == std::string::npos) return {};
+  const std::size_t start = at + command.size() + 1;
+  return boost::json::parse(output.substr(start, output.find('\n', start) - start)).as_object();
+}
+
+TEST_F(ScreenCommandsTest, ShownPrintsTheTextsAndTheLaidOutLabelsOfEachChart) {
+  ASSERT_EQ(Run("launch\nshown\ntap-text Tabs\nwait-for page TinyTabs\ntab Chart\n"), 0)
+      << errors.str();
+  const boost::json::object page = PrintedAfter(output.str(), "line 2: shown");
+  ASSERT_FALSE(page.empty()) << output.str();
+  const auto& texts = page.at("texts").as_array();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), boost::json::value("Hall")), texts.end());
+  EXPECT_TRUE(page.at("charts").as_array().empty());
+
+  auto& tabs = dynamic_cast<TinyTabs&>(*App().navigation->CurrentPage());
+  auto marker = std::make_shared<plot::LineAnnotation>();
+  marker->SetX(1.5);
+  marker->SetText("Fed");
+  tabs.model->Annotations().Add(marker);
+  tabs.model->Invalidate(true);
+  output.str("");
+  ASSERT_EQ(Run("shown\n"), 0) << errors.str();
+  const boost::json::object shown = PrintedAfter(output.str(), "line 1: shown");
+  ASSERT_EQ(shown.at("charts").as_array().size(), 1u) << output.str();
+  const auto& chart = shown.at("charts").at(0);
+  EXPECT_TRUE(chart.at("columns").as_array().empty());
+  ASSERT_EQ(chart.at("markers").as_array().size(), 1u);
+  const auto& label = chart.at("markers").at(0);
+  EXPECT_EQ(label.at("text"), "Fed");
+  // Beside its line inside the plot area, in window coordinates: below the bar.
+  const auto number = [](const boost::json::value& box, std::size_t i) {
+    return box.as_array().at(i).to_number<double>();
+  };
+  const auto& area = chart.at("area");
+  const auto& box = label.at("box");
+  EXPECT_GT(number(box, 0), number(area, 0));
+  EXPECT_LT(number(box, 0) + number(box, 2), number(area, 0) + number(area, 2));
+  EXPECT_GT(number(box, 1), ui::NavigationPage::kBarHeight);
 }
 
 TEST_F(ScreenCommandsTest, TheWalksCommandsSayWhatTheyDidNotFind) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "TestAppDelegate.h"
 #include "platform/ios/app/Application.h"
+#include "platform/ios/app/DeviceRunner.h"
 #include "platform/ios/app/NotificationCenter.h"
 #include "platform/ios/common/PlatformJson.h"
 #include "platform/ios/common/UserDefaults.h"
@@ -126,6 +130,20 @@ TEST_F(SimulatedDeviceWithServiceTest, MutablePushesPassThroughTheServiceProgram
       device.DeliverPush(Push(R"({"aps": {"alert": {"body": "as sent"}}})"));
   EXPECT_EQ(plain.Body, "as sent");
   EXPECT_EQ(Application::Shared().BadgeNumber(), 3);
+}
+
+// The runner's push hands the service the bytes of its file, as a real host would: written anew,
+// a number too large for a double would make a push the service cannot read.
+TEST_F(SimulatedDeviceWithServiceTest, TheRunnersPushGivesTheServiceItsBytesAsSent) {
+  std::ofstream(folder.Path() / "push.json")
+      << R"({"aps": {"alert": {"body": "B"}, "mutable-content": 1}, "ids": [7001, 4E487]})";
+  std::istringstream commands("launch\npush push.json\n");
+  std::ostringstream output;
+  std::ostringstream errors;
+  ASSERT_EQ(DeviceRunner(device, folder.Path()).Run(commands, output, errors), 0) << errors.str();
+  const std::vector<std::string> log = device.LogLines();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(log[0].starts_with("Test service rewrote ")) << log[0];
 }
 
 TEST_F(SimulatedDeviceWithServiceTest, TheServiceSpeaksTheDevicesLanguage) {

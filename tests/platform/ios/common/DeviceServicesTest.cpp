@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
 
 #include "platform/ios/common/DateFormatter.h"
 #include "platform/ios/common/TaskInfo.h"
@@ -6,10 +11,24 @@
 namespace platform::ios {
 namespace {
 
+// The resident size the kernel states in its own words.
+uint64_t StatusResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmRSS:")) return std::stoull(line.substr(6)) * 1024;
+  }
+  return 0;
+}
+
 TEST(TaskInfoTest, ReportsTheResidentMemory) {
+  const uint64_t before = StatusResidentBytes();
   const uint64_t bytes = TaskInfo::ResidentMemoryBytes();
+  const uint64_t after = StatusResidentBytes();
   EXPECT_GT(bytes, 1024u * 1024u);
-  EXPECT_LT(bytes, uint64_t{1} << 40);
+  EXPECT_EQ(bytes % static_cast<uint64_t>(::sysconf(_SC_PAGESIZE)), 0u);
+  // Nothing in between allocates much, so the two readings frame this one.
+  EXPECT_GE(bytes + 256 * 1024, std::min(before, after));
+  EXPECT_LE(bytes, std::max(before, after) + 256 * 1024);
 }
 
 TEST(DateFormatterTest, ReadsOnlyTheWholeFixedFormatAsUniversalTime) {

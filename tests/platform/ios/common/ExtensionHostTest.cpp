@@ -11,6 +11,7 @@
 #include "platform/core/Error.h"
 #include "platform/ios/common/ChildProcess.h"
 #include "platform/ios/common/SystemLog.h"
+#include "platform/ios/common/UrlSession.h"
 #include "tests/platform/ios/support/TempFolder.h"
 
 namespace platform::ios {
@@ -115,6 +116,7 @@ TEST_F(ExtensionHostTest, TheBaseClassDeliversThePushUnchanged) {
                   R"( "badge": null, "sound": null, "userInfo": )") +
       kPush + "}");
   EXPECT_EQ(written, expected);
+  EXPECT_FALSE(UrlSession::SharedIfMade()) << "a push that starts no task makes no session";
 }
 
 TEST_F(ExtensionHostTest, OnlyTheFirstContentHandlerCallDelivers) {

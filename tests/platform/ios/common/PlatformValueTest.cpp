@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "platform/core/Error.h"
 #include "platform/ios/common/PlatformJson.h"
 
 namespace platform::ios {
@@ -78,6 +81,17 @@ TEST(PlatformValueTest, JsonKeepsKindsAndMemberOrder) {
 
   EXPECT_EQ(ParseJson("{not json"), std::nullopt);
   EXPECT_EQ(ParseJson("[1]")->Kind(), PlatformValueKind::Array);
+}
+
+// A number too large for a double reads as infinite; JSON can carry no such number back out.
+TEST(PlatformValueTest, JsonIsNeverWrittenWithANumberThatIsNotFinite) {
+  for (const PlatformValue& value :
+       {*ParseJson(R"({"ids": [7001, 4E487, 7003]})"), *ParseJson("-4E487"),
+        PlatformValue(std::numeric_limits<double>::quiet_NaN())}) {
+    EXPECT_THROW(SerializeJson(value), core::FormatError) << value.Description();
+  }
+  EXPECT_EQ(SerializeJson(*ParseJson(R"({"ids": [7001, 4E48, 7003]})")),
+            R"({"ids":[7001,4E48,7003]})");
 }
 
 }  // namespace

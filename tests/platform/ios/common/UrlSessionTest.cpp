@@ -4,7 +4,7 @@
 
 #include <future>
 
-#include "platform/net/CurlTransport.h"
+#include "platform/https/Transport.h"
 #include "platform/net/testing/LoopbackServer.h"
 #include "platform/net/testing/TestCertificateAuthority.h"
 #include "tests/platform/ios/support/TempFolder.h"
@@ -29,9 +29,9 @@ class UrlSessionTest : public ::testing::Test {
   }
 
   std::shared_ptr<UrlSession> SessionTrusting(bool trustTestCa) const {
-    net::TransportOptions options;
+    https::TransportOptions options;
     if (trustTestCa) options.CaBundlePath = (folder.Path() / "ca.pem").string();
-    return UrlSession::Create(std::make_shared<net::CurlTransport>(options));
+    return UrlSession::Create(std::make_shared<https::Transport>(options));
   }
 
   static Outcome Run(UrlSession& session, MutableUrlRequest request) {
@@ -96,6 +96,20 @@ TEST_F(UrlSessionTest, AnErrorStatusIsAResponseNotAnError) {
   ASSERT_TRUE(outcome.response);
   EXPECT_EQ(outcome.response->StatusCode, 500);
   EXPECT_EQ(outcome.data->Bytes, "down");
+}
+
+TEST_F(UrlSessionTest, ATaskPastItsTimeLimitFailsAsTimedOut) {
+  Reply slow = Reply::Json("{}", 202);
+  slow.Delay = std::chrono::milliseconds(4000);
+  server.Enqueue("POST", "/private/acknowledgenotifications/inst-1", slow);
+  https::TransportOptions options;
+  options.CaBundlePath = (folder.Path() / "ca.pem").string();
+  const std::shared_ptr<UrlSession> session = UrlSession::Create(
+      std::make_shared<https::Transport>(options), core::TimeSpan::FromMilliseconds(500));
+  const Outcome outcome = Run(*session, Acknowledgement());
+  EXPECT_FALSE(outcome.response);
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->Code, UrlError::TimedOut) << outcome.error->Description();
 }
 
 TEST(UrlTest, MakesUrlsOnlyOfAbsoluteWebAddresses) {

@@ -3,6 +3,7 @@
 //   named by "tone", or by the "tone" entry of the app-group suite that "toneFromSuite" names.
 //   Stalling: never answers by itself; at time expiry it delivers its best attempt.
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -48,14 +49,19 @@ class StallingService final : public NotificationServiceExtension {
     best_.Title = "best attempt";
     handler_ = std::move(contentHandler);
     received_ = true;
+    receivedChanged_.notify_all();
   }
+  // The host may expire a tiny budget before its worker has made the receive call.
   void ServiceExtensionTimeWillExpire() override {
-    std::lock_guard lock(mutex_);
-    if (received_) handler_(best_);
+    std::unique_lock lock(mutex_);
+    if (receivedChanged_.wait_for(lock, std::chrono::seconds(10), [this] { return received_; })) {
+      handler_(best_);
+    }
   }
 
  private:
   std::mutex mutex_;
+  std::condition_variable receivedChanged_;
   bool received_ = false;
   NotificationContent best_;
   ContentHandler handler_;

@@ -1,0 +1,49 @@
+#include "platform/ios/app/ShownContent.h"
+
+#include <boost/json/array.hpp>
+
+#include "platform/render/PlotLabels.h"
+#include "platform/render/PlotLayout.h"
+#include "platform/render/PlotRenderer.h"
+#include "platform/ui/PlotView.h"
+
+namespace platform::ios {
+namespace {
+
+boost::json::array BoxOf(const ui::Rect& box) { return {box.X, box.Y, box.Width, box.Height}; }
+
+boost::json::array Labels(const std::vector<render::PlacedText>& labels) {
+  boost::json::array shown;
+  for (const render::PlacedText& label : labels) {
+    shown.push_back(boost::json::object{{"text", label.Text}, {"box", BoxOf(label.Bounds)}});
+  }
+  return shown;
+}
+
+}  // namespace
+
+boost::json::object ShownContent(const ui::Harness& harness) {
+  // The window's charts are drawn with the plot renderer's own look.
+  const render::PlotRenderer plot;
+  boost::json::array texts;
+  boost::json::array charts;
+  for (const auto& element : harness.ShownElements()) {
+    if (std::string text = ui::Harness::ShownText(*element); !text.empty()) {
+      texts.emplace_back(std::move(text));
+    }
+    const auto* view = dynamic_cast<const ui::PlotView*>(element.get());
+    if (view == nullptr || !view->Model()) continue;
+    const plot::PlotModel& model = *view->Model();
+    const render::PlotLayout layout = render::PlotLayout::Compute(
+        model, ui::Harness::WindowBounds(*view), plot.Text(), plot.Theme());
+    charts.push_back(boost::json::object{
+        {"area", BoxOf(layout.PlotArea)},
+        {"markers",
+         Labels(render::PlotLabels::LineTexts(model, layout, plot.Text(), plot.Theme()))},
+        {"columns",
+         Labels(render::PlotLabels::ColumnTexts(model, layout, plot.Text(), plot.Theme()))}});
+  }
+  return {{"texts", std::move(texts)}, {"charts", std::move(charts)}};
+}
+
+}  // namespace platform::ios

@@ -1,0 +1,114 @@
+#include "platform/render/PlotLabels.h"
+
+#include <cmath>
+
+#include "platform/core/Format.h"
+#include "platform/plot/CategoryAxis.h"
+
+namespace platform::render {
+
+std::optional<PlacedText> PlotLabels::OfLine(const plot::LineAnnotation& annotation,
+                                             const PlotLayout& layout, const AxisLayout& x,
+                                             const AxisLayout& y, const TextPainter& text,
+                                             const PlotTheme& theme) {
+  if (annotation.Text().empty()) return std::nullopt;
+  const Rect& area = layout.PlotArea;
+  const bool vertical = annotation.Type() == plot::LineAnnotationType::Vertical;
+  const double at = vertical ? x.Scale.ToScreen(annotation.X()) : y.Scale.ToScreen(annotation.Y());
+  if (!std::isfinite(at)) return std::nullopt;
+  // Along the line means reading upwards on a vertical line; the text sits beside the line,
+  // at its far end.
+  const double angle = (vertical ? -90.0 : 0.0) + annotation.TextRotation();
+  const Size size = text.Measure(annotation.Text(), theme.TextFont);
+  const Rect box = TextPainter::BoundsOf(size, {{0.0, 0.0}, AlignX::Center, AlignY::Middle, angle});
+  const double gap = annotation.StrokeThickness() / 2.0 + 2.0;
+  const double pad = theme.Padding / 2.0;
+  const Point centre =
+      vertical ? Point{at - gap - box.Width / 2.0, area.Top() + pad + box.Height / 2.0}
+               : Point{area.Right() - pad - box.Width / 2.0, at - gap - box.Height / 2.0};
+  const TextPlacement placement{centre, AlignX::Center, AlignY::Middle, angle};
+  return PlacedText{annotation.Text(), placement, TextPainter::BoundsOf(size, placement)};
+}
+
+double PlotLabels::ColumnShare(const AxisLayout& x) {
+  const auto* categories = dynamic_cast<const plot::CategoryAxis*>(x.Axis);
+  const double gapWidth = categories ? categories->GapWidth() : 1.0;
+  // The gap is a fraction of a column's width, so a slot holds 1 + gap column widths.
+  return 1.0 / (1.0 + gapWidth);
+}
+
+std::vector<PlacedText> PlotLabels::OfColumns(const plot::ColumnSeries& series,
+                                              std::span<const plot::ColumnBar> bars,
+                                              const AxisLayout& x, const AxisLayout& y,
+                                              const TextPainter& text, const PlotTheme& theme) {
+  std::vector<PlacedText> labels;
+  if (series.LabelFormatString().empty()) return labels;
+  const double groupWidth = ColumnShare(x);
+  for (const plot::ColumnBar& bar : bars) {
+    const double value = series.Items()[bar.Item].Value;
+    const double centreX = x.Scale.ToScreen(bar.Category - groupWidth / 2.0 +
+                                            (bar.Group + 0.5) * groupWidth / bar.GroupCount);
+    const double top = y.Scale.ToScreen(bar.Top);
+    const double base = y.Scale.ToScreen(bar.Bottom);
+    const bool up = value >= 0.0;
+    const double outward = up ? -2.0 : 2.0;
+    TextPlacement placement{{centreX, (top + base) / 2.0}, AlignX::Center, AlignY::Middle, 0.0};
+    switch (series.LabelPlacement()) {
+      case plot::LabelPlacement::Middle:
+        break;
+      case plot::LabelPlacement::Outside:
+        placement.Anchor.Y = top + outward;
+        placement.VerticalAlign = up ? AlignY::Bottom : AlignY::Top;
+        break;
+      case plot::LabelPlacement::Inside:
+        placement.Anchor.Y = top - outward;
+        placement.VerticalAlign = up ? AlignY::Top : AlignY::Bottom;
+        break;
+      case plot::LabelPlacement::Base:
+        placement.Anchor.Y = base + outward;
+        placement.VerticalAlign = up ? AlignY::Bottom : AlignY::Top;
+        break;
+    }
+    std::string label = core::Format(series.LabelFormatString(), {value});
+    const Size size = text.Measure(label, theme.TextFont);
+    labels.push_back({std::move(label), placement, TextPainter::BoundsOf(size, placement)});
+  }
+  return labels;
+}
+
+std::vector<PlacedText> PlotLabels::LineTexts(const plot::PlotModel& model,
+                                              const PlotLayout& layout, const TextPainter& text,
+                                              const PlotTheme& theme) {
+  std::vector<PlacedText> labels;
+  for (const auto& annotation : model.Annotations()) {
+    const auto* line = dynamic_cast<const plot::LineAnnotation*>(annotation.get());
+    const AxisLayout* x = layout.Find(annotation->XAxis());
+    const AxisLayout* y = layout.Find(annotation->YAxis());
+    if (!line || !x || !y) continue;
+    if (auto label = OfLine(*line, layout, *x, *y, text, theme)) labels.push_back(*label);
+  }
+  return labels;
+}
+
+std::vector<PlacedText> PlotLabels::ColumnTexts(const plot::PlotModel& model,
+                                                const PlotLayout& layout, const TextPainter& text,
+                                                const PlotTheme& theme) {
+  const std::vector<plot::ColumnBar> bars = layout.StackedColumns(model);
+  std::vector<PlacedText> labels;
+  for (const auto& series : model.Series()) {
+    const auto* column = dynamic_cast<const plot::ColumnSeries*>(series.get());
+    const AxisLayout* x = layout.Find(series->XAxis());
+    const AxisLayout* y = layout.Find(series->YAxis());
+    if (!column || !x || !y) continue;
+    std::vector<plot::ColumnBar> own;
+    for (const plot::ColumnBar& bar : bars) {
+      if (bar.Series == column) own.push_back(bar);
+    }
+    for (PlacedText& label : OfColumns(*column, own, *x, *y, text, theme)) {
+      labels.push_back(std::move(label));
+    }
+  }
+  return labels;
+}
+
+}  // namespace platform::render

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/plot/ColumnSeries.h"
+#include "platform/plot/ColumnStacking.h"
+#include "platform/plot/LineAnnotation.h"
+#include "platform/plot/PlotModel.h"
+#include "platform/render/PlotLayout.h"
+#include "platform/render/PlotTheme.h"
+#include "platform/render/TextPainter.h"
+
+namespace platform::render {
+
+// Where the texts inside a laid-out plot area go: the text of a line annotation and the value
+// labels of column segments. The renderer draws them there; checks of a drawn chart read the
+// boxes to see which labels run into each other.
+class PlotLabels {
+ public:
+  // Beside the line at its far end; none without a text or for a line off its axis.
+  static std::optional<PlacedText> OfLine(const plot::LineAnnotation& annotation,
+                                          const PlotLayout& layout, const AxisLayout& x,
+                                          const AxisLayout& y, const TextPainter& text,
+                                          const PlotTheme& theme);
+  // One label per segment, in the order of the bars; none for a series without a label format.
+  static std::vector<PlacedText> OfColumns(const plot::ColumnSeries& series,
+                                           std::span<const plot::ColumnBar> bars,
+                                           const AxisLayout& x, const AxisLayout& y,
+                                           const TextPainter& text, const PlotTheme& theme);
+
+  // The share of a category slot that its columns fill, by the gap of the category axis.
+  static double ColumnShare(const AxisLayout& x);
+
+  // Of the whole model as laid out, in model order: the texts of its line annotations, and the
+  // value labels of its column series.
+  static std::vector<PlacedText> LineTexts(const plot::PlotModel& model, const PlotLayout& layout,
+                                           const TextPainter& text, const PlotTheme& theme);
+  static std::vector<PlacedText> ColumnTexts(const plot::PlotModel& model, const PlotLayout& layout,
+                                             const TextPainter& text, const PlotTheme& theme);
+};
+
+}  // namespace platform::render

@@ -1,0 +1,103 @@
+#include "tests/e2e/ShownChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/core/TimeSpan.h"
+
+namespace velkaro::e2e {
+namespace {
+
+using platform::core::DateTime;
+
+struct Box {
+  double X, Y, Width, Height;
+
+  bool Meets(const Box& other) const {
+    // Antialiased edges may touch; half a pixel of overlap is still apart.
+    constexpr double kSlack = 0.5;
+    return X + Width - kSlack > other.X && other.X + other.Width - kSlack > X &&
+           Y + Height - kSlack > other.Y && other.Y + other.Height - kSlack > Y;
+  }
+};
+
+Box BoxOf(const boost::json::value& value) {
+  const auto& box = value.as_array();
+  return {box.at(0).to_number<double>(), box.at(1).to_number<double>(),
+          box.at(2).to_number<double>(), box.at(3).to_number<double>()};
+}
+
+void CheckApart(const boost::json::object& chart, std::string_view kind) {
+  const Box area = BoxOf(chart.at("area"));
+  struct Label {
+    std::string Text;
+    Box Bounds;
+  };
+  std::vector<Label> shown;
+  for (const auto& label : chart.at(kind).as_array()) {
+    Label read{std::string(label.at("text").as_string()), BoxOf(label.at("box"))};
+    if (read.Bounds.Meets(area)) shown.push_back(std::move(read));
+  }
+  std::vector<std::string> overlaps;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      if (shown[i].Bounds.Meets(shown[j].Bounds)) {
+        overlaps.push_back("'" + shown[i].Text + "' and '" + shown[j].Text + "'");
+      }
+    }
+  }
+  EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " pairs of " << kind << " overlap, first "
+                                << overlaps.front();
+}
+
+std::vector<std::string> TextsOf(const boost::json::object& shown) {
+  std::vector<std::string> texts;
+  for (const auto& text : shown.at("texts").as_array()) texts.emplace_back(text.as_string());
+  for (const auto& chart : shown.at("charts").as_array()) {
+    for (const char* kind : {"markers", "columns"}) {
+      for (const auto& label : chart.at(kind).as_array()) {
+        texts.emplace_back(label.at("text").as_string());
+      }
+    }
+  }
+  return texts;
+}
+
+}  // namespace
+
+void CheckChartsReadable(const boost::json::object& shown) {
+  for (const auto& chart : shown.at("charts").as_array()) {
+    CheckApart(chart.as_object(), "markers");
+    CheckApart(chart.as_object(), "columns");
+  }
+}
+
+void CheckDatesWithin(const boost::json::object& shown, DateTime first, DateTime last) {
+  static const std::regex kDate(R"((\d{1,2})([./])(\d{1,2})\2(\d{4}))");
+  const DateTime earliest = first.Date().AddDays(-1);
+  const DateTime latest = last.Date().AddDays(2);
+  std::vector<std::string> outside;
+  for (const std::string& text : TextsOf(shown)) {
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), kDate);
+         match != std::sregex_iterator(); ++match) {
+      const int year = std::stoi((*match)[4].str());
+      bool inside = year >= earliest.Year() && year <= latest.Year();
+      // Month and day in either order with slashes: the year alone tells.
+      if (inside && (*match)[2].str() == ".") {
+        const int day = std::stoi((*match)[1].str());
+        const int month = std::stoi((*match)[3].str());
+        inside = month >= 1 && month <= 12 && day >= 1 && day <= 31 &&
+                 !(DateTime(year, month, day) < earliest) && DateTime(year, month, day) < latest;
+      }
+      if (!inside) outside.push_back(text);
+    }
+  }
+  EXPECT_TRUE(outside.empty()) << outside.size() << " dates outside the site's history, first '"
+                               << outside.front() << "'";
+}
+
+}  // namespace velkaro::e2e

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <boost/json/object.hpp>
+
+#include "platform/core/DateTime.h"
+
+namespace velkaro::e2e {
+
+// Checks of what the runner's shown command printed for one screen.
+
+// In each chart, no two marker labels and no two column labels run into each other, of those
+// inside its plot area (the others are cut off).
+void CheckChartsReadable(const boost::json::object& shown);
+
+// Every date with a year that the screen shows, in a text or a chart's label, lies within
+// [first, last], give or take a day for the device's time zone.
+void CheckDatesWithin(const boost::json::object& shown, platform::core::DateTime first,
+                      platform::core::DateTime last);
+
+}  // namespace velkaro::e2e
