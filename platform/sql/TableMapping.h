@@ -59,12 +59,14 @@ class TableMapping {
     return row;
   }
 
-  // The same, read into a row that holds the members' initial values.
-  void ReadRow(const Statement& statement, T& row) const {
-    int column = 0;
+  // The same, read into a row that holds the members' initial values, from the first column
+  // on (the row of a join holds several tables' columns); returns the column after them.
+  int ReadRow(const Statement& statement, T& row, int first = 0) const {
+    int column = first;
     json::ForEachMember<T>([&](auto member, const json::MemberInfo& info) {
       if (IsStored(info)) ReadColumn(statement, column++, row.*member.pointer);
     });
+    return column;
   }
 
   // Stores the number the database gave a new row in its auto-increment key.

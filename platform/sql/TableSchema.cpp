@@ -6,11 +6,12 @@ namespace platform::sql {
 namespace {
 
 std::string JoinColumns(const std::vector<ColumnSpec>& columns, bool skipAutoKey,
-                        std::string_view suffix = {}) {
+                        std::string_view suffix = {}, std::string_view prefix = {}) {
   std::string text;
   for (const auto& column : columns) {
     if (skipAutoKey && column.AutoIncrement) continue;
     if (!text.empty()) text += ", ";
+    text += prefix;
     text += TableSchema::Quote(column.Name);
     text += suffix;
   }
@@ -32,6 +33,10 @@ std::string TableSchema::Quote(std::string_view identifier) {
     quoted += c;
   }
   return quoted + "\"";
+}
+
+std::string TableSchema::ColumnsSql(std::string_view alias) const {
+  return JoinColumns(columns_, false, {}, Quote(alias) + ".");
 }
 
 TableSchema::TableSchema(std::string_view table, std::vector<ColumnSpec> columns)

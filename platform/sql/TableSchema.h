@@ -34,6 +34,8 @@ class TableSchema {
   const std::string& DropSql() const { return drop_; }
   // Every column, in column order.
   const std::string& SelectSql() const { return select_; }
+  // The same columns as a select list of the table named by the alias: "e"."Key", ...
+  std::string ColumnsSql(std::string_view alias) const;
   const std::string& InsertOrReplaceSql() const { return insertOrReplace_; }
   // Without an auto-increment key, which the database numbers.
   const std::string& InsertSql() const { return insert_; }

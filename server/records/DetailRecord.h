@@ -7,6 +7,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/DateTime.h"
+#include "platform/json/RecordOptions.h"
 #include "server/records/DetailKind.h"
 
 namespace velkaro {
@@ -50,5 +51,10 @@ BOOST_DESCRIBE_STRUCT(DetailRecord, (),
                       (Number1, Optional1, Optional2, OptionalNumber1, OptionalValue1,
                        OptionalValue2, KindA, Optional3, OptionalNumber2, KindB, FlagA, FlagB,
                        FlagC, OptionalNumber3, Ref1))
+
+// The dashboard finds an entity's details by its number.
+inline platform::json::RecordOptions RecordOptionsOf(std::type_identity<DetailRecord>) {
+  return {.Members = {{"Number1", {.Indexed = true}}}};
+}
 
 }  // namespace velkaro

@@ -1,9 +1,12 @@
 #include "viewmodels/dashboard/StoreJoinViewModel.h"
 
-#include <algorithm>
+#include <fmt/format.h>
+
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/async/ThreadPool.h"
@@ -13,14 +16,16 @@
 #include "platform/rx/ObservableFactories.h"
 #include "platform/rx/Schedulers.h"
 #include "platform/rx/Throttle.h"
-#include "platform/sql/TableQuery.h"
+#include "platform/sql/Column.h"
+#include "platform/sql/MemberColumns.h"
+#include "platform/sql/TableMapping.h"
+#include "platform/sql/TableSchema.h"
 #include "server/ISyncCoordinator.h"
 #include "server/database/LocalDatabase.h"
 #include "server/records/DataRecord43.h"
 #include "server/records/DetailRecord.h"
 #include "server/records/EventRecord.h"
 #include "server/records/TextMappedRecord.h"
-#include "util/DictionaryHelpers.h"
 #include "util/SharedHelpers.h"
 #include "viewmodels/EventParentLink.h"
 #include "viewmodels/SavedSignal.h"
@@ -67,11 +72,70 @@ void ApplyDetail(MainEntityRecord& row, const DetailRecord& detail) {
 }
 
 template <class T>
-std::vector<std::shared_ptr<T>> ReadShared(platform::sql::Connection& connection) {
-  std::vector<std::shared_ptr<T>> rows;
-  connection.Table<T>().ForEach(
-      [&](T&& row) { rows.push_back(std::make_shared<T>(std::move(row))); });
-  return rows;
+const platform::sql::TableMapping<T>& Mapping() {
+  return platform::sql::TableMapping<T>::Get();
+}
+
+template <class T>
+std::string TableName() {
+  return platform::sql::TableSchema::Quote(Mapping<T>().Schema().Table());
+}
+
+// The members that the source, its tiles, the launcher and the record pages it opens read; the
+// others keep their initial values in the joined rows. Number1 comes first: it tells the rows of
+// one entity apart.
+using EntityColumns = platform::sql::MemberColumns<
+    MainEntityRecord, &MainEntityRecord::Number1, &MainEntityRecord::OptionalNumber1,
+    &MainEntityRecord::Ref2, &MainEntityRecord::Date1, &MainEntityRecord::Category,
+    &MainEntityRecord::Date3, &MainEntityRecord::Date5, &MainEntityRecord::Variant,
+    &MainEntityRecord::State, &MainEntityRecord::OptionalNumber2, &MainEntityRecord::Kind,
+    &MainEntityRecord::Date6, &MainEntityRecord::Date8, &MainEntityRecord::Date9,
+    &MainEntityRecord::Date10, &MainEntityRecord::Date11, &MainEntityRecord::Ref4,
+    &MainEntityRecord::SubjectId, &MainEntityRecord::Text1, &MainEntityRecord::Text2>;
+// The same for events, current ones and parents alike, as one event can be both.
+using EventColumns =
+    platform::sql::MemberColumns<EventRecord, &EventRecord::Ref1, &EventRecord::Kind,
+                                 &EventRecord::Ref2, &EventRecord::Date1, &EventRecord::Text1>;
+
+// Where each table's columns start in JoinSql's rows.
+constexpr int FilterColumn = EntityColumns::Count;
+constexpr int SubjectColumn = FilterColumn + 1;
+constexpr int DetailColumn = SubjectColumn + 2;
+
+// The five tables in one pass, in the order of the entities' numbers: each entity with its
+// subject's filter flag, its subject's id and key, a detail of its number, and its current event
+// and that event's parent, each event after its row id. An entity with several details comes once
+// for each, in the order they were stored; every entity comes, so that its event is linked before
+// the skip rule leaves it out.
+const std::string& JoinSql() {
+  using platform::sql::Col;
+  static const std::string sql = fmt::format(
+      "SELECT {entity}, f.{flag}, t.{id}, t.{key}, {detail}, e.rowid, {event}, p.rowid, {parent} "
+      "FROM {entities} m "
+      "LEFT JOIN {filters} f ON f.{filterId} = m.{subject} "
+      "LEFT JOIN {subjects} t ON t.{id} = m.{subject} "
+      "LEFT JOIN {details} d ON d.{detailNumber} = m.{number} "
+      "LEFT JOIN {events} e ON e.{eventKey} = m.{entityEventKey} "
+      "LEFT JOIN {events} p ON p.{eventKey} = e.{parentKey} "
+      "ORDER BY m.{number}, d.rowid",
+      fmt::arg("entity", EntityColumns::Sql("m")),
+      fmt::arg("detail", Mapping<DetailRecord>().Schema().ColumnsSql("d")),
+      fmt::arg("event", EventColumns::Sql("e")), fmt::arg("parent", EventColumns::Sql("p")),
+      fmt::arg("entities", TableName<MainEntityRecord>()),
+      fmt::arg("filters", TableName<DataRecord43>()),
+      fmt::arg("subjects", TableName<TextMappedRecord>()),
+      fmt::arg("details", TableName<DetailRecord>()), fmt::arg("events", TableName<EventRecord>()),
+      fmt::arg("filterId", Col(&DataRecord43::Number64).Sql()),
+      fmt::arg("flag", Col(&DataRecord43::Flag).Sql()),
+      fmt::arg("id", Col(&TextMappedRecord::Number64).Sql()),
+      fmt::arg("key", Col(&TextMappedRecord::Key).Sql()),
+      fmt::arg("subject", Col(&MainEntityRecord::SubjectId).Sql()),
+      fmt::arg("number", Col(&MainEntityRecord::Number1).Sql()),
+      fmt::arg("detailNumber", Col(&DetailRecord::Number1).Sql()),
+      fmt::arg("entityEventKey", Col(&MainEntityRecord::Ref4).Sql()),
+      fmt::arg("eventKey", Col(&EventRecord::Ref1).Sql()),
+      fmt::arg("parentKey", Col(&EventRecord::Ref2).Sql()));
+  return sql;
 }
 
 }  // namespace
@@ -201,56 +265,66 @@ Task<> StoreJoinViewModel::InitializeAsync(std::shared_ptr<StoreJoinViewModel> s
 
 std::vector<StoreJoinViewModel::RecordPtr> StoreJoinViewModel::JoinStoreRecords(
     platform::sql::Connection& connection) {
-  const auto filters =
-      ToDictionaryFirstWins(connection.Table<DataRecord43>().ToList(),
-                            [](const DataRecord43& filter) { return filter.Number64; });
-  std::vector<MainEntityRecord> entities = connection.Table<MainEntityRecord>().ToList();
-  std::stable_sort(
-      entities.begin(), entities.end(),
-      [](const MainEntityRecord& a, const MainEntityRecord& b) { return a.Number1 < b.Number1; });
-  const auto details = ToDictionaryFirstWins(
-      ReadShared<DetailRecord>(connection),
-      [](const std::shared_ptr<DetailRecord>& detail) { return detail->Number1; });
-  const auto subjects =
-      ToDictionaryFirstWins(connection.Table<TextMappedRecord>().ToList(),
-                            [](const TextMappedRecord& subject) { return subject.Number64; });
-  const auto events =
-      ToDictionaryFirstWins(ReadShared<EventRecord>(connection),
-                            [](const std::shared_ptr<EventRecord>& event) { return event->Ref1; });
-
+  namespace sql = platform::sql;
   const auto log = platform::locator::Locator::Current().GetLogger<StoreJoinViewModel>();
+  const int eventColumn =
+      DetailColumn + static_cast<int>(Mapping<DetailRecord>().Schema().Columns().size());
+  const int parentColumn = eventColumn + 1 + EventColumns::Count;
+  // One record per event, by its row id, for every row whose event or parent it is.
+  std::unordered_map<int64_t, std::shared_ptr<EventRecord>> events;
+  std::unordered_map<int64_t, std::optional<std::string>> labels;
   std::vector<RecordPtr> rows;
-  rows.reserve(entities.size());
   size_t detailed = 0;
-  for (MainEntityRecord& entity : entities) {
-    auto row = std::make_shared<MainEntityRecord>(std::move(entity));
-    if (row->SubjectId) {
-      const auto subject = subjects.find(*row->SubjectId);
-      row->Ref7 = subject == subjects.end()
-                      ? std::nullopt
-                      : std::optional<std::string>(subject->second.DisplayText());
-    } else {
+  std::optional<int64_t> previous;
+  connection.Read(JoinSql(), {}, [&](const sql::Statement& statement) {
+    // The first row of an entity holds its first detail; the others are left.
+    const int64_t number = statement.Int64(0);
+    if (number == previous) return;
+    previous = number;
+    const auto eventAt = [&](int column) -> std::shared_ptr<EventRecord> {
+      if (statement.IsNull(column)) return nullptr;
+      auto [found, added] = events.try_emplace(statement.Int64(column));
+      if (added) {
+        found->second = std::make_shared<EventRecord>();
+        EventColumns::Read(statement, *found->second, column + 1);
+      }
+      return found->second;
+    };
+
+    auto row = std::make_shared<MainEntityRecord>();
+    EntityColumns::Read(statement, *row, 0);
+    if (!row->SubjectId) {
       row->Ref7 = std::string();
+    } else if (!statement.IsNull(SubjectColumn)) {
+      auto [label, added] = labels.try_emplace(*row->SubjectId);
+      if (added) {
+        const TextMappedRecord subject{
+            .Number64 = *row->SubjectId,
+            .Key = sql::FromSql<std::optional<std::string>>(statement, SubjectColumn + 1)};
+        label->second = subject.DisplayText();
+      }
+      row->Ref7 = label->second;
     }
-    const std::shared_ptr<DetailRecord> detail =
-        GetValueOrDefault(details, std::optional<int32_t>(row->Number1), nullptr);
-    row->Ref8 = detail;
-    if (detail) {
+    if (!statement.IsNull(DetailColumn)) {
+      auto detail = std::make_shared<DetailRecord>();
+      Mapping<DetailRecord>().ReadRow(statement, *detail, DetailColumn);
       ++detailed;
       ApplyDetail(*row, *detail);
+      row->Ref8 = std::move(detail);
     }
-    const std::shared_ptr<EventRecord> event = GetValueOrDefault(events, row->Ref4, nullptr);
-    row->Ref6 = event;
-    if (event && !event->Related) {
-      const std::shared_ptr<EventRecord> parent = GetValueOrDefault(events, event->Ref2, nullptr);
-      if (parent && !EventParentLink::TryLink(*event, parent)) log->Warn(ParentLoopText);
+    if (const std::shared_ptr<EventRecord> event = eventAt(eventColumn)) {
+      if (!event->Related) {
+        const std::shared_ptr<EventRecord> parent = eventAt(parentColumn);
+        if (parent && !EventParentLink::TryLink(*event, parent)) log->Warn(ParentLoopText);
+      }
+      row->Ref6 = event;
     }
-    if (row->SubjectId) {
-      const auto filter = filters.find(*row->SubjectId);
-      if (filter == filters.end() || !filter->second.Flag) continue;
+    if (row->SubjectId &&
+        !sql::FromSql<std::optional<bool>>(statement, FilterColumn).value_or(false)) {
+      return;
     }
     rows.push_back(std::move(row));
-  }
+  });
   log->Debug("Joined " + std::to_string(rows.size()) + " records, " + std::to_string(detailed) +
              " of them with details.");
   return rows;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "SqlTestRecords.h"
+#include "platform/sql/MemberColumns.h"
 #include "platform/sql/SqlError.h"
 
 namespace platform::sql::test {
@@ -135,6 +136,29 @@ TEST_F(ConnectionTest, TablesWithoutKeyAreReadAndWrittenButNotAddressedByKey) {
   db_.InsertOrReplace(Unkeyed{"marker", 7});
   EXPECT_EQ(db_.Table<Unkeyed>().ToList().size(), 2u);
   EXPECT_THROW(db_.Get<Unkeyed>(1), core::InvalidOperationError);
+}
+
+TEST_F(ConnectionTest, AJoinReadsWholeRecordsOrSomeMembersFromTheirColumns) {
+  db_.InsertOrReplace(Counter(1, 5, true, "k"));
+  using Some = MemberColumns<CounterRow, &CounterRow::Key, &CounterRow::Number>;
+  const auto& mapping = TableMapping<CounterRow>::Get();
+  int rows = 0;
+  db_.Read("SELECT " + Some::Sql("c") + ", " + mapping.Schema().ColumnsSql("w") +
+               R"( FROM "Counter" "c" JOIN "Counter" "w" ON "w"."Id" = "c"."Id")",
+           {}, [&](const Statement& statement) {
+             ++rows;
+             CounterRow some;
+             some.Note = "kept";
+             EXPECT_EQ(Some::Read(statement, some, 0), Some::Count);
+             EXPECT_EQ(some, (CounterRow{0, 5, false, {}, "k", "kept"}));
+             CounterRow whole;
+             EXPECT_EQ(mapping.ReadRow(statement, whole, Some::Count),
+                       Some::Count + static_cast<int>(mapping.Schema().Columns().size()));
+             EXPECT_EQ(whole, Counter(1, 5, true, "k"));
+           });
+  EXPECT_EQ(rows, 1);
+  EXPECT_THROW((MemberColumns<CounterRow, &CounterRow::Note>::Sql("c")),
+               core::InvalidOperationError);
 }
 
 TEST_F(ConnectionTest, ValuesNeverBecomeSql) {
