@@ -15,7 +15,7 @@
 #include "platform/https/ExchangeError.h"
 #include "platform/net/testing/LoopbackServer.h"
 #include "platform/net/testing/TestCertificateAuthority.h"
-#include "tests/platform/https/SecureUrlCases.h"
+#include "tests/platform/https/TransportCases.h"
 #include "tests/platform/ios/support/ScopedEnvironment.h"
 #include "tests/platform/ios/support/TempFolder.h"
 
@@ -173,10 +173,7 @@ TEST_F(TransportTest, VerifiesThePeerAndItsNameOrAddress) {
 }
 
 TEST_F(TransportTest, AnExtraBundleThatCannotBeReadRefusesEveryRequestNamingIt) {
-  std::ofstream(folder.File("empty.pem")) << "";
-  std::ofstream(folder.File("text.pem")) << "no certificate here\n";
-  for (const std::string& bundle : {folder.File("missing.pem"), folder.Path().string(),
-                                    folder.File("empty.pem"), folder.File("text.pem")}) {
+  for (const std::string& bundle : tests::UnreadableBundles(folder)) {
     TransportOptions options;
     options.CaBundlePath = bundle;
     const Transport broken(options);

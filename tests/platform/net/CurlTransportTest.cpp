@@ -17,7 +17,7 @@
 #include "platform/ios/common/ChildProcess.h"
 #include "platform/net/HttpErrors.h"
 #include "platform/net/TransientFailure.h"
-#include "tests/platform/https/SecureUrlCases.h"
+#include "tests/platform/https/TransportCases.h"
 #include "tests/platform/ios/support/TempFolder.h"
 
 namespace platform::net::tests {
@@ -119,10 +119,7 @@ TEST_F(CurlTransportTest, AReplyLargerThanTheLimitEndsItsTransferWithoutRetry) {
 
 TEST_F(CurlTransportTest, AnExtraBundleThatCannotBeReadFailsEveryRequestClearly) {
   ios::tests::TempFolder folder;
-  std::ofstream(folder.File("empty.pem")) << "";
-  std::ofstream(folder.File("text.pem")) << "no certificate here\n";
-  for (const std::string& bundle : {folder.File("missing.pem"), folder.Path().string(),
-                                    folder.File("empty.pem"), folder.File("text.pem")}) {
+  for (const std::string& bundle : https::tests::UnreadableBundles(folder)) {
     TransportOptions options;
     options.CaBundlePath = bundle;
     const auto broken = std::make_shared<CurlTransport>(options);

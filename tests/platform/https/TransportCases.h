@@ -1,7 +1,10 @@
 #pragma once
 
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/platform/ios/support/TempFolder.h"
 
 namespace platform::https::tests {
 
@@ -31,6 +34,15 @@ inline std::vector<SecureUrlCase> SecureUrlCases(const std::string& baseUrl, int
       {"http://[::1]" + at, "failed"},
       {baseUrl + "/", "ok"},
   };
+}
+
+// CA bundles that no transport can read, made in the folder: a missing file, a folder, an empty
+// file and a file without a certificate.
+inline std::vector<std::string> UnreadableBundles(const ios::tests::TempFolder& folder) {
+  std::ofstream(folder.File("empty.pem")) << "";
+  std::ofstream(folder.File("text.pem")) << "no certificate here\n";
+  return {folder.File("missing.pem"), folder.Path().string(), folder.File("empty.pem"),
+          folder.File("text.pem")};
 }
 
 }  // namespace platform::https::tests
