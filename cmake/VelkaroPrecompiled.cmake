@@ -70,7 +70,9 @@ function(velkaro_precompile target)
     target_precompile_headers(${target} PRIVATE ${headers})
     # g++ 12 loses the system-header status of code it inlines from a precompiled header, so its
     # known false positives on std::string copies inside libstdc++ would stop the build.
-    target_compile_options(${target} PRIVATE
-                           $<$<AND:$<CXX_COMPILER_ID:GNU>,$<COMPILE_LANGUAGE:CXX>>:-Wno-array-bounds>)
+    set(gnu_cxx "$<AND:$<CXX_COMPILER_ID:GNU>,$<COMPILE_LANGUAGE:CXX>>")
+    target_compile_options(
+      ${target} PRIVATE
+      "$<${gnu_cxx}:-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread>")
   endif()
 endfunction()
