@@ -52,6 +52,10 @@ class HeldServer {
 
   std::string BaseUrl() const { return server_->BaseUrl(); }
   int Arrived() const { return gate_->Arrived; }
+  // The start page's list of workspaces, answered at once and empty: its failure would sign out.
+  void ListNoWorkspaces() {
+    server_->Enqueue("GET", "/workspaces", Reply::Json(R"({"items":[]})"));
+  }
   void Release() {
     std::lock_guard lock(gate_->Mutex);
     gate_->Open = true;
@@ -163,6 +167,7 @@ TEST_F(StartupSyncTest, AnOpenWorkspaceWithoutRightsShowsTheRootPageOnlyOnceTheS
 
 TEST_F(StartupSyncTest, AStartedWorkspaceShowsTheRootPageAfterItsSync) {
   shell->Credentials = true;
+  server->ListNoWorkspaces();
   LaunchAndRestore();
   ASSERT_TRUE(WaitForScreen(Start));
   const auto start = App().MainPage();
