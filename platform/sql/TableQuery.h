@@ -47,11 +47,7 @@ class TableQuery {
   template <class Fn>
   void ForEach(Fn&& fn) const {
     const auto& mapping = TableMapping<T>::Get();
-    ReadRows([&](const Statement& statement) {
-      T row{};
-      mapping.ReadRow(statement, row);
-      fn(std::move(row));
-    });
+    ReadRows([&](const Statement& statement) { fn(mapping.ReadRow(statement)); });
   }
 
   // Deletes every row the conditions match, in one statement; returns how many.
