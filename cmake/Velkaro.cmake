@@ -1,8 +1,6 @@
 # Project-wide helpers: one static library per source folder, one test executable per test folder,
 # one benchmark executable per benchmark file.
 
-include(VelkaroPrecompiled)
-
 function(velkaro_warnings target)
   # GCC 12 reports std::optional and <regex> internals as maybe-uninitialized at random
   # optimisation levels; plain -Wuninitialized stays on.
@@ -26,7 +24,6 @@ function(velkaro_library target)
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   velkaro_warnings(${target})
-  velkaro_precompile(${target} ${sources})
 endfunction()
 
 # velkaro_tests(<target> [DEPS <libraries>...] [PROPERTIES <name> <value>...])
@@ -43,7 +40,6 @@ function(velkaro_tests target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
   velkaro_warnings(${target})
-  velkaro_precompile(${target} ${sources})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${ARG_PROPERTIES})
 endfunction()
 
