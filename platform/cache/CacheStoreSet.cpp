@@ -1,6 +1,7 @@
 #include "platform/cache/CacheStoreSet.h"
 
 #include <exception>
+#include <future>
 #include <string>
 
 #include "platform/cache/MemoryBackend.h"
@@ -33,10 +34,18 @@ std::unique_ptr<IStoreBackend> ProtectedOrUnavailable(const std::filesystem::pat
 CacheStoreSet::CacheStoreSet(const std::filesystem::path& storageFolder,
                              const std::filesystem::path& keyFile) {
   core::CreatePrivateFolders(storageFolder);
+  // The files are opened side by side: on a first start each waits for its new tables to reach
+  // storage, and those waits need not follow one another. An error is still the first store's.
+  auto localMachine = std::async(std::launch::async, [&storageFolder] {
+    return FileStore("machine", storageFolder / "machine.db");
+  });
+  auto secure = std::async(std::launch::async, [&storageFolder, &keyFile] {
+    return std::make_unique<CacheStore>(
+        "secure", ProtectedOrUnavailable(storageFolder / "secure.db", keyFile));
+  });
   userAccount_ = FileStore("user", storageFolder / "user.db");
-  localMachine_ = FileStore("machine", storageFolder / "machine.db");
-  secure_ = std::make_unique<CacheStore>(
-      "secure", ProtectedOrUnavailable(storageFolder / "secure.db", keyFile));
+  localMachine_ = localMachine.get();
+  secure_ = secure.get();
   inMemory_ = std::make_unique<CacheStore>("memory", std::make_unique<MemoryBackend>());
 }
 

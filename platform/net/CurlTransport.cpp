@@ -1,6 +1,5 @@
 #include "platform/net/CurlTransport.h"
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 #include <openssl/crypto.h>
 
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "platform/async/UnhandledError.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpErrors.h"
 #include "platform/net/SecureUrl.h"
 
@@ -22,7 +22,7 @@ TransportOptions AfterInitialisingCurl(TransportOptions options) {
     // OpenSSL's own clean-up at exit would run while the default transport's worker still holds
     // its per-thread state, which is then never freed; the process's end frees it all anyway.
     OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    Curl().GlobalInit(CURL_GLOBAL_DEFAULT);
   });
   return options;
 }
@@ -57,12 +57,12 @@ struct CurlTransport::Transfer {
   char ErrorText[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
-    if (Easy != nullptr) curl_easy_cleanup(Easy);
-    if (HeaderList != nullptr) curl_slist_free_all(HeaderList);
+    if (Easy != nullptr) Curl().EasyCleanup(Easy);
+    if (HeaderList != nullptr) Curl().SlistFreeAll(HeaderList);
   }
 
   void AddHeader(const std::string& line) {
-    curl_slist* grown = curl_slist_append(HeaderList, line.c_str());
+    curl_slist* grown = Curl().SlistAppend(HeaderList, line.c_str());
     if (grown == nullptr) throw std::bad_alloc();
     HeaderList = grown;
   }
@@ -116,11 +116,11 @@ struct CurlTransport::Transfer {
 
 CurlTransport::CurlTransport(TransportOptions options)
     : options_(AfterInitialisingCurl(std::move(options))), trust_(options_.CaBundlePath) {
-  multi_ = curl_multi_init();
+  multi_ = Curl().MultiInit();
   if (multi_ == nullptr) throw HttpRequestError("The network transport could not be created.");
   // Like a browser: a burst of requests queues here instead of flooding one server with
   // connection attempts; kept-alive connections take the queued requests in turn.
-  curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
+  Curl().MultiSetopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -129,9 +129,9 @@ CurlTransport::~CurlTransport() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  curl_multi_wakeup(multi_);
+  Curl().MultiWakeup(multi_);
   thread_.join();
-  curl_multi_cleanup(multi_);
+  Curl().MultiCleanup(multi_);
 }
 
 uint64_t CurlTransport::Start(const HttpRequest& request, Completion completion) {
@@ -141,52 +141,52 @@ uint64_t CurlTransport::Start(const HttpRequest& request, Completion completion)
   transfer->MaxReplyBytes =
       std::min(request.MaxReplyBytes().value_or(options_.MaxReplyBytes), options_.MaxReplyBytes);
   transfer->Done = std::move(completion);
-  transfer->Easy = curl_easy_init();
+  transfer->Easy = Curl().EasyInit();
   if (transfer->Easy == nullptr) throw HttpRequestError("A network request could not be created.");
   CURL* easy = transfer->Easy;
 
-  curl_easy_setopt(easy, CURLOPT_URL, request.Url().c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  Curl().EasySetopt(easy, CURLOPT_URL, request.Url().c_str());
+  Curl().EasySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().EasySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+  Curl().EasySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   // An empty proxy overrides the proxy variables of the environment, which libcurl would honour.
-  if (security == UrlSecurity::LoopbackHttp) curl_easy_setopt(easy, CURLOPT_PROXY, "");
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (security == UrlSecurity::LoopbackHttp) Curl().EasySetopt(easy, CURLOPT_PROXY, "");
+  Curl().EasySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().EasySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   trust_.ApplyTo(easy);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options_.ConnectTimeout));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                   Milliseconds(request.Timeout().value_or(options_.DefaultTimeout)));
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->ErrorText);
+  Curl().EasySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options_.ConnectTimeout));
+  Curl().EasySetopt(easy, CURLOPT_TIMEOUT_MS,
+                    Milliseconds(request.Timeout().value_or(options_.DefaultTimeout)));
+  Curl().EasySetopt(easy, CURLOPT_ERRORBUFFER, transfer->ErrorText);
   // A reply that announces a larger body is refused before any of it is read.
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                   static_cast<curl_off_t>(transfer->MaxReplyBytes));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+  Curl().EasySetopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                    static_cast<curl_off_t>(transfer->MaxReplyBytes));
+  Curl().EasySetopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+  Curl().EasySetopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  Curl().EasySetopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+  Curl().EasySetopt(easy, CURLOPT_HEADERDATA, transfer.get());
 
   const std::string_view method = MethodName(request.Method());
   switch (request.Method()) {
     case HttpMethod::Get:
-      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+      Curl().EasySetopt(easy, CURLOPT_HTTPGET, 1L);
       break;
     case HttpMethod::Head:
-      curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+      Curl().EasySetopt(easy, CURLOPT_NOBODY, 1L);
       break;
     case HttpMethod::Post:
-      curl_easy_setopt(easy, CURLOPT_POST, 1L);
+      Curl().EasySetopt(easy, CURLOPT_POST, 1L);
       break;
     default:
-      curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, std::string(method).c_str());
+      Curl().EasySetopt(easy, CURLOPT_CUSTOMREQUEST, std::string(method).c_str());
       break;
   }
   const auto& content = request.Content();
   if (content || request.Method() == HttpMethod::Post) {
     if (content) transfer->RequestBody = content->Bytes;
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(transfer->RequestBody.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->RequestBody.c_str());
+    Curl().EasySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                      static_cast<curl_off_t>(transfer->RequestBody.size()));
+    Curl().EasySetopt(easy, CURLOPT_POSTFIELDS, transfer->RequestBody.c_str());
   }
 
   for (const auto& [name, value] : request.Headers().Fields()) {
@@ -197,7 +197,7 @@ uint64_t CurlTransport::Start(const HttpRequest& request, Completion completion)
   }
   // Bodies go at once, without waiting for an interim "100 Continue".
   transfer->AddHeader("Expect:");
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->HeaderList);
+  Curl().EasySetopt(easy, CURLOPT_HTTPHEADER, transfer->HeaderList);
 
   uint64_t id = 0;
   {
@@ -205,10 +205,10 @@ uint64_t CurlTransport::Start(const HttpRequest& request, Completion completion)
     if (stopping_) throw RequestCanceledError("The network transport is shutting down.");
     id = nextId_++;
     transfer->Id = id;
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    Curl().EasySetopt(easy, CURLOPT_PRIVATE, transfer.get());
     pending_.push_back(std::move(transfer));
   }
-  curl_multi_wakeup(multi_);
+  Curl().MultiWakeup(multi_);
   return id;
 }
 
@@ -217,7 +217,7 @@ void CurlTransport::Cancel(uint64_t id) {
     std::lock_guard lock(mutex_);
     cancels_.push_back(id);
   }
-  curl_multi_wakeup(multi_);
+  Curl().MultiWakeup(multi_);
 }
 
 void CurlTransport::AdmitPending() {
@@ -229,11 +229,11 @@ void CurlTransport::AdmitPending() {
     cancels.swap(cancels_);
   }
   for (auto& transfer : admitted) {
-    const CURLMcode added = curl_multi_add_handle(multi_, transfer->Easy);
+    const CURLMcode added = Curl().MultiAddHandle(multi_, transfer->Easy);
     Transfer* raw = transfer.get();
     active_.emplace(raw->Id, std::move(transfer));
     if (added != CURLM_OK) {
-      Finish(raw, std::make_exception_ptr(HttpRequestError(curl_multi_strerror(added))));
+      Finish(raw, std::make_exception_ptr(HttpRequestError(Curl().MultiStrerror(added))));
     }
   }
   for (const uint64_t id : cancels) {
@@ -244,7 +244,7 @@ void CurlTransport::AdmitPending() {
 }
 
 void CurlTransport::Finish(Transfer* transfer, std::exception_ptr error) {
-  curl_multi_remove_handle(multi_, transfer->Easy);
+  Curl().MultiRemoveHandle(multi_, transfer->Easy);
   const auto found = active_.find(transfer->Id);
   std::unique_ptr<Transfer> owned = std::move(found->second);
   active_.erase(found);
@@ -270,12 +270,12 @@ void CurlTransport::Run() {
     }
     AdmitPending();
     int running = 0;
-    curl_multi_perform(multi_, &running);
+    Curl().MultiPerform(multi_, &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+    while (CURLMsg* message = Curl().MultiInfoRead(multi_, &queued)) {
       if (message->msg != CURLMSG_DONE) continue;
       Transfer* transfer = nullptr;
-      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+      Curl().EasyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
       const CURLcode result = message->data.result;
       std::exception_ptr error;
       if (transfer->TooLarge || result == CURLE_FILESIZE_EXCEEDED) {
@@ -286,15 +286,15 @@ void CurlTransport::Run() {
                         transfer->ErrorText[0] != 0 ? transfer->ErrorText : "time-out")));
       } else if (result != CURLE_OK) {
         error = std::make_exception_ptr(HttpRequestError(fmt::format(
-            "The request failed: {} ({}).", curl_easy_strerror(result), transfer->ErrorText)));
+            "The request failed: {} ({}).", Curl().EasyStrerror(result), transfer->ErrorText)));
       } else {
         long status = 0;
-        curl_easy_getinfo(transfer->Easy, CURLINFO_RESPONSE_CODE, &status);
+        Curl().EasyGetinfo(transfer->Easy, CURLINFO_RESPONSE_CODE, &status);
         transfer->Response.StatusCode = static_cast<int>(status);
       }
       Finish(transfer, error);
     }
-    curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    Curl().MultiPoll(multi_, nullptr, 0, 1000, nullptr);
   }
   AdmitPending();
   while (!active_.empty()) {

@@ -1,34 +1,33 @@
 #include "platform/net/SecureUrl.h"
 
-#include <curl/curl.h>
-
 #include <memory>
 #include <optional>
 
 #include "platform/https/SecureUrl.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpErrors.h"
 
 namespace platform::net {
 namespace {
 
 struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  void operator()(CURLU* url) const { Curl().UrlCleanup(url); }
 };
 
 std::string Part(CURLU* url, CURLUPart part) {
   char* text = nullptr;
-  if (curl_url_get(url, part, &text, 0) != CURLUE_OK) return {};
+  if (Curl().UrlGet(url, part, &text, 0) != CURLUE_OK) return {};
   std::string value(text);
-  curl_free(text);
+  Curl().Free(text);
   return value;
 }
 
 }  // namespace
 
 UrlSecurity RequireSecureUrl(const std::string& url) {
-  const std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+  const std::unique_ptr<CURLU, UrlDeleter> parsed(Curl().Url());
   if (!parsed) throw std::bad_alloc();
-  if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+  if (Curl().UrlSet(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
     throw TransportSecurityError("The request URL is not an absolute http or https URL.");
   }
   const std::string scheme = Part(parsed.get(), CURLUPART_SCHEME);

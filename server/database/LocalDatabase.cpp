@@ -39,8 +39,9 @@ std::shared_ptr<platform::locator::Logger> Log() {
   return platform::locator::Locator::Current().GetLogger<LocalDatabase>();
 }
 
+// A missing marker table reads as no marker: it is made with the others, in their one commit,
+// so a first launch does not write to storage twice.
 bool HasCurrentMarker(platform::sql::Connection& connection) {
-  connection.CreateTable<SchemaMarker>();
   const auto rows = connection.Table<SchemaMarker>().ToList();
   return std::any_of(rows.begin(), rows.end(), [](const SchemaMarker& row) {
     return row.Name == LocalDatabase::MarkerName && row.Version == LocalDatabase::SchemaVersion;
