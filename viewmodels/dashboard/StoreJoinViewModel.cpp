@@ -57,17 +57,17 @@ bool IsKindB(const DetailRecord& detail) {
   }
 }
 
-// The detail's badge, text and colour on the row; a detail of neither kind leaves the row's own.
+// The detail's badge, text and colour on the row, those of kind B before those of kind A; a
+// detail of neither kind leaves the row's own.
 void ApplyDetail(MainEntityRecord& row, const DetailRecord& detail) {
-  if (IsKindA(detail)) {
-    row.Text1 = detail.RangeMarker();
-    row.Text2 = detail.RangeText();
-    row.MarkerColor = detail.KindAColor();
-  }
   if (IsKindB(detail)) {
     row.Text1 = detail.KindBLabel();
     row.Text2 = detail.KindBName();
     row.MarkerColor = detail.KindBColor();
+  } else if (IsKindA(detail)) {
+    row.Text1 = detail.RangeMarker();
+    row.Text2 = detail.RangeText();
+    row.MarkerColor = detail.KindAColor();
   }
 }
 
