@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -253,9 +254,25 @@ class DerivedList final : public NotifyingObject, public IReadOnlyObservableList
   // Before orders every two entries apart, so input already in its order needs no sort.
   void Order(std::vector<Entry>& view) const {
     const auto inOrder = [this](const Entry& a, const Entry& b) { return Before(a, b); };
-    if (!std::is_sorted(view.begin(), view.end(), inOrder)) {
-      std::stable_sort(view.begin(), view.end(), inOrder);
+    if (!options_.SortKey) {
+      if (!std::is_sorted(view.begin(), view.end(), inOrder)) {
+        std::stable_sort(view.begin(), view.end(), inOrder);
+      }
+      return;
     }
+    using Keyed = std::pair<std::pair<int64_t, int64_t>, Entry*>;
+    std::vector<Keyed> keyed;
+    keyed.reserve(view.size());
+    for (Entry& entry : view) keyed.emplace_back(options_.SortKey(entry.Value), &entry);
+    const auto keyedOrder = [&](const Keyed& a, const Keyed& b) {
+      return a.first != b.first ? a.first < b.first : inOrder(*a.second, *b.second);
+    };
+    if (std::is_sorted(keyed.begin(), keyed.end(), keyedOrder)) return;
+    std::stable_sort(keyed.begin(), keyed.end(), keyedOrder);
+    std::vector<Entry> ordered;
+    ordered.reserve(view.size());
+    for (const auto& [key, entry] : keyed) ordered.push_back(std::move(*entry));
+    view = std::move(ordered);
   }
 
   void AnnounceCounts(std::size_t before) {

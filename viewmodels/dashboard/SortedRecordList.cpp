@@ -1,6 +1,7 @@
 #include "viewmodels/dashboard/SortedRecordList.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/core/DateTime.h"
 
@@ -19,6 +20,12 @@ SortedRecordList::SortedRecordList(const std::shared_ptr<StoreJoinViewModel>& so
       records_(
           source->Records(),
           {.Comparer = [this](const RecordPtr& a, const RecordPtr& b) { return Compare(*a, *b); },
+           // Newest first, then by order number; in the source's sort mode every record alike,
+           // left to the comparer.
+           .SortKey = [this](const RecordPtr& record) -> std::pair<int64_t, int64_t> {
+             if (useSourceOrder_) return {0, 0};
+             return {-RelatedDateTicks(*record), record->OptionalNumber1.value_or(0)};
+           },
            .Reevaluate = reorder_}) {
   sortOrderChanged_ = source->SortOrderChanged()->Results().Subscribe([this](platform::rx::Unit) {
     useSourceOrder_ = true;
