@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "platform/core/DateTime.h"
 
@@ -14,6 +15,20 @@ int64_t RelatedDateTicks(const MainEntityRecord& record) {
 }
 
 }  // namespace
+
+std::shared_ptr<SortedRecordList> SortedRecordList::Of(
+    const std::shared_ptr<StoreJoinViewModel>& source) {
+  // A live list keeps its source alive through its tiles, so a source's address names one source.
+  static std::vector<std::pair<const StoreJoinViewModel*, std::weak_ptr<SortedRecordList>>> shared;
+  std::erase_if(shared, [](const auto& entry) { return entry.second.expired(); });
+  for (const auto& [owner, list] : shared) {
+    if (owner != source.get()) continue;
+    if (auto alive = list.lock(); !alive->UseSourceOrder()) return alive;
+  }
+  auto list = std::make_shared<SortedRecordList>(source);
+  shared.emplace_back(source.get(), list);
+  return list;
+}
 
 SortedRecordList::SortedRecordList(const std::shared_ptr<StoreJoinViewModel>& source)
     : source_(*source),
