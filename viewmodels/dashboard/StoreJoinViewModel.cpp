@@ -235,14 +235,22 @@ Task<> StoreJoinViewModel::LoadAsync(std::shared_ptr<StoreJoinViewModel> self) {
     self->isLoading_ = true;
   }
   std::exception_ptr failure;
+  std::vector<RecordPtr> previous;
   try {
     const RecordList::Suspension suspension = self->records_.SuspendNotifications();
+    previous = self->records_.Items();
     self->records_.Clear();
     std::vector<RecordPtr> rows = co_await platform::async::RunOnThreadPool(
         [] { return JoinStoreRecords(LocalDatabase::Connection()); });
     self->records_.AddRange(std::move(rows));
   } catch (...) {
     failure = std::current_exception();
+  }
+  // The reset has let the lists go of the previous rows; the pool frees what nothing else holds,
+  // so the main thread does not spend its time on them.
+  if (!previous.empty()) {
+    platform::async::ThreadPool::Shared().Post(
+        [rows = std::move(previous)]() mutable { rows.clear(); });
   }
   {
     std::lock_guard lock(self->loadGate_);
