@@ -75,6 +75,13 @@ void ApplyDetail(MainEntityRecord& row, const DetailRecord& detail) {
   }
 }
 
+// The pool frees what nothing else holds of the rows, so the main thread does not spend its time
+// on them.
+void ReleaseOnThreadPool(std::vector<StoreJoinViewModel::RecordPtr> rows) {
+  if (rows.empty()) return;
+  platform::async::ThreadPool::Shared().Post([rows = std::move(rows)]() mutable { rows.clear(); });
+}
+
 template <class T>
 const platform::sql::TableMapping<T>& Mapping() {
   return platform::sql::TableMapping<T>::Get();
@@ -246,12 +253,8 @@ Task<> StoreJoinViewModel::LoadAsync(std::shared_ptr<StoreJoinViewModel> self) {
   } catch (...) {
     failure = std::current_exception();
   }
-  // The reset has let the lists go of the previous rows; the pool frees what nothing else holds,
-  // so the main thread does not spend its time on them.
-  if (!previous.empty()) {
-    platform::async::ThreadPool::Shared().Post(
-        [rows = std::move(previous)]() mutable { rows.clear(); });
-  }
+  // The reset has let the lists go of the previous rows.
+  ReleaseOnThreadPool(std::move(previous));
   {
     std::lock_guard lock(self->loadGate_);
     self->isLoading_ = false;
