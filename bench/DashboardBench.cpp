@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -129,11 +130,6 @@ class Dashboard {
   std::shared_ptr<PageLauncherViewModel> Launcher;
 
   Dashboard() {
-    // Before the tiles, so the reset reaches this first: from then on, the lists rebuild.
-    reset_ = Source->Records().CollectionChanged().Subscribe(
-        [this](const platform::rx::CollectionChangedArgs& args) {
-          if (args.Action == platform::rx::CollectionAction::Reset) resumed_ = Clock::now();
-        });
     Items.push_back(std::make_shared<TitledDashboardItem>(Source));
     Items.push_back(SettingDashboardItem::Create(Source));
     Items.push_back(std::make_shared<ConditionACountItem>(Source));
@@ -149,16 +145,21 @@ class Dashboard {
     Launcher = std::make_shared<PageLauncherViewModel>(Source);
   }
 
-  // From executing LoadCommand until its execution has ended, the lists rebuilt; gives the time
-  // from the reset of the rows, which comes once the join is back, to that end.
+  // From executing LoadCommand until its execution has ended, the lists rebuilt; gives the main
+  // thread's own time in it, which is the reset and the rebuild of every list, as the thread only
+  // waits for the join.
   double Reload() {
+    const double start = ThreadSeconds();
     RunUntilExecuted(Source->LoadCommand());
-    return std::chrono::duration<double>(Clock::now() - resumed_).count();
+    return ThreadSeconds() - start;
   }
 
  private:
-  platform::core::Connection reset_;
-  Clock::time_point resumed_;
+  static double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  }
 };
 
 // The same join as one SQL statement read through the C interface into the same records.

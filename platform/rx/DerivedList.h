@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -32,12 +33,8 @@ class DerivedList final : public NotifyingObject, public IReadOnlyObservableList
  public:
   DerivedList(const IReadOnlyObservableList<S>& source, DerivedListOptions<S, T> options)
       : source_(source), options_(std::move(options)) {
-    if (!options_.Selector) {
-      if constexpr (std::is_convertible_v<const S&, T>) {
-        options_.Selector = [](const S& item) { return T(item); };
-      } else {
-        throw core::ArgumentMissingError("Selector");
-      }
+    if constexpr (!std::is_convertible_v<const S&, T>) {
+      if (!options_.Selector) throw core::ArgumentMissingError("Selector");
     }
     DefineProperty<int>("Count", [this] { return static_cast<int>(Count()); });
     DefineProperty<bool>("IsEmpty", [this] { return IsEmpty(); });
@@ -207,12 +204,20 @@ class DerivedList final : public NotifyingObject, public IReadOnlyObservableList
   std::optional<std::size_t> PlaceEntry(std::size_t sourceIndex) {
     const S& item = source_.At(sourceIndex);
     if (options_.Filter && !options_.Filter(item)) return std::nullopt;
-    Entry entry{options_.Selector(item), sourceIndex};
+    Entry entry{Select(item), sourceIndex};
     auto position = std::partition_point(view_.begin(), view_.end(),
                                          [&](const Entry& other) { return Before(other, entry); });
     const auto at = static_cast<std::size_t>(position - view_.begin());
     view_.insert(position, std::move(entry));
     return at;
+  }
+
+  // Without a selector, the item itself.
+  T Select(const S& item) const {
+    if constexpr (std::is_convertible_v<const S&, T>) {
+      if (!options_.Selector) return T(item);
+    }
+    return options_.Selector(item);
   }
 
   bool Before(const Entry& a, const Entry& b) const {
@@ -232,17 +237,42 @@ class DerivedList final : public NotifyingObject, public IReadOnlyObservableList
   void Rebuild(std::size_t count, At at, bool announce) {
     const std::size_t before = view_.size();
     std::vector<Entry> view;
+    if (!options_.Filter) view.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
       const S& item = at(i);
       if (options_.Filter && !options_.Filter(item)) continue;
-      view.push_back(Entry{options_.Selector(item), i});
+      view.push_back(Entry{Select(item), i});
     }
-    std::stable_sort(view.begin(), view.end(),
-                     [this](const Entry& a, const Entry& b) { return Before(a, b); });
+    // The entries come in source order, which is the order without a comparer.
+    if (options_.Comparer) Order(view);
     view_ = std::move(view);
     if (!announce) return;
     changed_.Raise(CollectionChangedArgs{CollectionAction::Reset});
     AnnounceCounts(before);
+  }
+
+  // Before orders every two entries apart, so input already in its order needs no sort.
+  void Order(std::vector<Entry>& view) const {
+    const auto inOrder = [this](const Entry& a, const Entry& b) { return Before(a, b); };
+    if (!options_.SortKey) {
+      if (!std::is_sorted(view.begin(), view.end(), inOrder)) {
+        std::stable_sort(view.begin(), view.end(), inOrder);
+      }
+      return;
+    }
+    using Keyed = std::pair<std::pair<int64_t, int64_t>, Entry*>;
+    std::vector<Keyed> keyed;
+    keyed.reserve(view.size());
+    for (Entry& entry : view) keyed.emplace_back(options_.SortKey(entry.Value), &entry);
+    const auto keyedOrder = [&](const Keyed& a, const Keyed& b) {
+      return a.first != b.first ? a.first < b.first : inOrder(*a.second, *b.second);
+    };
+    if (std::is_sorted(keyed.begin(), keyed.end(), keyedOrder)) return;
+    std::stable_sort(keyed.begin(), keyed.end(), keyedOrder);
+    std::vector<Entry> ordered;
+    ordered.reserve(view.size());
+    for (const auto& [key, entry] : keyed) ordered.push_back(std::move(*entry));
+    view = std::move(ordered);
   }
 
   void AnnounceCounts(std::size_t before) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "platform/rx/IScheduler.h"
 #include "platform/rx/Observable.h"
@@ -19,6 +21,10 @@ struct DerivedListOptions {
   // Orders the items (negative: a first); equal items keep the source's order. Source order
   // without one.
   std::function<int(const T&, const T&)> Comparer = nullptr;
+  // With a comparer: two numbers for each item, the second deciding where the first are equal,
+  // that order two items as the comparer does wherever they differ. A rebuild reads them once for
+  // each item and asks the comparer only where both are equal.
+  std::function<std::pair<int64_t, int64_t>(const T&)> SortKey = nullptr;
   // Every value evaluates every item again.
   std::optional<Observable<Unit>> Reevaluate = std::nullopt;
   // Where the list follows its source, by evaluating everything again over a copy of the

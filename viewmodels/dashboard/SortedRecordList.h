@@ -16,6 +16,10 @@ class SortedRecordList {
  public:
   using RecordPtr = StoreJoinViewModel::RecordPtr;
 
+  // The source's list that the tiles share while it still goes by related date, sorting once
+  // for all of them; a new one where there is none, or only one in the source's sort mode.
+  static std::shared_ptr<SortedRecordList> Of(const std::shared_ptr<StoreJoinViewModel>& source);
+
   explicit SortedRecordList(const std::shared_ptr<StoreJoinViewModel>& source);
   SortedRecordList(const SortedRecordList&) = delete;
   SortedRecordList& operator=(const SortedRecordList&) = delete;

@@ -16,11 +16,11 @@ class SortedRecordsItem final : public DashboardItemBase {
 
   explicit SortedRecordsItem(std::shared_ptr<StoreJoinViewModel> source);
 
-  const platform::rx::DerivedList<RecordPtr>& SortedRecords() const { return sorted_.Records(); }
-  bool UseSourceOrder() const { return sorted_.UseSourceOrder(); }
+  const platform::rx::DerivedList<RecordPtr>& SortedRecords() const { return sorted_->Records(); }
+  bool UseSourceOrder() const { return sorted_->UseSourceOrder(); }
 
  private:
-  SortedRecordList sorted_;
+  std::shared_ptr<SortedRecordList> sorted_;
 };
 
 }  // namespace velkaro

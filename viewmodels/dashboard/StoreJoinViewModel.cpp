@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
+#include <cstddef>
 #include <exception>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +32,7 @@
 #include "util/SharedHelpers.h"
 #include "viewmodels/EventParentLink.h"
 #include "viewmodels/SavedSignal.h"
+#include "viewmodels/dashboard/RecordMemory.h"
 
 namespace velkaro {
 
@@ -57,18 +61,25 @@ bool IsKindB(const DetailRecord& detail) {
   }
 }
 
-// The detail's badge, text and colour on the row; a detail of neither kind leaves the row's own.
+// The detail's badge, text and colour on the row, those of kind B before those of kind A; a
+// detail of neither kind leaves the row's own.
 void ApplyDetail(MainEntityRecord& row, const DetailRecord& detail) {
-  if (IsKindA(detail)) {
-    row.Text1 = detail.RangeMarker();
-    row.Text2 = detail.RangeText();
-    row.MarkerColor = detail.KindAColor();
-  }
   if (IsKindB(detail)) {
     row.Text1 = detail.KindBLabel();
     row.Text2 = detail.KindBName();
     row.MarkerColor = detail.KindBColor();
+  } else if (IsKindA(detail)) {
+    row.Text1 = detail.RangeMarker();
+    row.Text2 = detail.RangeText();
+    row.MarkerColor = detail.KindAColor();
   }
+}
+
+// The pool frees what nothing else holds of the rows, so the main thread does not spend its time
+// on them.
+void ReleaseOnThreadPool(std::vector<StoreJoinViewModel::RecordPtr> rows) {
+  if (rows.empty()) return;
+  platform::async::ThreadPool::Shared().Post([rows = std::move(rows)]() mutable { rows.clear(); });
 }
 
 template <class T>
@@ -231,8 +242,10 @@ Task<> StoreJoinViewModel::LoadAsync(std::shared_ptr<StoreJoinViewModel> self) {
     self->isLoading_ = true;
   }
   std::exception_ptr failure;
+  std::vector<RecordPtr> previous;
   try {
     const RecordList::Suspension suspension = self->records_.SuspendNotifications();
+    previous = self->records_.Items();
     self->records_.Clear();
     std::vector<RecordPtr> rows = co_await platform::async::RunOnThreadPool(
         [] { return JoinStoreRecords(LocalDatabase::Connection()); });
@@ -240,6 +253,8 @@ Task<> StoreJoinViewModel::LoadAsync(std::shared_ptr<StoreJoinViewModel> self) {
   } catch (...) {
     failure = std::current_exception();
   }
+  // The reset has let the lists go of the previous rows.
+  ReleaseOnThreadPool(std::move(previous));
   {
     std::lock_guard lock(self->loadGate_);
     self->isLoading_ = false;
@@ -270,10 +285,15 @@ std::vector<StoreJoinViewModel::RecordPtr> StoreJoinViewModel::JoinStoreRecords(
   const int eventColumn =
       DetailColumn + static_cast<int>(Mapping<DetailRecord>().Schema().Columns().size());
   const int parentColumn = eventColumn + 1 + EventColumns::Count;
+  // The sizes of the last join, on any thread, as the room to make for this one.
+  static std::atomic<std::size_t> lastRows = 0;
+  static std::atomic<std::size_t> lastEvents = 0;
   // One record per event, by its row id, for every row whose event or parent it is.
-  std::unordered_map<int64_t, std::shared_ptr<EventRecord>> events;
+  std::pmr::unordered_map<int64_t, std::shared_ptr<EventRecord>> events(&RecordMemory::Instance());
+  events.reserve(lastEvents);
   std::unordered_map<int64_t, std::optional<std::string>> labels;
   std::vector<RecordPtr> rows;
+  rows.reserve(lastRows);
   size_t detailed = 0;
   std::optional<int64_t> previous;
   connection.Read(JoinSql(), {}, [&](const sql::Statement& statement) {
@@ -285,13 +305,13 @@ std::vector<StoreJoinViewModel::RecordPtr> StoreJoinViewModel::JoinStoreRecords(
       if (statement.IsNull(column)) return nullptr;
       auto [found, added] = events.try_emplace(statement.Int64(column));
       if (added) {
-        found->second = std::make_shared<EventRecord>();
+        found->second = RecordMemory::Make<EventRecord>();
         EventColumns::Read(statement, *found->second, column + 1);
       }
       return found->second;
     };
 
-    auto row = std::make_shared<MainEntityRecord>();
+    auto row = RecordMemory::Make<MainEntityRecord>();
     EntityColumns::Read(statement, *row, 0);
     if (!row->SubjectId) {
       row->Ref7 = std::string();
@@ -306,7 +326,7 @@ std::vector<StoreJoinViewModel::RecordPtr> StoreJoinViewModel::JoinStoreRecords(
       row->Ref7 = label->second;
     }
     if (!statement.IsNull(DetailColumn)) {
-      auto detail = std::make_shared<DetailRecord>();
+      auto detail = RecordMemory::Make<DetailRecord>();
       Mapping<DetailRecord>().ReadRow(statement, *detail, DetailColumn);
       ++detailed;
       ApplyDetail(*row, *detail);
@@ -325,6 +345,8 @@ std::vector<StoreJoinViewModel::RecordPtr> StoreJoinViewModel::JoinStoreRecords(
     }
     rows.push_back(std::move(row));
   });
+  lastRows = rows.size();
+  lastEvents = events.size();
   log->Debug("Joined " + std::to_string(rows.size()) + " records, " + std::to_string(detailed) +
              " of them with details.");
   return rows;

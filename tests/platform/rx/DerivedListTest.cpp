@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/rx/BehaviorSubject.h"
@@ -215,6 +217,28 @@ TEST(DerivedListPlainTest, WithoutComparerKeepsSourceOrder) {
   numbers.Add(5);
   numbers.Replace(1, 9);
   EXPECT_EQ(odd.Items(), (std::vector<int>{7, 9, 1, 3, 5}));
+}
+
+TEST(DerivedListPlainTest, ASortKeyGivesTheComparersOrder) {
+  // By tens, then by units downwards; the key knows only the tens. Equal items keep source order.
+  const auto byTensThenUnitsDown = [](int a, int b) {
+    if (a / 10 != b / 10) return a / 10 < b / 10 ? -1 : 1;
+    return a % 10 > b % 10 ? -1 : (a % 10 < b % 10 ? 1 : 0);
+  };
+  const auto tens = [](int n) -> std::pair<int64_t, int64_t> { return {n / 10, 0}; };
+  for (const std::vector<int>& items : {std::vector<int>{25, 13, 21, 17, 30, 13, 11},
+                                        std::vector<int>{17, 13, 11, 25, 30}, std::vector<int>{}}) {
+    ObservableList<int> numbers(items);
+    DerivedList<int> plain(numbers, {.Comparer = byTensThenUnitsDown});
+    DerivedList<int> keyed(numbers, {.Comparer = byTensThenUnitsDown, .SortKey = tens});
+    EXPECT_EQ(keyed.Items(), plain.Items());
+    numbers.Reset(items);
+    numbers.Add(19);
+    EXPECT_EQ(keyed.Items(), plain.Items());
+  }
+  ObservableList<int> numbers({25, 13, 21, 17, 30, 11});
+  const DerivedList<int> keyed(numbers, {.Comparer = byTensThenUnitsDown, .SortKey = tens});
+  EXPECT_EQ(keyed.Items(), (std::vector<int>{17, 13, 11, 25, 21, 30}));
 }
 
 // A list owned by the thread that made it, counting the reads from any other thread.

@@ -247,5 +247,22 @@ TEST_F(DashboardItemsTest, SortedRecordsGoByRelatedDateThenNumberUntilTheSortOrd
   EXPECT_EQ(item.Title.Get(), TextResourceSet3::DashboardText3().value_or("") + " (4)");
 }
 
+TEST_F(DashboardItemsTest, TheSortedTilesShareOneListUntilTheSortOrderChanges) {
+  const auto source = StoreJoinViewModel::Create(background);
+  const SortedRecordsItem first(source);
+  const SortedRecordsLayoutItem second(source);
+  EXPECT_EQ(&first.SortedRecords(), &second.SortedRecords());
+  const SortedRecordsItem ofAnother(StoreJoinViewModel::Create(background));
+  EXPECT_NE(&ofAnother.SortedRecords(), &first.SortedRecords());
+
+  source->SortOrderChanged()->Execute().Launch();
+  Advance(TimeSpan::Zero());
+  ASSERT_TRUE(first.UseSourceOrder());
+  // A tile made from here on starts by related date, as its own.
+  const SortedRecordsLayoutItem later(source);
+  EXPECT_FALSE(later.UseSourceOrder());
+  EXPECT_NE(&later.SortedRecords(), &first.SortedRecords());
+}
+
 }  // namespace
 }  // namespace velkaro::test

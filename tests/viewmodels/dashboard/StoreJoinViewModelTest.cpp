@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/async/MainLoop.h"
+#include "platform/async/ThreadPool.h"
 #include "platform/async/UnhandledError.h"
 #include "platform/core/Color.h"
 #include "platform/core/EventArgs.h"
@@ -302,6 +303,17 @@ TEST_F(StoreJoinViewModelTest, ALoadWhileOneRunsDoesNothing) {
   Advance(TimeSpan::Zero(), source.get());
   EXPECT_EQ(resets, 1);
   EXPECT_EQ(source->Records().Count(), 3u);
+}
+
+TEST_F(StoreJoinViewModelTest, AReloadLetsThePreviousRowsGoOnceTheListsHaveThem) {
+  Store(Entity(1));
+  auto source = InitializedSource();
+  const std::weak_ptr<const MainEntityRecord> previous = source->Records().At(0);
+  Reload(*source);
+  ASSERT_EQ(source->Records().Count(), 1u);
+  EXPECT_NE(source->Records().At(0), previous.lock());
+  ASSERT_TRUE(platform::async::ThreadPool::WaitUntilAllIdle(TimeSpan::FromSeconds(10)));
+  EXPECT_TRUE(previous.expired());
 }
 
 TEST_F(StoreJoinViewModelTest, OrderedRecordsFollowTheSortModeAndBreakTiesByNumber) {
