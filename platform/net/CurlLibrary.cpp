@@ -58,7 +58,7 @@ CurlLibrary Load() {
 
 }  // namespace
 
-const CurlLibrary& CurlLibrary::Get() {
+const CurlLibrary& Curl() {
   static const CurlLibrary library = Load();
   return library;
 }

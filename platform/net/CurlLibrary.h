@@ -31,12 +31,10 @@ struct CurlLibrary {
   decltype(&::curl_url_set) UrlSet = nullptr;
   decltype(&::curl_url_get) UrlGet = nullptr;
   decltype(&::curl_url_cleanup) UrlCleanup = nullptr;
-
-  // Loaded on the first call and kept for the process; HttpRequestError when the library or one
-  // of its entry points cannot be found.
-  static const CurlLibrary& Get();
 };
 
-inline const CurlLibrary& Curl() { return CurlLibrary::Get(); }
+// Loaded on the first call and kept for the process; HttpRequestError when the library or one of
+// its entry points cannot be found.
+const CurlLibrary& Curl();
 
 }  // namespace platform::net

@@ -1,6 +1,7 @@
 #include "viewmodels/dashboard/SortedRecordList.h"
 
 #include <cstdint>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -19,11 +20,13 @@ int64_t RelatedDateTicks(const MainEntityRecord& record) {
 std::shared_ptr<SortedRecordList> SortedRecordList::Of(
     const std::shared_ptr<StoreJoinViewModel>& source) {
   // A live list keeps its source alive through its tiles, so a source's address names one source.
+  static std::mutex mutex;
   static std::vector<std::pair<const StoreJoinViewModel*, std::weak_ptr<SortedRecordList>>> shared;
+  const std::lock_guard lock(mutex);
   std::erase_if(shared, [](const auto& entry) { return entry.second.expired(); });
   for (const auto& [owner, list] : shared) {
     if (owner != source.get()) continue;
-    if (auto alive = list.lock(); !alive->UseSourceOrder()) return alive;
+    if (auto alive = list.lock(); alive && !alive->UseSourceOrder()) return alive;
   }
   auto list = std::make_shared<SortedRecordList>(source);
   shared.emplace_back(source.get(), list);
