@@ -13,8 +13,9 @@ void ScanData::StopScanning() const {
 }
 
 ScannerKit& ScannerKit::Shared() {
-  static ScannerKit picker;
-  return picker;
+  // Never destroyed: pool threads may still raise its events while the process exits.
+  static ScannerKit* const picker = new ScannerKit();
+  return *picker;
 }
 
 async::Task<> ScannerKit::ApplySettingsAsync(ScanSettings settings) {
