@@ -19,6 +19,8 @@ FontDescriptionPtr Describe(const Font& font) {
 
 }  // namespace
 
+void PrepareTextLayout() { static_cast<void>(LayoutContext()); }
+
 PangoLayoutPtr MakeTextLayout(std::span<const TextRun> runs, double maxWidth, LineBreakMode mode,
                               int maxLines) {
   PangoLayoutPtr layout(pango_layout_new(LayoutContext()));

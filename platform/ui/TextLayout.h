@@ -14,4 +14,8 @@ namespace platform::ui {
 PangoLayoutPtr MakeTextLayout(std::span<const TextRun> runs, double maxWidth, LineBreakMode mode,
                               int maxLines);
 
+// Makes this thread's layout context now. The font map it needs reads the system's font
+// configuration on a thread of its own, so work done meanwhile does not wait for it.
+void PrepareTextLayout();
+
 }  // namespace platform::ui

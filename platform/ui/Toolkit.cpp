@@ -11,6 +11,7 @@
 #include "platform/ui/RendererRegistry.h"
 #include "platform/ui/RoundedCornerView.h"
 #include "platform/ui/SearchBar.h"
+#include "platform/ui/TextLayout.h"
 
 namespace platform::ui {
 
@@ -41,6 +42,8 @@ void Toolkit::Init() {
   RendererRegistry::Register<Button, ButtonRenderer>("ButtonRenderer");
   RendererRegistry::Register<RoundedCornerView, RoundedCornerViewRenderer>(
       "RoundedCornerViewRenderer");
+  // The first page lays text out; the fonts load while the app starts its services.
+  PrepareTextLayout();
   Note("Init");
 }
 
