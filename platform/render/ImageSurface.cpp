@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/Error.h"
+#include "platform/render/PngFile.h"
 
 namespace platform::render {
 namespace {
@@ -72,8 +73,6 @@ core::Color ImageSurface::PixelAt(int x, int y) const {
                                unpremultiply(pixel));
 }
 
-void ImageSurface::WriteToPng(const std::string& path) const {
-  CheckStatus(cairo_surface_write_to_png(surface_, path.c_str()), "Cannot write the PNG " + path);
-}
+void ImageSurface::WriteToPng(const std::string& path) const { WritePngFile(surface_, path); }
 
 }  // namespace platform::render
