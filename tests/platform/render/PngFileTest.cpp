@@ -2,30 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "platform/core/Error.h"
 #include "platform/render/ImageSurface.h"
+#include "tests/platform/ios/support/TempFolder.h"
 
 namespace platform::render {
 namespace {
 
 class PngFileTest : public ::testing::Test {
  protected:
-  std::filesystem::path folder_ =
-      std::filesystem::path(::testing::TempDir()) /
-      (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-       std::to_string(getpid()));
+  std::string File(const std::string& name) const { return folder_.File(name); }
 
-  void SetUp() override { std::filesystem::create_directories(folder_); }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::string File(const std::string& name) const { return (folder_ / name).string(); }
+ private:
+  ios::tests::TempFolder folder_;
 };
 
 // Rows of every colour channel's full range, so a swapped channel or a lost row shows.
