@@ -10,6 +10,16 @@ function(velkaro_warnings target)
   endif()
 endfunction()
 
+# Test and benchmark programs link with lld where it is installed: it links one in a few seconds
+# where the system linker takes a large multiple of that. The programs themselves keep the system
+# linker, which packs their relocations (velkaro_link_lean).
+find_program(VELKARO_LLD ld.lld)
+function(velkaro_fast_link target)
+  if(VELKARO_LLD)
+    target_link_options(${target} PRIVATE -fuse-ld=lld)
+  endif()
+endfunction()
+
 # velkaro_library(<target> [DEPS <libraries>...])
 # Builds every .cpp of the calling folder into a static library; headers are included by their
 # path from the repository root ("platform/core/DateTime.h").
@@ -40,6 +50,7 @@ function(velkaro_tests target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
   velkaro_warnings(${target})
+  velkaro_fast_link(${target})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${ARG_PROPERTIES})
 endfunction()
 
@@ -52,6 +63,7 @@ function(velkaro_benchmark source)
   add_executable(${target} "${source}")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
   velkaro_warnings(${target})
+  velkaro_fast_link(${target})
   add_test(NAME ${target} COMMAND ${target} --benchmark_min_time=0.001)
   set_tests_properties(${target} PROPERTIES LABELS bench)
 endfunction()
