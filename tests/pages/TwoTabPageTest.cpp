@@ -33,16 +33,17 @@ class TwoTabPageTest : public PageFixture {
     testing::TemporaryLocalDatabase::EnsureOpen();
     platform::locator::Locator::Current().RegisterConstant<IServerApiClientProvider>(provider);
     testing::AnswerChartsWithEmptyReplies(*api);
-    // The level trend answers when the test says.
+    // The level trend answers when the test says. The answer is shared with the fake, which a
+    // fetch still running on the pool may call once the test has ended.
     api->On<ChartReplyD, int64_t, Text, Text>(
-        "Operation21", [this](int64_t, Text, Text) { return trend.GetTask(); });
+        "Operation21", [trend = trend](int64_t, Text, Text) { return trend->GetTask(); });
     // A number of its own, so no test meets another's cached chart.
     static int64_t next = 8801;
     subject->Number64 = next++;
     subject->Key = "north wing";
   }
   void TearDown() override {
-    trend.TrySetResult(ChartReplyD{});
+    trend->TrySetResult(ChartReplyD{});
     page.reset();
     PageFixture::TearDown();
   }
@@ -57,7 +58,8 @@ class TwoTabPageTest : public PageFixture {
   std::shared_ptr<testing::FakeServerApi> api = std::make_shared<testing::FakeServerApi>();
   std::shared_ptr<testing::FakeServerApiClientProvider> provider =
       std::make_shared<testing::FakeServerApiClientProvider>(api);
-  TaskCompletionSource<ChartReplyD> trend;
+  std::shared_ptr<TaskCompletionSource<ChartReplyD>> trend =
+      std::make_shared<TaskCompletionSource<ChartReplyD>>();
   std::shared_ptr<TextMappedRecord> subject = std::make_shared<TextMappedRecord>();
   std::shared_ptr<TwoTabPage> page;
 };
@@ -96,7 +98,7 @@ TEST_F(TwoTabPageTest, TheTitleStaysEmptyUntilTheFirstChartHasAResult) {
 
   ChartReplyD reply;
   reply.LatestResult = 17;
-  trend.TrySetResult(reply);
+  trend->TrySetResult(reply);
   RunUntil([this] { return !page->Title().empty(); });
   EXPECT_EQ(page->Title(), subject->DisplayText() + " (17)");
 }
@@ -109,7 +111,7 @@ TEST_F(TwoTabPageTest, GoesWithItsChartsWhenDropped) {
   const std::weak_ptr<EntityListViewModelE> second = page->SecondTab->ViewModel;
   application.SetMainPage(nullptr);
   page.reset();
-  trend.TrySetResult(ChartReplyD{});
+  trend->TrySetResult(ChartReplyD{});
   Settle();
   EXPECT_TRUE(gone.expired());
   EXPECT_TRUE(first.expired());
