@@ -19,14 +19,14 @@ using SubjectPtr = StoreBackedViewModel::SubjectPtr;
 
 namespace {
 
-const ui::Thickness RowPadding(20, 5, 5, 5);
+const ui::Thickness RowPaddingB(20, 5, 5, 5);
 
 std::shared_ptr<ui::Cell> RecordCell() {
   auto label = std::make_shared<ui::Label>();
   label->SetVerticalTextAlignment(RoleValues::CellRowAlignment);
   label->SetBinding(ui::Label::TextProperty, ui::Binding{"DisplayText"});
   auto grid = std::make_shared<ui::Grid>();
-  grid->SetPadding(RowPadding);
+  grid->SetPadding(RowPaddingB);
   grid->Add(label, 0, 0);
   auto cell = std::make_shared<ui::ViewCell>();
   cell->SetView(grid);

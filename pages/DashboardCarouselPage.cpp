@@ -7,6 +7,7 @@
 
 #include "pages/ButtonListPage.h"
 #include "pages/PageErrors.h"
+#include "pages/PageText.h"
 #include "pages/ReactiveListPage.h"
 #include "pages/views/ImageNames.h"
 #include "platform/async/Detach.h"
@@ -47,8 +48,6 @@ using Texts = TextResourceSet1;
 namespace {
 
 constexpr std::string_view UnfinishedSyncText = "The synchronisation did not finish.";
-
-std::string Text(std::optional<std::string> (*getter)()) { return getter().value_or(""); }
 
 template <class Item>
 std::shared_ptr<DashboardItemBase> Made(const Source& source) {

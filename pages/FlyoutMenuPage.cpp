@@ -10,6 +10,7 @@
 #include "pages/LauncherListPage.h"
 #include "pages/LoadingPage.h"
 #include "pages/PageErrors.h"
+#include "pages/PageText.h"
 #include "pages/RoleValues.h"
 #include "pages/RootFlyoutPage.h"
 #include "pages/SimpleListPage.h"
@@ -55,8 +56,6 @@ namespace {
 
 const ui::Thickness CellPadding(5, 10, 5, 10);
 const ui::Thickness SubEntryMargin(20, 0, 0, 0);
-
-std::string Text(std::optional<std::string> (*getter)()) { return getter().value_or(""); }
 
 void CloseFlyout() {
   if (const auto root = CurrentRootPage()) root->SetIsPresented(false);

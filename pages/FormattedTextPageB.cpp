@@ -16,7 +16,7 @@ using platform::async::Task;
 namespace {
 
 // The search list, the command list below it and this page go.
-constexpr std::size_t PagesToRemove = 3;
+constexpr std::size_t PagesToRemoveB = 3;
 
 }  // namespace
 
@@ -35,7 +35,7 @@ FormattedTextPageB::FormattedTextPageB(std::shared_ptr<AssignEventKeyViewModel> 
     : FormattedTextPageBase(viewModel,
                             {TextResourceSet1::ConfirmSentenceTextB1().value_or(""),
                              TextResourceSet1::ConfirmSentenceTextB2().value_or("")},
-                            PagesToRemove),
+                            PagesToRemoveB),
       ViewModel(std::move(viewModel)),
       makeCommandList_(std::move(makeCommandList)) {}
 

@@ -8,6 +8,7 @@
 
 #include "pages/CurrentRootPage.h"
 #include "pages/PageErrors.h"
+#include "pages/PageText.h"
 #include "pages/RoleValues.h"
 #include "pages/RootFlyoutPage.h"
 #include "pages/views/LayoutValues.h"
@@ -32,8 +33,6 @@ namespace {
 
 constexpr double ButtonSpacing = 80;
 constexpr const char* Separator = " ";
-
-std::string Text(const std::optional<std::string>& text) { return text.value_or(""); }
 
 }  // namespace
 

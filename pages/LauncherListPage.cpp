@@ -8,6 +8,7 @@
 
 #include "pages/EventImageConverter.h"
 #include "pages/PageErrors.h"
+#include "pages/PageText.h"
 #include "pages/TenTabPage.h"
 #include "pages/views/ImageNames.h"
 #include "pages/views/LayoutValues.h"
@@ -37,8 +38,6 @@ constexpr double CellPadding = 5;
 constexpr int CellRows = 5;
 constexpr std::string_view DateFormat = "{0:dd.MM.yyyy HH:mm}";
 constexpr std::string_view TapOrigin = "LauncherListPage.OnLauncherItemTapped";
-
-std::string Text(std::optional<std::string> (*getter)()) { return getter().value_or(""); }
 
 struct CellPart {
   std::string_view Path;

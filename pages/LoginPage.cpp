@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pages/PageErrors.h"
+#include "pages/PageText.h"
 #include "pages/RoleValues.h"
 #include "pages/views/ImageNames.h"
 #include "pages/views/LayoutValues.h"
@@ -28,9 +29,7 @@ using platform::async::Task;
 
 namespace {
 
-constexpr const char* TapOrigin = "LoginPage.OnLogoTapped";
-
-std::string Text(const std::optional<std::string>& text) { return text.value_or(""); }
+constexpr const char* LogoTapOrigin = "LoginPage.OnLogoTapped";
 
 // Keeps the page alive while its handler waits for the user.
 Task<> Tapped(std::shared_ptr<LoginPage> page) { co_await page->OnLogoTapped(); }
@@ -44,7 +43,7 @@ std::shared_ptr<LoginPage> LoginPage::Create() {
   page->UserNameEntry->SetPlaceholder(Text(TextResourceSet1::UserNameText()));
   auto tap = std::make_shared<ui::TapGestureRecognizer>();
   tap->SetCommand(std::make_shared<platform::rx::Command>([weak = std::weak_ptr<LoginPage>(page)] {
-    if (auto shown = weak.lock()) platform::async::Detach(Tapped(shown), TapOrigin);
+    if (auto shown = weak.lock()) platform::async::Detach(Tapped(shown), LogoTapOrigin);
   }));
   page->LogoImage->AddGestureRecognizer(tap);
   return page;
@@ -114,7 +113,7 @@ Task<> LoginPage::OnLogoTapped() {
     error = std::current_exception();
   }
   if (error) {
-    co_await PageErrors::Report(error, TapOrigin,
+    co_await PageErrors::Report(error, LogoTapOrigin,
                                 std::static_pointer_cast<ui::Page>(shared_from_this()));
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pages/PageErrors.h"
+#include "pages/PageText.h"
 #include "pages/views/ImageNames.h"
 #include "platform/async/Detach.h"
 #include "platform/core/Format.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr const char* ChoiceOrigin = "TabContainerPage.ChoosePeriod";
 constexpr int RefreshPriority = 1;
 constexpr int PeriodChoicePriority = 0;
-
-std::string Text(const std::optional<std::string>& text) { return text.value_or(""); }
 
 std::shared_ptr<CodeChartPage> ChartTab(std::string_view kind,
                                         const std::optional<std::string>& title) {

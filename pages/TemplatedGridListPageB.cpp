@@ -16,7 +16,7 @@
 namespace velkaro {
 
 namespace ui = platform::ui;
-using ResultPtr = std::shared_ptr<const KeyedIntRecordD>;
+using KeyedResultPtr = std::shared_ptr<const KeyedIntRecordD>;
 
 namespace {
 
@@ -91,11 +91,11 @@ void TemplatedGridListPageB::OnSizeAllocated(double width, double height) {
 
 std::shared_ptr<AssignEventKeyViewModel> TemplatedGridListPageB::ConfirmationModelFor(
     const platform::core::Value& item) const {
-  if (!item.Is<ResultPtr>()) return nullptr;
+  if (!item.Is<KeyedResultPtr>()) return nullptr;
   auto viewModel = AssignEventKeyViewModel::Create();
   viewModel->SelectedValue.Set(ViewModel->SelectedValue.Get());
   viewModel->SetEntityNumber(ViewModel->SelectedNumber);
-  viewModel->KeyText.Set(item.As<ResultPtr>()->Key);
+  viewModel->KeyText.Set(item.As<KeyedResultPtr>()->Key);
   return viewModel;
 }
 

@@ -46,7 +46,7 @@ struct BackgroundBenchmarkService::State {
 
 namespace {
 
-std::shared_ptr<platform::locator::Logger> Log() {
+std::shared_ptr<platform::locator::Logger> BenchmarkLog() {
   return platform::locator::Locator::Current().GetLogger<BackgroundBenchmarkService>();
 }
 
@@ -125,7 +125,8 @@ Task<> BackgroundBenchmarkService::Load(std::shared_ptr<State> state) {
     }
     loaded = true;
   } catch (...) {
-    Log()->Warn(std::current_exception(), "The benchmark's stored values could not be loaded");
+    BenchmarkLog()->Warn(std::current_exception(),
+                         "The benchmark's stored values could not be loaded");
   }
   // Runs wait for this, so it completes whatever happened.
   state->Readiness.TrySetResult(loaded);
@@ -167,7 +168,7 @@ Task<> BackgroundBenchmarkService::StartJob(const std::shared_ptr<State>& state)
       durations = state->Durations;
       lastRun = state->LastRun;
     }
-    Log()->Info(fmt::format("Benchmark took {} ms", watch.ElapsedMilliseconds()));
+    BenchmarkLog()->Info(fmt::format("Benchmark took {} ms", watch.ElapsedMilliseconds()));
     // Not awaited: a failed write leaves the values to the next run.
     state->Store->SetAsync(std::string(DurationsEntry), durations);
     state->Store->SetAsync(std::string(LastRunEntry), lastRun);

@@ -19,7 +19,7 @@ using platform::async::Task;
 
 namespace {
 
-std::shared_ptr<platform::locator::Logger> Log() {
+std::shared_ptr<platform::locator::Logger> SyncLog() {
   return platform::locator::Locator::Current().GetLogger<BackgroundSyncService>();
 }
 
@@ -30,7 +30,7 @@ void ReportFailure(const std::exception_ptr& failure) {
         platform::core::DescribeCaught(failure)},
        {std::string(BackgroundSyncService::FailureStackKey),
         BackgroundSyncService::StackTail(failure)}});
-  Log()->Error(failure, "The background synchronisation failed");
+  SyncLog()->Error(failure, "The background synchronisation failed");
 }
 
 }  // namespace
@@ -67,12 +67,12 @@ Task<> BackgroundSyncService::RunSync(std::shared_ptr<State> state) {
 }
 
 Task<> BackgroundSyncService::Sync(std::shared_ptr<State> state) {
-  Log()->Info(fmt::format("Background synchronisation at {}",
-                          platform::core::FormatDateTime(platform::core::DateTime::Now())));
+  SyncLog()->Info(fmt::format("Background synchronisation at {}",
+                              platform::core::FormatDateTime(platform::core::DateTime::Now())));
   std::exception_ptr failure;
   try {
     if (!state->ShellState->HasWorkspace()) {
-      Log()->Info("No workspace is open; nothing to synchronise");
+      SyncLog()->Info("No workspace is open; nothing to synchronise");
       co_return;
     }
     const auto coordinator = platform::locator::Locator::Current().GetService<SyncCoordinator>();

@@ -23,12 +23,7 @@ using platform::core::EventArgs;
 
 namespace {
 
-platform::cache::CacheStore& PersistentStore() {
-  AppObjectCache::EnsureInitialized();
-  return platform::cache::ObjectCache::UserAccount();
-}
-
-std::shared_ptr<platform::locator::Logger> Log() {
+std::shared_ptr<platform::locator::Logger> ContextLog() {
   return platform::locator::Locator::Current().GetLogger<CurrentContextService>();
 }
 
@@ -59,26 +54,27 @@ Task<> CurrentContextService::Core::Load(std::shared_ptr<Core> self) {
     co_await self->ShellState->Ready().ResumeOffMain();
     // Without a workspace nothing waits for the record.
     if (!self->ShellState->HasWorkspace()) self->Readiness.TrySetResult(true);
-    auto stored = std::make_shared<const RightsSet>(
-        co_await PersistentStore().Get<RightsSet>(std::string(ContextEntry)).ResumeOffMain());
+    auto stored = std::make_shared<const RightsSet>(co_await AppObjectCache::UserAccount()
+                                                        .Get<RightsSet>(std::string(ContextEntry))
+                                                        .ResumeOffMain());
     self->PublishStored(std::move(stored));
   } catch (const platform::core::KeyNotFoundError&) {
   } catch (...) {
-    Log()->Warn(std::current_exception(), "The stored rights do not read.");
+    ContextLog()->Warn(std::current_exception(), "The stored rights do not read.");
   }
   self->Readiness.TrySetResult(true);
 }
 
 Task<> CurrentContextService::Core::SetContext(std::shared_ptr<Core> self, RightsSet context) {
   auto record = std::make_shared<const RightsSet>(std::move(context));
-  co_await PersistentStore().Insert(std::string(ContextEntry), *record).ResumeOffMain();
+  co_await AppObjectCache::UserAccount().Insert(std::string(ContextEntry), *record).ResumeOffMain();
   self->Current.Store(std::move(record));
   self->Readiness.TrySetResult(true);
   try {
     self->ContextChanged.Raise(EventArgs::Empty);
   } catch (...) {
     // The record is set; a failing handler must not make that look undone.
-    Log()->Warn(std::current_exception(), "A ContextChanged handler failed.");
+    ContextLog()->Warn(std::current_exception(), "A ContextChanged handler failed.");
   }
 }
 

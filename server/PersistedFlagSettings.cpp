@@ -20,14 +20,9 @@ using platform::core::WriteLocked;
 
 namespace {
 
-platform::cache::CacheStore& PersistentStore() {
-  AppObjectCache::EnsureInitialized();
-  return platform::cache::ObjectCache::UserAccount();
-}
-
 template <class T>
 Task<T> Read(std::string_view key) {
-  return PersistentStore().Get<T>(std::string(key));
+  return AppObjectCache::UserAccount().Get<T>(std::string(key));
 }
 
 }  // namespace
@@ -74,7 +69,7 @@ Task<> PersistedFlagSettings::ClearAsync() {
                                 std::string(FlagEntryC),  std::string(FlagEntryD),
                                 std::string(ValueEntryE), std::string(ValueEntryF),
                                 std::string(ExtraEntry)};
-  co_await PersistentStore().Invalidate(std::move(keys)).ResumeOffMain();
+  co_await AppObjectCache::UserAccount().Invalidate(std::move(keys)).ResumeOffMain();
   SetIsLoaded(false);
 }
 

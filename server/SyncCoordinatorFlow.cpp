@@ -30,11 +30,6 @@ std::shared_ptr<platform::locator::Logger> Log() {
   return platform::locator::Locator::Current().GetLogger<SyncCoordinator>();
 }
 
-platform::cache::CacheStore& PersistentStore() {
-  AppObjectCache::EnsureInitialized();
-  return platform::cache::ObjectCache::UserAccount();
-}
-
 // Start dates are instants: the stored one, the since text and the server's reading agree on UTC.
 DateTime AsUniversal(DateTime value) {
   return value.Kind() == DateTimeKind::Local ? value.ToUniversalTime()
@@ -108,7 +103,9 @@ Task<bool> SyncCoordinatorFlow::RunLocked() {
     }
     const DateTime next = NextStartDate();
     Store(exchange);
-    co_await PersistentStore().Insert(std::string(LastSyncEntry::Key), next).ResumeOffMain();
+    co_await AppObjectCache::UserAccount()
+        .Insert(std::string(LastSyncEntry::Key), next)
+        .ResumeOffMain();
     const int64_t stored = stopwatch_.ElapsedMilliseconds();
     stopwatch_.Stop();
     log->Info(fmt::format("Stored in {} ms.", stored));
@@ -124,8 +121,9 @@ Task<bool> SyncCoordinatorFlow::RunLocked() {
 
 Task<> SyncCoordinatorFlow::ReadStartDate() {
   try {
-    const DateTime stored =
-        co_await PersistentStore().Get<DateTime>(std::string(LastSyncEntry::Key)).ResumeOffMain();
+    const DateTime stored = co_await AppObjectCache::UserAccount()
+                                .Get<DateTime>(std::string(LastSyncEntry::Key))
+                                .ResumeOffMain();
     lastSync_ = std::max(AsUniversal(stored), DefaultStartDate);
   } catch (const platform::core::KeyNotFoundError&) {
     lastSync_.reset();

@@ -17,4 +17,9 @@ void AppObjectCache::EnsureInitialized() {
   initialized = true;
 }
 
+platform::cache::CacheStore& AppObjectCache::UserAccount() {
+  EnsureInitialized();
+  return platform::cache::ObjectCache::UserAccount();
+}
+
 }  // namespace velkaro

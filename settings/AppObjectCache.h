@@ -2,6 +2,10 @@
 
 #include <string_view>
 
+namespace platform::cache {
+class CacheStore;
+}
+
 namespace velkaro {
 
 // The keyed object cache as the app uses it: under the app's own name, set up once per process
@@ -13,6 +17,9 @@ class AppObjectCache {
   // Runs the set-up once, however many threads call it; no caller returns before it is done.
   // A failed set-up is tried again by the next call.
   static void EnsureInitialized();
+
+  // The store kept per user account, the set-up done first.
+  static platform::cache::CacheStore& UserAccount();
 };
 
 }  // namespace velkaro

@@ -33,7 +33,7 @@ namespace {
 
 using platform::locator::Locator;
 
-std::shared_ptr<platform::locator::Logger> Log() {
+std::shared_ptr<platform::locator::Logger> RegistryLog() {
   return Locator::Current().GetLogger<ServiceRegistry>();
 }
 
@@ -93,9 +93,9 @@ void ServiceRegistry::RegisterServices() {
         // The aggregate only wraps the failure; its inner error says what failed.
         const std::exception_ptr inner = args.Error.Flatten().FirstInner();
         if (inner) {
-          Log()->Warn(inner, "A task failed and nobody observed its failure.");
+          RegistryLog()->Warn(inner, "A task failed and nobody observed its failure.");
         } else {
-          Log()->Warn(args.Error, "A task failed and nobody observed its failure.");
+          RegistryLog()->Warn(args.Error, "A task failed and nobody observed its failure.");
         }
       });
   // Every record and reply of the server reads and writes with the app's converters.
@@ -180,7 +180,7 @@ void ServiceRegistry::RegisterServices() {
   platform::async::RunOnThreadPool(&WarmUp);
   timer.AddMark("Warm-up");
   timer.Stop();
-  Log()->Info("Services registered: " + timer.ResultText());
+  RegistryLog()->Info("Services registered: " + timer.ResultText());
 }
 
 }  // namespace velkaro

@@ -19,6 +19,7 @@
 #include "server/IServerApiClientProvider.h"
 #include "server/IShellStateService.h"
 #include "util/IAppPages.h"
+#include "viewmodels/RequiredService.h"
 
 namespace velkaro {
 
@@ -32,15 +33,6 @@ constexpr const char* Origin = "ActionListViewModel";
 
 std::shared_ptr<platform::locator::Logger> Log() {
   return platform::locator::Locator::Current().GetLogger<ActionListViewModel>();
-}
-
-template <class T>
-std::shared_ptr<T> Required(const char* name) {
-  auto service = platform::locator::Locator::Current().GetService<T>();
-  if (!service) {
-    throw platform::core::InvalidOperationError(std::string("No ") + name + " is registered.");
-  }
-  return service;
 }
 
 // The shown main page and the page maker, or none with an error line.
@@ -71,8 +63,8 @@ void PopLoadingPage() {
 }  // namespace
 
 ActionListViewModel::ActionListViewModel()
-    : ActionListViewModel(Required<IShellStateService>("shell state service"),
-                          Required<IServerApiClientProvider>("server client provider")) {}
+    : ActionListViewModel(RequiredService<IShellStateService>("shell state service"),
+                          RequiredService<IServerApiClientProvider>("server client provider")) {}
 
 ActionListViewModel::ActionListViewModel(std::shared_ptr<IShellStateService> shell,
                                          const std::shared_ptr<IServerApiClientProvider>& clients)

@@ -20,6 +20,7 @@
 #include "settings/ApiEnvironmentService.h"
 #include "settings/IApiEnvironmentService.h"
 #include "util/SharedHelpers.h"
+#include "viewmodels/RequiredService.h"
 
 namespace velkaro {
 
@@ -27,16 +28,7 @@ using platform::rx::ReactiveCommand;
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> Required(const char* name) {
-  auto service = platform::locator::Locator::Current().GetService<T>();
-  if (!service) {
-    throw platform::core::InvalidOperationError(std::string("No ") + name + " is registered.");
-  }
-  return service;
-}
-
-std::shared_ptr<platform::locator::Logger> Log() {
+std::shared_ptr<platform::locator::Logger> AsyncLoadLog() {
   return platform::locator::Locator::Current().GetLogger<AsyncLoadViewModel>();
 }
 
@@ -55,8 +47,8 @@ bool IsBareRefusal(std::exception_ptr error) {
 }  // namespace
 
 AsyncLoadViewModel::AsyncLoadViewModel()
-    : AsyncLoadViewModel(Required<IShellStateService>("shell state service"),
-                         Required<IApiEnvironmentService>("environment service")) {}
+    : AsyncLoadViewModel(RequiredService<IShellStateService>("shell state service"),
+                         RequiredService<IApiEnvironmentService>("environment service")) {}
 
 AsyncLoadViewModel::AsyncLoadViewModel(const std::shared_ptr<IShellStateService>& shell,
                                        std::shared_ptr<IApiEnvironmentService> environment)
@@ -94,25 +86,26 @@ AsyncLoadViewModel::AsyncLoadViewModel(const std::shared_ptr<IShellStateService>
 
   // The error alone: its text never holds the credentials.
   restoreErrors_ = RestoreCommand->Errors().Subscribe([](std::exception_ptr error) {
-    Log()->Error(error, "The stored credentials could not be read.");
+    AsyncLoadLog()->Error(error, "The stored credentials could not be read.");
   });
   signInErrors_ = SignInCommand->Errors().Subscribe([](std::exception_ptr error) {
     platform::async::Detach(ShowSignInError(error), "AsyncLoadViewModel");
   });
   selectErrors_ = SelectEnvironmentCommand->Errors().Subscribe([](std::exception_ptr error) {
-    Log()->Error(error, "The environment could not be changed.");
+    AsyncLoadLog()->Error(error, "The environment could not be changed.");
   });
   // Results arrive on the main thread.
   selected_ = SelectEnvironmentCommand->Results().Subscribe([this](auto) { UpdateNotice(); });
 
   UpdateNotice();
   // The stored choice may not be restored yet; ask again once it is.
-  restored_ = (platform::rx::FromTask(environment_->InitializationTask()) |
-               platform::rx::ObserveOn(platform::rx::Schedulers::MainThread()))
-                  .Subscribe([this](bool) { UpdateNotice(); },
-                             [](std::exception_ptr error) {
-                               Log()->Error(error, "The environment could not be restored.");
-                             });
+  restored_ =
+      (platform::rx::FromTask(environment_->InitializationTask()) |
+       platform::rx::ObserveOn(platform::rx::Schedulers::MainThread()))
+          .Subscribe([this](bool) { UpdateNotice(); },
+                     [](std::exception_ptr error) {
+                       AsyncLoadLog()->Error(error, "The environment could not be restored.");
+                     });
 }
 
 std::optional<std::string> AsyncLoadViewModel::Notice() const {
@@ -143,7 +136,7 @@ void AsyncLoadViewModel::UpdateNotice() {
 
 platform::async::Task<> AsyncLoadViewModel::ShowSignInError(std::exception_ptr error) {
   // Now, with its causes: the alert may wait long, and a refusal shows none.
-  Log()->Warn(error, SignInFailedLogText);
+  AsyncLoadLog()->Warn(error, SignInFailedLogText);
   if (IsBareRefusal(error)) co_return;
   auto* application = platform::ui::Application::Current();
   if (application != nullptr && application->MainPage()) {

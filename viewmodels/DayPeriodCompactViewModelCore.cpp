@@ -13,11 +13,12 @@ using platform::async::Task;
 
 namespace {
 
-constexpr std::string_view EntriesKeyPrefix = "SubjectEntries";
+constexpr std::string_view SubjectEntriesKeyPrefix = "SubjectEntries";
 
 // The prefix, the whole days of the period, the separator and the subject's id.
 std::string KeyOf(platform::core::TimeSpan period, int64_t id) {
-  return fmt::format("{}{}{}{}", EntriesKeyPrefix, period.Days(), ChartCache::KeySeparator, id);
+  return fmt::format("{}{}{}{}", SubjectEntriesKeyPrefix, period.Days(), ChartCache::KeySeparator,
+                     id);
 }
 
 }  // namespace

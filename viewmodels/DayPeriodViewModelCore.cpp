@@ -15,7 +15,7 @@ using platform::async::Task;
 namespace {
 
 constexpr std::string_view EventsKeyPrefix = "EntityEvents";
-constexpr std::string_view EntriesKeyPrefix = "EntityEntries";
+constexpr std::string_view EntityEntriesKeyPrefix = "EntityEntries";
 
 constexpr MarkerTexts EventTexts{
     .Fetch = "Fetching the status entries of the period.",
@@ -53,7 +53,7 @@ std::optional<std::string> DayPeriodViewModelCore::EventsCacheKey() const {
 std::optional<std::string> DayPeriodViewModelCore::EntriesCacheKey() const {
   const EntityPtr entity = Entity.Get();
   if (!entity) return std::nullopt;
-  return KeyOf(EntriesKeyPrefix, period_, entity->Number1);
+  return KeyOf(EntityEntriesKeyPrefix, period_, entity->Number1);
 }
 
 void DayPeriodViewModelCore::ConnectMarkers(const std::shared_ptr<DayPeriodViewModelCore>& self) {
@@ -81,7 +81,7 @@ void DayPeriodViewModelCore::ConnectMarkers(const std::shared_ptr<DayPeriodViewM
     const EntityPtr entity = alive->Entity.Get();
     if (!entity || (needsSubject && !entity->SubjectId)) return std::nullopt;
     return MarkerReplyCommands<EntriesReply>::Request{
-        KeyOf(EntriesKeyPrefix, alive->period_, entity->Number1), alive->period_,
+        KeyOf(EntityEntriesKeyPrefix, alive->period_, entity->Number1), alive->period_,
         [number = int64_t{entity->Number1}](std::shared_ptr<IServerApi> api,
                                             std::optional<std::string> from,
                                             std::optional<std::string> to) {

@@ -12,9 +12,9 @@ namespace velkaro {
 
 namespace {
 
-constexpr ChartTexts Texts{.Load = "Loading the distribution.",
-                           .Fetch = ChartTexts::CommonFetch,
-                           .Refresh = ChartTexts::CommonRefresh};
+constexpr ChartTexts DistributionTexts{.Load = "Loading the distribution.",
+                                       .Fetch = ChartTexts::CommonFetch,
+                                       .Refresh = ChartTexts::CommonRefresh};
 
 std::string KeyOf(const std::string& kind, int32_t months) {
   return fmt::format("Distribution{}{}{}", kind, ChartCache::KeySeparator, months);
@@ -34,7 +34,7 @@ std::shared_ptr<EntityListViewModelA> EntityListViewModelA::Create(std::string k
 }
 
 EntityListViewModelA::EntityListViewModelA(std::string kind, std::string title, std::string icon)
-    : ChartViewModel(title, std::move(icon), Texts,
+    : ChartViewModel(title, std::move(icon), DistributionTexts,
                      platform::locator::Locator::Current().GetLogger<EntityListViewModelA>()),
       kind_(std::move(kind)),
       chart_(std::make_shared<DistributionChartBuilder>(title)) {

@@ -14,11 +14,11 @@ namespace velkaro {
 
 namespace {
 
-constexpr ChartTexts Texts{.Load = "Loading the shares of the last day.",
-                           .Fetch = "Fetching the shares of the last day.",
-                           .Refresh = ChartTexts::CommonRefresh};
+constexpr ChartTexts DaySharesTexts{.Load = "Loading the shares of the last day.",
+                                    .Fetch = "Fetching the shares of the last day.",
+                                    .Refresh = ChartTexts::CommonRefresh};
 
-std::string KeyOf(const MainEntityRecord& entity) {
+std::string DaySharesKey(const MainEntityRecord& entity) {
   return fmt::format("DayShares{}{}", ChartCache::KeySeparator, entity.Number1);
 }
 
@@ -34,7 +34,7 @@ std::shared_ptr<EntityListViewModelB> EntityListViewModelB::Create(EntityPtr ent
 
 EntityListViewModelB::EntityListViewModelB()
     : ChartViewModel(TextResourceSet3::DayChartTitleText().value_or(""),
-                     std::string(IconNames::Chart), Texts,
+                     std::string(IconNames::Chart), DaySharesTexts,
                      platform::locator::Locator::Current().GetLogger<EntityListViewModelB>()),
       chart_(std::make_shared<PercentColumnChartBuilder>()) {
   DefineProperty<std::shared_ptr<PercentColumnChartBuilder>>("Chart", [this] { return chart_; });
@@ -43,14 +43,14 @@ EntityListViewModelB::EntityListViewModelB()
 std::optional<std::string> EntityListViewModelB::CacheKey() const {
   const EntityPtr entity = Entity.Get();
   if (!entity) return std::nullopt;
-  return KeyOf(*entity);
+  return DaySharesKey(*entity);
 }
 
 std::optional<ChartRequest<ChartReplyB>> EntityListViewModelB::Request() const {
   const EntityPtr entity = Entity.Get();
   if (!entity) return std::nullopt;
   return ChartRequest<ChartReplyB>{
-      KeyOf(*entity), [number = entity->Number1](std::shared_ptr<IServerApi> api) {
+      DaySharesKey(*entity), [number = entity->Number1](std::shared_ptr<IServerApi> api) {
         const TimeWindow window = TimeWindow::Back(platform::core::TimeSpan::FromHours(24));
         return api->Operation14(number, window.FromText(), window.ToText());
       }};

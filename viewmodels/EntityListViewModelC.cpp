@@ -13,11 +13,11 @@ namespace velkaro {
 
 namespace {
 
-constexpr ChartTexts Texts{.Load = "Loading the shares of the last month.",
-                           .Fetch = "Fetching the shares of the last month.",
-                           .Refresh = ChartTexts::CommonRefresh};
+constexpr ChartTexts MonthSharesTexts{.Load = "Loading the shares of the last month.",
+                                      .Fetch = "Fetching the shares of the last month.",
+                                      .Refresh = ChartTexts::CommonRefresh};
 
-std::string KeyOf(const MainEntityRecord& entity) {
+std::string MonthSharesKey(const MainEntityRecord& entity) {
   return fmt::format("MonthShares{}{}", ChartCache::KeySeparator, entity.Number1);
 }
 
@@ -33,7 +33,7 @@ std::shared_ptr<EntityListViewModelC> EntityListViewModelC::Create(EntityPtr ent
 
 EntityListViewModelC::EntityListViewModelC()
     : ChartViewModel(TextResourceSet3::MonthChartTitleText().value_or(""),
-                     std::string(IconNames::Chart), Texts,
+                     std::string(IconNames::Chart), MonthSharesTexts,
                      platform::locator::Locator::Current().GetLogger<EntityListViewModelC>()),
       chart_(std::make_shared<PercentColumnChartBuilderB>()) {
   DefineProperty<std::shared_ptr<PercentColumnChartBuilderB>>("Chart", [this] { return chart_; });
@@ -42,14 +42,14 @@ EntityListViewModelC::EntityListViewModelC()
 std::optional<std::string> EntityListViewModelC::CacheKey() const {
   const EntityPtr entity = Entity.Get();
   if (!entity) return std::nullopt;
-  return KeyOf(*entity);
+  return MonthSharesKey(*entity);
 }
 
 std::optional<ChartRequest<ChartReplyB>> EntityListViewModelC::Request() const {
   const EntityPtr entity = Entity.Get();
   if (!entity) return std::nullopt;
   return ChartRequest<ChartReplyB>{
-      KeyOf(*entity), [number = entity->Number1](std::shared_ptr<IServerApi> api) {
+      MonthSharesKey(*entity), [number = entity->Number1](std::shared_ptr<IServerApi> api) {
         const TimeWindow window = TimeWindow::Back(platform::core::TimeSpan::FromDays(30));
         return api->Operation15(number, window.FromText(), window.ToText());
       }};

@@ -12,9 +12,9 @@ namespace velkaro {
 
 namespace {
 
-constexpr ChartTexts Texts{.Load = ChartTexts::LevelLoad,
-                           .Fetch = ChartTexts::CommonFetch,
-                           .Refresh = ChartTexts::CommonRefresh};
+constexpr ChartTexts LevelTrendTexts{.Load = ChartTexts::LevelLoad,
+                                     .Fetch = ChartTexts::CommonFetch,
+                                     .Refresh = ChartTexts::CommonRefresh};
 
 }  // namespace
 
@@ -26,7 +26,7 @@ std::shared_ptr<EntityListViewModelD> EntityListViewModelD::Create(SubjectPtr su
 EntityListViewModelD::EntityListViewModelD()
     : SubjectLevelChartViewModel(
           "LevelTrend", TextResourceSet3::LevelChartTitleText().value_or(""),
-          std::string(IconNames::Level), Texts,
+          std::string(IconNames::Level), LevelTrendTexts,
           platform::locator::Locator::Current().GetLogger<EntityListViewModelD>(),
           platform::core::TimeSpan::FromDays(25)) {}
 

@@ -12,9 +12,9 @@ namespace velkaro {
 
 namespace {
 
-constexpr ChartTexts Texts{.Load = ChartTexts::LevelLoad,
-                           .Fetch = ChartTexts::CommonFetch,
-                           .Refresh = ChartTexts::CommonRefresh};
+constexpr ChartTexts LevelShareTexts{.Load = ChartTexts::LevelLoad,
+                                     .Fetch = ChartTexts::CommonFetch,
+                                     .Refresh = ChartTexts::CommonRefresh};
 
 }  // namespace
 
@@ -26,7 +26,7 @@ std::shared_ptr<EntityListViewModelE> EntityListViewModelE::Create(SubjectPtr su
 EntityListViewModelE::EntityListViewModelE()
     : SubjectLevelChartViewModel(
           "LevelShare", TextResourceSet3::LevelShareChartTitleText().value_or(""),
-          std::string(IconNames::Level), Texts,
+          std::string(IconNames::Level), LevelShareTexts,
           platform::locator::Locator::Current().GetLogger<EntityListViewModelE>(),
           platform::core::TimeSpan::FromHours(24)) {}
 

@@ -14,11 +14,11 @@ namespace velkaro {
 
 namespace {
 
-constexpr ChartTexts Texts{.Load = "Loading the temperatures.",
-                           .Fetch = ChartTexts::CommonFetch,
-                           .Refresh = ChartTexts::CommonRefresh};
+constexpr ChartTexts TemperatureTexts{.Load = "Loading the temperatures.",
+                                      .Fetch = ChartTexts::CommonFetch,
+                                      .Refresh = ChartTexts::CommonRefresh};
 
-std::string KeyOf(const MainEntityRecord& entity) {
+std::string TemperatureKey(const MainEntityRecord& entity) {
   return fmt::format("Temperature{}{}", ChartCache::KeySeparator, entity.Number1);
 }
 
@@ -34,21 +34,21 @@ std::shared_ptr<EntityListViewModelF> EntityListViewModelF::Create(EntityPtr ent
 
 EntityListViewModelF::EntityListViewModelF()
     : ChartViewModel(TextResourceSet3::TemperatureChartTitleText().value_or(""),
-                     std::string(IconNames::Temperature), Texts,
+                     std::string(IconNames::Temperature), TemperatureTexts,
                      platform::locator::Locator::Current().GetLogger<EntityListViewModelF>(),
                      platform::core::TimeSpan::FromDays(30)) {}
 
 std::optional<std::string> EntityListViewModelF::CacheKey() const {
   const EntityPtr entity = Entity.Get();
   if (!entity) return std::nullopt;
-  return KeyOf(*entity);
+  return TemperatureKey(*entity);
 }
 
 std::optional<ChartRequest<ChartReplyF>> EntityListViewModelF::Request() const {
   const EntityPtr entity = Entity.Get();
   if (!entity) return std::nullopt;
   return ChartRequest<ChartReplyF>{
-      KeyOf(*entity), [number = entity->Number1](std::shared_ptr<IServerApi> api) {
+      TemperatureKey(*entity), [number = entity->Number1](std::shared_ptr<IServerApi> api) {
         const TimeWindow window = TimeWindow::Back(platform::core::TimeSpan::FromDays(30));
         return api->Operation11(number, window.FromText(), window.ToText());
       }};

@@ -39,7 +39,7 @@ constexpr double MoveTolerance = 10;
 constexpr int Radius = 5;
 constexpr double DateRightMargin = 4;
 
-std::string DateText(const std::optional<DateTime>& date) {
+std::string StatusDateText(const std::optional<DateTime>& date) {
   if (!date) return {};
   return platform::core::Format(DetailDateFormat, {Value(date->ToLocalTime())});
 }
@@ -213,7 +213,7 @@ void StatusView::ShowNeutral() {
 
 void StatusView::ShowSecondStatus(const DetailRecord& detail, bool countsRight) {
   SetIconName(std::string(SecondStatusIcon(detail.KindB)));
-  dateLabel_->SetText(DateText(detail.SecondStatusDate()));
+  dateLabel_->SetText(StatusDateText(detail.SecondStatusDate()));
   titleLabel_->SetText(detail.KindBLabel());
   const std::string count = NumberText(detail.OptionalNumber2);
   countLabel_->SetText(countsRight ? count + std::string(CountedSuffix)
@@ -231,7 +231,7 @@ void StatusView::ShowSecondStatus(const DetailRecord& detail, bool countsRight) 
 // Leaves the text colours as the last second status set them.
 void StatusView::ShowFirstStatus(const DetailRecord& detail, bool countsRight) {
   SetIconName(std::string(FirstStatusIcon(detail.KindA)));
-  dateLabel_->SetText(DateText(detail.FirstStatusDate()));
+  dateLabel_->SetText(StatusDateText(detail.FirstStatusDate()));
   const std::string count = NumberText(detail.OptionalNumber1);
   if (countsRight) {
     titleLabel_->SetText(platform::core::Format(ValueTitleFormat, {Value(detail.OptionalValue1)}));

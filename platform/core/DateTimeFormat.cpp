@@ -20,8 +20,6 @@ constexpr int64_t TicksPerSecond = TimeSpan::TicksPerSecond;
   throw FormatError("String '" + std::string(text) + "' was not recognized as a valid DateTime.");
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 std::string Padded(int64_t value, std::size_t width) {
   std::string digits = std::to_string(value);
   if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
@@ -240,7 +238,7 @@ class Reader {
   bool Number(std::size_t min, std::size_t max, int64_t& value, std::size_t* count = nullptr) {
     std::size_t n = 0;
     int64_t result = 0;
-    while (n < max && pos_ + n < text_.size() && IsDigit(text_[pos_ + n])) {
+    while (n < max && pos_ + n < text_.size() && IsAsciiDigit(text_[pos_ + n])) {
       result = result * 10 + (text_[pos_ + n] - '0');
       ++n;
     }
@@ -392,7 +390,7 @@ std::optional<DateTime> FreeForm(std::string_view text) {
   } else {
     Reader ahead = reader;
     ahead.SkipSpaces();
-    if (IsDigit(ahead.Peek())) {
+    if (IsAsciiDigit(ahead.Peek())) {
       if (!TakeTime(ahead, f)) return std::nullopt;
       reader = ahead;
     }

@@ -3,6 +3,7 @@
 #include "platform/core/DateTimeFormat.h"
 #include "platform/core/Error.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/Text.h"
 
 namespace platform::core {
 namespace {
@@ -16,8 +17,6 @@ std::size_t CodePoints(std::string_view text) {
   }
   return count;
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string EnumText(const Value& value, std::string_view format) {
   const int64_t number = value.EnumNumber();
@@ -95,9 +94,9 @@ std::string Format(const Culture& culture, std::string_view pattern, std::span<c
       continue;
     }
     ++i;
-    if (i >= n || !IsDigit(pattern[i])) Malformed();
+    if (i >= n || !IsAsciiDigit(pattern[i])) Malformed();
     std::size_t index = 0;
-    while (i < n && IsDigit(pattern[i])) {
+    while (i < n && IsAsciiDigit(pattern[i])) {
       index = index * 10 + static_cast<std::size_t>(pattern[i] - '0');
       if (index >= 1'000'000) Malformed();
       ++i;
@@ -109,8 +108,8 @@ std::string Format(const Culture& culture, std::string_view pattern, std::span<c
       while (i < n && pattern[i] == ' ') ++i;
       const bool left = i < n && pattern[i] == '-';
       if (left) ++i;
-      if (i >= n || !IsDigit(pattern[i])) Malformed();
-      while (i < n && IsDigit(pattern[i])) {
+      if (i >= n || !IsAsciiDigit(pattern[i])) Malformed();
+      while (i < n && IsAsciiDigit(pattern[i])) {
         width = width * 10 + (pattern[i] - '0');
         if (width >= 1'000'000) Malformed();
         ++i;

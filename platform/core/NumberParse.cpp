@@ -5,14 +5,14 @@
 #include <string>
 #include <system_error>
 
+#include "platform/core/Text.h"
+
 namespace platform::core {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-std::string_view Trim(std::string_view text) {
+std::string_view TrimAsciiSpace(std::string_view text) {
   while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
   return text;
@@ -21,7 +21,7 @@ std::string_view Trim(std::string_view text) {
 // Removes a leading sign; true when it was the negative one. Most texts start with a digit, so
 // the first byte decides before any sign is compared.
 bool TakeSign(std::string_view& text, const Culture& culture) {
-  if (text.empty() || IsDigit(text.front())) return false;
+  if (text.empty() || IsAsciiDigit(text.front())) return false;
   if (text.starts_with(culture.NegativeSign())) {
     text.remove_prefix(culture.NegativeSign().size());
     return true;
@@ -32,7 +32,7 @@ bool TakeSign(std::string_view& text, const Culture& culture) {
 
 template <class Int>
 std::optional<Int> ParseInteger(std::string_view text, const Culture& culture) {
-  text = Trim(text);
+  text = TrimAsciiSpace(text);
   const bool negative = TakeSign(text, culture);
   if (text.empty()) return std::nullopt;
   using Unsigned = std::make_unsigned_t<Int>;
@@ -40,7 +40,7 @@ std::optional<Int> ParseInteger(std::string_view text, const Culture& culture) {
       static_cast<Unsigned>(std::numeric_limits<Int>::max()) + (negative ? 1 : 0);
   Unsigned magnitude = 0;
   for (char c : text) {
-    if (!IsDigit(c)) return std::nullopt;
+    if (!IsAsciiDigit(c)) return std::nullopt;
     const auto digit = static_cast<Unsigned>(c - '0');
     if (magnitude > (limit - digit) / 10) return std::nullopt;
     magnitude = static_cast<Unsigned>(magnitude * 10 + digit);
@@ -61,7 +61,7 @@ std::optional<int64_t> TryParseInt64(std::string_view text, const Culture& cultu
 }
 
 std::optional<double> TryParseDouble(std::string_view text, const Culture& culture) {
-  text = Trim(text);
+  text = TrimAsciiSpace(text);
   if (text == culture.NaNSymbol()) return std::numeric_limits<double>::quiet_NaN();
   if (text == culture.PositiveInfinitySymbol()) return std::numeric_limits<double>::infinity();
   if (text == culture.NegativeInfinitySymbol()) return -std::numeric_limits<double>::infinity();
@@ -73,7 +73,7 @@ std::optional<double> TryParseDouble(std::string_view text, const Culture& cultu
   bool point = false;
   std::size_t i = 0;
   while (i < text.size()) {
-    if (IsDigit(text[i])) {
+    if (IsAsciiDigit(text[i])) {
       plain += text[i++];
       digits = true;
     } else if (!point && text.substr(i).starts_with(culture.DecimalSeparator())) {
@@ -89,7 +89,7 @@ std::optional<double> TryParseDouble(std::string_view text, const Culture& cultu
     plain += text[i++];
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain += text[i++];
     bool exponentDigits = false;
-    while (i < text.size() && IsDigit(text[i])) {
+    while (i < text.size() && IsAsciiDigit(text[i])) {
       plain += text[i++];
       exponentDigits = true;
     }

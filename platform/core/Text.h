@@ -24,6 +24,9 @@ template <class T>
 requires std::convertible_to<const T&, std::string_view>
 bool IsBlank(const T& text) { return IsBlank(std::string_view(text)); }
 
+// '0' to '9' only, the digits of the invariant formats.
+inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
 // Unicode white space removed from the ends.
 std::string_view Trim(std::string_view text);
 std::string_view TrimStart(std::string_view text);

@@ -12,10 +12,6 @@
 namespace platform::https {
 namespace {
 
-[[noreturn]] void Refuse(std::string message) {
-  throw ExchangeError(ExchangeFailure::Refused, std::move(message));
-}
-
 [[noreturn]] void NotAUrl() { Refuse("The request URL is not an absolute http or https URL."); }
 
 bool IsSchemeCharacter(char c) {

@@ -27,4 +27,9 @@ class ExchangeError : public core::Error {
   ExchangeFailure failure_;
 };
 
+// Throws ExchangeError (Refused): the request is not sent.
+[[noreturn]] inline void Refuse(std::string message) {
+  throw ExchangeError(ExchangeFailure::Refused, std::move(message));
+}
+
 }  // namespace platform::https

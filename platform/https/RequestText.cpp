@@ -14,10 +14,6 @@ namespace {
 constexpr std::array<std::string_view, 4> TransportFields = {"Host", "Content-Length",
                                                              "Transfer-Encoding", "Connection"};
 
-[[noreturn]] void Refuse(std::string message) {
-  throw ExchangeError(ExchangeFailure::Refused, std::move(message));
-}
-
 }  // namespace
 
 std::string RequestText(const ExchangeRequest& request, const Endpoint& endpoint) {

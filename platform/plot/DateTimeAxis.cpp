@@ -21,9 +21,6 @@ constexpr int64_t TicksPerDay = MsPerDay * TicksPerMillisecond;
 // 1899-12-30 00:00
 constexpr int64_t EpochTicks = 599'264'352'000'000'000;
 
-constexpr double MinimumMajorPixels = 2.0;
-constexpr double MinimumMinorPixels = 4.0;
-
 // Steps that fall on whole units of the clock and the calendar, shortest first.
 constexpr std::array<int64_t, 27> Ladder = {
     MsPerSecond,      2 * MsPerSecond,  5 * MsPerSecond, 10 * MsPerSecond, 15 * MsPerSecond,

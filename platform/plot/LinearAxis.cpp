@@ -7,13 +7,6 @@
 #include "platform/plot/TickSteps.h"
 
 namespace platform::plot {
-namespace {
-
-// Ticks closer than this are never drawn, whatever step was asked for.
-constexpr double MinimumMajorPixels = 2.0;
-constexpr double MinimumMinorPixels = 4.0;
-
-}  // namespace
 
 AxisTicks LinearAxis::Ticks(double pixelLength, double minimumSpacing) const {
   const double range = ActualMaximum() - ActualMinimum();

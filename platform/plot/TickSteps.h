@@ -4,6 +4,10 @@
 
 namespace platform::plot {
 
+// Ticks closer than this are never drawn, whatever step was asked for.
+inline constexpr double MinimumMajorPixels = 2.0;
+inline constexpr double MinimumMinorPixels = 4.0;
+
 // The smallest step of the form 1, 2 or 5 times a power of ten that is not below rawStep.
 double NiceStep(double rawStep);
 

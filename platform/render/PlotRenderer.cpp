@@ -6,20 +6,13 @@
 #include <vector>
 
 #include "platform/render/LineRuns.h"
+#include "platform/render/Painting.h"
 #include "platform/render/PlotLabels.h"
 
 namespace platform::render {
 namespace {
 
 using plot::LineStyle;
-
-void SetSource(cairo_t* cr, core::Color color) {
-  cairo_set_source_rgba(cr, color.R, color.G, color.B, color.A);
-}
-
-core::Color Or(core::Color color, core::Color fallback) {
-  return color.IsDefault() ? fallback : color;
-}
 
 // Thin lines on pixel centres stay sharp.
 double Snap(double position) { return std::floor(position) + 0.5; }
@@ -64,7 +57,7 @@ void FillDottedLinesAcross(cairo_t* cr, const Rect& area, const std::vector<doub
   cairo_surface_t* dot =
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, vertical ? 1 : 3, vertical ? 3 : 1);
   cairo_t* paint = cairo_create(dot);
-  SetSource(paint, color);
+  SetColor(paint, color);
   cairo_rectangle(paint, 0, 0, 1, 1);
   cairo_fill(paint);
   cairo_destroy(paint);
@@ -106,7 +99,7 @@ class ClipScope {
 
 void FillRect(cairo_t* cr, const Rect& rect, core::Color color) {
   if (color.IsDefault()) return;
-  SetSource(cr, color);
+  SetColor(cr, color);
   cairo_rectangle(cr, rect.X, rect.Y, rect.Width, rect.Height);
   cairo_fill(cr);
 }
@@ -185,7 +178,7 @@ void PlotRenderer::DrawGridLines(cairo_t* cr, const plot::PlotModel&,
         continue;
       }
       if (!UseLineStyle(cr, style, theme_.GridThickness, minor)) continue;
-      SetSource(cr, color);
+      SetColor(cr, color);
       for (const double value : ticks) {
         AddLineAcross(cr, area, Snap(axis.Scale.ToScreen(value)), axis.Axis->IsHorizontal());
       }
@@ -217,7 +210,7 @@ void PlotRenderer::DrawSeries(cairo_t* cr, const plot::PlotModel& model,
 void PlotRenderer::DrawLineSeries(cairo_t* cr, const plot::LineSeries& series, const AxisLayout& x,
                                   const AxisLayout& y) const {
   const core::Color color = Or(series.Color(), theme_.LineColor);
-  SetSource(cr, color);
+  SetColor(cr, color);
   cairo_set_dash(cr, nullptr, 0, 0.0);
   cairo_set_line_width(cr, series.StrokeThickness());
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -268,7 +261,7 @@ void PlotRenderer::DrawColumns(cairo_t* cr, const plot::ColumnSeries& series,
                                std::span<const plot::ColumnBar> bars, const AxisLayout& x,
                                const AxisLayout& y) const {
   const double groupWidth = PlotLabels::ColumnShare(x);
-  SetSource(cr, Or(series.FillColor(), theme_.ColumnColor));
+  SetColor(cr, Or(series.FillColor(), theme_.ColumnColor));
   for (const plot::ColumnBar& bar : bars) {
     const double width = groupWidth / bar.GroupCount;
     const double left = bar.Category - groupWidth / 2.0 + bar.Group * width;
@@ -324,7 +317,7 @@ void PlotRenderer::DrawLineAnnotation(cairo_t* cr, const plot::LineAnnotation& a
   const double at = vertical ? x.Scale.ToScreen(annotation.X()) : y.Scale.ToScreen(annotation.Y());
   if (!std::isfinite(at)) return;
   if (UseLineStyle(cr, annotation.LineStyle(), annotation.StrokeThickness(), false)) {
-    SetSource(cr, color);
+    SetColor(cr, color);
     AddLineAcross(cr, area, at, vertical);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0.0);
@@ -341,7 +334,7 @@ void PlotRenderer::DrawAxes(cairo_t* cr, const plot::PlotModel&, const PlotLayou
   cairo_set_line_width(cr, 1.0);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   for (const AxisLayout& axis : layout.Axes) {
-    SetSource(cr, theme_.AxisColor);
+    SetColor(cr, theme_.AxisColor);
     const bool horizontal = axis.Axis->IsHorizontal();
     const double line = Snap(axis.Line);
     const double outward = axis.Axis->Position() == plot::AxisPosition::Left ? -1.0 : 1.0;
@@ -376,7 +369,7 @@ void PlotRenderer::DrawLegend(cairo_t* cr, const plot::PlotModel& model,
   const plot::LegendSettings& settings = model.Legend();
   FillRect(cr, legend.Bounds, settings.Background);
   if (!settings.BorderColor.IsDefault()) {
-    SetSource(cr, settings.BorderColor);
+    SetColor(cr, settings.BorderColor);
     cairo_set_dash(cr, nullptr, 0, 0.0);
     cairo_set_line_width(cr, 1.0);
     cairo_rectangle(cr, Snap(legend.Bounds.X), Snap(legend.Bounds.Y),
@@ -391,7 +384,7 @@ void PlotRenderer::DrawLegend(cairo_t* cr, const plot::PlotModel& model,
   for (const LegendEntryLayout& entry : legend.Entries) {
     const Rect& symbol = entry.Symbol;
     if (const auto* line = dynamic_cast<const plot::LineSeries*>(entry.Series)) {
-      SetSource(cr, Or(line->Color(), theme_.LineColor));
+      SetColor(cr, Or(line->Color(), theme_.LineColor));
       cairo_set_line_width(cr, std::min(line->StrokeThickness(), symbol.Height));
       cairo_move_to(cr, symbol.Left(), symbol.Center().Y);
       cairo_line_to(cr, symbol.Right(), symbol.Center().Y);

@@ -24,8 +24,6 @@ const BindableProperty Grid::ColumnSpacingProperty =
 
 namespace {
 
-constexpr double kUnbounded = std::numeric_limits<double>::infinity();
-
 // A child spanning several tracks: what it needs across them.
 struct SpanNeed {
   std::size_t First;
@@ -84,7 +82,8 @@ std::vector<double> ResolveTracks(std::vector<GridLength> definitions, std::size
   return sizes;
 }
 
-double Span(const std::vector<double>& sizes, std::size_t first, std::size_t span, double spacing) {
+double SpanLength(const std::vector<double>& sizes, std::size_t first, std::size_t span,
+                  double spacing) {
   double length = 0;
   for (std::size_t i = first; i < first + span && i < sizes.size(); ++i) length += sizes[i];
   return length + spacing * static_cast<double>(span > 0 ? span - 1 : 0);
@@ -158,7 +157,7 @@ Grid::Tracks Grid::Resolve(const std::vector<Cell>& cells, double innerWidth,
       },
       columnSpans);
   auto cellWidth = [&](const Cell& cell) {
-    return Span(tracks.Columns, cell.Column, cell.ColumnSpan, columnSpacing);
+    return SpanLength(tracks.Columns, cell.Column, cell.ColumnSpan, columnSpacing);
   };
   std::vector<SpanNeed> rowSpans;
   for (const Cell& cell : cells) {
@@ -189,9 +188,9 @@ Size Grid::OnMeasure(double widthConstraint, double heightConstraint) {
       Resolve(Cells(), ConstraintLess(widthConstraint, padding.HorizontalThickness()),
               ConstraintLess(heightConstraint, padding.VerticalThickness()));
   const Size size{
-      Span(tracks.Columns, 0, tracks.Columns.size(), ColumnSpacing()) +
+      SpanLength(tracks.Columns, 0, tracks.Columns.size(), ColumnSpacing()) +
           padding.HorizontalThickness(),
-      Span(tracks.Rows, 0, tracks.Rows.size(), RowSpacing()) + padding.VerticalThickness()};
+      SpanLength(tracks.Rows, 0, tracks.Rows.size(), RowSpacing()) + padding.VerticalThickness()};
   unboundedMeasure_ =
       UnboundedMeasure{!std::isfinite(widthConstraint), !std::isfinite(heightConstraint), size};
   return size;
@@ -216,8 +215,8 @@ void Grid::LayoutChildren(double width, double height) {
     cell.Child->ArrangeInSlot(
         Rect{padding.Left + Offset(tracks.Columns, cell.Column, columnSpacing),
              padding.Top + Offset(tracks.Rows, cell.Row, rowSpacing),
-             Span(tracks.Columns, cell.Column, cell.ColumnSpan, columnSpacing),
-             Span(tracks.Rows, cell.Row, cell.RowSpan, rowSpacing)});
+             SpanLength(tracks.Columns, cell.Column, cell.ColumnSpan, columnSpacing),
+             SpanLength(tracks.Rows, cell.Row, cell.RowSpan, rowSpacing)});
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/async/MainThread.h"
 #include "platform/core/Error.h"
+#include "platform/ui/Constraint.h"
 
 namespace platform::ui {
 
@@ -28,9 +29,7 @@ const BindableProperty ListView::SelectionModeProperty =
     BindableProperty::Create<ListViewSelectionMode, ListView>("SelectionMode",
                                                               ListViewSelectionMode::Single);
 
-namespace {
-constexpr double kUnbounded = std::numeric_limits<double>::infinity();
-}  // namespace
+namespace {}  // namespace
 
 ListView::ListView(ListViewCachingStrategy strategy) : strategy_(strategy) {}
 

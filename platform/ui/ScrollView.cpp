@@ -4,15 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/ui/Constraint.h"
+
 namespace platform::ui {
 
 const BindableProperty ScrollView::OrientationProperty =
     BindableProperty::Create<ScrollOrientation, ScrollView>("Orientation",
                                                             ScrollOrientation::Vertical);
 
-namespace {
-constexpr double kUnbounded = std::numeric_limits<double>::infinity();
-}  // namespace
+namespace {}  // namespace
 
 void ScrollView::SetContent(std::shared_ptr<View> content) {
   if (ReplaceLogicalChild(content_, std::move(content))) InvalidateMeasure();

@@ -17,8 +17,6 @@ const BindableProperty StackLayout::SpacingProperty =
 
 namespace {
 
-constexpr double kUnbounded = std::numeric_limits<double>::infinity();
-
 // Each child's measured size, its length along the stack capped where it must be. In a vertical
 // stack of bounded height, children that scroll share the height the others leave: none takes
 // more than its even share, and a share one of them leaves unused goes to the others.

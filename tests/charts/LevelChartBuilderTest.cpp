@@ -21,10 +21,10 @@ using platform::plot::DateTimeAxis;
 using platform::render::testing::ColumnHas;
 using Texts = TextResourceSet3;
 
-const DateTime Start(2024, 3, 1, 0, 0, 0, 0, DateTimeKind::Utc);
+const DateTime LevelStart(2024, 3, 1, 0, 0, 0, 0, DateTimeKind::Utc);
 
 MeasurementRecordB Levels(int hour, double sixth = 13) {
-  return {Start.AddHours(hour), 3, 5, 7, 9, 11, sixth};
+  return {LevelStart.AddHours(hour), 3, 5, 7, 9, 11, sixth};
 }
 
 std::vector<MeasurementRecordB> Hours(int count, double sixth = 13) {
@@ -64,8 +64,9 @@ TEST_F(LevelChartBuilderTest, TrendScaleGrowsWithTheSixthValueInEvenSteps) {
     }
     EXPECT_EQ(chart.OverlayText(), c.Data ? std::nullopt : Texts::ChartNoDataText());
     if (c.Data) {
-      EXPECT_EQ(chart.DateAxis()->Minimum(), ChartDates::ToLocalValue(Start));
-      EXPECT_EQ(chart.DateAxis()->AbsoluteMaximum(), ChartDates::ToLocalValue(Start.AddHours(2)));
+      EXPECT_EQ(chart.DateAxis()->Minimum(), ChartDates::ToLocalValue(LevelStart));
+      EXPECT_EQ(chart.DateAxis()->AbsoluteMaximum(),
+                ChartDates::ToLocalValue(LevelStart.AddHours(2)));
     } else {
       // The date range is left as it was.
       EXPECT_EQ(chart.DateAxis()->Minimum(), std::nullopt);
@@ -89,7 +90,7 @@ TEST_F(LevelChartBuilderTest, ShareScaleStaysFixedWithFiveSeries) {
 TEST_F(LevelChartBuilderTest, PointsAndMarkersMeetOnTheSameLocalInstants) {
   LevelTrendChartBuilder trend;
   LevelShareChartBuilder share;
-  const std::vector<KeyedDateRecord> entries{{Start.AddHours(1), "Visit"}};
+  const std::vector<KeyedDateRecord> entries{{LevelStart.AddHours(1), "Visit"}};
   for (LevelChartBuilderBase* chart :
        {static_cast<LevelChartBuilderBase*>(&trend), static_cast<LevelChartBuilderBase*>(&share)}) {
     chart->ShowMarkers(entries);
@@ -110,7 +111,7 @@ TEST_F(LevelChartBuilderTest, PointsAndMarkersMeetOnTheSameLocalInstants) {
 
 TEST_F(LevelChartBuilderTest, ClearEmptiesTheSeriesAndRemovesTheMarkers) {
   LevelTrendChartBuilder chart;
-  chart.ShowMarkers(std::vector<KeyedDateRecord>{{Start, "Visit"}});
+  chart.ShowMarkers(std::vector<KeyedDateRecord>{{LevelStart, "Visit"}});
   chart.Update(Hours(5, 25));
   chart.Clear();
   for (const auto& series : chart.Series()) EXPECT_TRUE(series->Points().empty());
@@ -141,7 +142,7 @@ TEST_F(LevelChartBuilderTest, DrawsEachSeriesInItsColourOnItsScale) {
     ASSERT_NE(y, nullptr);
     EXPECT_EQ(y->Scale.Minimum(), 0);
     EXPECT_EQ(y->Scale.Maximum(), tops[i]);
-    const int column = int(x->Scale.ToScreen(ChartDates::ToLocalValue(Start.AddHours(20))));
+    const int column = int(x->Scale.ToScreen(ChartDates::ToLocalValue(LevelStart.AddHours(20))));
     const double values[] = {3, 5, 7, 9, 11, 13};
     for (std::size_t n = 0; n < chart.Series().size(); ++n) {
       const int row = int(y->Scale.ToScreen(values[n]));

@@ -22,13 +22,13 @@ using platform::render::testing::InkBounds;
 using platform::render::testing::Near;
 using Texts = TextResourceSet3;
 
-const DateTime Start(2024, 3, 10, 8, 0, 0, 0, DateTimeKind::Utc);
+const DateTime FirstHour(2024, 3, 10, 8, 0, 0, 0, DateTimeKind::Utc);
 
 MeasurementRecordA Column(int hour, double first = 10) {
-  return {Start.AddHours(hour), first, 15, 20, 25, 100 - first - 60};
+  return {FirstHour.AddHours(hour), first, 15, 20, 25, 100 - first - 60};
 }
 
-std::vector<MeasurementRecordA> Hours(int count) {
+std::vector<MeasurementRecordA> HourlyShares(int count) {
   std::vector<MeasurementRecordA> records;
   for (int hour = 0; hour < count; ++hour) records.push_back(Column(hour));
   return records;
@@ -62,7 +62,7 @@ TEST_F(PercentColumnChartBuilderTest, UpdateShowsTheLastNineColumnsOrAll) {
   for (const RangeCase& c : cases) {
     SCOPED_TRACE(c.Name);
     auto chart = Create(c.LastNine);
-    chart->Update(Hours(c.Records));
+    chart->Update(HourlyShares(c.Records));
     const auto& axis = *chart->CategoryAxis();
     EXPECT_EQ(axis.Minimum(), c.Minimum);
     EXPECT_EQ(axis.AbsoluteMinimum(), c.AbsoluteMinimum);
@@ -77,11 +77,11 @@ TEST_F(PercentColumnChartBuilderTest, UpdateShowsTheLastNineColumnsOrAll) {
 
 TEST_F(PercentColumnChartBuilderTest, LastNineCanBePannedBackToTheFirstColumnUntilTheNextUpdate) {
   PercentColumnChartBuilder chart;
-  chart.Update(Hours(20));
+  chart.Update(HourlyShares(20));
   chart.Model()->Update(true);
   chart.CategoryAxis()->Pan(-30);
   EXPECT_EQ(chart.CategoryAxis()->ActualMinimum(), -1);
-  chart.Update(Hours(20));
+  chart.Update(HourlyShares(20));
   chart.Model()->Update(true);
   EXPECT_EQ(chart.CategoryAxis()->ActualMinimum(), 31);
   EXPECT_EQ(chart.CategoryAxis()->ActualMaximum(), 40);
@@ -133,7 +133,7 @@ TEST_F(PercentColumnChartBuilderTest, DrawsStackedSharesWithTheirValuesAndTheLab
   for (const bool lastNine : {true, false}) {
     SCOPED_TRACE(lastNine);
     auto chart = Create(lastNine);
-    chart->Update(Hours(12));
+    chart->Update(HourlyShares(12));
     const RenderedChart drawn =
         Render(*chart->Model(), lastNine ? "percent-last-nine" : "percent-all");
     const auto* x = drawn.Layout.Find(chart->CategoryAxis().get());

@@ -40,12 +40,13 @@ using Texts = TextResourceSet3;
 [[maybe_unused]] const auto* const cacheFolders =
     ::testing::AddGlobalTestEnvironment(new testing::TemporaryCacheFolders);
 
-const DateTime Start(2024, 3, 4, 0, 0, 0, 0, DateTimeKind::Utc);
+const DateTime TemperatureStart(2024, 3, 4, 0, 0, 0, 0, DateTimeKind::Utc);
 const std::string UnitKey(TemperatureChartBuilder::TemperatureUnitKey);
 
-std::vector<TimePoint> Hourly(int count, double celsius = 20) {
+std::vector<TimePoint> HourlyTemperatures(int count, double celsius = 20) {
   std::vector<TimePoint> records;
-  for (int hour = 0; hour < count; ++hour) records.push_back({Start.AddHours(hour), celsius});
+  for (int hour = 0; hour < count; ++hour)
+    records.push_back({TemperatureStart.AddHours(hour), celsius});
   return records;
 }
 
@@ -109,18 +110,19 @@ TEST_F(TemperatureChartBuilderTest, ValuesAreConvertedAndAbsentValuesAreGaps) {
     SCOPED_TRACE(fahrenheit);
     Wait(Store().Insert(UnitKey, fahrenheit));
     TemperatureChartBuilder chart;
-    chart.UpdateFirstTemperature(
-        {{Start, 37.5}, {Start.AddHours(1), 0.0}, {Start.AddHours(2), std::nullopt}});
+    chart.UpdateFirstTemperature({{TemperatureStart, 37.5},
+                                  {TemperatureStart.AddHours(1), 0.0},
+                                  {TemperatureStart.AddHours(2), std::nullopt}});
     const auto& points = chart.FirstSeries()->Points();
     ASSERT_EQ(points.size(), 3u);
     EXPECT_EQ(points[0].Y, fahrenheit ? 99.5 : 37.5);
     EXPECT_EQ(points[1].Y, fahrenheit ? 32 : 0);
     EXPECT_TRUE(std::isnan(points[2].Y));
-    EXPECT_EQ(points[1].X, ChartDates::ToLocalValue(Start.AddHours(1)));
+    EXPECT_EQ(points[1].X, ChartDates::ToLocalValue(TemperatureStart.AddHours(1)));
   }
 }
 
-struct RangeCase {
+struct TemperatureRangeCase {
   const char* Name;
   std::vector<TimePoint> First;
   std::vector<TimePoint> Second;
@@ -128,14 +130,17 @@ struct RangeCase {
 };
 
 TEST_F(TemperatureChartBuilderTest, DateRangeFollowsTheSeriesThatHavePoints) {
-  const RangeCase cases[] = {
-      {"first only", Hourly(6), {}, {{0, 5}}},
-      {"second only", {}, Hourly(4), {{0, 3}}},
-      {"both", Hourly(6), {{Start.AddHours(-2), 1.0}, {Start.AddHours(3), 2.0}}, {{-2, 5}}},
+  const TemperatureRangeCase cases[] = {
+      {"first only", HourlyTemperatures(6), {}, {{0, 5}}},
+      {"second only", {}, HourlyTemperatures(4), {{0, 3}}},
+      {"both",
+       HourlyTemperatures(6),
+       {{TemperatureStart.AddHours(-2), 1.0}, {TemperatureStart.AddHours(3), 2.0}},
+       {{-2, 5}}},
       {"neither", {}, {}, std::nullopt},
-      {"one instant", Hourly(1), Hourly(1), std::nullopt},
+      {"one instant", HourlyTemperatures(1), HourlyTemperatures(1), std::nullopt},
   };
-  for (const RangeCase& c : cases) {
+  for (const TemperatureRangeCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TemperatureChartBuilder chart;
     chart.UpdateSecondTemperature(c.Second);
@@ -144,10 +149,10 @@ TEST_F(TemperatureChartBuilderTest, DateRangeFollowsTheSeriesThatHavePoints) {
     if (c.Hours) {
       EXPECT_EQ(chart.OverlayText(), std::nullopt);
       EXPECT_EQ(chart.DateAxis()->Minimum(),
-                ChartDates::ToLocalValue(Start.AddHours(c.Hours->first)));
+                ChartDates::ToLocalValue(TemperatureStart.AddHours(c.Hours->first)));
       EXPECT_EQ(chart.DateAxis()->AbsoluteMinimum(), chart.DateAxis()->Minimum());
       EXPECT_EQ(chart.DateAxis()->Maximum(),
-                ChartDates::ToLocalValue(Start.AddHours(c.Hours->second)));
+                ChartDates::ToLocalValue(TemperatureStart.AddHours(c.Hours->second)));
       EXPECT_EQ(chart.DateAxis()->AbsoluteMaximum(), chart.DateAxis()->Maximum());
     } else {
       EXPECT_EQ(chart.OverlayText(), Texts::ChartNoDataText());
@@ -158,9 +163,9 @@ TEST_F(TemperatureChartBuilderTest, DateRangeFollowsTheSeriesThatHavePoints) {
 
 TEST_F(TemperatureChartBuilderTest, ClearEmptiesBothSeriesAndTheMarkers) {
   TemperatureChartBuilder chart;
-  chart.UpdateFirstTemperature(Hourly(3));
-  chart.UpdateSecondTemperature(Hourly(3));
-  chart.ShowMarkers(std::nullopt, std::vector<KeyedDateRecord>{{Start, "Visit"}});
+  chart.UpdateFirstTemperature(HourlyTemperatures(3));
+  chart.UpdateSecondTemperature(HourlyTemperatures(3));
+  chart.ShowMarkers(std::nullopt, std::vector<KeyedDateRecord>{{TemperatureStart, "Visit"}});
   chart.Clear();
   EXPECT_TRUE(chart.FirstSeries()->Points().empty());
   EXPECT_TRUE(chart.SecondSeries()->Points().empty());
@@ -172,8 +177,8 @@ TEST_F(TemperatureChartBuilderTest, ClearEmptiesBothSeriesAndTheMarkers) {
 TEST_F(TemperatureChartBuilderTest, DrawsFahrenheitOnItsOwnScale) {
   Wait(Store().Insert(UnitKey, true));
   TemperatureChartBuilder chart;
-  chart.UpdateFirstTemperature(Hourly(48, 37.5));
-  chart.UpdateSecondTemperature(Hourly(48, 10));
+  chart.UpdateFirstTemperature(HourlyTemperatures(48, 37.5));
+  chart.UpdateSecondTemperature(HourlyTemperatures(48, 10));
   const RenderedChart drawn = Render(*chart.Model(), "temperature-fahrenheit");
   const auto* y = drawn.Layout.Find(chart.ValueAxis().get());
   const auto* x = drawn.Layout.Find(chart.DateAxis().get());
@@ -192,7 +197,8 @@ TEST_F(TemperatureChartBuilderTest, DrawsFahrenheitOnItsOwnScale) {
   EXPECT_GE(*std::max_element(labels.begin(), labels.end()), 100);
   EXPECT_LE(*std::max_element(labels.begin(), labels.end()), 104);
 
-  const int column = int(x->Scale.ToScreen(ChartDates::ToLocalValue(Start.AddHours(20))));
+  const int column =
+      int(x->Scale.ToScreen(ChartDates::ToLocalValue(TemperatureStart.AddHours(20))));
   const int at = int(y->Scale.ToScreen(99.5));
   EXPECT_TRUE(ColumnHas(drawn.Image, column, at - 2, at + 3, Color::FromRgb(11, 36, 251)));
   const int second = int(y->Scale.ToScreen(50));
@@ -215,15 +221,15 @@ TEST_F(TemperatureChartBuilderTest, DrawsTheWaitingOverlayUntilDataAndTheMarkers
 
   const std::string status(StatusEntryRecord::HighlightedStatus);
   StatusEntryRecord highlighted;
-  highlighted.Date = Start.AddHours(6);
+  highlighted.Date = TemperatureStart.AddHours(6);
   highlighted.Status = status;
   StatusEntryRecord other;
-  other.Date = Start.AddHours(12);
+  other.Date = TemperatureStart.AddHours(12);
   other.Status = "closed <b>&";
   chart.ShowMarkers(std::vector{highlighted, other},
-                    std::vector<KeyedDateRecord>{{Start.AddHours(18), "Visit"}});
+                    std::vector<KeyedDateRecord>{{TemperatureStart.AddHours(18), "Visit"}});
   std::vector<TimePoint> days;
-  for (int hour = 0; hour < 72; ++hour) days.push_back({Start.AddHours(hour), 20});
+  for (int hour = 0; hour < 72; ++hour) days.push_back({TemperatureStart.AddHours(hour), 20});
   chart.UpdateFirstTemperature(days);
   const RenderedChart drawn = Render(*chart.Model(), "temperature-markers");
   const auto& plot = drawn.Layout.PlotArea;
@@ -237,7 +243,7 @@ TEST_F(TemperatureChartBuilderTest, DrawsTheWaitingOverlayUntilDataAndTheMarkers
     SCOPED_TRACE(i);
     // Drawn one day after the entry, at its local date.
     const double screen =
-        x->Scale.ToScreen(ChartDates::ToLocalValue(Start.AddHours(24 + hours[i])));
+        x->Scale.ToScreen(ChartDates::ToLocalValue(TemperatureStart.AddHours(24 + hours[i])));
     EXPECT_TRUE(ColumnHas(drawn.Image, int(screen), int(plot.Bottom()) - 30, int(plot.Bottom()) - 2,
                           colours[i]));
     // The label reads down along the line, just left of it, from the top.

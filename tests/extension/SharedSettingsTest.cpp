@@ -13,7 +13,7 @@ using platform::ios::PlatformValue;
 
 // A counting composite push that plays "push.caf" unless rewritten, with what an
 // acknowledgement needs.
-const std::string Push =
+const std::string PushWithSound =
     R"({"aps":{"alert":"a","sound":"push.caf","mutable-content":1},"type":"compositeAlertV1",)"
     R"("heatAlerts":{"count":1,"expiresAfter":"2026-03-01T08:30:05.250Z"},)"
     R"("scheduledNotificationIds":"\"n-1\",\"n-2\"","installationId":"inst-7"})";
@@ -53,7 +53,7 @@ TEST_F(SharedSettingsTest, PlaysTheSoundOfTheStoredSettings) {
     } else {
       SharedDefaults().Remove("NotificationSettingsDto");
     }
-    const NotificationContent content = Rewrite(Push);
+    const NotificationContent content = Rewrite(PushWithSound);
     EXPECT_EQ(content.Sound, c.sound) << c.name;
     EXPECT_TRUE(Logged(c.line)) << c.name;
     EXPECT_EQ(content.Body, "Heat alerts: 1") << c.name << ": the push is rewritten all the same";
@@ -88,7 +88,7 @@ TEST_F(SharedSettingsTest, AcknowledgesToTheChosenEnvironment) {
       SharedDefaults().Remove("ApiUrl");
     }
     const std::size_t before = Recorded().size();
-    const NotificationContent content = Rewrite(Push);
+    const NotificationContent content = Rewrite(PushWithSound);
     EXPECT_EQ(content.Body, "Heat alerts: 1") << name;
     const std::vector<platform::ios::MutableUrlRequest> recorded = Recorded();
     if (!c.host) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/PageText.h"
 #include "platform/core/Connection.h"
 #include "platform/sql/TableMapping.h"
 #include "platform/ui/Cell.h"
@@ -26,8 +27,6 @@ namespace velkaro::test {
 namespace {
 
 namespace ui = platform::ui;
-
-std::string Text(const std::optional<std::string>& text) { return text.value_or(""); }
 
 // The stored flags by subject number.
 std::vector<bool> StoredFlags() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/PageText.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/ContentPage.h"
@@ -28,8 +29,6 @@ namespace {
 
 namespace ui = platform::ui;
 using platform::locator::Locator;
-
-std::string Text(const std::optional<std::string>& text) { return text.value_or(""); }
 
 ActionEntriesReply Reply(const std::vector<std::string>& names) {
   ActionEntriesReply reply;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "pages/PageText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/Image.h"
@@ -18,8 +19,6 @@ namespace velkaro::test {
 namespace {
 
 namespace ui = platform::ui;
-
-std::string Text(const std::optional<std::string>& text) { return text.value_or(""); }
 
 class CodeBuiltInfoPageTest : public PageFixture {
  protected:

@@ -7,6 +7,7 @@
 
 #include "pages/FormattedTextPage.h"
 #include "pages/FormattedTextPageB.h"
+#include "pages/PageText.h"
 #include "pages/RootFlyoutPage.h"
 #include "platform/async/MainLoop.h"
 #include "platform/locator/Locator.h"
@@ -30,8 +31,6 @@ namespace {
 namespace ui = platform::ui;
 using platform::locator::Locator;
 using PagePtr = std::shared_ptr<ui::Page>;
-
-std::string Caption(const std::optional<std::string>& text) { return text.value_or(""); }
 
 // The confirmation pages on the real root page, submitting through the app's real client to the
 // development server in this process.
@@ -110,14 +109,14 @@ TEST_F(ConfirmationAgainstServerTest, AnAssignedKeyReachesTheServerAsTypedAndThe
   Confirm(page, 3);
 
   const auto dialog = ui::PageDialogQueue::Instance().Front();
-  EXPECT_EQ(dialog->Title(), Caption(TextResourceSet1::SuccessTitleText()));
+  EXPECT_EQ(dialog->Title(), Text(TextResourceSet1::SuccessTitleText()));
   const auto requests = Requests("Operation16");
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].Status, 200);
   EXPECT_EQ(requests[0].Query, (std::vector<std::pair<std::string, std::string>>{{"key", key}}));
   EXPECT_EQ(LocalDatabase::Connection().Get<MainEntityRecord>(3).Ref4, key);
 
-  ASSERT_TRUE(harness.AnswerDialog(Caption(TextResourceSet3::AlertCloseText())));
+  ASSERT_TRUE(harness.AnswerDialog(Text(TextResourceSet3::AlertCloseText())));
   RunUntil([this] { return !fresh.empty(); });
   Settle();
   EXPECT_EQ(root->DetailNavigation().StackNavigation().NavigationStack().size(), 3u);
@@ -130,10 +129,10 @@ TEST_F(ConfirmationAgainstServerTest, AnEntityTheServerDoesNotKnowShowsItsMessag
   Confirm(page, 1);
 
   const auto dialog = ui::PageDialogQueue::Instance().Front();
-  EXPECT_EQ(dialog->Title(), Caption(TextResourceSet3::ErrorTitleText()));
+  EXPECT_EQ(dialog->Title(), Text(TextResourceSet3::ErrorTitleText()));
   EXPECT_EQ(dialog->Message(), "There is no such entity.");
   EXPECT_EQ(Requests("Operation13").at(0).Status, 404);
-  ASSERT_TRUE(harness.AnswerDialog(Caption(TextResourceSet3::AlertCloseText())));
+  ASSERT_TRUE(harness.AnswerDialog(Text(TextResourceSet3::AlertCloseText())));
   Settle();
   EXPECT_EQ(root->DetailNavigation().StackNavigation().NavigationStack().back(), page);
 }

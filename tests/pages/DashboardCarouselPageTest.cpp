@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pages/ButtonListPage.h"
+#include "pages/PageText.h"
 #include "pages/ReactiveListPage.h"
 #include "pages/views/ImageNames.h"
 #include "platform/dialogs/DialogService.h"
@@ -30,9 +31,7 @@ namespace {
 namespace ui = platform::ui;
 using Texts = TextResourceSet1;
 
-std::string Text(std::optional<std::string> (*getter)()) { return getter().value_or(""); }
-
-const std::vector<std::string> AllRights = {"HeatAlerts", "HealthAlerts", "Launcher"};
+const std::vector<std::string> DashboardRights = {"HeatAlerts", "HealthAlerts", "Launcher"};
 
 class DashboardCarouselPageTest : public EntityListFixture {
  protected:
@@ -93,7 +92,7 @@ TEST_F(DashboardCarouselPageTest, RightsChooseTheCategoriesAndTheCategorySheetOf
   const struct {
     std::vector<std::string> Rights;
     std::vector<std::string> Titles;
-  } cases[] = {{{}, always}, {AllRights, all}};
+  } cases[] = {{{}, always}, {DashboardRights, all}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Rights.size());
     const auto page = ShowDashboard(c.Rights);
@@ -198,7 +197,7 @@ TEST_F(DashboardCarouselPageTest, SortSheetSetsTheChosenModeAndCancelChangesNoth
 }
 
 TEST_F(DashboardCarouselPageTest, TheHeatAndHealthTargetsSelectTheirCategoriesOnce) {
-  const auto page = ShowDashboard(AllRights);
+  const auto page = ShowDashboard(DashboardRights);
   const auto third = page->Children().at(2);
   const struct {
     std::optional<std::string> Target;
@@ -225,7 +224,7 @@ TEST_F(DashboardCarouselPageTest, TheHeatAndHealthTargetsSelectTheirCategoriesOn
 }
 
 TEST_F(DashboardCarouselPageTest, TheTargetsFollowTheChildrenSetForThem) {
-  const auto page = ShowDashboard(AllRights);
+  const auto page = ShowDashboard(DashboardRights);
   const auto fourth = std::dynamic_pointer_cast<ReactiveListPageB>(page->Children().at(3));
   const auto fifth = std::dynamic_pointer_cast<ReactiveListPageB>(page->Children().at(4));
   page->SetFirstRightPage(fourth);
@@ -238,7 +237,7 @@ TEST_F(DashboardCarouselPageTest, TheTargetsFollowTheChildrenSetForThem) {
 
 TEST_F(DashboardCarouselPageTest, ATargetWaitingBeforeTheDashboardShowsIsHandledOnce) {
   Publish(std::string(NotificationActions::Health.Target));
-  const auto page = ShowDashboard(AllRights);
+  const auto page = ShowDashboard(DashboardRights);
   EXPECT_EQ(page->CurrentPage(), page->SecondRightPage());
   EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
 
@@ -311,7 +310,7 @@ TEST_F(DashboardCarouselPageTest, AFailingFirstLoadAlertsOnceAndThePageStaysUsab
 TEST_F(DashboardCarouselPageTest, ADroppedDashboardReleasesItsRecordSource) {
   std::weak_ptr<StoreJoinViewModel> source;
   {
-    const auto page = ShowDashboard(AllRights);
+    const auto page = ShowDashboard(DashboardRights);
     source = page->ViewModel;
     ASSERT_TRUE(harness.TapToolbarItem(Text(&Texts::SortOrderText)));
     Settle();

@@ -39,7 +39,7 @@ using platform::core::DateTime;
 using platform::core::DateTimeKind;
 using platform::core::TimeSpan;
 using platform::render::testing::Near;
-using Text = std::optional<std::string>;
+using MaybeText = std::optional<std::string>;
 
 const DateTime Now(2024, 2, 29, 10, 0, 0, 0, DateTimeKind::Utc);
 const Color Highlighted = Color::FromRgb(255, 165, 0);
@@ -68,12 +68,13 @@ class DayPeriodPageTest : public PageFixture {
     clock = platform::async::VirtualClock::Install(Now.Ticks());
     platform::core::SetLocalTimeZone(platform::core::TimeZone::Fixed(TimeSpan::FromHours(1)));
     platform::locator::Locator::Current().RegisterConstant<IServerApiClientProvider>(provider);
-    api->On<EventsReply, int64_t, Text, Text>("Operation24", [this](int64_t, Text, Text) {
-      if (held.empty()) return Task<EventsReply>::FromResult(reply);
-      auto next = held.front();
-      held.pop_front();
-      return next.GetTask();
-    });
+    api->On<EventsReply, int64_t, MaybeText, MaybeText>(
+        "Operation24", [this](int64_t, MaybeText, MaybeText) {
+          if (held.empty()) return Task<EventsReply>::FromResult(reply);
+          auto next = held.front();
+          held.pop_front();
+          return next.GetTask();
+        });
   }
   void TearDown() override {
     page.reset();

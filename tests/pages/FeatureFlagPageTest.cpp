@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/PageText.h"
 #include "platform/ios/app/WebBrowser.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/NavigationPage.h"
@@ -21,8 +22,6 @@ namespace {
 
 namespace ui = platform::ui;
 using platform::ios::WebBrowser;
-
-std::string Text(const std::optional<std::string>& text) { return text.value_or(""); }
 
 class FeatureFlagPageTest : public PageFixture {
  protected:

@@ -15,6 +15,7 @@
 #include "pages/FeatureFlagPage.h"
 #include "pages/LauncherListPage.h"
 #include "pages/LoadingPage.h"
+#include "pages/PageText.h"
 #include "pages/RootFlyoutPage.h"
 #include "pages/SimpleListPage.h"
 #include "pages/TabContainerPage.h"
@@ -45,10 +46,8 @@ namespace ui = platform::ui;
 using Texts1 = TextResourceSet1;
 using Texts3 = TextResourceSet3;
 
-std::string Text(std::optional<std::string> (*getter)()) { return getter().value_or(""); }
-
-const std::vector<std::string> AllRights = {"RecordList",  "Charts",        "Launcher",
-                                            "CommandList", "CommandSearch", "ServiceAction"};
+const std::vector<std::string> MenuRights = {"RecordList",  "Charts",        "Launcher",
+                                             "CommandList", "CommandSearch", "ServiceAction"};
 
 class FlyoutMenuPageTest : public EntityListFixture {
  protected:
@@ -129,8 +128,8 @@ TEST_F(FlyoutMenuPageTest, EntriesFollowTheRightsAndThePlatform) {
       {{"CommandSearch"}, ui::Device::kAndroid, with({group})},
       {{"Charts"}, ui::Device::kIOS, with({charts})},
       {{"Launcher"}, ui::Device::kIOS, with({launcher})},
-      {AllRights, ui::Device::kIOS, with({group, records, charts, launcher})},
-      {AllRights, ui::Device::kAndroid, with({group, records, charts, launcher, service})},
+      {MenuRights, ui::Device::kIOS, with({group, records, charts, launcher})},
+      {MenuRights, ui::Device::kAndroid, with({group, records, charts, launcher, service})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.Rights) + c.Platform);
@@ -143,7 +142,7 @@ TEST_F(FlyoutMenuPageTest, EntriesFollowTheRightsAndThePlatform) {
 TEST_F(FlyoutMenuPageTest, AContextChangeOnAnotherThreadRebuildsTheMenu) {
   ShowRoot({});
   std::thread([this] {
-    (void)context->SetContextAsync(RightsSet{.RightNames = AllRights});
+    (void)context->SetContextAsync(RightsSet{.RightNames = MenuRights});
   }).join();
   Settle();
   EXPECT_TRUE(Menu().Rights().HasRight(RightId::RecordList));
@@ -203,7 +202,7 @@ TEST_F(FlyoutMenuPageTest, EachOpeningActionLeavesTheDashboardAndItsPage) {
       {&FlyoutMenuPage::OpenFeatureFlagPage,
        [](const ui::Page& page) { return dynamic_cast<const FeatureFlagPage*>(&page) != nullptr; }},
   };
-  ShowRoot(AllRights);
+  ShowRoot(MenuRights);
   for (const auto& c : cases) {
     PushExtra();
     root->SetIsPresented(true);
@@ -237,7 +236,7 @@ TEST_F(FlyoutMenuPageTest, TheFeatureFlagPageGetsTheMenusOwnService) {
 
 TEST_F(FlyoutMenuPageTest, AFailingActionShowsTheErrorAlertAndFreesTheMenu) {
   ui::Device::SetRuntimePlatform(ui::Device::kAndroid);
-  ShowRoot(AllRights);
+  ShowRoot(MenuRights);
   actions->Fails = true;
   Menu().RunServiceAction();
   Settle();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pages/FormattedTextPageB.h"
+#include "pages/PageText.h"
 #include "pages/RootFlyoutPage.h"
 #include "pages/views/StyleKeys.h"
 #include "platform/async/MainLoop.h"
@@ -35,12 +36,10 @@ namespace {
 
 namespace ui = platform::ui;
 using platform::async::Task;
-using Text = std::optional<std::string>;
+using MaybeText = std::optional<std::string>;
 using PagePtr = std::shared_ptr<ui::Page>;
 
-std::string Caption(const Text& text) { return text.value_or(""); }
-
-constexpr int32_t Entity = 7;
+constexpr int32_t EntityNumber = 7;
 const std::string Key = "K-7 & Ä";
 
 std::exception_ptr Refusal(std::string body) {
@@ -53,8 +52,8 @@ std::exception_ptr Refusal(std::string body) {
 struct Twin {
   const char* Name;
   bool Second;
-  Text (*Lead)();
-  Text (*Middle)();
+  MaybeText (*Lead)();
+  MaybeText (*Middle)();
   const char* Operation;
   std::size_t PagesBelow;
 };
@@ -79,9 +78,9 @@ class FormattedTextPageTest : public EntityListFixture, public ::testing::WithPa
     locator.RegisterConstant<IServerApiClientProvider>(
         std::make_shared<testing::FakeServerApiClientProvider>(api));
     api->On<KeyedIntRecordB, int32_t>("Operation13", [this](int32_t) { return Reply(); });
-    api->On<KeyedIntRecordB, int32_t, Text>("Operation16",
-                                            [this](int32_t, Text) { return Reply(); });
-    StoreEntity(Entity);
+    api->On<KeyedIntRecordB, int32_t, MaybeText>("Operation16",
+                                                 [this](int32_t, MaybeText) { return Reply(); });
+    StoreEntity(EntityNumber);
     root = RootFlyoutPage::Create(std::make_shared<testing::FakeCurrentContext>());
     Show(root);
     Settle();
@@ -117,7 +116,7 @@ class FormattedTextPageTest : public EntityListFixture, public ::testing::WithPa
   }
   void Fill(const std::shared_ptr<EventKeyViewModel>& model, std::optional<int32_t> number) {
     model->SelectedValue.Set(number);
-    model->SetEntityNumber(Entity);
+    model->SetEntityNumber(EntityNumber);
     model->KeyText.Set(Key);
     viewModel = model;
   }
@@ -164,7 +163,7 @@ class FormattedTextPageTest : public EntityListFixture, public ::testing::WithPa
     Settle();
   }
   void Close() {
-    ASSERT_TRUE(harness.AnswerDialog(Caption(TextResourceSet3::AlertCloseText())));
+    ASSERT_TRUE(harness.AnswerDialog(Text(TextResourceSet3::AlertCloseText())));
     Settle();
   }
 
@@ -186,9 +185,9 @@ TEST_P(FormattedTextPageTest, TheSentenceNamesTheNumberAndKeyInBoldOnce) {
     SCOPED_TRACE(number ? "with a number" : "without a number");
     const auto made = Make(number);
     const std::vector<ui::Span> expected = {
-        {Caption(GetParam().Lead()) + " "},
+        {Text(GetParam().Lead()) + " "},
         {number ? "42" : "", medium, ui::FontAttributes::Bold},
-        {" " + Caption(GetParam().Middle()) + " "},
+        {" " + Text(GetParam().Middle()) + " "},
         {Key, medium, ui::FontAttributes::Bold},
     };
     EXPECT_EQ(made->SentenceLabel->GetFormattedText().Spans, expected);
@@ -205,8 +204,8 @@ TEST_P(FormattedTextPageTest, ShowsTheSentenceAboveBothButtons) {
            page->SentenceLabel, page->ConfirmButton, page->CancelButton}) {
     EXPECT_TRUE(HasInk(image, *view));
   }
-  EXPECT_TRUE(ShowsText(image, Caption(TextResourceSet1::ConfirmButtonText())));
-  EXPECT_TRUE(ShowsText(image, Caption(TextResourceSet1::CancelText())));
+  EXPECT_TRUE(ShowsText(image, Text(TextResourceSet1::ConfirmButtonText())));
+  EXPECT_TRUE(ShowsText(image, Text(TextResourceSet1::CancelText())));
   EXPECT_LT(ui::Harness::WindowBounds(*page->SentenceLabel).Bottom(),
             ui::Harness::WindowBounds(*page->ConfirmButton).Top());
   EXPECT_EQ(page->SentenceLabel->Margin().Top, GetParam().Second ? 0 : 20);
@@ -224,14 +223,14 @@ TEST_P(FormattedTextPageTest, ASuccessAlertsTheSentenceThenReturnsToAFreshList) 
   root->SetIsPresented(true);
   ASSERT_TRUE(harness.Tap(*page->ConfirmButton));
   WaitForDialog();
-  EXPECT_EQ(Dialog()->Title(), Caption(TextResourceSet1::SuccessTitleText()));
+  EXPECT_EQ(Dialog()->Title(), Text(TextResourceSet1::SuccessTitleText()));
   EXPECT_EQ(Dialog()->Message(), page->SentenceLabel->GetFormattedText().ToString());
   EXPECT_EQ(Stack().back(), page) << "until the alert is closed";
 
   const auto calls = api->Calls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].Operation, GetParam().Operation);
-  EXPECT_EQ(calls[0].Arguments.front(), std::to_string(Entity));
+  EXPECT_EQ(calls[0].Arguments.front(), std::to_string(EntityNumber));
   if (GetParam().Second) {
     EXPECT_EQ(calls[0].Arguments.back(), Key);
   }
@@ -247,7 +246,7 @@ TEST_P(FormattedTextPageTest, AFailureAlertsOnlyAMessageAndKeepsThePage) {
   struct Case {
     const char* Name;
     std::exception_ptr Failure;
-    Text Message;
+    MaybeText Message;
   };
   const Case cases[] = {
       {"the server's message", Refusal(R"({"message":"The key is taken."})"), "The key is taken."},
@@ -265,7 +264,7 @@ TEST_P(FormattedTextPageTest, AFailureAlertsOnlyAMessageAndKeepsThePage) {
       if (c.Message) {
         WaitForDialog();
         EXPECT_EQ(ui::PageDialogQueue::Instance().Pending().size(), 1u);
-        EXPECT_EQ(Dialog()->Title(), Caption(TextResourceSet3::ErrorTitleText()));
+        EXPECT_EQ(Dialog()->Title(), Text(TextResourceSet3::ErrorTitleText()));
         EXPECT_EQ(Dialog()->Message(), *c.Message);
         Close();
       }
@@ -317,7 +316,7 @@ TEST_P(FormattedTextPageTest, WithoutTheRootPageCancelStaysAndASuccessOnlyAlerts
   Settle();
   ASSERT_TRUE(harness.Tap(*page->ConfirmButton));
   WaitForDialog();
-  EXPECT_EQ(Dialog()->Title(), Caption(TextResourceSet1::SuccessTitleText()));
+  EXPECT_EQ(Dialog()->Title(), Text(TextResourceSet1::SuccessTitleText()));
   Close();
   EXPECT_EQ(navigation->StackNavigation().NavigationStack(), std::vector<PagePtr>{page});
   EXPECT_TRUE(fresh.empty());
@@ -328,7 +327,7 @@ TEST_P(FormattedTextPageTest, AListThatCannotBeMadeIsReportedOnThePage) {
   Open();
   ASSERT_TRUE(harness.Tap(*page->CancelButton));
   WaitForDialog();
-  EXPECT_EQ(Dialog()->Title(), Caption(TextResourceSet3::ErrorTitleText()));
+  EXPECT_EQ(Dialog()->Title(), Text(TextResourceSet3::ErrorTitleText()));
   EXPECT_EQ(ErrorLines(), 1u);
   Close();
   EXPECT_EQ(Stack(), (std::vector<PagePtr>{root->Dashboard(), kept}));

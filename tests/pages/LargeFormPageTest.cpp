@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/PageText.h"
 #include "pages/RoleValues.h"
 #include "pages/views/ImageNames.h"
 #include "platform/core/Enum.h"
@@ -41,8 +42,6 @@ namespace {
 namespace ui = platform::ui;
 using platform::locator::Locator;
 using Form = LargeFormViewModel;
-
-std::string Text(const std::optional<std::string>& text) { return text.value_or(""); }
 
 RightsSet AllRights() {
   RightsSet rights;

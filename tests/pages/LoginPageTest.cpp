@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "pages/PageText.h"
 #include "platform/async/VirtualClock.h"
 #include "platform/core/Clock.h"
 #include "platform/locator/Locator.h"
@@ -28,8 +29,6 @@ namespace {
 
 namespace ui = platform::ui;
 using platform::core::TimeSpan;
-
-std::string Text(const std::optional<std::string>& text) { return text.value_or(""); }
 
 const TimeSpan Quick = TimeSpan::FromMilliseconds(500);
 const TimeSpan Slow = TimeSpan::FromSeconds(1);

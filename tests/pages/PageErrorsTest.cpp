@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/PageText.h"
 #include "platform/async/Detach.h"
 #include "platform/core/Error.h"
 #include "platform/telemetry/MemoryRecorder.h"
@@ -21,8 +22,6 @@ namespace velkaro::test {
 namespace {
 
 namespace telemetry = platform::telemetry;
-
-std::string Text(const std::optional<std::string>& text) { return text.value_or(""); }
 
 class PageErrorsTest : public PageFixture {
  protected:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/PageText.h"
 #include "pages/views/ImageNames.h"
 #include "platform/core/Format.h"
 #include "platform/locator/Locator.h"
@@ -26,9 +27,7 @@ namespace velkaro::test {
 namespace {
 
 namespace ui = platform::ui;
-using Text = std::optional<std::string>;
-
-std::string Caption(const Text& text) { return text.value_or(""); }
+using MaybeText = std::optional<std::string>;
 
 ChartReplyA Buckets() {
   ChartReplyA reply;
@@ -43,9 +42,10 @@ class TabContainerPageTest : public PageFixture {
  protected:
   void SetUp() override {
     PageFixture::SetUp();
-    api->On<ChartReplyA, Text, Text, Text>("Operation26", [](Text, Text, Text) {
-      return platform::async::Task<ChartReplyA>::FromResult(Buckets());
-    });
+    api->On<ChartReplyA, MaybeText, MaybeText, MaybeText>(
+        "Operation26", [](MaybeText, MaybeText, MaybeText) {
+          return platform::async::Task<ChartReplyA>::FromResult(Buckets());
+        });
     platform::locator::Locator::Current().RegisterConstant<IServerApiClientProvider>(
         std::make_shared<testing::FakeServerApiClientProvider>(api));
     page = TabContainerPage::Create();
@@ -84,18 +84,18 @@ class TabContainerPageTest : public PageFixture {
     return counts;
   }
   void Refresh() {
-    ASSERT_TRUE(harness.TapToolbarItem(Caption(TextResourceSet1::RefreshItemText())));
+    ASSERT_TRUE(harness.TapToolbarItem(Text(TextResourceSet1::RefreshItemText())));
     Idle();
   }
   std::vector<int32_t> Months() const {
     return {page->FirstTab->ViewModel->Months.Get(), page->SecondTab->ViewModel->Months.Get()};
   }
   void ChoosePeriod(const std::optional<std::string>& answer) {
-    ASSERT_TRUE(harness.TapToolbarItem(Caption(TextResourceSet1::PeriodChoiceItemText())));
+    ASSERT_TRUE(harness.TapToolbarItem(Text(TextResourceSet1::PeriodChoiceItemText())));
     Settle();
     const auto sheet = ui::PageDialogQueue::Instance().Front();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->Title(), Caption(TextResourceSet1::PeriodChoiceItemText()));
+    EXPECT_EQ(sheet->Title(), Text(TextResourceSet1::PeriodChoiceItemText()));
     ASSERT_TRUE(answer ? harness.AnswerDialog(*answer) : harness.DismissDialog());
     Idle();
   }
@@ -105,12 +105,12 @@ class TabContainerPageTest : public PageFixture {
 };
 
 TEST_F(TabContainerPageTest, ShowsOneChartPerKindUnderItsOwnTitleAndTheSharedIcon) {
-  EXPECT_EQ(page->Title(), Caption(TextResourceSet1::TabContainerTitleText()));
+  EXPECT_EQ(page->Title(), Text(TextResourceSet1::TabContainerTitleText()));
   EXPECT_FALSE(page->IsSwipePagingEnabled());
   const auto tabs = page->Tabs();
   ASSERT_EQ(tabs.size(), 2u);
-  EXPECT_EQ(tabs[0].Title, Caption(TextResourceSet1::TabContainerFirstTabText()));
-  EXPECT_EQ(tabs[1].Title, Caption(TextResourceSet1::TabContainerSecondTabText()));
+  EXPECT_EQ(tabs[0].Title, Text(TextResourceSet1::TabContainerFirstTabText()));
+  EXPECT_EQ(tabs[1].Title, Text(TextResourceSet1::TabContainerSecondTabText()));
   EXPECT_NE(tabs[0].Title, tabs[1].Title);
   EXPECT_EQ(tabs[0].Icon.File, IconNames::Chart);
   EXPECT_EQ(tabs[1].Icon.File, IconNames::Chart);
@@ -143,7 +143,7 @@ TEST_F(TabContainerPageTest, RefreshAsksOnlyForTheShownTabsChart) {
 }
 
 TEST_F(TabContainerPageTest, ThePeriodChoiceSetsBothTabsAndTheItemsIcon) {
-  const std::string format = Caption(TextResourceSet1::PeriodChoiceFormat());
+  const std::string format = Text(TextResourceSet1::PeriodChoiceFormat());
   const std::string six = platform::core::Format(format, {6});
   struct Step {
     std::optional<std::string> Answer;
@@ -152,7 +152,7 @@ TEST_F(TabContainerPageTest, ThePeriodChoiceSetsBothTabsAndTheItemsIcon) {
   };
   const Step steps[] = {
       {six, 6, ImageNames::PeriodSix},
-      {Caption(TextResourceSet1::CancelText()), 6, ImageNames::PeriodSix},
+      {Text(TextResourceSet1::CancelText()), 6, ImageNames::PeriodSix},
       {std::nullopt, 6, ImageNames::PeriodSix},
       {platform::core::Format(format, {3}), 3, ImageNames::PeriodThree},
   };

@@ -9,6 +9,7 @@
 
 #include "charts/TemperatureChartBuilder.h"
 #include "pages/LargeFormPage.h"
+#include "pages/PageText.h"
 #include "platform/async/Wait.h"
 #include "platform/cache/ObjectCache.h"
 #include "platform/locator/Locator.h"
@@ -36,8 +37,6 @@ namespace {
 
 namespace ui = platform::ui;
 using platform::locator::Locator;
-
-std::string Text(const std::optional<std::string>& text) { return text.value_or(""); }
 
 platform::cache::CacheStore& UnitStore() {
   AppObjectCache::EnsureInitialized();

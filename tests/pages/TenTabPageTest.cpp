@@ -45,13 +45,13 @@ RecordPtr Entity(int32_t number) {
   return entity;
 }
 
-std::shared_ptr<const RightsSet> Rights(std::vector<std::string> names) {
+std::shared_ptr<const RightsSet> SharedRights(std::vector<std::string> names) {
   RightsSet rights;
   rights.RightNames = std::move(names);
   return std::make_shared<const RightsSet>(std::move(rights));
 }
 
-const std::vector<std::string> AllRights = {"EntityDetails", "EntityPeriods", "EntityCommands"};
+const std::vector<std::string> TabRights = {"EntityDetails", "EntityPeriods", "EntityCommands"};
 
 struct Device {
   const char* Platform;
@@ -142,15 +142,15 @@ TEST_F(TenTabPageTest, TheRightsAndTheLayoutChooseTheTabs) {
       {"periods alone, iOS 14", ModernIOS, {"EntityPeriods"}, "0 1 N(34)"},
       {"periods alone, iOS 11", OlderIOS, {"EntityPeriods"}, "0 1 3+ 4+"},
       {"periods alone, Android", Android, {"EntityPeriods"}, "0 1 3 4"},
-      {"all, iOS 14", ModernIOS, AllRights, "0 1 2 N(34) 5"},
-      {"all, iOS 11", OlderIOS, AllRights, "0 1 2 5 3+ 4+"},
-      {"all, Android", Android, AllRights, "0 1 2 3 4 5"},
+      {"all, iOS 14", ModernIOS, TabRights, "0 1 2 N(34) 5"},
+      {"all, iOS 11", OlderIOS, TabRights, "0 1 2 5 3+ 4+"},
+      {"all, Android", Android, TabRights, "0 1 2 3 4 5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Use(c.On);
     const RecordPtr entity = Entity(3);
-    Open(Rights(c.Rights), {entity}, entity);
+    Open(SharedRights(c.Rights), {entity}, entity);
     EXPECT_EQ(TabOrder(*page), c.Order);
     EXPECT_EQ(page->CurrentPage(), page->Tab0);
     EXPECT_EQ(page->OffscreenPageLimit(), TenTabPage::TabLimit);
@@ -181,13 +181,13 @@ TEST_F(TenTabPageTest, SelectTabShowsTheTabOrChangesNothingAndRefusesOtherNumber
   };
   // -1: the nested page; 9: no nested page.
   const Case cases[] = {
-      {"details", ModernIOS, AllRights, 0, 0, 9},
-      {"periods", ModernIOS, AllRights, 1, 1, 9},
-      {"recent chart", ModernIOS, AllRights, 2, 2, 9},
-      {"first column chart, nested", ModernIOS, AllRights, 3, -1, 3},
-      {"second column chart, nested", ModernIOS, AllRights, 4, -1, 4},
-      {"second column chart, Android", Android, AllRights, 4, 4, 9},
-      {"temperature chart", ModernIOS, AllRights, 5, 5, 9},
+      {"details", ModernIOS, TabRights, 0, 0, 9},
+      {"periods", ModernIOS, TabRights, 1, 1, 9},
+      {"recent chart", ModernIOS, TabRights, 2, 2, 9},
+      {"first column chart, nested", ModernIOS, TabRights, 3, -1, 3},
+      {"second column chart, nested", ModernIOS, TabRights, 4, -1, 4},
+      {"second column chart, Android", Android, TabRights, 4, 4, 9},
+      {"temperature chart", ModernIOS, TabRights, 5, 5, 9},
       {"absent tab", ModernIOS, {}, 3, 1, 9},
       {"absent tab 5", Android, {"EntityPeriods"}, 5, 1, 9},
   };
@@ -195,7 +195,7 @@ TEST_F(TenTabPageTest, SelectTabShowsTheTabOrChangesNothingAndRefusesOtherNumber
     SCOPED_TRACE(c.Name);
     Use(c.On);
     const RecordPtr entity = Entity(5);
-    Open(Rights(c.Rights), {entity}, entity, 1);
+    Open(SharedRights(c.Rights), {entity}, entity, 1);
     page->SelectTab(c.Index);
     const std::shared_ptr<ui::Page> tabs[] = {page->Tab0, page->Tab1, page->Tab2,
                                               page->Tab3, page->Tab4, page->Tab5};
@@ -209,13 +209,13 @@ TEST_F(TenTabPageTest, SelectTabShowsTheTabOrChangesNothingAndRefusesOtherNumber
   for (const int32_t index : {-1, 6}) {
     EXPECT_THROW(page->SelectTab(index), platform::core::ArgumentOutOfRangeError) << index;
   }
-  EXPECT_THROW(TenTabPage::Create(Rights(AllRights), {}, nullptr, 6),
+  EXPECT_THROW(TenTabPage::Create(SharedRights(TabRights), {}, nullptr, 6),
                platform::core::ArgumentOutOfRangeError)
       << "the page is not made with a tab outside 0-5";
 }
 
 TEST_F(TenTabPageTest, ATapOnAStatusTileOpensItsCharts) {
-  Open(Rights(AllRights), {Entity(6)}, nullptr);
+  Open(SharedRights(TabRights), {Entity(6)}, nullptr);
   ASSERT_TRUE(page->Tab0->FirstStatusTile->IsVisible());
   ASSERT_TRUE(harness.Tap(*page->Tab0->FirstStatusTile));
   Settle();
@@ -230,7 +230,7 @@ TEST_F(TenTabPageTest, ATapOnAStatusTileOpensItsCharts) {
 }
 
 TEST_F(TenTabPageTest, ATileTapWithoutTheChartsChangesNothing) {
-  Open(Rights({}), {Entity(7)}, nullptr);
+  Open(SharedRights({}), {Entity(7)}, nullptr);
   ASSERT_TRUE(harness.Tap(*page->Tab0->SecondStatusTile));
   Settle();
   ASSERT_TRUE(harness.Tap(*page->Tab0->FirstStatusTile));
@@ -241,7 +241,7 @@ TEST_F(TenTabPageTest, ATileTapWithoutTheChartsChangesNothing) {
 TEST_F(TenTabPageTest, SteppingRetitlesThePageAndHandsTheEntityToEveryTabInOrder) {
   Use(Android);
   const std::vector<RecordPtr> entities = {Entity(11), Entity(12), Entity(13)};
-  Open(Rights(AllRights), entities, entities[1]);
+  Open(SharedRights(TabRights), entities, entities[1]);
   EXPECT_EQ(page->Title(), "1200");
   EXPECT_EQ(page->PreviousItem->Text(), TextResourceSet1::PreviousItemText().value_or(""));
   EXPECT_EQ(page->PreviousItem->IconImageSource().File, ImageNames::Previous);
@@ -285,13 +285,13 @@ TEST_F(TenTabPageTest, SteppingRetitlesThePageAndHandsTheEntityToEveryTabInOrder
 TEST_F(TenTabPageTest, AStaleSelectedRowIsFoundByNumberOrShownAlone) {
   const std::vector<RecordPtr> entities = {Entity(21), Entity(22), Entity(23)};
   const RecordPtr stale = Entity(22);
-  Open(Rights({}), entities, stale);
+  Open(SharedRights({}), entities, stale);
   EXPECT_EQ(page->ViewModel->Index.Get(), 1);
   EXPECT_EQ(page->ViewModel->Current(), entities[1]) << "the list's own copy";
   EXPECT_EQ(page->ViewModel->Items->Count(), 3u);
 
   const RecordPtr gone = Entity(29);
-  Open(Rights({}), entities, gone);
+  Open(SharedRights({}), entities, gone);
   EXPECT_EQ(page->ViewModel->Index.Get(), 0);
   EXPECT_EQ(page->ViewModel->Current(), gone);
   EXPECT_EQ(page->ViewModel->Items->Count(), 1u);
@@ -304,7 +304,7 @@ TEST_F(TenTabPageTest, TimesItsLoadWhenShownAndGoesWithItsTabsWhenDropped) {
   auto telemetry = std::make_shared<RecordedTelemetry>();
   platform::locator::Locator::Current().RegisterConstant<TelemetryService>(telemetry);
   const RecordPtr entity = Entity(31);
-  Open(Rights(AllRights), {entity}, entity);
+  Open(SharedRights(TabRights), {entity}, entity);
   const std::string load = std::string(LoadTimer::LoadEventPrefix) + TenTabPage::TrackerName;
   EXPECT_EQ(telemetry->names, (std::vector<std::string>{load})) << "a complete first result";
 

@@ -26,7 +26,7 @@ using platform::core::TimeSpan;
 using Text = std::optional<std::string>;
 
 // 30 June 2024, 10:00 in a zone at UTC: the window starts on 31 May 00:00 UTC.
-const DateTime Now(2024, 6, 30, 10, 0, 0, 0, DateTimeKind::Utc);
+const DateTime RecentNow(2024, 6, 30, 10, 0, 0, 0, DateTimeKind::Utc);
 const DateTime WindowStart(2024, 5, 31, 0, 0, 0, 0, DateTimeKind::Utc);
 const DateTime WindowEnd(2024, 6, 30, 23, 59, 59, 0, DateTimeKind::Utc);
 
@@ -36,7 +36,7 @@ class RecentPeriodViewModelTest : public ViewModelFixture {
  protected:
   void SetUp() override {
     ViewModelFixture::SetUp();
-    platform::async::VirtualClock::Install(Now.Ticks());
+    platform::async::VirtualClock::Install(RecentNow.Ticks());
     platform::core::SetLocalTimeZone(platform::core::TimeZone::Fixed(TimeSpan()));
     api->On<EventsReply, int64_t, Text, Text>("Operation24", [](int64_t, Text, Text) {
       return Task<EventsReply>::FromResult(EventsReply{});

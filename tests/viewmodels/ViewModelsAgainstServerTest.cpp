@@ -42,7 +42,7 @@ using platform::locator::Locator;
 using platform::net::testing::Reply;
 
 // The checks, a millisecond apart, that must find the main loop idle and the commands done.
-constexpr int QuietChecks = 10;
+constexpr int SettledChecks = 10;
 
 void Settle(std::initializer_list<std::shared_ptr<platform::rx::ICommand>> commands) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -55,7 +55,7 @@ void Settle(std::initializer_list<std::shared_ptr<platform::rx::ICommand>> comma
   // An execution's end is posted to the main loop just after it stops counting as running, and
   // on a busy machine that thread may pause in between: the loop must be seen idle with the
   // commands done for some milliseconds in a row.
-  for (int quiet = 0; quiet < QuietChecks;) {
+  for (int quiet = 0; quiet < SettledChecks;) {
     const bool done = !busy();
     quiet = MainLoop::Instance().RunUntilIdle() == 0 && done ? quiet + 1 : 0;
     ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the view model did not settle";

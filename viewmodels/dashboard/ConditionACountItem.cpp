@@ -8,12 +8,12 @@ namespace velkaro {
 
 namespace {
 
-bool Rule(const MainEntityRecord& record) { return record.IsCategoryA(); }
+bool InCategoryA(const MainEntityRecord& record) { return record.IsCategoryA(); }
 
 }  // namespace
 
 ConditionACountItem::ConditionACountItem(std::shared_ptr<StoreJoinViewModel> source)
-    : DashboardItemBase(std::move(source), &Rule, &TextResourceSet3::DashboardText11,
+    : DashboardItemBase(std::move(source), &InCategoryA, &TextResourceSet3::DashboardText11,
                         {1, 4, 0, 0, 1}) {}
 
 }  // namespace velkaro

@@ -8,12 +8,12 @@ namespace velkaro {
 
 namespace {
 
-bool Rule(const MainEntityRecord& record) { return record.IsCategoryB(); }
+bool InCategoryB(const MainEntityRecord& record) { return record.IsCategoryB(); }
 
 }  // namespace
 
 ConditionBCountItem::ConditionBCountItem(std::shared_ptr<StoreJoinViewModel> source)
-    : DashboardItemBase(std::move(source), &Rule, &TextResourceSet3::DashboardText12,
+    : DashboardItemBase(std::move(source), &InCategoryB, &TextResourceSet3::DashboardText12,
                         {1, 5, 0, 0, 1}) {}
 
 }  // namespace velkaro

@@ -8,12 +8,12 @@ namespace velkaro {
 
 namespace {
 
-bool Rule(const MainEntityRecord& record) { return record.IsCategoryC(); }
+bool InCategoryC(const MainEntityRecord& record) { return record.IsCategoryC(); }
 
 }  // namespace
 
 ConditionCCountItem::ConditionCCountItem(std::shared_ptr<StoreJoinViewModel> source)
-    : DashboardItemBase(std::move(source), &Rule, &TextResourceSet3::DashboardText10,
+    : DashboardItemBase(std::move(source), &InCategoryC, &TextResourceSet3::DashboardText10,
                         {1, 2, 3, 0, 1}) {}
 
 }  // namespace velkaro

@@ -18,7 +18,7 @@ namespace {
 // More months than the calendar holds.
 constexpr double MonthLimit = 12.0 * 10000.0;
 
-DashboardItemBase::Predicate Rule(std::optional<platform::core::DateTime> cutoff) {
+DashboardItemBase::Predicate DueBy(std::optional<platform::core::DateTime> cutoff) {
   return [cutoff](const MainEntityRecord& record) {
     return cutoff && record.IsCategoryB() && EntityRecordRules::IsCountableStatus(record) &&
            record.Date1 && record.Date1->Ticks() <= cutoff->Ticks();
@@ -29,7 +29,7 @@ DashboardItemBase::Predicate Rule(std::optional<platform::core::DateTime> cutoff
 
 DateAgeItem::DateAgeItem(std::shared_ptr<StoreJoinViewModel> source,
                          std::optional<platform::core::DateTime> cutoff)
-    : DashboardItemBase(std::move(source), Rule(cutoff), &TextResourceSet3::DashboardText8,
+    : DashboardItemBase(std::move(source), DueBy(cutoff), &TextResourceSet3::DashboardText8,
                         {1, 5, 0, 0, 1}) {}
 
 std::optional<platform::core::DateTime> DateAgeItem::CutoffBefore(double months) {

@@ -13,7 +13,7 @@ namespace velkaro {
 
 namespace {
 
-DashboardItemBase::Predicate Rule(double threshold) {
+DashboardItemBase::Predicate DaysWithinLimit(double threshold) {
   return [threshold](const MainEntityRecord& record) {
     const std::optional<int32_t> days = record.DaysSinceDate10();
     return days && static_cast<double>(*days) <= threshold;
@@ -23,7 +23,8 @@ DashboardItemBase::Predicate Rule(double threshold) {
 }  // namespace
 
 DayCountLimitItem::DayCountLimitItem(std::shared_ptr<StoreJoinViewModel> source, double threshold)
-    : LayoutDashboardItem(std::move(source), Rule(threshold), &TextResourceSet3::DashboardText6) {}
+    : LayoutDashboardItem(std::move(source), DaysWithinLimit(threshold),
+                          &TextResourceSet3::DashboardText6) {}
 
 std::shared_ptr<DayCountLimitItem> DayCountLimitItem::Create(
     const std::shared_ptr<StoreJoinViewModel>& source) {

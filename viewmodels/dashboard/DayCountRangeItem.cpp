@@ -14,7 +14,7 @@ namespace velkaro {
 
 namespace {
 
-DashboardItemBase::Predicate Rule(double low, double high) {
+DashboardItemBase::Predicate DayCountWithin(double low, double high) {
   return [low, high](const MainEntityRecord& record) {
     const std::optional<int32_t> days = record.DaysSinceDate10();
     if (!days) return false;
@@ -27,7 +27,8 @@ DashboardItemBase::Predicate Rule(double low, double high) {
 
 DayCountRangeItem::DayCountRangeItem(std::shared_ptr<StoreJoinViewModel> source, double low,
                                      double high)
-    : LayoutDashboardItem(std::move(source), Rule(low, high), &TextResourceSet3::DashboardText7) {}
+    : LayoutDashboardItem(std::move(source), DayCountWithin(low, high),
+                          &TextResourceSet3::DashboardText7) {}
 
 std::shared_ptr<DayCountRangeItem> DayCountRangeItem::Create(
     const std::shared_ptr<StoreJoinViewModel>& source) {

@@ -9,12 +9,12 @@ namespace velkaro {
 
 namespace {
 
-bool Rule(const MainEntityRecord& record) { return platform::core::IsBlank(record.Ref4); }
+bool LacksEventKey(const MainEntityRecord& record) { return platform::core::IsBlank(record.Ref4); }
 
 }  // namespace
 
 MissingEventKeyItem::MissingEventKeyItem(std::shared_ptr<StoreJoinViewModel> source)
-    : DashboardItemBase(std::move(source), &Rule, &TextResourceSet3::DashboardText13,
+    : DashboardItemBase(std::move(source), &LacksEventKey, &TextResourceSet3::DashboardText13,
                         {1, 3, 0, 0, 1}) {}
 
 }  // namespace velkaro

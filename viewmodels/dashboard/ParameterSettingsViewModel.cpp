@@ -34,11 +34,6 @@ constexpr std::string_view CelsiusText = "°C";
 constexpr std::string_view FahrenheitText = "°F";
 constexpr std::string_view UnitReadErrorText = "The temperature unit could not be read.";
 
-platform::cache::CacheStore& PersistentStore() {
-  AppObjectCache::EnsureInitialized();
-  return platform::cache::ObjectCache::UserAccount();
-}
-
 std::string UnitKey() { return std::string(TemperatureChartBuilder::TemperatureUnitKey); }
 
 }  // namespace
@@ -149,7 +144,7 @@ void ParameterSettingsViewModel::ReadTemperatureUnit(
     const std::shared_ptr<ParameterSettingsViewModel>& self) {
   const platform::async::Task<bool> read = [] {
     try {
-      return PersistentStore().Get<bool>(UnitKey());
+      return AppObjectCache::UserAccount().Get<bool>(UnitKey());
     } catch (...) {
       return platform::async::Task<bool>::FromError(std::current_exception());
     }
@@ -191,7 +186,7 @@ void ParameterSettingsViewModel::StoreTemperatureUnit(bool value) {
     if (storedUnit_ == value) return;
     storedUnit_ = value;
   }
-  platform::async::Detach(PersistentStore().Insert(UnitKey(), value),
+  platform::async::Detach(AppObjectCache::UserAccount().Insert(UnitKey(), value),
                           "the temperature unit's cache write");
 }
 

@@ -12,7 +12,7 @@ namespace velkaro {
 
 namespace {
 
-DashboardItemBase::Predicate Rule(double threshold) {
+DashboardItemBase::Predicate ElapsedAtLeast(double threshold) {
   return [threshold](const MainEntityRecord& record) {
     return static_cast<double>(EntityRecordRules::ElapsedDays(record)) >= threshold;
   };
@@ -22,8 +22,8 @@ DashboardItemBase::Predicate Rule(double threshold) {
 
 SettingDashboardItem::SettingDashboardItem(std::shared_ptr<StoreJoinViewModel> source,
                                            double threshold)
-    : DashboardItemBase(std::move(source), Rule(threshold), &TextResourceSet3::DashboardText9,
-                        {1, 4, 0, 0, 1}) {}
+    : DashboardItemBase(std::move(source), ElapsedAtLeast(threshold),
+                        &TextResourceSet3::DashboardText9, {1, 4, 0, 0, 1}) {}
 
 std::shared_ptr<SettingDashboardItem> SettingDashboardItem::Create(
     const std::shared_ptr<StoreJoinViewModel>& source) {

@@ -11,7 +11,7 @@ namespace velkaro {
 
 namespace {
 
-bool Rule(const MainEntityRecord& record) {
+bool HasStaleEvent(const MainEntityRecord& record) {
   if (!record.Ref6 || !record.Ref6->Date1) return false;
   const double hours = static_cast<double>(platform::core::DateTime::UtcNow().Ticks() -
                                            record.Ref6->Date1->Ticks()) /
@@ -22,6 +22,6 @@ bool Rule(const MainEntityRecord& record) {
 }  // namespace
 
 StaleEventItem::StaleEventItem(std::shared_ptr<StoreJoinViewModel> source)
-    : LayoutDashboardItem(std::move(source), &Rule, &TextResourceSet3::DashboardText4) {}
+    : LayoutDashboardItem(std::move(source), &HasStaleEvent, &TextResourceSet3::DashboardText4) {}
 
 }  // namespace velkaro

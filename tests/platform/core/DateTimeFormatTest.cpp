@@ -7,6 +7,7 @@
 
 #include "platform/core/Error.h"
 #include "platform/core/TimeZone.h"
+#include "tests/platform/core/CultureTestSupport.h"
 #include "tests/platform/core/TimeTestSupport.h"
 
 namespace platform::core {
@@ -14,7 +15,7 @@ namespace {
 
 using testing::TimeOverride;
 
-const Culture& Inv() { return Culture::Invariant(); }
+using testing::Inv;
 
 DateTime At(int y, int mo, int d, int h, int mi, int s, int64_t fractionTicks,
             DateTimeKind kind = DateTimeKind::Unspecified) {

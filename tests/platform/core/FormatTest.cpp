@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Error.h"
+#include "tests/platform/core/CultureTestSupport.h"
 
 namespace formattest {
 enum class EventStatus { Open = 1, Pending = 2, Done = 3 };
@@ -20,7 +21,7 @@ namespace {
 
 using formattest::EventStatus;
 
-const Culture& Inv() { return Culture::Invariant(); }
+using testing::Inv;
 
 struct Case {
   const char* pattern;

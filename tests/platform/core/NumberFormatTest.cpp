@@ -10,11 +10,12 @@
 
 #include "platform/core/Error.h"
 #include "platform/core/NumberParse.h"
+#include "tests/platform/core/CultureTestSupport.h"
 
 namespace platform::core {
 namespace {
 
-const Culture& Inv() { return Culture::Invariant(); }
+using testing::Inv;
 const Culture& De() { return Culture::Get("de"); }
 
 struct DoubleCase {

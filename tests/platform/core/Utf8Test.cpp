@@ -35,7 +35,7 @@ TEST(Utf8Test, MalformedBytesDecodeOneByOneAsReplacement) {
       {"\x80x", 2},             // stray continuation byte
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
     EXPECT_EQ(CodePointCount(c.bytes), c.count);
     EXPECT_EQ(DecodeCodePoint(c.bytes, 0).Value, U'\uFFFD');
     EXPECT_EQ(DecodeCodePoint(c.bytes, 0).Length, 1u);

@@ -8,9 +8,9 @@
 namespace platform::i18n {
 namespace {
 
-constexpr TextEntry kNeutral[] = {{"Red", "Red"}, {"Green", "Green"}};
-constexpr TextEntry kGerman[] = {{"Red", "Rot"}};
-constexpr CultureTexts kColours[] = {{"", kNeutral}, {"de", kGerman}};
+constexpr TextEntry kNeutralColours[] = {{"Red", "Red"}, {"Green", "Green"}};
+constexpr TextEntry kGermanColours[] = {{"Red", "Rot"}};
+constexpr CultureTexts kColours[] = {{"", kNeutralColours}, {"de", kGermanColours}};
 
 TEST(ResourceSetsTest, AnswersInTheCurrentTextCulture) {
   ResourceSets::Register("Colours", kColours);

@@ -21,12 +21,12 @@ namespace platform::render {
 namespace {
 
 using testing::InkBounds;
+using testing::kRed;
+using testing::kWhite;
 using testing::Near;
 
-const core::Color kWhite = core::Color::FromRgb(255, 255, 255);
 const core::Color kBlue = core::Color::FromRgb(0, 0, 200);
 const core::Color kGreen = core::Color::FromRgb(0, 160, 0);
-const core::Color kRed = core::Color::FromRgb(220, 20, 20);
 
 // A control of the app's own that the platform knows nothing of.
 class KeypadKey : public ui::View {

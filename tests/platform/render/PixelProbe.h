@@ -10,6 +10,10 @@
 
 namespace platform::render::testing {
 
+// Colours the drawing tests paint with.
+inline const core::Color kWhite = core::Color::FromRgb(255, 255, 255);
+inline const core::Color kRed = core::Color::FromRgb(220, 20, 20);
+
 inline bool Near(core::Color a, core::Color b, int tolerance = 40) {
   return std::abs(a.RedByte() - b.RedByte()) <= tolerance &&
          std::abs(a.GreenByte() - b.GreenByte()) <= tolerance &&

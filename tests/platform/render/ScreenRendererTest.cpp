@@ -37,9 +37,8 @@ namespace platform::render {
 namespace {
 
 using testing::InkBounds;
-
-const core::Color kWhite = core::Color::FromRgb(255, 255, 255);
-const core::Color kRed = core::Color::FromRgb(220, 20, 20);
+using testing::kRed;
+using testing::kWhite;
 
 Rect ToRender(const ui::Rect& r) { return Rect{r.X, r.Y, r.Width, r.Height}; }
 

@@ -9,7 +9,7 @@
 namespace platform::render {
 namespace {
 
-const core::Color White = core::Color::FromRgb(255, 255, 255);
+using testing::kWhite;
 const core::Color Black = core::Color::FromRgb(0, 0, 0);
 
 TEST(TextPainterTest, MeasuredSizeFollowsLengthLinesAndFontSize) {
@@ -47,7 +47,7 @@ TEST(TextPainterTest, DrawnTextStaysInsideItsBoundsAtAnyAngle) {
     cairo_destroy(cr);
 
     const Rect bounds = TextPainter::BoundsOf(size, placement);
-    const auto ink = testing::InkBounds(image, {0, 0, 200, 200}, White);
+    const auto ink = testing::InkBounds(image, {0, 0, 200, 200}, kWhite);
     ASSERT_TRUE(ink.has_value());
     EXPECT_TRUE(testing::Grow(bounds, 1.5).Contains(*ink));
     // The text fills most of its box along its length.

@@ -24,13 +24,13 @@ using testing::FakeCommand;
 using testing::FakeViewModel;
 
 // Input views of an app that ask for a keyboard of their own.
-class KeypadEntry final : public Entry {
+class NoKeyboardEntry final : public Entry {
  public:
-  KeypadEntry() { SetKeyboard(Keyboard::None); }
+  NoKeyboardEntry() { SetKeyboard(Keyboard::None); }
 };
-class NumberSearchBar final : public SearchBar {
+class NumberPadSearchBar final : public SearchBar {
  public:
-  NumberSearchBar() { SetKeyboard(Keyboard::NumberPad); }
+  NumberPadSearchBar() { SetKeyboard(Keyboard::NumberPad); }
 };
 
 TEST(InputViewTest, TextChangedOnEveryChangeAndTwoWayText) {
@@ -53,8 +53,8 @@ TEST(InputViewTest, TextChangedOnEveryChangeAndTwoWayText) {
 
 TEST(InputViewTest, OneViewHasTheFocusAndKeyboardsFollowTheKind) {
   auto entry = std::make_shared<Entry>();
-  auto keypadEntry = std::make_shared<KeypadEntry>();
-  auto numeric = std::make_shared<NumberSearchBar>();
+  auto keypadEntry = std::make_shared<NoKeyboardEntry>();
+  auto numeric = std::make_shared<NumberPadSearchBar>();
   EXPECT_EQ(entry->Keyboard(), Keyboard::Default);
   EXPECT_EQ(keypadEntry->Keyboard(), Keyboard::None);
   EXPECT_EQ(numeric->Keyboard(), Keyboard::NumberPad);

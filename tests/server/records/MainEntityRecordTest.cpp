@@ -15,8 +15,8 @@ using platform::core::DateTimeKind;
 using platform::core::TimeSpan;
 using platform::core::testing::TimeOverride;
 
-// Now is 10 March 2024, 15:00 UTC; the local zone is UTC unless a test says otherwise.
-const DateTime Now(2024, 3, 10, 15, 0, 0, 0, DateTimeKind::Utc);
+// EntityNow is 10 March 2024, 15:00 UTC; the local zone is UTC unless a test says otherwise.
+const DateTime EntityNow(2024, 3, 10, 15, 0, 0, 0, DateTimeKind::Utc);
 
 class MainEntityRecordTest : public ::testing::Test {
  protected:
@@ -24,7 +24,7 @@ class MainEntityRecordTest : public ::testing::Test {
 };
 
 TEST_F(MainEntityRecordTest, NewRecordHasItsInitialTextsAndColour) {
-  const TimeOverride time(Now);
+  const TimeOverride time(EntityNow);
   const MainEntityRecord record;
   EXPECT_EQ(record.Text2, "");
   EXPECT_TRUE(record.Text1.has_value());
@@ -37,7 +37,7 @@ TEST_F(MainEntityRecordTest, NewRecordHasItsInitialTextsAndColour) {
 }
 
 TEST_F(MainEntityRecordTest, DaysSinceDate10CountsToTodaysMidnightAndTruncates) {
-  const TimeOverride time(Now);
+  const TimeOverride time(EntityNow);
   struct Case {
     std::optional<std::string> category;
     std::optional<DateTime> date10;
@@ -75,13 +75,13 @@ TEST_F(MainEntityRecordTest, TodayIsTheLocalDate) {
 }
 
 TEST_F(MainEntityRecordTest, DaysSinceTextTakesWholeDaysUpToNow) {
-  const TimeOverride time(Now);
+  const TimeOverride time(EntityNow);
   MainEntityRecord record;
-  record.Date6 = Now.AddHours(-47);
+  record.Date6 = EntityNow.AddHours(-47);
   EXPECT_EQ(record.DaysSinceText(), "1 days ago");
-  record.Date6 = Now.AddHours(-48);
+  record.Date6 = EntityNow.AddHours(-48);
   EXPECT_EQ(record.DaysSinceText(), "2 days ago");
-  record.Date6 = Now.AddHours(5);
+  record.Date6 = EntityNow.AddHours(5);
   EXPECT_EQ(record.DaysSinceText(), "0 days ago");
 }
 
@@ -107,7 +107,7 @@ TEST_F(MainEntityRecordTest, LabelsAndCategories) {
 }
 
 TEST_F(MainEntityRecordTest, AgeTextShowsYearsAndMonthsSinceDate1) {
-  const TimeOverride time(Now);
+  const TimeOverride time(EntityNow);
   MainEntityRecord record;
   record.Date1 = DateTime(2021, 1, 15);
   EXPECT_EQ(record.AgeText(), "3 years 1 months");
