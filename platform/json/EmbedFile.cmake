@@ -17,4 +17,6 @@ function(velkaro_embed_file target file name)
     COMMENT "Embedding ${name}"
     VERBATIM)
   target_sources(${target} PRIVATE "${generated}")
+  # Generated sources name their content alike, so each is compiled on its own.
+  set_source_files_properties("${generated}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
