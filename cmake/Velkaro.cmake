@@ -2,13 +2,20 @@
 # one benchmark executable per benchmark file.
 
 function(velkaro_warnings target)
-  # GCC 12 reports std::optional and <regex> internals as maybe-uninitialized at random
-  # optimisation levels; plain -Wuninitialized stays on.
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-maybe-uninitialized)
-  # In a unity build every source is an included file, so GCC takes the types of their anonymous
-  # namespaces for a header's and warns of each coroutine frame that holds one.
-  if(CMAKE_UNITY_BUILD)
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 reports std::optional and <regex> internals as maybe-uninitialized at random
+    # optimisation levels; plain -Wuninitialized stays on.
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    # In a unity build every source is an included file, so GCC takes the types of their
+    # anonymous namespaces for a header's and warns of each coroutine frame that holds one.
+    if(CMAKE_UNITY_BUILD)
+      target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+    endif()
+  else()
+    # Tests ask for the dynamic type of what a call returns, which clang takes for a slip.
+    target_compile_options(${target} PRIVATE
+                           $<$<COMPILE_LANGUAGE:CXX>:-Wno-potentially-evaluated-expression>)
   endif()
   if(VELKARO_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)

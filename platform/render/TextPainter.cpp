@@ -7,9 +7,10 @@
 #include <numbers>
 #include <string>
 
+#include "platform/core/AddressSanitizer.h"
 #include "platform/ui/PangoHandles.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELKARO_ADDRESS_SANITIZER)
 // Fontconfig keeps its caches until the process ends; they are not leaks of ours. Weak, so that
 // another library of the program may say the same.
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {

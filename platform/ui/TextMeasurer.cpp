@@ -4,9 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/AddressSanitizer.h"
 #include "platform/ui/TextLayout.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELKARO_ADDRESS_SANITIZER)
 // Fontconfig keeps its caches until the process ends; they are not leaks of ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 #endif

@@ -27,7 +27,6 @@ inline std::optional<Rect> InkBounds(const ImageSurface& image, Rect region, cor
   const int top = std::max(0, static_cast<int>(std::floor(region.Top())));
   const int right = std::min(image.Width(), static_cast<int>(std::ceil(region.Right())));
   const int bottom = std::min(image.Height(), static_cast<int>(std::ceil(region.Bottom())));
-  std::optional<Rect> ink;
   int minX = right, minY = bottom, maxX = left - 1, maxY = top - 1;
   for (int y = top; y < bottom; ++y) {
     for (int x = left; x < right; ++x) {
