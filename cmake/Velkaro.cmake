@@ -67,7 +67,8 @@ function(velkaro_tests target)
 endfunction()
 
 # velkaro_benchmark(<source> [DEPS <libraries>...])
-# A Google Benchmark program; ctest runs it once, briefly, only to prove that it runs.
+# A Google Benchmark program; ctest runs it once, briefly, only to prove that it runs. Its set-up
+# makes it one of the longer tests, so a run starts it early (COST).
 function(velkaro_benchmark source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   get_filename_component(name "${source}" NAME_WE)
@@ -77,7 +78,7 @@ function(velkaro_benchmark source)
   velkaro_warnings(${target})
   velkaro_fast_link(${target})
   add_test(NAME ${target} COMMAND ${target} --benchmark_min_time=0.001)
-  set_tests_properties(${target} PROPERTIES LABELS bench)
+  set_tests_properties(${target} PROPERTIES LABELS bench COST 50)
 endfunction()
 
 # velkaro_lean_form(<variable> <dependency> <static form>)
