@@ -30,8 +30,7 @@ constexpr const char* TemperatureAxisKey = "temperature";
 // The store answers on its own thread, so waiting here on the main thread cannot deadlock.
 bool ReadUseFahrenheit() {
   try {
-    AppObjectCache::EnsureInitialized();
-    return platform::async::Wait(platform::cache::ObjectCache::UserAccount().GetOrCreate<bool>(
+    return platform::async::Wait(AppObjectCache::UserAccount().GetOrCreate<bool>(
         std::string(TemperatureChartBuilder::TemperatureUnitKey), [] { return false; }));
   } catch (...) {
     platform::locator::Locator::Current().GetLogger<TemperatureChartBuilder>()->Warn(

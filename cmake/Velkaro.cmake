@@ -32,6 +32,14 @@ function(velkaro_fast_link target)
   endif()
 endfunction()
 
+# velkaro_generated_sources(<target> <source>...)
+# Adds sources that a generator writes to <target>. Generators name their tables alike, so each
+# such source is compiled on its own rather than in a unity batch.
+function(velkaro_generated_sources target)
+  target_sources(${target} PRIVATE ${ARGN})
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # velkaro_library(<target> [DEPS <libraries>...])
 # Builds every .cpp of the calling folder into a static library; headers are included by their
 # path from the repository root ("platform/core/DateTime.h").

@@ -41,8 +41,7 @@ struct SyncCoordinator::Core {
 namespace {
 
 Task<> RemoveStartDate() {
-  AppObjectCache::EnsureInitialized();
-  return platform::cache::ObjectCache::UserAccount().Invalidate(std::string(LastSyncEntry::Key));
+  return AppObjectCache::UserAccount().Invalidate(std::string(LastSyncEntry::Key));
 }
 
 Task<bool> Execute(const std::weak_ptr<SyncCoordinator::Command>& weak) {

@@ -23,9 +23,7 @@ function(velkaro_text_table target)
     DEPENDS velkaro-textgen "${data}"
     COMMENT "Generating the text table ${ARG_CLASS}"
     VERBATIM)
-  target_sources(${target} PRIVATE "${source}" "${header}")
-  # Generated sources name their tables alike, so each is compiled on its own.
-  set_source_files_properties("${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  velkaro_generated_sources(${target} "${source}" "${header}")
   target_include_directories(${target} PUBLIC "${root}")
   target_link_libraries(${target} PUBLIC platform_i18n)
 endfunction()
@@ -59,8 +57,6 @@ function(velkaro_bundle_strings target)
     DEPENDS velkaro-textgen ${files}
     COMMENT "Compiling the ${ARG_TABLE} strings of ${target}"
     VERBATIM)
-  target_sources(${target} PRIVATE "${source}")
-  # Generated sources name their tables alike, so each is compiled on its own.
-  set_source_files_properties("${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  velkaro_generated_sources(${target} "${source}")
   target_link_libraries(${target} PRIVATE platform_i18n)
 endfunction()

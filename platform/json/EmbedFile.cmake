@@ -16,7 +16,5 @@ function(velkaro_embed_file target file name)
     DEPENDS ${depends}
     COMMENT "Embedding ${name}"
     VERBATIM)
-  target_sources(${target} PRIVATE "${generated}")
-  # Generated sources name their content alike, so each is compiled on its own.
-  set_source_files_properties("${generated}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  velkaro_generated_sources(${target} "${generated}")
 endfunction()

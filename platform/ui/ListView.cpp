@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "platform/async/MainThread.h"
 #include "platform/core/Error.h"
@@ -28,8 +27,6 @@ const BindableProperty ListView::RefreshCommandProperty =
 const BindableProperty ListView::SelectionModeProperty =
     BindableProperty::Create<ListViewSelectionMode, ListView>("SelectionMode",
                                                               ListViewSelectionMode::Single);
-
-namespace {}  // namespace
 
 ListView::ListView(ListViewCachingStrategy strategy) : strategy_(strategy) {}
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "platform/ui/Constraint.h"
 
@@ -11,8 +10,6 @@ namespace platform::ui {
 const BindableProperty ScrollView::OrientationProperty =
     BindableProperty::Create<ScrollOrientation, ScrollView>("Orientation",
                                                             ScrollOrientation::Vertical);
-
-namespace {}  // namespace
 
 void ScrollView::SetContent(std::shared_ptr<View> content) {
   if (ReplaceLogicalChild(content_, std::move(content))) InvalidateMeasure();

@@ -68,8 +68,7 @@ void RemoveDatabaseFiles(const std::filesystem::path& path) {
 // Whether it is gone; the launch goes on either way.
 bool ForgetLastSync() {
   try {
-    AppObjectCache::EnsureInitialized();
-    auto& store = platform::cache::ObjectCache::UserAccount();
+    auto& store = AppObjectCache::UserAccount();
     platform::async::Wait(store.Invalidate(std::string(LastSyncEntry::Key)));
     platform::async::Wait(store.Flush());
     return true;
