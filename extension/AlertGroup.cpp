@@ -1,5 +1,8 @@
 #include "extension/AlertGroup.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/core/Error.h"
 #include "platform/ios/common/DateFormatter.h"
 
@@ -13,7 +16,10 @@ AlertGroup AlertGroup::Read(const platform::ios::PlatformValue& value) {
   }
   AlertGroup group;
   if (const platform::ios::PlatformValue* count = members->Find("count")) {
-    group.Count = count->IntValue().value_or(0);
+    // Clamped, never wrapped: a count beyond 32 bits must not read as a small one.
+    group.Count = static_cast<int32_t>(std::clamp<int64_t>(count->LongLongValue().value_or(0),
+                                                           std::numeric_limits<int32_t>::min(),
+                                                           std::numeric_limits<int32_t>::max()));
   }
   const platform::ios::PlatformValue* expiry = members->Find("expiresAfter");
   if (const std::string* text = expiry ? expiry->AsText() : nullptr) {

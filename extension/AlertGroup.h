@@ -13,8 +13,8 @@ struct AlertGroup {
   // The text form of "expiresAfter": universal time with milliseconds.
   static constexpr const char* ExpiryFormat = "yyyy-MM-dd'T'HH:mm:ss.SSS'Z'";
 
-  // "count" read as a signed 32-bit number; 0 when it is missing, not a number or a text, or a
-  // text that holds no number.
+  // "count" read as a signed 32-bit number, clamped to its range whether it is a number or a
+  // text; 0 when it is missing, not a number or a text, or a text that holds no number.
   int32_t Count = 0;
   // "expiresAfter" when it is a text of the expiry format. It is never compared with the clock.
   std::optional<platform::core::DateTime> ExpiresAfter;
