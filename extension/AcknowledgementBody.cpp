@@ -1,5 +1,6 @@
 #include "extension/AcknowledgementBody.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -21,18 +22,17 @@ bool IsNonFinite(const PlatformValue& value) {
   return number && !std::isfinite(*number);
 }
 
-// The text as it stands, when every comma-separated part of it is a JSON number or string.
+// The text as it stands, when it is a list of JSON numbers and strings: read as the elements of
+// one array, so that a comma inside a quoted id is part of that id.
 std::optional<std::string> IdsOfText(std::string_view text) {
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = text.find(',', start);
-    const std::string_view part = text.substr(
-        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-    const std::optional<PlatformValue> parsed = platform::ios::ParseJson(part);
-    if (!parsed || !IsNumberOrString(*parsed)) return std::nullopt;
-    if (comma == std::string_view::npos) return std::string(text);
-    start = comma + 1;
+  const std::optional<PlatformValue> parsed =
+      platform::ios::ParseJson("[" + std::string(text) + "]");
+  const platform::ios::PlatformArray* items = parsed ? parsed->AsArray() : nullptr;
+  if (items == nullptr || items->empty() ||
+      !std::all_of(items->begin(), items->end(), IsNumberOrString)) {
+    return std::nullopt;
   }
+  return std::string(text);
 }
 
 std::optional<std::string> IdsOfArray(const platform::ios::PlatformArray& items) {

@@ -10,7 +10,8 @@ namespace velkaro::extension {
 // The body of the acknowledgement, { "Notifications":[ids]}, from the push's scheduled
 // notification ids. The ids go into the array as the push gives them, but only as JSON numbers
 // and strings, so no value can add members or end the document early:
-// - a text is taken as comma-separated values, each of which must be a JSON number or string;
+// - a text is taken as a comma-separated list, as the elements of a JSON array, each of which
+//   must be a JSON number or string;
 // - a number is taken as its text;
 // - an array contributes its number and string elements; a number too large to be finite is
 //   left out, with a line in the system log.

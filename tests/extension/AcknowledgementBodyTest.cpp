@@ -23,6 +23,10 @@ TEST(AcknowledgementBodyTest, TakesOnlyJsonNumbersAndStrings) {
       {R"("17")", R"({ "Notifications":[17]})"},
       {R"("-2.5e3")", R"({ "Notifications":[-2.5e3]})"},
       {R"("\"say \\\"hi\\\"\"")", R"({ "Notifications":["say \"hi\""]})"},
+      // A comma inside a quoted id is part of the id.
+      {R"("\"a,b\"")", R"({ "Notifications":["a,b"]})"},
+      {R"("\"a,b\",\"c\"")", R"({ "Notifications":["a,b","c"]})"},
+      {R"("\"x\", 7, \"a,\\\"b\"")", R"({ "Notifications":["x", 7, "a,\"b"]})"},
       // A number is its text.
       {"42", R"({ "Notifications":[42]})"},
       // An array gives its numbers and strings, as JSON.
@@ -38,7 +42,10 @@ TEST(AcknowledgementBodyTest, TakesOnlyJsonNumbersAndStrings) {
       {R"("")", std::nullopt},
       {R"("true")", std::nullopt},
       {R"("{\"a\":1}")", std::nullopt},
-      {R"("\"a,b\"")", std::nullopt},
+      {R"("\"a\",[1]")", std::nullopt},
+      {R"("\"a,\"b\"")", std::nullopt},
+      {R"("\"a\"],[\"b\"")", std::nullopt},
+      {R"("1 2")", std::nullopt},
       {"[]", std::nullopt},
       {"[null, {}]", std::nullopt},
       {"null", std::nullopt},
