@@ -17,7 +17,7 @@ using Texts = TextResourceSet3;
 
 namespace {
 
-constexpr double SmallestTop = 12;
+constexpr double SmallestCountTop = 12;
 
 }  // namespace
 
@@ -42,7 +42,7 @@ DistributionChartBuilder::DistributionChartBuilder(std::string_view title)
 
   yAxis_->SetPosition(plot::AxisPosition::Left);
   yAxis_->SetTitle(Texts::DistributionYAxisTitle().value_or(""));
-  ChartAxes::FixRange(*yAxis_, 0, SmallestTop);
+  ChartAxes::FixRange(*yAxis_, 0, SmallestCountTop);
   yAxis_->SetIsZoomEnabled(false);
   yAxis_->SetMajorGridlineStyle(plot::LineStyle::Automatic);
   yAxis_->SetMinorStep(1);
@@ -74,7 +74,7 @@ void DistributionChartBuilder::Clear() {
 }
 
 void DistributionChartBuilder::Update(const std::vector<DistributionRecord>& records) {
-  double top = SmallestTop;
+  double top = SmallestCountTop;
   for (const auto& series : series_) series->Points().clear();
   for (const DistributionRecord& record : records) {
     const double x = record.Position;
@@ -85,7 +85,7 @@ void DistributionChartBuilder::Update(const std::vector<DistributionRecord>& rec
   }
   for (const auto& series : series_) EnsureInModel(Model()->Series(), series);
   // The next even number not below the largest sixth value.
-  if (top > SmallestTop) top = 2 * std::ceil(top / 2);
+  if (top > SmallestCountTop) top = 2 * std::ceil(top / 2);
   yAxis_->SetAbsoluteMaximum(top);
   yAxis_->SetMaximum(top);
   UpdateXRange();

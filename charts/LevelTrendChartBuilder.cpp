@@ -11,18 +11,18 @@ using Texts = TextResourceSet3;
 
 namespace {
 
-constexpr double SmallestTop = 17;
+constexpr double SmallestLevelTop = 17;
 
 }  // namespace
 
 LevelTrendChartBuilder::LevelTrendChartBuilder()
-    : LevelChartBuilderBase(6, Texts::LevelTrendAxisTitle(), SmallestTop,
+    : LevelChartBuilderBase(6, Texts::LevelTrendAxisTitle(), SmallestLevelTop,
                             Texts::DateLabelFormatB()) {
   platform::ui::RegisterNamedType<LevelTrendChartBuilder>();
 }
 
 void LevelTrendChartBuilder::Update(const std::vector<MeasurementRecordB>& records) {
-  double top = SmallestTop;
+  double top = SmallestLevelTop;
   for (const MeasurementRecordB& record : records) {
     if (record.Value6 > top) top = record.Value6;
   }

@@ -26,14 +26,14 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr int RowHeight = 50;
-constexpr std::string_view SaveOrigin = "ButtonListPage.SaveAndClose";
-const ui::Thickness CellPadding(20, 15, 15, 15);
+constexpr std::string_view ButtonSaveOrigin = "ButtonListPage.SaveAndClose";
+const ui::Thickness ButtonCellPadding(20, 15, 15, 15);
 constexpr ui::TextAlignment LabelAlignment = ui::TextAlignment::Center;
 constexpr ui::LayoutOptions ToggleOptions = ui::LayoutOptions::Center();
 
 std::shared_ptr<ui::Cell> ChoiceCell() {
   auto grid = std::make_shared<ui::Grid>();
-  grid->SetPadding(CellPadding);
+  grid->SetPadding(ButtonCellPadding);
   grid->SetColumnDefinitions({LayoutValues::FieldColumn, LayoutValues::FieldRow});
 
   auto label = std::make_shared<ui::Label>();
@@ -85,7 +85,7 @@ void ButtonListPage::BuildLayout() {
       [page = std::weak_ptr(std::static_pointer_cast<ButtonListPage>(shared_from_this()))](
           const ui::ClickedArgs&) {
         if (auto self = page.lock())
-          platform::async::Detach(SaveAndClose(self), std::string(SaveOrigin));
+          platform::async::Detach(SaveAndClose(self), std::string(ButtonSaveOrigin));
       });
   grid->Add(save, 0, 1);
   SetContent(grid);
@@ -103,7 +103,7 @@ platform::async::Task<> ButtonListPage::SaveAndClose(std::shared_ptr<ButtonListP
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) co_await PageErrors::Report(failure, std::string(SaveOrigin), page);
+  if (failure) co_await PageErrors::Report(failure, std::string(ButtonSaveOrigin), page);
 }
 
 }  // namespace velkaro

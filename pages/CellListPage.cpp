@@ -25,14 +25,14 @@ using EntryCollection = platform::rx::ObservableList<std::string>;
 namespace {
 
 constexpr double FilterHeight = 40;
-constexpr double RowPadding = 5;
+constexpr double CellRowPadding = 5;
 
-std::shared_ptr<ui::Cell> EntryCell() {
+std::shared_ptr<ui::Cell> TextEntryCell() {
   auto label = std::make_shared<ui::Label>();
   label->SetVerticalTextAlignment(RoleValues::CellRowAlignment);
   label->SetBinding(ui::Label::TextProperty, ui::Binding{"."});
   auto grid = std::make_shared<ui::Grid>();
-  grid->SetPadding(ui::Thickness(RowPadding));
+  grid->SetPadding(ui::Thickness(CellRowPadding));
   grid->Add(label);
   auto cell = std::make_shared<ui::ViewCell>();
   cell->SetView(grid);
@@ -70,7 +70,7 @@ void CellListPage::BuildLayout() {
   note->SetHorizontalOptions(LayoutValues::Centring);
   note->SetBinding(ui::VisualElement::IsVisibleProperty, ui::Binding{"IsEmpty"});
 
-  EntryList->SetItemTemplate(ui::DataTemplate(EntryCell));
+  EntryList->SetItemTemplate(ui::DataTemplate(TextEntryCell));
   EntryList->SetBinding(ui::ListView::ItemsSourceProperty, ui::Binding{"ActionEntries"});
   EntryList->SetBinding(ui::ListView::IsRefreshingProperty, ui::Binding{"IsLoading"});
 

@@ -85,7 +85,7 @@ std::optional<std::string> (*const SortModeNames[])() = {
     &Texts::SortByClosingDateText,  &Texts::SortByStartText,
 };
 
-INotificationTargetSource* TargetSource() {
+INotificationTargetSource* CarouselTargetSource() {
   return dynamic_cast<INotificationTargetSource*>(ui::Application::Current());
 }
 
@@ -183,7 +183,7 @@ void DashboardCarouselPage::OnAppearing() {
   platform::async::MainLoop::Instance().Post([weak] {
     if (const auto page = weak.lock()) page->UpdateTitle();
   });
-  if (auto* source = TargetSource()) {
+  if (auto* source = CarouselTargetSource()) {
     // Targets come on the thread that publishes them; the carousel is touched on the main one.
     notificationTarget_ = source->PendingNotificationAction().Subscribe(
         [weak](const std::optional<std::string>& target) {
@@ -229,7 +229,8 @@ void DashboardCarouselPage::OnNotificationTarget(const std::optional<std::string
   if (!navigation.NavigationStack().empty()) {
     platform::async::Detach(navigation.PopToRoot(), "DashboardCarouselPage.OnNotificationTarget");
   }
-  if (auto* source = TargetSource()) source->PendingNotificationAction().OnNext(std::nullopt);
+  if (auto* source = CarouselTargetSource())
+    source->PendingNotificationAction().OnNext(std::nullopt);
 }
 
 void DashboardCarouselPage::ShowOptions() {

@@ -20,9 +20,9 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr double CellPadding = 5;
-constexpr int CellRows = 3;
-constexpr std::string_view DateFormat = "{0:dd.MM.yyyy HH:mm}";
+constexpr double PeriodCellPadding = 5;
+constexpr int PeriodCellRows = 3;
+constexpr std::string_view PeriodDateFormat = "{0:dd.MM.yyyy HH:mm}";
 
 struct CellValue {
   std::string_view Path;
@@ -33,15 +33,16 @@ struct CellValue {
 
 // Cell (2, 1) stays empty.
 constexpr CellValue CellValues[] = {
-    {"StatusText", "", 0, 0}, {"Date", DateFormat, 0, 1}, {"KindName", "", 1, 0},
-    {"Text2", "", 1, 1},      {"Text3", "", 2, 0},
+    {"StatusText", "", 0, 0}, {"Date", PeriodDateFormat, 0, 1},
+    {"KindName", "", 1, 0},   {"Text2", "", 1, 1},
+    {"Text3", "", 2, 0},
 };
 
 std::shared_ptr<ui::Cell> PeriodCell() {
   auto grid = std::make_shared<ui::Grid>();
-  grid->SetPadding(ui::Thickness(CellPadding));
+  grid->SetPadding(ui::Thickness(PeriodCellPadding));
   grid->SetBinding(ui::VisualElement::BackgroundColorProperty, ui::Binding{"StatusColor"});
-  grid->SetRowDefinitions(std::vector<ui::GridLength>(CellRows, LayoutValues::FieldRow));
+  grid->SetRowDefinitions(std::vector<ui::GridLength>(PeriodCellRows, LayoutValues::FieldRow));
   for (const CellValue& value : CellValues) {
     auto label = std::make_shared<ui::Label>();
     label->SetBinding(ui::Label::TextProperty, ui::Binding{std::string(value.Path),

@@ -24,7 +24,7 @@ namespace {
 
 using EntityPtr = std::shared_ptr<const MainEntityRecord>;
 
-constexpr double RowPadding = 8;
+constexpr double DetailRowPadding = 8;
 // The space between and beside the two tiles.
 constexpr ui::GridLength TileColumn = ui::GridLength::Star();
 
@@ -42,7 +42,7 @@ std::shared_ptr<ui::Label> RowLabel(std::string path) {
 
 std::shared_ptr<ui::Cell> DetailCell() {
   auto grid = std::make_shared<ui::Grid>();
-  grid->SetPadding(ui::Thickness(RowPadding, 0, RowPadding, 0));
+  grid->SetPadding(ui::Thickness(DetailRowPadding, 0, DetailRowPadding, 0));
   grid->SetVerticalOptions(LayoutValues::StatusCountOption);
   grid->SetColumnDefinitions({LayoutValues::FieldColumn, LayoutValues::FieldColumn});
   grid->Add(RowLabel("Caption"), 0, 0);

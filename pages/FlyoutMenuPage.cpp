@@ -54,20 +54,20 @@ using PagePtr = std::shared_ptr<ui::Page>;
 
 namespace {
 
-const ui::Thickness CellPadding(5, 10, 5, 10);
+const ui::Thickness MenuCellPadding(5, 10, 5, 10);
 const ui::Thickness SubEntryMargin(20, 0, 0, 0);
 
 void CloseFlyout() {
   if (const auto root = CurrentRootPage()) root->SetIsPresented(false);
 }
 
-INotificationTargetSource* TargetSource() {
+INotificationTargetSource* MenuTargetSource() {
   return dynamic_cast<INotificationTargetSource*>(ui::Application::Current());
 }
 
-std::shared_ptr<ui::Cell> EntryCell() {
+std::shared_ptr<ui::Cell> MenuEntryCell() {
   auto grid = std::make_shared<ui::Grid>();
-  grid->SetPadding(CellPadding);
+  grid->SetPadding(MenuCellPadding);
   grid->SetColumnDefinitions({RoleValues::MenuIconColumn, RoleValues::MenuTitleColumn});
 
   auto image = std::make_shared<ui::Image>();
@@ -149,7 +149,7 @@ void FlyoutMenuPage::BuildLayout() {
   caption->SetFontSize(RoleValues::FormTitleSize);
   caption->SetHorizontalOptions(RoleValues::MenuTextOptions);
 
-  MenuList->SetItemTemplate(ui::DataTemplate(EntryCell));
+  MenuList->SetItemTemplate(ui::DataTemplate(MenuEntryCell));
   MenuList->SetItemsSource(Entries);
 
   auto stack = std::make_shared<ui::StackLayout>();
@@ -312,7 +312,7 @@ void FlyoutMenuPage::OnMenuSelection(const ui::ItemSelectedArgs& args) {
 
 void FlyoutMenuPage::OnAppearing() {
   ContentPage::OnAppearing();
-  if (auto* source = TargetSource()) {
+  if (auto* source = MenuTargetSource()) {
     // Targets come on the thread that publishes them; the navigation is touched on the main one.
     notificationTarget_ = source->PendingNotificationAction().Subscribe(
         [weak = Weak()](const std::optional<std::string>& target) {
@@ -434,7 +434,8 @@ Task<> FlyoutMenuPage::HandleTarget(std::weak_ptr<FlyoutMenuPage> weak, std::str
     co_await PopDetailToRootAsync();
     if (target == NotificationActions::System.Target) {
       if (const auto page = weak.lock()) page->OpenLauncherList();
-      if (auto* source = TargetSource()) source->PendingNotificationAction().OnNext(std::nullopt);
+      if (auto* source = MenuTargetSource())
+        source->PendingNotificationAction().OnNext(std::nullopt);
     }
   } catch (...) {
     failure = std::current_exception();

@@ -37,7 +37,7 @@ using TextGetter = std::optional<std::string> (*)();
 
 namespace {
 
-constexpr std::string_view SaveOrigin = "LargeFormPage.OnDisappearing";
+constexpr std::string_view FormSaveOrigin = "LargeFormPage.OnDisappearing";
 constexpr std::string_view TimeFormat = "{0:HH:mm}";
 constexpr double ButtonWidth = 50;
 constexpr int ItemRowHeight = 48;
@@ -198,7 +198,7 @@ void LargeFormPage::OnDisappearing() {
     ShowNotSaved();
     return;
   }
-  platform::async::Detach(Save(ViewModel), std::string(SaveOrigin));
+  platform::async::Detach(Save(ViewModel), std::string(FormSaveOrigin));
 }
 
 platform::async::Task<> LargeFormPage::Save(std::shared_ptr<LargeFormViewModel> form) {
@@ -209,7 +209,7 @@ platform::async::Task<> LargeFormPage::Save(std::shared_ptr<LargeFormViewModel> 
     failure = std::current_exception();
   }
   if (!failure) co_return;
-  co_await PageErrors::Report(failure, std::string(SaveOrigin));
+  co_await PageErrors::Report(failure, std::string(FormSaveOrigin));
   ShowNotSaved();
 }
 

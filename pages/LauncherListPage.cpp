@@ -34,9 +34,9 @@ using EventPtr = StoreQueryViewModel::EventPtr;
 
 namespace {
 
-constexpr double CellPadding = 5;
-constexpr int CellRows = 5;
-constexpr std::string_view DateFormat = "{0:dd.MM.yyyy HH:mm}";
+constexpr double LauncherCellPadding = 5;
+constexpr int LauncherCellRows = 5;
+constexpr std::string_view LauncherDateFormat = "{0:dd.MM.yyyy HH:mm}";
 constexpr std::string_view TapOrigin = "LauncherListPage.OnLauncherItemTapped";
 
 struct CellPart {
@@ -70,13 +70,14 @@ void AddImage(ui::Grid& grid, std::string path, int column, int row, int columnS
 std::shared_ptr<ui::Cell> EventCell(const std::shared_ptr<const ui::IValueConverter>& localTime,
                                     const std::shared_ptr<const ui::IValueConverter>& images) {
   auto grid = std::make_shared<ui::Grid>();
-  grid->SetPadding(ui::Thickness(CellPadding));
-  grid->SetRowDefinitions(std::vector<ui::GridLength>(CellRows, LayoutValues::FieldRow));
+  grid->SetPadding(ui::Thickness(LauncherCellPadding));
+  grid->SetRowDefinitions(std::vector<ui::GridLength>(LauncherCellRows, LayoutValues::FieldRow));
   AddImage(*grid, "Kind", 0, 0, 2, 3, images);
   AddLabel(*grid, FirstText, ui::Binding());
   AddLabel(*grid, SecondText, ui::Binding());
-  AddLabel(*grid, DateText,
-           ui::Binding({}, ui::BindingMode::OneWay, localTime, {}, std::string(DateFormat)));
+  AddLabel(
+      *grid, DateText,
+      ui::Binding({}, ui::BindingMode::OneWay, localTime, {}, std::string(LauncherDateFormat)));
   AddLabel(*grid, Texts[0], ui::Binding());
   AddImage(*grid, "Status", 9, 2, 1, 1, images);
   AddLabel(*grid, Texts[1], ui::Binding());

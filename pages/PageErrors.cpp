@@ -10,7 +10,7 @@ namespace velkaro {
 
 namespace {
 
-std::shared_ptr<platform::locator::Logger> Log() {
+std::shared_ptr<platform::locator::Logger> PageErrorsLog() {
   return platform::locator::Locator::Current().GetLogger<PageErrors>();
 }
 
@@ -18,7 +18,7 @@ std::shared_ptr<platform::locator::Logger> Log() {
 
 platform::async::Task<> PageErrors::Report(std::exception_ptr error, std::string origin,
                                            std::shared_ptr<platform::ui::Page> alertOn) {
-  Log()->Error(error, origin + " failed.");
+  PageErrorsLog()->Error(error, origin + " failed.");
   platform::telemetry::Telemetry::Instance().TrackError(error, {{OriginProperty, origin}});
   if (!alertOn) co_return;
   std::exception_ptr alertError;
@@ -29,7 +29,8 @@ platform::async::Task<> PageErrors::Report(std::exception_ptr error, std::string
   } catch (...) {
     alertError = std::current_exception();
   }
-  if (alertError) Log()->Error(alertError, origin + ": the error alert could not be shown.");
+  if (alertError)
+    PageErrorsLog()->Error(alertError, origin + ": the error alert could not be shown.");
 }
 
 }  // namespace velkaro

@@ -29,7 +29,7 @@ using EntryPtr = CommandListViewModel::EntryPtr;
 
 namespace {
 
-std::shared_ptr<ui::Cell> EntryCell() {
+std::shared_ptr<ui::Cell> SimpleEntryCell() {
   auto label = std::make_shared<ui::Label>();
   label->SetHorizontalTextAlignment(RoleValues::CellRowAlignment);
   label->SetVerticalTextAlignment(RoleValues::CellRowAlignment);
@@ -75,7 +75,7 @@ void SimpleListPage::BuildLayout() {
   note->SetHorizontalOptions(LayoutValues::Centring);
   note->SetBinding(ui::VisualElement::IsVisibleProperty, ui::Binding{"IsEmpty"});
 
-  CommandList->SetItemTemplate(ui::DataTemplate(EntryCell));
+  CommandList->SetItemTemplate(ui::DataTemplate(SimpleEntryCell));
   CommandList->SetHasUnevenRows(false);
   CommandList->SetBinding(ui::ListView::ItemsSourceProperty, ui::Binding{"Entries"});
   CommandList->SetBinding(ui::ListView::IsRefreshingProperty, ui::Binding{"IsRefreshing"});

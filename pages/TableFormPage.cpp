@@ -31,7 +31,7 @@ namespace {
 constexpr std::string_view OpenOrigin = "TableFormPage.OpenNotificationSettings";
 constexpr double InfoCellHeight = 80.0;
 constexpr int NameLines = 1;
-const ui::Thickness CellPadding(10, 5, 5, 5);
+const ui::Thickness FormCellPadding(10, 5, 5, 5);
 const ui::GridLength NameColumn = ui::GridLength::Star(4);
 const ui::GridLength ValueColumn = ui::GridLength::Star(1);
 
@@ -45,7 +45,7 @@ std::shared_ptr<ui::Label> Caption(TextGetter text) {
 
 std::shared_ptr<ui::Grid> InfoGrid() {
   auto grid = std::make_shared<ui::Grid>();
-  grid->SetPadding(CellPadding);
+  grid->SetPadding(FormCellPadding);
   grid->SetRowDefinitions({ui::GridLength::Star(), ui::GridLength::Star()});
   return grid;
 }
@@ -78,7 +78,7 @@ std::shared_ptr<ui::ViewCell> GroupHeader(const std::string& header) {
   label->SetTextColor(RoleValues::TableValueColour);
   label->SetFontAttributes(ui::FontAttributes::Bold);
   auto view = std::make_shared<ui::ContentView>();
-  view->SetPadding(CellPadding);
+  view->SetPadding(FormCellPadding);
   view->SetContent(label);
   auto cell = std::make_shared<ui::ViewCell>();
   cell->SetView(view);
@@ -87,7 +87,7 @@ std::shared_ptr<ui::ViewCell> GroupHeader(const std::string& header) {
 
 std::shared_ptr<ui::ViewCell> EntryRow(const ParameterEntry& entry) {
   auto grid = std::make_shared<ui::Grid>();
-  grid->SetPadding(CellPadding);
+  grid->SetPadding(FormCellPadding);
   grid->SetColumnDefinitions({NameColumn, ValueColumn});
   grid->SetRowDefinitions({ui::GridLength::Star()});
   auto name = std::make_shared<ui::Label>();
@@ -152,7 +152,7 @@ void TableFormPage::BuildLayout() {
   open->SetText(Texts::NotificationSettingsButtonText().value_or(""));
   open->SetBinding(ui::Button::CommandProperty, ui::Binding{"NoOpCommand"});
   auto openGrid = std::make_shared<ui::Grid>();
-  openGrid->SetPadding(CellPadding);
+  openGrid->SetPadding(FormCellPadding);
   openGrid->Add(open, 0, 0);
   notifications->Add(InfoCell(openGrid));
 

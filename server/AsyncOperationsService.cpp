@@ -27,7 +27,7 @@ constexpr int32_t FirstOptionRight = 1;
 constexpr int32_t SecondOptionRight = 2;
 constexpr int32_t OptionARight = 18;
 
-std::shared_ptr<platform::locator::Logger> Log() {
+std::shared_ptr<platform::locator::Logger> AsyncOperationsLog() {
   return platform::locator::Locator::Current().GetLogger<AsyncOperationsService>();
 }
 
@@ -40,8 +40,9 @@ void LogRefusal(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const platform::net::ApiError& error) {
-    Log()->Info(fmt::format("The server refused the registration's request with {}: {}",
-                            error.StatusCode(), error.Content()));
+    AsyncOperationsLog()->Info(
+        fmt::format("The server refused the registration's request with {}: {}", error.StatusCode(),
+                    error.Content()));
   } catch (...) {
     // Any other failure is logged by the caller alone.
   }
@@ -109,24 +110,25 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
 
   Task<> AcquireUpdateLock() {
     const auto self = shared_from_this();
-    Log()->Info("Waiting for the registration's update lock");
+    AsyncOperationsLog()->Info("Waiting for the registration's update lock");
     co_await UpdateLock.WaitAsync().ResumeOffMain();
-    Log()->Info("The registration's update lock is held");
+    AsyncOperationsLog()->Info("The registration's update lock is held");
   }
 
   void ReleaseUpdateLock() {
     if (UpdateLock.CurrentCount() > 0) {
-      Log()->Warn("The registration's update lock was released without being held");
+      AsyncOperationsLog()->Warn("The registration's update lock was released without being held");
       return;
     }
     try {
       UpdateLock.Release();
     } catch (const platform::core::InvalidOperationError& error) {
       // Another release came between the check and this one.
-      Log()->Warn(error, "The registration's update lock was released without being held");
+      AsyncOperationsLog()->Warn(error,
+                                 "The registration's update lock was released without being held");
       return;
     }
-    Log()->Info("The registration's update lock is released");
+    AsyncOperationsLog()->Info("The registration's update lock is released");
   }
 
   // The record under the entry; none when there is none or it does not read as a record.
@@ -138,9 +140,9 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
     } catch (const platform::core::KeyNotFoundError&) {
       co_return std::nullopt;
     } catch (const platform::json::JsonError& error) {
-      Log()->Warn(error,
-                  "The stored notification registration does not read as one; it is "
-                  "made anew");
+      AsyncOperationsLog()->Warn(error,
+                                 "The stored notification registration does not read as one; it is "
+                                 "made anew");
       co_return std::nullopt;
     }
   }
@@ -207,7 +209,7 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
   Task<> SaveSettings(CoreRecord record) {
     const auto self = shared_from_this();
     if (UpdateLock.CurrentCount() > 0) {
-      Log()->Info("The notification registration is saved without the update lock");
+      AsyncOperationsLog()->Info("The notification registration is saved without the update lock");
     }
     co_await Save(std::move(record), false).ResumeOffMain();
   }
@@ -236,7 +238,8 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
     } catch (...) {
       failure = std::current_exception();
     }
-    if (failure) Log()->Error(failure, "Registering the saved notification settings failed");
+    if (failure)
+      AsyncOperationsLog()->Error(failure, "Registering the saved notification settings failed");
   }
 
   // Stores what the server registered. When a caller saved the record meanwhile, only the
@@ -277,7 +280,8 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
         Track(MissingTokenEvent);
         throw platform::core::InvalidOperationError("There is no device token to register.");
       }
-      if (!record.TokenNumber) Log()->Info("The device token came without its number");
+      if (!record.TokenNumber)
+        AsyncOperationsLog()->Info("The device token came without its number");
       bool forgotten = IsEmpty(record.TextOne);
       if (!forgotten) {
         try {
@@ -298,7 +302,7 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
     }
     if (!failure) co_return;
     LogRefusal(failure);
-    Log()->Error(failure, "Registering for notifications failed");
+    AsyncOperationsLog()->Error(failure, "Registering for notifications failed");
   }
 
   Task<> Register() {
@@ -329,7 +333,9 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
       if (!IsNotFound(error)) throw;
       forgotten = true;
     }
-    if (forgotten) Log()->Info("The server no longer knew the registration; it counts as deleted");
+    if (forgotten)
+      AsyncOperationsLog()->Info(
+          "The server no longer knew the registration; it counts as deleted");
   }
 
   Task<> Unregister() {
@@ -376,21 +382,21 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
   // For the fire-and-forget handlers. Never fails.
   Task<> RegisterLogged(std::string_view trigger) {
     const auto self = shared_from_this();
-    Log()->Info(fmt::format("Registering for notifications: {}", trigger));
+    AsyncOperationsLog()->Info(fmt::format("Registering for notifications: {}", trigger));
     std::exception_ptr failure;
     try {
       co_await Register().ResumeOffMain();
     } catch (...) {
       failure = std::current_exception();
     }
-    if (failure) Log()->Error(failure, "Registering for notifications failed");
+    if (failure) AsyncOperationsLog()->Error(failure, "Registering for notifications failed");
   }
 
   // Never fails.
   Task<> ResumePending() {
     const auto self = shared_from_this();
     const RegistrationMode mode = Mode.load();
-    Log()->Info(
+    AsyncOperationsLog()->Info(
         fmt::format("Background work: the registration is {}", platform::core::EnumName(mode)));
     std::exception_ptr failure;
     try {
@@ -411,7 +417,8 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
     } catch (...) {
       failure = std::current_exception();
     }
-    if (failure) Log()->Error(failure, "Resuming the notification registration failed");
+    if (failure)
+      AsyncOperationsLog()->Error(failure, "Resuming the notification registration failed");
   }
 };
 
@@ -495,11 +502,12 @@ Task<CoreRecord> AsyncOperationsService::ApplyRightsAsync(CoreRecord record) {
 }
 
 void AsyncOperationsService::OnUnregisterRequested(const DeferralEventArgs& args) {
-  Log()->Info("The workspace ends: removing the notification registration");
+  AsyncOperationsLog()->Info("The workspace ends: removing the notification registration");
   try {
     args.AddTask(state_->Unregister());
   } catch (...) {
-    Log()->Error(std::current_exception(), "The unregistration could not be started");
+    AsyncOperationsLog()->Error(std::current_exception(),
+                                "The unregistration could not be started");
   }
 }
 

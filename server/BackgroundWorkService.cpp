@@ -24,7 +24,7 @@ using platform::core::DateTime;
 
 namespace {
 
-std::shared_ptr<platform::locator::Logger> Log() {
+std::shared_ptr<platform::locator::Logger> BackgroundWorkLog() {
   return platform::locator::Locator::Current().GetLogger<BackgroundWorkService>();
 }
 
@@ -77,18 +77,18 @@ Task<> BackgroundWorkService::OnConnectivityChanged(
 }
 
 Task<> BackgroundWorkService::ReactToConnectivity(bool isConnected) {
-  Log()->Info(fmt::format("Connectivity changed; connected: {}", isConnected));
+  BackgroundWorkLog()->Info(fmt::format("Connectivity changed; connected: {}", isConnected));
   if (!isConnected) co_return;
   const std::optional<DateTime> lastSync = co_await ReadLastSync().ResumeOffMain();
   // The entry holds the server's UTC date, so it is compared with UTC now.
   const DateTime staleBefore = DateTime::UtcNow() - StalenessWindow;
   if (!lastSync || lastSync->Ticks() >= staleBefore.Ticks()) co_return;
-  Log()->Info("Connected again after a long pause; running the background work");
+  BackgroundWorkLog()->Info("Connected again after a long pause; running the background work");
   const auto service = platform::locator::Locator::Current().GetService<IBackgroundWorkService>();
   if (!service)
     throw platform::core::InvalidOperationError("No background work service is registered.");
   co_await service->RunAsync().ResumeOffMain();
-  Log()->Info("The background work after the regained connection has ended");
+  BackgroundWorkLog()->Info("The background work after the regained connection has ended");
 }
 
 }  // namespace velkaro

@@ -16,7 +16,7 @@ namespace {
 
 using platform::async::Task;
 
-void Log(const std::string& text) {
+void PagedSyncLog(const std::string& text) {
   platform::locator::Locator::Current().GetDefaultLogger()->Info(text);
 }
 
@@ -47,7 +47,7 @@ template <class Envelope>
 Task<ItemsOf<Envelope>> DownloadAllPages(std::shared_ptr<IServerApi> client,
                                          PageRequest<Envelope> request, DownloadLog log) {
   if (!client) throw platform::core::ArgumentMissingError("client");
-  if (log.Bracketed) Log("Downloading the entities.");
+  if (log.Bracketed) PagedSyncLog("Downloading the entities.");
   ItemsOf<Envelope> items;
   for (int32_t page = 1;; ++page) {
     if (page > PagedSyncService::MaxPages) {
@@ -63,10 +63,11 @@ Task<ItemsOf<Envelope>> DownloadAllPages(std::shared_ptr<IServerApi> client,
     }
     items.insert(items.end(), std::make_move_iterator(reply.Items.begin()),
                  std::make_move_iterator(reply.Items.end()));
-    Log(fmt::format("{} of {} {} downloaded.", items.size(), reply.TotalCount, log.Counted));
+    PagedSyncLog(
+        fmt::format("{} of {} {} downloaded.", items.size(), reply.TotalCount, log.Counted));
     if (count < reply.PageSize) break;
   }
-  if (log.Bracketed) Log("The entities are downloaded.");
+  if (log.Bracketed) PagedSyncLog("The entities are downloaded.");
   co_return items;
 }
 

@@ -40,7 +40,7 @@ platform::cache::CacheStore& SecureStore() {
   return platform::cache::ObjectCache::Secure();
 }
 
-std::shared_ptr<platform::locator::Logger> Log() {
+std::shared_ptr<platform::locator::Logger> ShellStateLog() {
   return platform::locator::Locator::Current().GetLogger<ShellStateService>();
 }
 
@@ -53,7 +53,8 @@ Task<std::optional<T>> TryRead(std::string_view key) {
     co_return co_await SecureStore().Get<T>(std::string(key)).ResumeOffMain();
   } catch (const platform::core::KeyNotFoundError&) {
   } catch (...) {
-    Log()->Warn(std::current_exception(), fmt::format("The stored {} does not read.", key));
+    ShellStateLog()->Warn(std::current_exception(),
+                          fmt::format("The stored {} does not read.", key));
   }
   co_return std::nullopt;
 }
@@ -68,7 +69,7 @@ void RaisePlain(const Event<EventArgs>& event, std::string_view name) {
   try {
     event.Raise(EventArgs::Empty);
   } catch (...) {
-    Log()->Warn(std::current_exception(), fmt::format("A {} handler failed.", name));
+    ShellStateLog()->Warn(std::current_exception(), fmt::format("A {} handler failed.", name));
   }
 }
 
@@ -215,16 +216,16 @@ Task<> ShellStateService::Core::Load(std::shared_ptr<Core> self) {
     }
     self->Restore(std::move(userName), std::move(password), std::move(workspace));
   } catch (...) {
-    Log()->Warn(std::current_exception(), "The sign-in state could not be restored.");
+    ShellStateLog()->Warn(std::current_exception(), "The sign-in state could not be restored.");
   }
   self->Readiness.TrySetResult(true);
-  Log()->Info("The sign-in state is loaded.");
+  ShellStateLog()->Info("The sign-in state is loaded.");
 }
 
 Task<> ShellStateService::Core::SignIn(std::shared_ptr<Core> self,
                                        std::optional<std::string> userName,
                                        std::optional<std::string> password) {
-  Log()->Info(fmt::format("Signing in as {}.", userName.value_or("")));
+  ShellStateLog()->Info(fmt::format("Signing in as {}.", userName.value_or("")));
   co_await ClearToken(self).ResumeOffMain();
   co_await SecureStore().Insert(std::string(UserNameEntry), userName).ResumeOffMain();
   co_await SecureStore().Insert(std::string(PasswordEntry), password).ResumeOffMain();
@@ -245,12 +246,12 @@ Task<> ShellStateService::Core::SignIn(std::shared_ptr<Core> self,
     throw platform::core::Error(kSignInFailed, failure);
   }
   self->EndSettling();
-  Log()->Info("Signed in.");
+  ShellStateLog()->Info("Signed in.");
   RaisePlain(self->SignedIn, "SignedIn");
 }
 
 Task<> ShellStateService::Core::SignOut(std::shared_ptr<Core> self, bool skipHandlers) {
-  Log()->Info(fmt::format("Signing out (skipHandlers: {}).", skipHandlers));
+  ShellStateLog()->Info(fmt::format("Signing out (skipHandlers: {}).", skipHandlers));
   co_await EndWorkspace(self, skipHandlers, true).ResumeOffMain();
   // A page that the workspace's end opens would otherwise get a token with the credentials still
   // held, and keep it past the sign-out.
@@ -262,7 +263,7 @@ Task<> ShellStateService::Core::SignOut(std::shared_ptr<Core> self, bool skipHan
   }
   self->EndSignOut();
   if (failure) std::rethrow_exception(failure);
-  Log()->Info("Signed out.");
+  ShellStateLog()->Info("Signed out.");
   RaisePlain(self->SignedOut, "SignedOut");
 }
 
@@ -288,20 +289,20 @@ Task<> ShellStateService::Core::ForgetCredentials(std::shared_ptr<Core> self, bo
 Task<> ShellStateService::Core::EndWorkspace(std::shared_ptr<Core> self, bool skipHandlers,
                                              bool signingOut) {
   if (!self->HasWorkspace()) {
-    Log()->Info("There is no workspace to end.");
+    ShellStateLog()->Info("There is no workspace to end.");
     if (signingOut) self->BeginSignOut();
     co_return;
   }
-  Log()->Info(fmt::format("Ending the workspace (skipHandlers: {}).", skipHandlers));
+  ShellStateLog()->Info(fmt::format("Ending the workspace (skipHandlers: {}).", skipHandlers));
   if (!skipHandlers) {
-    Log()->Info("Waiting for the work before the workspace ends.");
+    ShellStateLog()->Info("Waiting for the work before the workspace ends.");
     std::exception_ptr failure;
     try {
       co_await DeferralEventArgs::RaiseAsync(self->WorkspaceEnding).ResumeOffMain();
     } catch (const platform::core::AggregateError& error) {
       failure = error.Flatten().FirstInner();
     }
-    Log()->Info("The work before the workspace ends is done.");
+    ShellStateLog()->Info("The work before the workspace ends is done.");
     if (failure) {
       RaisePlain(self->WorkspaceEndFailed, "WorkspaceEndFailed");
       throw platform::core::Error(kWorkspaceEndFailed, failure);
@@ -321,17 +322,18 @@ Task<> ShellStateService::Core::EndWorkspace(std::shared_ptr<Core> self, bool sk
     if (signingOut) self->EndSignOut();
     std::rethrow_exception(failure);
   }
-  Log()->Info("The workspace has ended.");
+  ShellStateLog()->Info("The workspace has ended.");
   RaisePlain(self->WorkspaceEnded, "WorkspaceEnded");
 }
 
 Task<> ShellStateService::Core::StartWorkspace(std::shared_ptr<Core> self,
                                                WorkspaceInfo workspace) {
   if (!self->HasCredentials()) {
-    Log()->Info("Nobody is signed in, so no workspace starts.");
+    ShellStateLog()->Info("Nobody is signed in, so no workspace starts.");
     co_return;
   }
-  Log()->Info(fmt::format("Starting the workspace {}.", workspace.DisplayName.value_or("")));
+  ShellStateLog()->Info(
+      fmt::format("Starting the workspace {}.", workspace.DisplayName.value_or("")));
   self->SetWorkspace(workspace, true);
   std::exception_ptr failure;
   try {
@@ -344,7 +346,7 @@ Task<> ShellStateService::Core::StartWorkspace(std::shared_ptr<Core> self,
   if (failure) co_await UndoWorkspaceStart(self, failure).ResumeOffMain();
   self->EndSettling();
   co_await DeferralEventArgs::RaiseAsync(self->WorkspaceStarting).ResumeOffMain();
-  Log()->Info("The workspace has started.");
+  ShellStateLog()->Info("The workspace has started.");
   RaisePlain(self->WorkspaceStarted, "WorkspaceStarted");
 }
 
@@ -355,13 +357,14 @@ Task<> ShellStateService::Core::UndoWorkspaceStart(std::shared_ptr<Core> self,
   try {
     co_await SecureStore().Invalidate(std::string(WorkspaceEntry)).ResumeOffMain();
   } catch (...) {
-    Log()->Warn(std::current_exception(), "The entry of the workspace that did not start stays.");
+    ShellStateLog()->Warn(std::current_exception(),
+                          "The entry of the workspace that did not start stays.");
   }
   throw platform::core::Error(kWorkspaceStartFailed, cause);
 }
 
 Task<> ShellStateService::Core::ClearToken(std::shared_ptr<Core> self) {
-  Log()->Info("Dropping the access token.");
+  ShellStateLog()->Info("Dropping the access token.");
   co_await self->RemoveToken().ResumeOffMain();
 }
 
@@ -375,8 +378,8 @@ Task<std::string> ShellStateService::Core::Token(std::shared_ptr<Core> self,
   const std::optional<TokenReply> stored = co_await TryRead<TokenReply>(TokenEntry).ResumeOffMain();
   if (stored && Filled(stored->AccessToken)) co_return *stored->AccessToken;
 
-  Log()->Info(state.Workspace ? "Requesting an access token for the workspace."
-                              : "Requesting an access token.");
+  ShellStateLog()->Info(state.Workspace ? "Requesting an access token for the workspace."
+                                        : "Requesting an access token.");
   const auto client = co_await self->ClientProvider->GetClientAsync().ResumeOffMain();
   Task<TokenReply> request =
       state.Workspace ? PagedSyncService::SubmitFormWithExtra(
@@ -395,7 +398,7 @@ Task<std::string> ShellStateService::Core::Token(std::shared_ptr<Core> self,
   if (!Filled(reply->AccessToken)) {
     throw platform::net::UnreadableReplyError("The token reply holds no access token.");
   }
-  Log()->Info(fmt::format("An access token came that lasts {} s.", reply->ExpiresIn));
+  ShellStateLog()->Info(fmt::format("An access token came that lasts {} s.", reply->ExpiresIn));
   // In 64 bits: the server's value may be near the least 32-bit number.
   const auto lifetime = platform::core::TimeSpan::FromTicks(
       (int64_t{reply->ExpiresIn} - TokenMarginSeconds) * platform::core::TimeSpan::TicksPerSecond);
@@ -403,7 +406,8 @@ Task<std::string> ShellStateService::Core::Token(std::shared_ptr<Core> self,
   if (write) {
     co_await std::move(*write).ResumeOffMain();
   } else {
-    Log()->Info("The sign-in state changed during the request, so its token is not kept.");
+    ShellStateLog()->Info(
+        "The sign-in state changed during the request, so its token is not kept.");
   }
   co_return *reply->AccessToken;
 }
@@ -418,7 +422,7 @@ void ShellStateService::Core::SignOutRefused(std::shared_ptr<Core> self, uint64_
     self->UserName.reset();
     self->Password.reset();
   }
-  Log()->Warn("The server refused the stored credentials; signing out.");
+  ShellStateLog()->Warn("The server refused the stored credentials; signing out.");
   // No handlers: their work needs the server that has just refused the user.
   platform::async::Detach(SignOut(self, true), "ShellStateService");
 }

@@ -13,7 +13,7 @@
 namespace velkaro {
 namespace {
 
-void Log(const std::string& text) {
+void StoreLog(const std::string& text) {
   platform::locator::Locator::Current().GetLogger<SyncCoordinator>()->Info(text);
 }
 
@@ -43,7 +43,7 @@ void MergeOrReplace(platform::sql::Connection& connection, bool merge, std::vect
   connection.InsertOrReplaceAll(records);
   // A key without a row deletes nothing and counts all the same.
   for (const Key& key : removed) connection.DeleteByKey<T>(key);
-  Log(fmt::format("{} {} written, {} removed.", records.size(), counted, removed.size()));
+  StoreLog(fmt::format("{} {} written, {} removed.", records.size(), counted, removed.size()));
 }
 
 // New subjects are marked; a mark cleared on the device stays cleared.
@@ -76,7 +76,7 @@ void StoreDownloads(platform::sql::Connection& connection,
   // Without a key an event matches no later change, so each merge would add it again.
   const auto unkeyed =
       std::erase_if(downloads.Events, [](const EventRecord& event) { return !event.Ref1; });
-  if (unkeyed > 0) Log(fmt::format("{} events without a key were not stored.", unkeyed));
+  if (unkeyed > 0) StoreLog(fmt::format("{} events without a key were not stored.", unkeyed));
   MergeOrReplace(
       connection, merge, std::move(downloads.Events),
       [](const EventRecord& event) { return event.Number1 == 1; },

@@ -26,7 +26,7 @@ using platform::async::Task;
 using platform::core::DateTime;
 using platform::core::DateTimeKind;
 
-std::shared_ptr<platform::locator::Logger> Log() {
+std::shared_ptr<platform::locator::Logger> CoordinatorLog() {
   return platform::locator::Locator::Current().GetLogger<SyncCoordinator>();
 }
 
@@ -74,7 +74,7 @@ Task<bool> SyncCoordinatorFlow::Run(Services services) {
 }
 
 Task<bool> SyncCoordinatorFlow::RunLocked() {
-  const auto log = Log();
+  const auto log = CoordinatorLog();
   if (!services_.ShellState->HasWorkspace()) {
     log->Info("No workspace is open, so nothing is synchronised.");
     co_return false;
@@ -128,8 +128,8 @@ Task<> SyncCoordinatorFlow::ReadStartDate() {
   } catch (const platform::core::KeyNotFoundError&) {
     lastSync_.reset();
   } catch (...) {
-    Log()->Warn(std::current_exception(),
-                "The start date could not be read, so everything is downloaded.");
+    CoordinatorLog()->Warn(std::current_exception(),
+                           "The start date could not be read, so everything is downloaded.");
     lastSync_.reset();
   }
 }
@@ -171,7 +171,7 @@ Task<> SyncCoordinatorFlow::Download() {
 
 void SyncCoordinatorFlow::LogDownloads() {
   stopwatch_.Stop();
-  const auto log = Log();
+  const auto log = CoordinatorLog();
   log->Info(fmt::format("{} entities downloaded.", downloads_.Entities.size()));
   log->Info(fmt::format("{} subject labels downloaded.", downloads_.SubjectLabels.size()));
   log->Info(fmt::format("{} subjects downloaded.", downloads_.Subjects.size()));

@@ -14,13 +14,13 @@ namespace {
 using platform::async::Task;
 using Stores = std::vector<std::shared_ptr<IKeyValueStore>>;
 
-std::shared_ptr<platform::locator::Logger> Log() {
+std::shared_ptr<platform::locator::Logger> MigrationLog() {
   return platform::locator::Locator::Current().GetLogger<MigratingKeyValueStore>();
 }
 
 // The text, or none when the store has no entry for the key; other failures are the caller's.
-Task<std::optional<std::string>> ReadIfPresent(std::shared_ptr<IKeyValueStore> store,
-                                               std::string key) {
+Task<std::optional<std::string>> ReadPrimaryIfPresent(std::shared_ptr<IKeyValueStore> store,
+                                                      std::string key) {
   std::optional<std::string> text;
   try {
     text = co_await store->GetTextAsync(std::move(key)).ResumeOffMain();
@@ -53,7 +53,7 @@ Task<> Migrate(std::shared_ptr<IKeyValueStore> primary, Stores legacyStores, std
     failure = std::current_exception();
   }
   if (failure) {
-    Log()->Warn(failure, "Could not move the value of '" + key + "' to the primary store");
+    MigrationLog()->Warn(failure, "Could not move the value of '" + key + "' to the primary store");
     co_return;
   }
   for (const auto& legacy : legacyStores) {
@@ -63,7 +63,8 @@ Task<> Migrate(std::shared_ptr<IKeyValueStore> primary, Stores legacyStores, std
       failure = std::current_exception();
     }
     if (failure) {
-      Log()->Warn(failure, "Could not remove the moved value of '" + key + "' from a legacy store");
+      MigrationLog()->Warn(failure,
+                           "Could not remove the moved value of '" + key + "' from a legacy store");
       failure = nullptr;
     }
   }
@@ -71,7 +72,7 @@ Task<> Migrate(std::shared_ptr<IKeyValueStore> primary, Stores legacyStores, std
 
 Task<std::string> ReadMigrating(std::shared_ptr<IKeyValueStore> primary, Stores legacyStores,
                                 std::string key) {
-  if (auto text = co_await ReadIfPresent(primary, key).ResumeOffMain()) co_return *text;
+  if (auto text = co_await ReadPrimaryIfPresent(primary, key).ResumeOffMain()) co_return *text;
   for (const auto& legacy : legacyStores) {
     std::optional<StoredText> text = co_await ReadLegacy(legacy, key).ResumeOffMain();
     if (!text) continue;
@@ -80,7 +81,7 @@ Task<std::string> ReadMigrating(std::shared_ptr<IKeyValueStore> primary, Stores 
   }
   // An overlapping read may have moved the value meanwhile.
   if (!legacyStores.empty()) {
-    if (auto text = co_await ReadIfPresent(primary, key).ResumeOffMain()) co_return *text;
+    if (auto text = co_await ReadPrimaryIfPresent(primary, key).ResumeOffMain()) co_return *text;
   }
   throw platform::core::KeyNotFoundError("The key '" + key +
                                          "' was not found in the primary or any legacy store.");

@@ -42,7 +42,7 @@ Task<std::string> ReadText(CacheStore& store, std::string key) {
 // be passed over for an older copy elsewhere.
 // The cache owns its stores for the process.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
-Task<std::optional<std::string>> ReadIfPresent(CacheStore& store, std::string key) {
+Task<std::optional<std::string>> ReadCachedIfPresent(CacheStore& store, std::string key) {
   std::optional<std::string> text;
   try {
     text = co_await ReadText(store, std::move(key)).ResumeOffMain();
@@ -53,9 +53,9 @@ Task<std::optional<std::string>> ReadIfPresent(CacheStore& store, std::string ke
 }
 
 Task<StoredText> ReadFromStores(std::string key) {
-  if (auto text = co_await ReadIfPresent(CacheStoreA(), key).ResumeOffMain())
+  if (auto text = co_await ReadCachedIfPresent(CacheStoreA(), key).ResumeOffMain())
     co_return StoredText{*text};
-  if (auto text = co_await ReadIfPresent(CacheStoreB(), key).ResumeOffMain())
+  if (auto text = co_await ReadCachedIfPresent(CacheStoreB(), key).ResumeOffMain())
     co_return StoredText{*text};
   // The secure store keeps what must not reach the plain stores, the shared suite among them.
   std::string text = co_await ReadText(CacheStoreC(), key).ResumeOffMain();

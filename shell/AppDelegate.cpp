@@ -60,7 +60,7 @@ constexpr int kNotificationTypes = platform::ios::AuthorizationOptions::Badge |
                                    platform::ios::AuthorizationOptions::Sound |
                                    platform::ios::AuthorizationOptions::Alert;
 
-std::shared_ptr<platform::locator::Logger> Log() {
+std::shared_ptr<platform::locator::Logger> AppDelegateLog() {
   static const std::shared_ptr<platform::locator::Logger> logger =
       Locator::Current().GetLogger<AppDelegate>();
   return logger;
@@ -98,7 +98,7 @@ platform::async::Task<> UpdateDevice(std::string token) {
                             AppDelegate::DeviceTokenNumber)
         .ResumeOffMain();
   } catch (...) {
-    Log()->Warn(std::current_exception(), "The device token could not be registered.");
+    AppDelegateLog()->Warn(std::current_exception(), "The device token could not be registered.");
   }
 }
 
@@ -195,15 +195,15 @@ void AppDelegate::DidEnterBackground(platform::ios::Application&) { SetInForegro
 
 void AppDelegate::PerformFetch(platform::ios::Application&, FetchCompletion completion) {
   try {
-    Log()->Info("Background fetch started.");
+    AppDelegateLog()->Info("Background fetch started.");
     const auto work = Locator::Current().GetRequiredService<IBackgroundWorkService>();
     if (platform::async::WaitFor(work->RunAsync(), backgroundFetchWait_)) {
-      Log()->Info("Background fetch finished.");
+      AppDelegateLog()->Info("Background fetch finished.");
     } else {
-      Log()->Warn("Background fetch did not finish in time; it goes on unawaited.");
+      AppDelegateLog()->Warn("Background fetch did not finish in time; it goes on unawaited.");
     }
   } catch (...) {
-    Log()->Warn(std::current_exception(), "Background fetch failed.");
+    AppDelegateLog()->Warn(std::current_exception(), "Background fetch failed.");
   }
   // New data in every case: the answer only steers how often the system asks again.
   if (completion) completion(platform::ios::BackgroundFetchResult::NewData);
@@ -312,9 +312,9 @@ void AppDelegate::HandleLocalNotification(const platform::ios::LocalNotification
 
 void AppDelegate::ProcessRemoteNotification(const platform::ios::PlatformDictionary& payload,
                                             bool appWasActive) {
-  Log()->Debug("Remote notification received.");
+  AppDelegateLog()->Debug("Remote notification received.");
   for (const auto& [key, value] : payload)
-    Log()->Debug(fmt::format("{}: {}", key, value.Description()));
+    AppDelegateLog()->Debug(fmt::format("{}: {}", key, value.Description()));
   if (appWasActive) return;
   const platform::ios::PlatformValue* target = payload.Find(NotificationActions::TargetKey);
   if (target == nullptr) return;

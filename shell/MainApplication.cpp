@@ -35,7 +35,7 @@ namespace {
 using platform::async::Task;
 using platform::locator::Locator;
 
-std::shared_ptr<platform::locator::Logger> Log() {
+std::shared_ptr<platform::locator::Logger> ApplicationLog() {
   return Locator::Current().GetLogger<MainApplication>();
 }
 
@@ -45,12 +45,12 @@ Task<> BothEnded(Task<bool> shellReady, Task<bool> contextReady) {
   try {
     co_await shellReady.ResumeOffMain();
   } catch (...) {
-    Log()->Warn(std::current_exception(), "Restoring the sign-in state failed.");
+    ApplicationLog()->Warn(std::current_exception(), "Restoring the sign-in state failed.");
   }
   try {
     co_await contextReady.ResumeOffMain();
   } catch (...) {
-    Log()->Warn(std::current_exception(), "Restoring the current context failed.");
+    ApplicationLog()->Warn(std::current_exception(), "Restoring the current context failed.");
   }
 }
 
@@ -63,7 +63,8 @@ Task<> AwaitSync() {
   try {
     static_cast<void>(co_await Coordinator()->SyncCommand()->Execute().Start().ResumeOffMain());
   } catch (...) {
-    Log()->Warn(std::current_exception(), "The synchronisation failed; going on without it.");
+    ApplicationLog()->Warn(std::current_exception(),
+                           "The synchronisation failed; going on without it.");
     platform::dialogs::DialogService::Instance().HideLoading();
   }
 }
@@ -137,7 +138,7 @@ Task<> MainApplication::StartupFlow(std::shared_ptr<MainApplication> self) {
       self->StartupTelemetry(SecondStartPageName);
     }
   } catch (...) {
-    Log()->Warn(std::current_exception(), "The start-up did not finish.");
+    ApplicationLog()->Warn(std::current_exception(), "The start-up did not finish.");
   }
 }
 

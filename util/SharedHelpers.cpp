@@ -29,7 +29,7 @@ std::optional<DateTime> RelatedDate(const MainEntityRecord& record) {
   return record.Ref8 ? record.Ref8->Optional1 : std::nullopt;
 }
 
-std::shared_ptr<platform::locator::Logger> Log() {
+std::shared_ptr<platform::locator::Logger> SharedHelpersLog() {
   return platform::locator::Locator::Current().GetLogger<SharedHelpers>();
 }
 
@@ -84,7 +84,7 @@ void SharedHelpers::HandleError(std::exception_ptr error) noexcept {
       platform::async::MainLoop::Instance().Post(&SharedHelpers::ShowSignInPage);
       return;
     }
-    Log()->Error(error, HandleErrorLogText);
+    SharedHelpersLog()->Error(error, HandleErrorLogText);
     platform::dialogs::DialogService::Instance().HideLoading();
   } catch (...) {
     // The reaction to an error must not become one: there is nothing left to tell.
@@ -95,7 +95,7 @@ void SharedHelpers::ShowSignInPage() {
   try {
     SwitchToSignIn();
   } catch (const std::exception& error) {
-    Log()->Error(error, SignInSwitchLogText);
+    SharedHelpersLog()->Error(error, SignInSwitchLogText);
   }
 }
 

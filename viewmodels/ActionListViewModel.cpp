@@ -31,7 +31,7 @@ namespace {
 
 constexpr const char* Origin = "ActionListViewModel";
 
-std::shared_ptr<platform::locator::Logger> Log() {
+std::shared_ptr<platform::locator::Logger> ActionListLog() {
   return platform::locator::Locator::Current().GetLogger<ActionListViewModel>();
 }
 
@@ -40,7 +40,7 @@ std::shared_ptr<IAppPages> Pages(platform::ui::Application*& application) {
   application = platform::ui::Application::Current();
   auto pages = platform::locator::Locator::Current().GetService<IAppPages>();
   if (application == nullptr || !application->MainPage() || !pages) {
-    Log()->Warn("There is no main page or page maker to navigate with.");
+    ActionListLog()->Warn("There is no main page or page maker to navigate with.");
     return nullptr;
   }
   return pages;
@@ -74,7 +74,7 @@ ActionListViewModel::ActionListViewModel(std::shared_ptr<IShellStateService> she
           ReactiveCommand<>::Create([this, shell] { return Choose(shell, ChosenWorkspace()); })),
       ShellFlagCommand(ReactiveCommand<>::Create([shell] { return shell->SignOutAsync(true); })),
       shell_(std::move(shell)) {
-  Log()->Info("The action list opens.");
+  ActionListLog()->Info("The action list opens.");
   DefineProperty<std::shared_ptr<platform::rx::ObservableList<std::string>>>(
       "ActionEntries", [this] { return ActionEntries; });
   DefineProperty<std::optional<std::string>>(
@@ -101,7 +101,7 @@ void ActionListViewModel::SetSelectedEntry(std::optional<std::string> entry) {
 }
 
 void ActionListViewModel::OnEntriesLoaded(const ActionEntriesReply& reply) {
-  Log()->Info(platform::core::Format(EntryCountFormat, {reply.Items.size()}));
+  ActionListLog()->Info(platform::core::Format(EntryCountFormat, {reply.Items.size()}));
   std::vector<std::string> names;
   names.reserve(reply.Items.size());
   for (const WorkspaceInfo& entry : reply.Items) names.push_back(entry.DisplayName.value_or(""));
@@ -118,9 +118,11 @@ void ActionListViewModel::OnLoadFailed(std::exception_ptr error) {
   // Nobody waits for the sign-out; its failure is only told.
   const Task<> signOut = shell_->SignOutAsync(true);
   signOut.OnCompleted([signOut] {
-    if (auto failure = signOut.Error()) Log()->Error(failure, "The sign-out after it failed too.");
+    if (auto failure = signOut.Error())
+      ActionListLog()->Error(failure, "The sign-out after it failed too.");
   });
-  Log()->Warn(platform::core::Format(LoadFailedFormat, {platform::core::MessageOf(error)}));
+  ActionListLog()->Warn(
+      platform::core::Format(LoadFailedFormat, {platform::core::MessageOf(error)}));
 }
 
 Task<ActionEntriesReply> ActionListViewModel::LoadEntries(
@@ -153,7 +155,7 @@ Task<> ActionListViewModel::Choose(std::shared_ptr<IShellStateService> shell,
   // A started workspace's root page is the shell's to show, once its rights are there; the
   // loading page goes with the main page it replaces.
   if (!failure) co_return;
-  Log()->Error(failure, "The chosen workspace could not be opened.");
+  ActionListLog()->Error(failure, "The chosen workspace could not be opened.");
   MainLoop::Instance().Post(&PopLoadingPage);
 }
 

@@ -1,5 +1,7 @@
 #include "viewmodels/ChartCache.h"
 
+#include <fmt/format.h>
+
 #include "platform/cache/ObjectCache.h"
 #include "platform/core/TimeSpan.h"
 #include "settings/AppObjectCache.h"
@@ -9,6 +11,11 @@ namespace velkaro {
 platform::cache::CacheStore& ChartCache::Store() {
   AppObjectCache::EnsureInitialized();
   return platform::cache::ObjectCache::InMemory();
+}
+
+std::string ChartCache::PeriodKey(std::string_view prefix, platform::core::TimeSpan period,
+                                  int64_t number) {
+  return fmt::format("{}{}{}{}", prefix, period.Days(), KeySeparator, number);
 }
 
 platform::core::DateTimeOffset ChartCache::Expiry() {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/cache/CacheStore.h"
 #include "platform/core/DateTimeOffset.h"
+#include "platform/core/TimeSpan.h"
 
 namespace velkaro {
 
@@ -17,6 +20,10 @@ class ChartCache {
   ChartCache() = delete;
 
   static platform::cache::CacheStore& Store();
+  // The key of one period's reply for a number: the prefix, the period's whole days, the
+  // separator and the number.
+  static std::string PeriodKey(std::string_view prefix, platform::core::TimeSpan period,
+                               int64_t number);
   // Fifteen minutes from now.
   static platform::core::DateTimeOffset Expiry();
 };

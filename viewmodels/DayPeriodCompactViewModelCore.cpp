@@ -1,7 +1,5 @@
 #include "viewmodels/DayPeriodCompactViewModelCore.h"
 
-#include <fmt/format.h>
-
 #include <utility>
 
 #include "platform/async/MainLoop.h"
@@ -15,12 +13,6 @@ namespace {
 
 constexpr std::string_view SubjectEntriesKeyPrefix = "SubjectEntries";
 
-// The prefix, the whole days of the period, the separator and the subject's id.
-std::string KeyOf(platform::core::TimeSpan period, int64_t id) {
-  return fmt::format("{}{}{}{}", SubjectEntriesKeyPrefix, period.Days(), ChartCache::KeySeparator,
-                     id);
-}
-
 }  // namespace
 
 DayPeriodCompactViewModelCore::DayPeriodCompactViewModelCore(
@@ -32,7 +24,7 @@ DayPeriodCompactViewModelCore::DayPeriodCompactViewModelCore(
 std::optional<std::string> DayPeriodCompactViewModelCore::EntriesCacheKey() const {
   const SubjectPtr subject = Subject.Get();
   if (!subject) return std::nullopt;
-  return KeyOf(period_, subject->Number64);
+  return ChartCache::PeriodKey(SubjectEntriesKeyPrefix, period_, subject->Number64);
 }
 
 void DayPeriodCompactViewModelCore::ConnectMarkers(
@@ -44,7 +36,8 @@ void DayPeriodCompactViewModelCore::ConnectMarkers(
     const SubjectPtr subject = alive->Subject.Get();
     if (!subject) return std::nullopt;
     return MarkerReplyCommands<EntriesReply>::Request{
-        KeyOf(alive->period_, subject->Number64), alive->period_,
+        ChartCache::PeriodKey(SubjectEntriesKeyPrefix, alive->period_, subject->Number64),
+        alive->period_,
         [id = subject->Number64](std::shared_ptr<IServerApi> api, std::optional<std::string> from,
                                  std::optional<std::string> to) {
           return api->Operation25(id, std::move(from), std::move(to));

@@ -1,7 +1,5 @@
 #include "viewmodels/DayPeriodViewModelCore.h"
 
-#include <fmt/format.h>
-
 #include <utility>
 
 #include "platform/async/MainLoop.h"
@@ -24,11 +22,6 @@ constexpr MarkerTexts EventTexts{
 constexpr std::string_view LoadMarkersErrorText = "The date markers could not be loaded.";
 constexpr std::string_view RefreshMarkersErrorText = "The date markers could not be refreshed.";
 
-// The prefix, the whole days of the period, the separator and the number.
-std::string KeyOf(std::string_view prefix, platform::core::TimeSpan period, int64_t number) {
-  return fmt::format("{}{}{}{}", prefix, period.Days(), ChartCache::KeySeparator, number);
-}
-
 template <class Reply>
 std::optional<decltype(Reply::Items)> ItemsOf(const std::shared_ptr<const Reply>& reply) {
   if (!reply) return std::nullopt;
@@ -47,13 +40,13 @@ DayPeriodViewModelCore::DayPeriodViewModelCore(
 std::optional<std::string> DayPeriodViewModelCore::EventsCacheKey() const {
   const EntityPtr entity = Entity.Get();
   if (!entity) return std::nullopt;
-  return KeyOf(EventsKeyPrefix, period_, entity->Number1);
+  return ChartCache::PeriodKey(EventsKeyPrefix, period_, entity->Number1);
 }
 
 std::optional<std::string> DayPeriodViewModelCore::EntriesCacheKey() const {
   const EntityPtr entity = Entity.Get();
   if (!entity) return std::nullopt;
-  return KeyOf(EntityEntriesKeyPrefix, period_, entity->Number1);
+  return ChartCache::PeriodKey(EntityEntriesKeyPrefix, period_, entity->Number1);
 }
 
 void DayPeriodViewModelCore::ConnectMarkers(const std::shared_ptr<DayPeriodViewModelCore>& self) {
@@ -66,7 +59,7 @@ void DayPeriodViewModelCore::ConnectMarkers(const std::shared_ptr<DayPeriodViewM
     const EntityPtr entity = alive->Entity.Get();
     if (!entity) return std::nullopt;
     return MarkerReplyCommands<EventsReply>::Request{
-        KeyOf(EventsKeyPrefix, alive->period_, entity->Number1), alive->period_,
+        ChartCache::PeriodKey(EventsKeyPrefix, alive->period_, entity->Number1), alive->period_,
         [number = int64_t{entity->Number1}](std::shared_ptr<IServerApi> api,
                                             std::optional<std::string> from,
                                             std::optional<std::string> to) {
@@ -81,7 +74,8 @@ void DayPeriodViewModelCore::ConnectMarkers(const std::shared_ptr<DayPeriodViewM
     const EntityPtr entity = alive->Entity.Get();
     if (!entity || (needsSubject && !entity->SubjectId)) return std::nullopt;
     return MarkerReplyCommands<EntriesReply>::Request{
-        KeyOf(EntityEntriesKeyPrefix, alive->period_, entity->Number1), alive->period_,
+        ChartCache::PeriodKey(EntityEntriesKeyPrefix, alive->period_, entity->Number1),
+        alive->period_,
         [number = int64_t{entity->Number1}](std::shared_ptr<IServerApi> api,
                                             std::optional<std::string> from,
                                             std::optional<std::string> to) {

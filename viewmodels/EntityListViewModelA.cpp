@@ -16,7 +16,7 @@ constexpr ChartTexts DistributionTexts{.Load = "Loading the distribution.",
                                        .Fetch = ChartTexts::CommonFetch,
                                        .Refresh = ChartTexts::CommonRefresh};
 
-std::string KeyOf(const std::string& kind, int32_t months) {
+std::string DistributionKey(const std::string& kind, int32_t months) {
   return fmt::format("Distribution{}{}{}", kind, ChartCache::KeySeparator, months);
 }
 
@@ -43,13 +43,13 @@ EntityListViewModelA::EntityListViewModelA(std::string kind, std::string title, 
 }
 
 std::optional<std::string> EntityListViewModelA::CacheKey() const {
-  return KeyOf(kind_, Months.Get());
+  return DistributionKey(kind_, Months.Get());
 }
 
 std::optional<ChartRequest<ChartReplyA>> EntityListViewModelA::Request() const {
   const int32_t months = Months.Get();
   return ChartRequest<ChartReplyA>{
-      KeyOf(kind_, months), [kind = kind_, months](std::shared_ptr<IServerApi> api) {
+      DistributionKey(kind_, months), [kind = kind_, months](std::shared_ptr<IServerApi> api) {
         const TimeWindow window = TimeWindow::MonthsBack(months);
         return api->Operation26(kind, window.FromText(), window.ToText());
       }};

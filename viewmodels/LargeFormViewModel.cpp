@@ -26,7 +26,7 @@ using platform::core::DateTimeKind;
 
 namespace {
 
-std::shared_ptr<platform::locator::Logger> Log() {
+std::shared_ptr<platform::locator::Logger> LargeFormLog() {
   return platform::locator::Locator::Current().GetLogger<LargeFormViewModel>();
 }
 
@@ -42,10 +42,10 @@ std::vector<DateTime> HoursOfToday(int minute) {
   return hours;
 }
 
-std::string Text(std::optional<std::string> (*getter)()) { return getter().value_or(""); }
+std::string TextOf(std::optional<std::string> (*getter)()) { return getter().value_or(""); }
 
 FormChoice Choice(std::string_view key, std::optional<std::string> (*getter)()) {
-  return FormChoice{std::string(key), Text(getter)};
+  return FormChoice{std::string(key), TextOf(getter)};
 }
 
 // The entry whose universal hour the stored text names, the default date-time when none does,
@@ -155,14 +155,14 @@ std::shared_ptr<LargeFormViewModel> LargeFormViewModel::Create() {
 
 std::string LargeFormViewModel::FirstInfoText() const {
   using T = TextResourceSet3;
-  if (!ExtendedInfo.Get()) return Text(&T::FormText4);
-  return Text(&T::FormText1) + Text(&T::FormText2) + Text(&T::FormText3);
+  if (!ExtendedInfo.Get()) return TextOf(&T::FormText4);
+  return TextOf(&T::FormText1) + TextOf(&T::FormText2) + TextOf(&T::FormText3);
 }
 
 std::string LargeFormViewModel::SecondInfoText() const {
   using T = TextResourceSet3;
-  if (!ExtendedInfo.Get()) return Text(&T::FormText4);
-  return Text(&T::FormText5) + Text(&T::FormText6) + Text(&T::FormText7);
+  if (!ExtendedInfo.Get()) return TextOf(&T::FormText4);
+  return TextOf(&T::FormText5) + TextOf(&T::FormText6) + TextOf(&T::FormText7);
 }
 
 DateTime LargeFormViewModel::StartTime() {
@@ -193,7 +193,7 @@ bool LargeFormViewModel::ActionAvailable() const {
 void LargeFormViewModel::Load() {
   const auto service = platform::locator::Locator::Current().GetService<AsyncOperationsService>();
   if (!service) {
-    Log()->Warn("No registration service is registered; the form keeps its values.");
+    LargeFormLog()->Warn("No registration service is registered; the form keeps its values.");
     return;
   }
   // A load that ended already, as it can with an inline main-thread scheduler, is not kept.
@@ -208,7 +208,7 @@ void LargeFormViewModel::Load() {
        platform::rx::ObserveOn(platform::rx::Schedulers::MainThread()))
           .Subscribe([this](const CoreRecord& record) { ApplySettings(record); },
                      [end](const std::exception_ptr& error) {
-                       Log()->Error(error, "The notification settings could not be read.");
+                       LargeFormLog()->Error(error, "The notification settings could not be read.");
                        end();
                      },
                      end);
@@ -250,7 +250,8 @@ void LargeFormViewModel::ApplySettings(const std::optional<CoreRecord>& record) 
     OptionBEnabled.Set(!record || record->OptionB.value_or(false));
     if (record) SettingsApplied.Set(true);
   } catch (...) {
-    Log()->Error(std::current_exception(), "The notification settings could not be shown.");
+    LargeFormLog()->Error(std::current_exception(),
+                          "The notification settings could not be shown.");
   }
 }
 
@@ -320,7 +321,7 @@ void LargeFormViewModel::RunActionFor(std::string key) {
       formActions_->RunDefault();
     }
   } catch (...) {
-    Log()->Error(std::current_exception(), "The notification settings action failed.");
+    LargeFormLog()->Error(std::current_exception(), "The notification settings action failed.");
   }
 }
 
@@ -328,7 +329,7 @@ void LargeFormViewModel::RunDefaultAction() {
   try {
     if (ActionAvailable()) formActions_->RunDefault();
   } catch (...) {
-    Log()->Error(std::current_exception(), "The notification settings action failed.");
+    LargeFormLog()->Error(std::current_exception(), "The notification settings action failed.");
   }
 }
 

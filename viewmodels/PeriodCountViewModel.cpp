@@ -26,7 +26,8 @@ using platform::core::DateTimeKind;
 
 namespace {
 
-constexpr std::string_view LoadErrorText = "The status entries of the record could not be loaded.";
+constexpr std::string_view StatusEntriesLoadErrorText =
+    "The status entries of the record could not be loaded.";
 // The whole history: the server keeps nothing older.
 constexpr int HistoryYears = 1000;
 
@@ -98,7 +99,7 @@ Task<PeriodCountViewModel::EventsPtr> PeriodCountViewModel::LoadEventsAsync(
   } catch (...) {
     failure = std::current_exception();
   }
-  log->Error(failure, LoadErrorText);
+  log->Error(failure, StatusEntriesLoadErrorText);
   SharedHelpers::HandleError(failure);
   co_return nullptr;
 }

@@ -25,7 +25,7 @@ constexpr ChartTexts Texts{.Load = "Loading the recent period.",
                            .Refresh = ChartTexts::CommonRefresh};
 constexpr int BucketHours = 4;
 
-std::string KeyOf(const MainEntityRecord& entity) {
+std::string RecentPeriodKey(const MainEntityRecord& entity) {
   return fmt::format("RecentPeriod{}{}", ChartCache::KeySeparator, entity.Number1);
 }
 
@@ -85,7 +85,7 @@ RecentPeriodViewModel::RecentPeriodViewModel()
 std::optional<std::string> RecentPeriodViewModel::CacheKey() const {
   const EntityPtr entity = Entity.Get();
   if (!entity) return std::nullopt;
-  return KeyOf(*entity);
+  return RecentPeriodKey(*entity);
 }
 
 std::optional<std::string> RecentPeriodViewModel::SecondKey() const {
@@ -98,7 +98,7 @@ std::optional<ChartRequest<RecentPeriodData>> RecentPeriodViewModel::Request() c
   const EntityPtr entity = Entity.Get();
   if (!entity) return std::nullopt;
   return ChartRequest<RecentPeriodData>{
-      KeyOf(*entity),
+      RecentPeriodKey(*entity),
       [number = entity->Number1, window = TimeWindow::LocalDaysThroughToday(30)](
           std::shared_ptr<IServerApi> api) { return FetchData(std::move(api), number, window); }};
 }

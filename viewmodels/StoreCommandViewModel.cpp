@@ -12,7 +12,7 @@ namespace velkaro {
 
 namespace {
 
-constexpr std::string_view LoadErrorText = "The subject filters could not be loaded.";
+constexpr std::string_view SubjectFiltersLoadErrorText = "The subject filters could not be loaded.";
 
 }  // namespace
 
@@ -24,7 +24,7 @@ StoreCommandViewModel::StoreCommandViewModel()
   loadCommand_ = platform::rx::ReactiveCommand<>::Create([this] { LoadFilters(); });
   disposables_.Add(loadCommand_->Errors().Subscribe(
       [log = platform::locator::Locator::Current().GetLogger<StoreCommandViewModel>()](
-          std::exception_ptr error) { log->Error(error, LoadErrorText); }));
+          std::exception_ptr error) { log->Error(error, SubjectFiltersLoadErrorText); }));
   DefineProperty<const platform::rx::IReadOnlyObservableList<FilterPtr>*>(
       "SubjectFilters", [this] { return &subjectFilters_; });
   DefineProperty<std::shared_ptr<platform::rx::ICommand>>("LoadCommand",

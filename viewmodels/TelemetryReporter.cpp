@@ -20,7 +20,7 @@ using platform::telemetry::TelemetryProperties;
 
 namespace {
 
-std::shared_ptr<platform::locator::Logger> Log() {
+std::shared_ptr<platform::locator::Logger> TelemetryLog() {
   return platform::locator::Locator::Current().GetLogger<TelemetryReporter>();
 }
 
@@ -51,7 +51,7 @@ TelemetryReporter::TelemetryReporter(std::shared_ptr<IShellStateService> shellSt
   const std::optional<std::string> secret =
       section ? section->Value(AnalyticsSecretKey) : std::nullopt;
   if (!secret || platform::core::IsBlank(*secret)) {
-    Log()->Info("No analytics secret is configured; analytics are not started here.");
+    TelemetryLog()->Info("No analytics secret is configured; analytics are not started here.");
     return;
   }
   using platform::telemetry::TelemetryKinds;
@@ -73,7 +73,8 @@ platform::async::Task<> TelemetryReporter::SendAsync(
   try {
     co_await startupState->Ready().ResumeOffMain();
   } catch (...) {
-    Log()->Warn(std::current_exception(), "The start-up state did not load; sending anyway.");
+    TelemetryLog()->Warn(std::current_exception(),
+                         "The start-up state did not load; sending anyway.");
   }
   try {
     TelemetryProperties sent = Merged(std::move(properties));
@@ -88,7 +89,7 @@ platform::async::Task<> TelemetryReporter::SendAsync(
     }
     platform::telemetry::Telemetry::Instance().TrackEvent(std::move(name), std::move(sent));
   } catch (...) {
-    Log()->Error(std::current_exception(), "An analytics event could not be sent.");
+    TelemetryLog()->Error(std::current_exception(), "An analytics event could not be sent.");
   }
 }
 

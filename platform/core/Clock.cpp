@@ -1,15 +1,14 @@
 #include "platform/core/Clock.h"
 
+#include "platform/core/DateTime.h"
+
 #include <atomic>
 #include <chrono>
 
 namespace platform::core {
 namespace {
 
-// Ticks from 0001-01-01 to 1970-01-01.
-constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;
-
-std::atomic<std::shared_ptr<const IClock>>& Installed() {
+std::atomic<std::shared_ptr<const IClock>>& InstalledClock() {
   static std::atomic<std::shared_ptr<const IClock>> clock{std::make_shared<SystemClock>()};
   return clock;
 }
@@ -18,7 +17,7 @@ std::atomic<std::shared_ptr<const IClock>>& Installed() {
 
 int64_t SystemClock::UtcNowTicks() const {
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-  return kUnixEpochTicks +
+  return DateTime::UnixEpochTicks +
          std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count() / 100;
 }
 
@@ -27,10 +26,10 @@ TimeSpan SystemClock::Monotonic() const {
   return TimeSpan(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceStart).count() / 100);
 }
 
-std::shared_ptr<const IClock> CurrentClock() { return Installed().load(); }
+std::shared_ptr<const IClock> CurrentClock() { return InstalledClock().load(); }
 
 void SetCurrentClock(std::shared_ptr<const IClock> clock) {
-  Installed().store(clock ? std::move(clock) : std::make_shared<SystemClock>());
+  InstalledClock().store(clock ? std::move(clock) : std::make_shared<SystemClock>());
 }
 
 }  // namespace platform::core

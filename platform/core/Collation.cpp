@@ -28,7 +28,7 @@ char32_t Next(std::string_view text, std::size_t& i) {
   return cp;
 }
 
-int Sign(long long v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+int SignOf(long long v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
 }  // namespace
 
@@ -60,14 +60,14 @@ int Collation::Compare(std::string_view a, std::string_view b) {
     const char32_t y = Next(b, j);
     const char32_t fx = Fold(x);
     const char32_t fy = Fold(y);
-    if (fx != fy) return Sign(static_cast<long long>(fx) - static_cast<long long>(fy));
+    if (fx != fy) return SignOf(static_cast<long long>(fx) - static_cast<long long>(fy));
     // The first difference in case decides only when the folded texts are equal.
     if (caseOrder == 0 && x != y) caseOrder = x == fx ? -1 : y == fy ? 1 : 0;
   }
   if (i < a.size()) return 1;
   if (j < b.size()) return -1;
   if (caseOrder != 0) return caseOrder;
-  return Sign(a.compare(b));
+  return SignOf(a.compare(b));
 }
 
 }  // namespace platform::core

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/Error.h"
+#include "platform/core/Text.h"
 
 namespace platform::core {
 namespace {
@@ -75,13 +76,6 @@ constexpr NamedColor NamedColors[] = {
     {"Wheat", 0xFFF5DEB3},        {"White", 0xFFFFFFFF},          {"WhiteSmoke", 0xFFF5F5F5},
     {"Yellow", 0xFFFFFF00},       {"YellowGreen", 0xFF9ACD32},
 };
-
-bool EqualsAsciiIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
 
 std::optional<Color> FindNamed(std::string_view name) {
   for (const NamedColor& entry : NamedColors) {

@@ -102,9 +102,9 @@ std::string ParentName(const std::string& name) {
   return dash == std::string::npos ? std::string() : name.substr(0, dash);
 }
 
-class Registry {
+class CultureRegistry {
  public:
-  Registry() {
+  CultureRegistry() {
     invariant_ = Add("", nullptr, InvariantData());
     const Culture* en = Add("en", invariant_, EnglishData());
     Add("en-US", en, EnglishData());
@@ -140,8 +140,8 @@ class Registry {
   const Culture* invariant_ = nullptr;
 };
 
-Registry& TheRegistry() {
-  static Registry registry;
+CultureRegistry& TheCultureRegistry() {
+  static CultureRegistry registry;
   return registry;
 }
 
@@ -164,9 +164,9 @@ Culture::Culture(std::string name, const Culture* parent, Data data)
       data_(std::move(data)),
       generalPattern_(data_.ShortDatePattern + " " + data_.LongTimePattern) {}
 
-const Culture& Culture::Invariant() { return TheRegistry().Invariant(); }
+const Culture& Culture::Invariant() { return TheCultureRegistry().Invariant(); }
 
-const Culture& Culture::Get(std::string_view name) { return TheRegistry().Get(name); }
+const Culture& Culture::Get(std::string_view name) { return TheCultureRegistry().Get(name); }
 
 const Culture& Culture::FromEnvironment() {
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

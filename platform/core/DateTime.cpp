@@ -73,11 +73,6 @@ int64_t ScaledTicks(double value, int64_t ticksPerUnit) {
          std::llround((value - whole) * static_cast<double>(ticksPerUnit));
 }
 
-// Clamped so that a conversion near the ends of the range keeps a representable value.
-int64_t ClampedTicks(int64_t ticks) {
-  return std::clamp(ticks, DateTime::MinTicks, DateTime::MaxTicks);
-}
-
 }  // namespace
 
 DateTime::DateTime(int64_t ticks, DateTimeKind kind) : ticks_(ticks), kind_(kind) {
@@ -197,13 +192,13 @@ TimeSpan DateTime::operator-(DateTime other) const { return TimeSpan(ticks_ - ot
 DateTime DateTime::ToUniversalTime() const {
   if (kind_ == DateTimeKind::Utc) return *this;
   const TimeSpan offset = LocalTimeZone()->UtcOffsetForLocal(ticks_);
-  return DateTime(ClampedTicks(ticks_ - offset.Ticks()), DateTimeKind::Utc);
+  return DateTime(ClampTicks(ticks_ - offset.Ticks()), DateTimeKind::Utc);
 }
 
 DateTime DateTime::ToLocalTime() const {
   if (kind_ == DateTimeKind::Local) return *this;
   const TimeSpan offset = LocalTimeZone()->UtcOffsetAt(ticks_);
-  return DateTime(ClampedTicks(ticks_ + offset.Ticks()), DateTimeKind::Local);
+  return DateTime(ClampTicks(ticks_ + offset.Ticks()), DateTimeKind::Local);
 }
 
 DateTime DateTime::SpecifyKind(DateTime value, DateTimeKind kind) {

@@ -19,6 +19,13 @@ class DateTime {
   static constexpr int64_t MinTicks = 0;
   // 9999-12-31 23:59:59.9999999
   static constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;
+  // 1970-01-01 00:00:00, where system clocks count from.
+  static constexpr int64_t UnixEpochTicks = 621'355'968'000'000'000;
+
+  // Ticks moved into the range, so that a conversion near its ends keeps a representable value.
+  static constexpr int64_t ClampTicks(int64_t ticks) {
+    return ticks < MinTicks ? MinTicks : ticks > MaxTicks ? MaxTicks : ticks;
+  }
 
   constexpr DateTime() = default;
   // Ticks outside years 1-9999 throw ArgumentOutOfRangeError.

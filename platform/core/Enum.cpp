@@ -10,13 +10,13 @@
 namespace platform::core {
 namespace {
 
-struct Registry {
+struct EnumRegistry {
   std::mutex mutex;
   std::map<std::type_index, std::unique_ptr<EnumInfo>> infos;
 };
 
-Registry& TheRegistry() {
-  static Registry registry;
+EnumRegistry& TheEnumRegistry() {
+  static EnumRegistry registry;
   return registry;
 }
 
@@ -31,7 +31,7 @@ EnumInfo::EnumInfo(std::type_index type, std::string typeName, bool isInt32,
       defaultMember_(defaultMember) {}
 
 const EnumInfo& EnumInfo::Register(EnumInfo info) {
-  Registry& registry = TheRegistry();
+  EnumRegistry& registry = TheEnumRegistry();
   std::lock_guard lock(registry.mutex);
   auto& slot = registry.infos[info.Type()];
   if (!slot) slot = std::make_unique<EnumInfo>(std::move(info));
@@ -39,7 +39,7 @@ const EnumInfo& EnumInfo::Register(EnumInfo info) {
 }
 
 const EnumInfo* EnumInfo::Find(std::type_index type) {
-  Registry& registry = TheRegistry();
+  EnumRegistry& registry = TheEnumRegistry();
   std::lock_guard lock(registry.mutex);
   const auto found = registry.infos.find(type);
   return found == registry.infos.end() ? nullptr : found->second.get();

@@ -10,7 +10,7 @@ namespace {
 
 [[noreturn]] void Malformed() { throw FormatError("Input string was not in a correct format."); }
 
-std::size_t CodePoints(std::string_view text) {
+std::size_t CodePointCount(std::string_view text) {
   std::size_t count = 0;
   for (char c : text) {
     if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
@@ -132,7 +132,7 @@ std::string Format(const Culture& culture, std::string_view pattern, std::span<c
       throw FormatError("Index (zero based) must be less than the size of the argument list.");
 
     const std::string text = FormatValue(args[index], format, culture);
-    const std::size_t length = CodePoints(text);
+    const std::size_t length = CodePointCount(text);
     const std::size_t pad = static_cast<std::size_t>(width < 0 ? -width : width);
     if (width > 0 && length < pad) result.append(pad - length, ' ');
     result += text;

@@ -104,7 +104,7 @@ Decimal FromDouble(double value) {
   return result;
 }
 
-std::string Sign(const Decimal& d, const Culture& culture) {
+std::string SignText(const Decimal& d, const Culture& culture) {
   return d.negative && !d.IsZero() ? culture.NegativeSign() : std::string();
 }
 
@@ -121,7 +121,7 @@ std::string FixedText(Decimal d, int decimals, bool group, const Culture& cultur
   d.Round(decimals);
   std::string integer = d.IntegerPart();
   if (integer.empty()) integer = "0";
-  std::string result = Sign(d, culture) + (group ? Grouped(integer, culture) : integer);
+  std::string result = SignText(d, culture) + (group ? Grouped(integer, culture) : integer);
   if (decimals > 0) {
     std::string fraction = d.FractionPart();
     fraction.resize(static_cast<std::size_t>(decimals), '0');
@@ -137,11 +137,11 @@ std::string DefaultText(const Decimal& d, const Culture& culture) {
     std::string integer = d.IntegerPart();
     if (integer.empty()) integer = "0";
     const std::string fraction = d.FractionPart();
-    return Sign(d, culture) + integer +
+    return SignText(d, culture) + integer +
            (fraction.empty() ? std::string() : culture.DecimalSeparator() + fraction);
   }
   const int exponent = d.intDigits - 1;
-  std::string result = Sign(d, culture) + d.digits.substr(0, 1);
+  std::string result = SignText(d, culture) + d.digits.substr(0, 1);
   if (d.digits.size() > 1) result += culture.DecimalSeparator() + d.digits.substr(1);
   const std::string power = std::to_string(std::abs(exponent));
   result += exponent < 0 ? "E-" : "E+";
@@ -282,7 +282,7 @@ std::string CustomText(Decimal d, std::string_view format, const Culture& cultur
     fraction.pop_back();
   }
 
-  std::string result = signed_ ? Sign(d, culture) : std::string();
+  std::string result = signed_ ? SignText(d, culture) : std::string();
   const int intCount = static_cast<int>(integer.size());
   auto emitDigit = [&](int position) {  // position counted from the right, 0-based
     result += integer[static_cast<std::size_t>(intCount - 1 - position)];
@@ -344,7 +344,7 @@ std::string FormatDecimal(const Decimal& d, std::string_view format, const Cultu
         if (digits.empty()) digits = "0";
         const auto width = static_cast<std::size_t>(standard->precision.value_or(0));
         if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-        return Sign(d, culture) + digits;
+        return SignText(d, culture) + digits;
       }
     default:
       InvalidSpecifier();

@@ -13,6 +13,7 @@ class TimeSpan {
   static constexpr int64_t TicksPerSecond = 10'000'000;
   static constexpr int64_t TicksPerMinute = 600'000'000;
   static constexpr int64_t TicksPerHour = 36'000'000'000;
+  static constexpr double HoursPerTick = 2.7777777777777777e-11;
   static constexpr int64_t TicksPerDay = 864'000'000'000;
 
   constexpr TimeSpan() = default;
@@ -40,7 +41,7 @@ class TimeSpan {
 
   // These factors make 30 days exactly 30.0 and 24 hours exactly 24.0.
   double TotalDays() const { return static_cast<double>(ticks_) * 1.1574074074074074e-12; }
-  double TotalHours() const { return static_cast<double>(ticks_) * 2.7777777777777777e-11; }
+  double TotalHours() const { return static_cast<double>(ticks_) * HoursPerTick; }
   double TotalMinutes() const { return static_cast<double>(ticks_) / 600000000.0; }
   double TotalSeconds() const { return static_cast<double>(ticks_) * 1e-7; }
   double TotalMilliseconds() const { return static_cast<double>(ticks_) * 1e-4; }

@@ -13,12 +13,6 @@
 namespace platform::core {
 namespace {
 
-constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;
-
-int64_t ClampedTicks(int64_t ticks) {
-  return std::clamp(ticks, DateTime::MinTicks, DateTime::MaxTicks);
-}
-
 // Works for every zone through its UtcOffsetAt alone: the offsets a day before and a day after
 // bracket at most one change, and a candidate offset is right when it maps back onto itself.
 TimeSpan ResolveLocal(const TimeZone& zone, int64_t localTicks) {
@@ -110,8 +104,8 @@ class RuleZone final : public TimeZone {
 
   TimeSpan UtcOffsetAt(int64_t utcTicks) const override {
     if (!daylight_) return standard_;
-    const int64_t utc = ClampedTicks(utcTicks);
-    const int year = DateTime(ClampedTicks(utc + standard_.Ticks())).Year();
+    const int64_t utc = DateTime::ClampTicks(utcTicks);
+    const int year = DateTime(DateTime::ClampTicks(utc + standard_.Ticks())).Year();
     // The start is given in standard wall time, the end in daylight wall time.
     const int64_t startUtc = start_.LocalTicksIn(year) - standard_.Ticks();
     const int64_t endUtc = end_.LocalTicksIn(year) - daylight_->Ticks();
@@ -143,7 +137,7 @@ class SystemZone final : public TimeZone {
   }
 
   TimeSpan UtcOffsetAt(int64_t utcTicks) const override {
-    const int64_t sinceEpoch = ClampedTicks(utcTicks) - kUnixEpochTicks;
+    const int64_t sinceEpoch = DateTime::ClampTicks(utcTicks) - DateTime::UnixEpochTicks;
     // Floor division, so instants before 1970 fall into the right second.
     int64_t seconds = sinceEpoch / TimeSpan::TicksPerSecond;
     if (sinceEpoch % TimeSpan::TicksPerSecond < 0) --seconds;
@@ -290,7 +284,7 @@ class PosixRuleParser {
   size_t position_ = 0;
 };
 
-std::atomic<std::shared_ptr<const TimeZone>>& Installed() {
+std::atomic<std::shared_ptr<const TimeZone>>& InstalledZone() {
   static std::atomic<std::shared_ptr<const TimeZone>> zone{TimeZone::System()};
   return zone;
 }
@@ -316,10 +310,10 @@ std::shared_ptr<const TimeZone> TimeZone::System() {
   return system;
 }
 
-std::shared_ptr<const TimeZone> LocalTimeZone() { return Installed().load(); }
+std::shared_ptr<const TimeZone> LocalTimeZone() { return InstalledZone().load(); }
 
 void SetLocalTimeZone(std::shared_ptr<const TimeZone> zone) {
-  Installed().store(zone ? std::move(zone) : TimeZone::System());
+  InstalledZone().store(zone ? std::move(zone) : TimeZone::System());
 }
 
 }  // namespace platform::core

@@ -8,14 +8,13 @@
 
 #include <chrono>
 
+#include "platform/core/DateTime.h"
+
 namespace platform::locator {
 namespace {
 
-// Ticks of 100 ns between 0001-01-01 and 1970-01-01.
-constexpr int64_t kUnixEpochTicks = 621355968000000000;
-
 spdlog::log_clock::time_point TimeOf(int64_t utcTicks) {
-  const std::chrono::nanoseconds sinceEpoch((utcTicks - kUnixEpochTicks) * 100);
+  const std::chrono::nanoseconds sinceEpoch((utcTicks - core::DateTime::UnixEpochTicks) * 100);
   return spdlog::log_clock::time_point(
       std::chrono::duration_cast<spdlog::log_clock::duration>(sinceEpoch));
 }

@@ -8,6 +8,11 @@
 
 namespace platform::render {
 
+// Destroys a drawing context made on a surface.
+struct ContextDestroy {
+  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+
 // An owned ARGB image in memory, transparent when made.
 class ImageSurface {
  public:

@@ -3,13 +3,6 @@
 #include <memory>
 
 namespace platform::render {
-namespace {
-
-struct ContextDestroy {
-  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
-
-}  // namespace
 
 ImageSurface RenderPlot(const plot::PlotModel& model, int width, int height,
                         const PlotRenderer& renderer) {

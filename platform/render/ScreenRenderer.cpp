@@ -12,13 +12,6 @@
 #include "platform/ui/PageDialogQueue.h"
 
 namespace platform::render {
-namespace {
-
-struct ContextDestroy {
-  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
-
-}  // namespace
 
 ScreenRenderer::ScreenRenderer(ScreenTheme theme) : theme_(theme) {}
 

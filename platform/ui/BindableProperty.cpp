@@ -7,13 +7,13 @@ namespace platform::ui {
 
 namespace {
 
-struct Registry {
+struct PropertyRegistry {
   std::mutex Mutex;
   std::vector<const BindableProperty*> Properties;
 };
 
-Registry& Properties() {
-  static Registry registry;
+PropertyRegistry& Properties() {
+  static PropertyRegistry registry;
   return registry;
 }
 
@@ -30,14 +30,14 @@ BindableProperty::BindableProperty(std::string name, Traits traits, core::Value 
       isOwner_(isOwner),
       attached_(attached) {
   if (attached_) return;
-  Registry& registry = Properties();
+  PropertyRegistry& registry = Properties();
   std::lock_guard lock(registry.Mutex);
   registry.Properties.push_back(this);
 }
 
 BindableProperty::~BindableProperty() {
   if (attached_) return;
-  Registry& registry = Properties();
+  PropertyRegistry& registry = Properties();
   std::lock_guard lock(registry.Mutex);
   std::erase(registry.Properties, this);
 }
@@ -48,7 +48,7 @@ bool BindableProperty::IsDeclaredBy(const BindableObject& object) const {
 
 const BindableProperty* BindableProperty::Find(const BindableObject& object,
                                                std::string_view name) {
-  Registry& registry = Properties();
+  PropertyRegistry& registry = Properties();
   std::lock_guard lock(registry.Mutex);
   for (const BindableProperty* property : registry.Properties) {
     if (property->Name() == name && property->IsDeclaredBy(object)) return property;
@@ -57,7 +57,7 @@ const BindableProperty* BindableProperty::Find(const BindableObject& object,
 }
 
 std::vector<const BindableProperty*> BindableProperty::DeclaredBy(const BindableObject& object) {
-  Registry& registry = Properties();
+  PropertyRegistry& registry = Properties();
   std::lock_guard lock(registry.Mutex);
   std::vector<const BindableProperty*> result;
   for (const BindableProperty* property : registry.Properties) {

@@ -17,11 +17,6 @@ const BindableProperty SwitchCell::TextProperty =
 const BindableProperty SwitchCell::OnProperty =
     BindableProperty::Create<bool, SwitchCell>("On", false, BindingMode::TwoWay);
 
-namespace {
-// Height of a text, switch or empty cell that sets none.
-constexpr double kDefaultRowHeight = 44;
-}  // namespace
-
 double Cell::MeasureHeight(double) { return Height() >= 0 ? Height() : kDefaultRowHeight; }
 
 void Cell::ArrangeRow(const Rect& bounds) { rowBounds_ = bounds; }

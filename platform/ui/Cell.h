@@ -8,6 +8,9 @@
 
 namespace platform::ui {
 
+// Height of a row whose cell, list or table sets none.
+inline constexpr double kDefaultRowHeight = 44;
+
 // A row of a list or a table. Its binding context is its item in a list.
 class Cell : public Element {
  public:

@@ -46,8 +46,6 @@ struct RefreshingArgs {
 // sequence is read once.
 class ListView : public View {
  public:
-  static constexpr double kDefaultRowHeight = 44;
-
   static const BindableProperty ItemsSourceProperty;
   static const BindableProperty SelectedItemProperty;
   static const BindableProperty RowHeightProperty;

@@ -13,7 +13,7 @@ struct Casts {
   std::map<std::pair<std::type_index, std::type_index>, detail::InterfaceCast> ByType;
 };
 
-Casts& Registry() {
+Casts& InterfaceCasts() {
   static Casts casts;
   return casts;
 }
@@ -22,13 +22,13 @@ Casts& Registry() {
 
 void detail::RegisterInterfaceCast(std::type_index interface, std::type_index type,
                                    InterfaceCast cast) {
-  Casts& casts = Registry();
+  Casts& casts = InterfaceCasts();
   std::lock_guard lock(casts.Mutex);
   casts.ByType.try_emplace({interface, type}, cast);
 }
 
 std::shared_ptr<void> detail::FindInterface(std::type_index interface, const core::Value& value) {
-  Casts& casts = Registry();
+  Casts& casts = InterfaceCasts();
   std::lock_guard lock(casts.Mutex);
   for (const auto& [key, cast] : casts.ByType) {
     if (key.first != interface) continue;

@@ -13,10 +13,6 @@ const BindableProperty TableView::HasUnevenRowsProperty =
 const BindableProperty TableView::RowHeightProperty =
     BindableProperty::Create<int, TableView>("RowHeight", -1);
 
-namespace {
-constexpr double kDefaultRowHeight = 44;
-}  // namespace
-
 void TableSection::Add(std::shared_ptr<Cell> cell) {
   if (!cell) throw core::ArgumentMissingError("cell");
   cells_.push_back(cell);

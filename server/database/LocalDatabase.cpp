@@ -35,7 +35,7 @@ void ForEachTable(Fn fn) {
   boost::mp11::mp_for_each<boost::mp11::mp_transform<std::type_identity, AllTables>>(fn);
 }
 
-std::shared_ptr<platform::locator::Logger> Log() {
+std::shared_ptr<platform::locator::Logger> LocalDatabaseLog() {
   return platform::locator::Locator::Current().GetLogger<LocalDatabase>();
 }
 
@@ -73,7 +73,8 @@ bool ForgetLastSync() {
     platform::async::Wait(store.Flush());
     return true;
   } catch (const std::exception& error) {
-    Log()->Warn(error, "The start date of the synchronisation could not be forgotten.");
+    LocalDatabaseLog()->Warn(error,
+                             "The start date of the synchronisation could not be forgotten.");
     return false;
   }
 }
@@ -119,7 +120,7 @@ void LocalDatabase::Reset() {
 
 std::unique_ptr<platform::sql::Connection> LocalDatabase::OpenChecked(
     const std::filesystem::path& path) {
-  Log()->Info("Opening the local database.");
+  LocalDatabaseLog()->Info("Opening the local database.");
   platform::core::CreatePrivateFolders(path.parent_path());
   auto connection = std::make_unique<platform::sql::Connection>(path.string());
   bool current = false;
@@ -127,7 +128,7 @@ std::unique_ptr<platform::sql::Connection> LocalDatabase::OpenChecked(
     current = HasCurrentMarker(*connection);
   } catch (const SqlError& error) {
     if (error.Kind() == SqlErrorKind::Corrupt) {
-      Log()->Warn(error, "The local database file is damaged; it is started afresh.");
+      LocalDatabaseLog()->Warn(error, "The local database file is damaged; it is started afresh.");
       connection.reset();
       RemoveDatabaseFiles(path);
       connection = std::make_unique<platform::sql::Connection>(path.string());
@@ -138,10 +139,10 @@ std::unique_ptr<platform::sql::Connection> LocalDatabase::OpenChecked(
   // Without the marker the next launch makes the tables again and tries once more.
   bool marked = true;
   if (!current) {
-    Log()->Info("The local tables belong to another schema; they are made again.");
+    LocalDatabaseLog()->Info("The local tables belong to another schema; they are made again.");
     marked = ForgetLastSync();
   }
-  Log()->Info("Creating the local tables.");
+  LocalDatabaseLog()->Info("Creating the local tables.");
   // One commit for the whole schema: a first launch waits for one write to storage, not one per
   // table.
   connection->RunInTransaction([&] {
@@ -151,7 +152,7 @@ std::unique_ptr<platform::sql::Connection> LocalDatabase::OpenChecked(
     ForEachTable([&](auto type) { connection->CreateTable<typename decltype(type)::type>(); });
     if (marked) connection->InsertOrReplace(SchemaMarker{std::string(MarkerName), SchemaVersion});
   });
-  Log()->Info(fmt::format("The local database has schema version {}.", SchemaVersion));
+  LocalDatabaseLog()->Info(fmt::format("The local database has schema version {}.", SchemaVersion));
   return connection;
 }
 

@@ -9,12 +9,6 @@ namespace velkaro {
 
 using platform::core::DateTime;
 
-namespace {
-
-constexpr double HoursPerTick = 2.7777777777777777e-11;
-
-}  // namespace
-
 std::vector<std::shared_ptr<EventRecord>>& EventRecord::Entries() const {
   if (!entries_) entries_ = std::make_shared<std::vector<std::shared_ptr<EventRecord>>>();
   return *entries_;
@@ -66,8 +60,7 @@ void EventRecord::RefreshStatus() {
     Status = std::string(entityEvent ? StatusC : StatusB);
     return;
   }
-  const double hours =
-      static_cast<double>((DateTime::UtcNow() - Date1->ToUniversalTime()).Ticks()) * HoursPerTick;
+  const double hours = (DateTime::UtcNow() - Date1->ToUniversalTime()).TotalHours();
   if (entityEvent) {
     Status = std::string(hours > 24.0 ? StatusC : StatusD);
   } else {

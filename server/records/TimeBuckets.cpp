@@ -8,13 +8,6 @@ namespace velkaro {
 
 using platform::core::DateTime;
 
-namespace {
-
-constexpr double HoursPerTick = 2.7777777777777777e-11;
-constexpr int64_t TicksPerHour = 36'000'000'000;
-
-}  // namespace
-
 void TimeBuckets::CheckArguments(int32_t intervalHours, bool hasAggregate) {
   if (intervalHours <= 0) {
     throw platform::core::ArgumentOutOfRangeError("intervalHours");
@@ -23,7 +16,7 @@ void TimeBuckets::CheckArguments(int32_t intervalHours, bool hasAggregate) {
 }
 
 int32_t TimeBuckets::BucketOf(DateTime time, DateTime start, int32_t intervalHours) {
-  const double hours = static_cast<double>((time - start).Ticks()) * HoursPerTick;
+  const double hours = (time - start).TotalHours();
   return platform::core::TruncateToInt32(hours / static_cast<double>(intervalHours));
 }
 
@@ -31,12 +24,12 @@ DateTime TimeBuckets::MiddleOf(int32_t bucket, DateTime start, int32_t intervalH
   // Bucket numbers stay far inside 32 bits for any two dates, so 64 bits hold the offset.
   const int64_t hours = static_cast<int64_t>(bucket) * intervalHours + intervalHours / 2;
   // Beyond this many hours no point is a date, and the ticks would not fit either.
-  const int64_t maxHours = DateTime::MaxValue().Ticks() / TicksPerHour;
+  const int64_t maxHours = DateTime::MaxValue().Ticks() / platform::core::TimeSpan::TicksPerHour;
   if (hours > maxHours || hours < -maxHours) {
     throw platform::core::ArgumentOutOfRangeError("intervalHours",
                                                   "The bucket's point lies outside the calendar.");
   }
-  return start.AddTicks(hours * TicksPerHour);
+  return start.AddTicks(hours * platform::core::TimeSpan::TicksPerHour);
 }
 
 }  // namespace velkaro

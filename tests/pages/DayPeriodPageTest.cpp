@@ -43,9 +43,9 @@ using MaybeText = std::optional<std::string>;
 
 const DateTime Now(2024, 2, 29, 10, 0, 0, 0, DateTimeKind::Utc);
 const Color Highlighted = Color::FromRgb(255, 165, 0);
-const Color Plain = Color::FromRgb(255, 255, 255);
+const Color PlainBackground = Color::FromRgb(255, 255, 255);
 
-std::shared_ptr<const MainEntityRecord> Entity(int32_t number) {
+std::shared_ptr<const MainEntityRecord> PeriodEntity(int32_t number) {
   auto entity = std::make_shared<MainEntityRecord>();
   entity->Number1 = number;
   return entity;
@@ -84,7 +84,7 @@ class DayPeriodPageTest : public PageFixture {
   }
 
   void Open(int32_t number) {
-    page = DayPeriodPage::Create(Entity(number));
+    page = DayPeriodPage::Create(PeriodEntity(number));
     // The command's end is announced from the worker after it can execute again, and the quiet
     // period counts from that announcement: the test watches for it after the view model does.
     executing = page->ViewModel->LoadCommand()->IsExecuting().Subscribe(
@@ -134,7 +134,7 @@ TEST_F(DayPeriodPageTest, ShowsEachEntryAsFiveValuesOnTheEntrysOwnColour) {
 
   const auto image = Screenshot();
   EXPECT_TRUE(RowsStacked(image, *page->PeriodList));
-  for (const auto& [row, colour] : {std::pair{0, Highlighted}, {1, Plain}}) {
+  for (const auto& [row, colour] : {std::pair{0, Highlighted}, {1, PlainBackground}}) {
     const ui::Rect bounds = ui::Harness::WindowBounds(*cells[row]);
     for (const auto& [x, y] : {std::pair{bounds.X + 2, bounds.Y + 2},
                                {bounds.Right() - 3, bounds.Bottom() - 3},
@@ -169,7 +169,7 @@ TEST_F(DayPeriodPageTest, AnotherEntityReplacesTheEntries) {
 
   reply.Items = {StatusEntryRecord{Now, "closed", std::nullopt, {}, {}},
                  StatusEntryRecord{Now, "idle", std::nullopt, {}, {}}};
-  page->ViewModel->Record.Set(Entity(2));
+  page->ViewModel->Record.Set(PeriodEntity(2));
   Loaded();
   const auto& cells = page->PeriodList->RealizedCells();
   ASSERT_EQ(cells.size(), 2u);

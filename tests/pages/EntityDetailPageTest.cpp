@@ -19,9 +19,10 @@ namespace {
 namespace ui = platform::ui;
 using platform::core::DateTime;
 
-const DateTime Day = DateTime(2026, 3, 4, 12, 0, 0, 0, platform::core::DateTimeKind::Utc);
+const DateTime DetailDay = DateTime(2026, 3, 4, 12, 0, 0, 0, platform::core::DateTimeKind::Utc);
 
-std::shared_ptr<const MainEntityRecord> Entity(bool detail, bool firstDated, bool secondDated) {
+std::shared_ptr<const MainEntityRecord> DetailEntity(bool detail, bool firstDated,
+                                                     bool secondDated) {
   auto entity = std::make_shared<MainEntityRecord>();
   entity->Number1 = 5;
   entity->OptionalNumber1 = 1234;
@@ -30,8 +31,8 @@ std::shared_ptr<const MainEntityRecord> Entity(bool detail, bool firstDated, boo
     auto record = std::make_shared<DetailRecord>();
     record->KindA = 1;
     record->KindB = DetailKind::Watch;
-    if (firstDated) record->Optional1 = Day;
-    if (secondDated) record->Optional3 = Day;
+    if (firstDated) record->Optional1 = DetailDay;
+    if (secondDated) record->Optional3 = DetailDay;
     entity->Ref8 = std::move(record);
   }
   return entity;
@@ -82,7 +83,7 @@ TEST_F(EntityDetailPageTest, ShowsATileForEachStatusThatHasADate) {
   };
   for (const TileCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    Open(Entity(c.Detail, c.FirstDated, c.SecondDated));
+    Open(DetailEntity(c.Detail, c.FirstDated, c.SecondDated));
     EXPECT_EQ(page->FirstStatusTile->IsVisible(), c.FirstShown);
     EXPECT_EQ(page->SecondStatusTile->IsVisible(), c.SecondShown);
     if (c.FirstShown) {
@@ -99,20 +100,20 @@ TEST_F(EntityDetailPageTest, ShowsATileForEachStatusThatHasADate) {
 }
 
 TEST_F(EntityDetailPageTest, AnotherEntityRedrawsTheTiles) {
-  Open(Entity(true, true, false));
-  page->ViewModel->Record.Set(Entity(true, false, true));
+  Open(DetailEntity(true, true, false));
+  page->ViewModel->Record.Set(DetailEntity(true, false, true));
   Settle();
   EXPECT_FALSE(page->FirstStatusTile->IsVisible());
   EXPECT_TRUE(page->SecondStatusTile->IsVisible());
   EXPECT_EQ(page->SecondStatusTile->Item(), page->ViewModel->Record.Get());
 
-  page->ViewModel->Record.Set(Entity(false, false, false));
+  page->ViewModel->Record.Set(DetailEntity(false, false, false));
   Settle();
   EXPECT_FALSE(page->SecondStatusTile->IsVisible());
 }
 
 TEST_F(EntityDetailPageTest, ATapOnATileEmitsThatTileOnItsCommandAlone) {
-  Open(Entity(true, true, true));
+  Open(DetailEntity(true, true, true));
   std::vector<std::shared_ptr<StatusView>> first;
   std::vector<std::shared_ptr<StatusView>> second;
   const auto firstResults = page->FirstStatusCommand->Results().Subscribe(
@@ -135,7 +136,7 @@ TEST_F(EntityDetailPageTest, ATapOnATileEmitsThatTileOnItsCommandAlone) {
 }
 
 TEST_F(EntityDetailPageTest, ListsTheRowsOfTheEntityAndKeepsNoRowSelected) {
-  Open(Entity(true, true, true));
+  Open(DetailEntity(true, true, true));
   EXPECT_EQ(page->FindByName("ThisPage"), page);
   EXPECT_EQ(page->FindByName("DetailList"), page->DetailList);
   EXPECT_EQ(page->FindByName("FirstStatusTile"), page->FirstStatusTile);

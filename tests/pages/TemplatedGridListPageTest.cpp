@@ -31,8 +31,8 @@ namespace {
 namespace ui = platform::ui;
 using platform::core::Value;
 
-DataRecord14 Entity(int64_t id, std::optional<int32_t> number, std::string name,
-                    std::string group) {
+DataRecord14 GridEntity(int64_t id, std::optional<int32_t> number, std::string name,
+                        std::string group) {
   return DataRecord14{
       .Number64 = id, .OptionalNumber = number, .Number = 0, .Ref1 = name, .Ref2 = group};
 }
@@ -40,7 +40,7 @@ DataRecord14 Entity(int64_t id, std::optional<int32_t> number, std::string name,
 ui::Span Bold(std::string text) {
   return ui::Span{.Text = std::move(text), .Attributes = ui::FontAttributes::Bold};
 }
-ui::Span Plain(std::string text) { return ui::Span{.Text = std::move(text)}; }
+ui::Span PlainSpan(std::string text) { return ui::Span{.Text = std::move(text)}; }
 
 class TemplatedGridListPageTest : public SearchFlowFixture {
  protected:
@@ -92,7 +92,7 @@ class TemplatedGridListPageTest : public SearchFlowFixture {
 };
 
 TEST_F(TemplatedGridListPageTest, TheUnsearchedListComesASecondAfterTheFirstDisplay) {
-  Answer("", {Entity(1, 11, "Alpha 0001", "A"), Entity(2, 22, "Beta 0002", "B")});
+  Answer("", {GridEntity(1, 11, "Alpha 0001", "A"), GridEntity(2, 22, "Beta 0002", "B")});
   Open();
   EXPECT_EQ(page->ViewModel->SearchText.Get(), std::optional<std::string>(""));
   EXPECT_FALSE(page->Keypad->IsVisible());
@@ -103,17 +103,17 @@ TEST_F(TemplatedGridListPageTest, TheUnsearchedListComesASecondAfterTheFirstDisp
   Searched(*page->ViewModel);
   EXPECT_EQ(Searches(), (std::vector<std::optional<std::string>>{std::nullopt}));
   EXPECT_EQ(RowSpans(*page->ResultList),
-            (std::vector<std::vector<ui::Span>>{{Plain("11")},
-                                                {Plain("A")},
-                                                {Plain("Alpha 0001")},
-                                                {Plain("22")},
-                                                {Plain("B")},
-                                                {Plain("Beta 0002")}}));
+            (std::vector<std::vector<ui::Span>>{{PlainSpan("11")},
+                                                {PlainSpan("A")},
+                                                {PlainSpan("Alpha 0001")},
+                                                {PlainSpan("22")},
+                                                {PlainSpan("B")},
+                                                {PlainSpan("Beta 0002")}}));
   EXPECT_FALSE(NoteShown());
 }
 
 TEST_F(TemplatedGridListPageTest, TheKeypadOpensWithTheEntryAndTypesOneSearch) {
-  Answer("12", {Entity(3, 12, "Gamma 0012", "C")});
+  Answer("12", {GridEntity(3, 12, "Gamma 0012", "C")});
   Open();
   Searched(*page->ViewModel);
   ASSERT_TRUE(harness.Tap(*page->SearchEntry));
@@ -127,10 +127,10 @@ TEST_F(TemplatedGridListPageTest, TheKeypadOpensWithTheEntryAndTypesOneSearch) {
   EXPECT_EQ(page->SearchEntry->Text(), "12");
   Searched(*page->ViewModel);
   EXPECT_EQ(Searches(), (std::vector<std::optional<std::string>>{std::nullopt, "12"}));
-  EXPECT_EQ(
-      RowSpans(*page->ResultList),
-      (std::vector<std::vector<ui::Span>>{
-          {Bold("12"), Plain("")}, {Plain("C")}, {Plain("Gamma 00"), Bold("12"), Plain("")}}));
+  EXPECT_EQ(RowSpans(*page->ResultList), (std::vector<std::vector<ui::Span>>{
+                                             {Bold("12"), PlainSpan("")},
+                                             {PlainSpan("C")},
+                                             {PlainSpan("Gamma 00"), Bold("12"), PlainSpan("")}}));
 
   // The delete key is the last of the keypad's keys.
   const auto keys = page->Keypad->Children();
@@ -177,7 +177,7 @@ TEST_F(TemplatedGridListPageTest, AScannerThatFailsShowsTheErrorAlertAndKeepsThe
 }
 
 TEST_F(TemplatedGridListPageTest, TheNoteTakesTheListsPlaceOnlyAfterASearchFoundNothing) {
-  Answer("full", {Entity(1, 1, "Full 0001", "A")});
+  Answer("full", {GridEntity(1, 1, "Full 0001", "A")});
   Open();
   const struct {
     const char* Text;
@@ -194,7 +194,7 @@ TEST_F(TemplatedGridListPageTest, TheNoteTakesTheListsPlaceOnlyAfterASearchFound
 }
 
 TEST_F(TemplatedGridListPageTest, AFailedSearchHidesTheLoadingDisplayAndShowsNothing) {
-  Answer("full", {Entity(1, 1, "Full 0001", "A")});
+  Answer("full", {GridEntity(1, 1, "Full 0001", "A")});
   Fail("down");
   Open();
   page->Keypad->SetText("full");
@@ -212,7 +212,7 @@ TEST_F(TemplatedGridListPageTest, AFailedSearchHidesTheLoadingDisplayAndShowsNot
 }
 
 TEST_F(TemplatedGridListPageTest, EachTapOpensItsConfirmationOverTheSearch) {
-  Answer("", {Entity(7, 70, "Eta 0007", "E"), Entity(int64_t{1} << 32, 1, "Wide", "W")});
+  Answer("", {GridEntity(7, 70, "Eta 0007", "E"), GridEntity(int64_t{1} << 32, 1, "Wide", "W")});
   Open();
   Searched(*page->ViewModel);
   root->SetIsPresented(true);
@@ -253,8 +253,9 @@ TEST_F(TemplatedGridListPageTest, TheSecondSearchOpensTheAssignmentOfTheTappedKe
 }
 
 TEST_F(TemplatedGridListPageTest, ATappedResultConfirmsItsNumberIdAndNameWithinThirtyTwoBits) {
-  const auto model = TemplatedGridListPage::ConfirmationModelFor(Value(
-      std::make_shared<const DataRecord14>(Entity(2147483647, std::nullopt, "Delta 0004", "D"))));
+  const auto model =
+      TemplatedGridListPage::ConfirmationModelFor(Value(std::make_shared<const DataRecord14>(
+          GridEntity(2147483647, std::nullopt, "Delta 0004", "D"))));
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(model->SelectedValue.Get(), std::nullopt);
   EXPECT_EQ(model->EntityNumber(), 2147483647);
@@ -264,7 +265,7 @@ TEST_F(TemplatedGridListPageTest, ATappedResultConfirmsItsNumberIdAndNameWithinT
     SCOPED_TRACE(id);
     logs->Clear();
     EXPECT_EQ(TemplatedGridListPage::ConfirmationModelFor(
-                  Value(std::make_shared<const DataRecord14>(Entity(id, 1, "Wide", "W")))),
+                  Value(std::make_shared<const DataRecord14>(GridEntity(id, 1, "Wide", "W")))),
               nullptr);
     EXPECT_EQ(logs->Records().size(), 1u);
   }
@@ -286,7 +287,7 @@ TEST_F(TemplatedGridListPageTest, TheSecondSearchConfirmsTheChosenEntryWithTheTa
 }
 
 TEST_F(TemplatedGridListPageTest, TapsBesideARootPageOpenNothing) {
-  Answer("", {Entity(1, 11, "Alpha 0001", "A")});
+  Answer("", {GridEntity(1, 11, "Alpha 0001", "A")});
   page = TemplatedGridListPage::Create(std::make_shared<HelperPropertyViewModel>());
   Show(page);
   Searched(*page->ViewModel);
@@ -305,9 +306,9 @@ TEST_F(TemplatedGridListPageTest, TheSecondSearchHeadsItsKeysWithTheChosenNumber
   ShowOnRoot(pageB);
   pageB->Keypad->SetText("tag");
   Searched(*viewModel);
-  EXPECT_EQ(
-      RowSpans(*pageB->ResultList),
-      (std::vector<std::vector<ui::Span>>{{Bold("Tag"), Plain(" 7")}, {Bold("Tag"), Plain(" 8")}}));
+  EXPECT_EQ(RowSpans(*pageB->ResultList),
+            (std::vector<std::vector<ui::Span>>{{Bold("Tag"), PlainSpan(" 7")},
+                                                {Bold("Tag"), PlainSpan(" 8")}}));
   const auto image = Screenshot();
   EXPECT_TRUE(ShowsText(image, "4711"));
   EXPECT_TRUE(ShowsText(image, TextResourceSet1::ResultHeaderCaptionTextB().value_or("")));
@@ -352,7 +353,7 @@ TEST_F(TemplatedGridListPageTest, TheSecondSearchPlacesItsKeypadByOrientation) {
 }
 
 TEST_F(TemplatedGridListPageTest, RowsAndCaptionsAreDrawnAndTheRowsDoNotKeepThePage) {
-  Answer("", {Entity(1, 11, "Alpha 0001", "A"), Entity(2, 22, "Beta 0002", "B")});
+  Answer("", {GridEntity(1, 11, "Alpha 0001", "A"), GridEntity(2, 22, "Beta 0002", "B")});
   Open();
   Searched(*page->ViewModel);
   ASSERT_TRUE(harness.Tap(*page->SearchEntry));

@@ -32,15 +32,15 @@ using platform::ios::DeviceInfo;
 using platform::ios::SystemVersion;
 using RecordPtr = TenTabPage::RecordPtr;
 
-const platform::core::DateTime Day(2026, 3, 4, 12, 0, 0, 0, platform::core::DateTimeKind::Utc);
+const platform::core::DateTime TabDay(2026, 3, 4, 12, 0, 0, 0, platform::core::DateTimeKind::Utc);
 
-RecordPtr Entity(int32_t number) {
+RecordPtr TabEntity(int32_t number) {
   auto entity = std::make_shared<MainEntityRecord>();
   entity->Number1 = number;
   entity->OptionalNumber1 = number * 100;
   auto detail = std::make_shared<DetailRecord>();
-  detail->Optional1 = Day;
-  detail->Optional3 = Day;
+  detail->Optional1 = TabDay;
+  detail->Optional3 = TabDay;
   entity->Ref8 = std::move(detail);
   return entity;
 }
@@ -149,7 +149,7 @@ TEST_F(TenTabPageTest, TheRightsAndTheLayoutChooseTheTabs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Use(c.On);
-    const RecordPtr entity = Entity(3);
+    const RecordPtr entity = TabEntity(3);
     Open(SharedRights(c.Rights), {entity}, entity);
     EXPECT_EQ(TabOrder(*page), c.Order);
     EXPECT_EQ(page->CurrentPage(), page->Tab0);
@@ -164,7 +164,7 @@ TEST_F(TenTabPageTest, TheRightsAndTheLayoutChooseTheTabs) {
 }
 
 TEST_F(TenTabPageTest, NoRightsObjectShowsTheTwoTabsOfEveryone) {
-  const RecordPtr entity = Entity(4);
+  const RecordPtr entity = TabEntity(4);
   Open(nullptr, {entity}, entity, 2);
   EXPECT_EQ(TabOrder(*page), "0 1");
   EXPECT_EQ(page->CurrentPage(), page->Tab0) << "tab 2 is absent";
@@ -194,7 +194,7 @@ TEST_F(TenTabPageTest, SelectTabShowsTheTabOrChangesNothingAndRefusesOtherNumber
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Use(c.On);
-    const RecordPtr entity = Entity(5);
+    const RecordPtr entity = TabEntity(5);
     Open(SharedRights(c.Rights), {entity}, entity, 1);
     page->SelectTab(c.Index);
     const std::shared_ptr<ui::Page> tabs[] = {page->Tab0, page->Tab1, page->Tab2,
@@ -215,7 +215,7 @@ TEST_F(TenTabPageTest, SelectTabShowsTheTabOrChangesNothingAndRefusesOtherNumber
 }
 
 TEST_F(TenTabPageTest, ATapOnAStatusTileOpensItsCharts) {
-  Open(SharedRights(TabRights), {Entity(6)}, nullptr);
+  Open(SharedRights(TabRights), {TabEntity(6)}, nullptr);
   ASSERT_TRUE(page->Tab0->FirstStatusTile->IsVisible());
   ASSERT_TRUE(harness.Tap(*page->Tab0->FirstStatusTile));
   Settle();
@@ -230,7 +230,7 @@ TEST_F(TenTabPageTest, ATapOnAStatusTileOpensItsCharts) {
 }
 
 TEST_F(TenTabPageTest, ATileTapWithoutTheChartsChangesNothing) {
-  Open(SharedRights({}), {Entity(7)}, nullptr);
+  Open(SharedRights({}), {TabEntity(7)}, nullptr);
   ASSERT_TRUE(harness.Tap(*page->Tab0->SecondStatusTile));
   Settle();
   ASSERT_TRUE(harness.Tap(*page->Tab0->FirstStatusTile));
@@ -240,7 +240,7 @@ TEST_F(TenTabPageTest, ATileTapWithoutTheChartsChangesNothing) {
 
 TEST_F(TenTabPageTest, SteppingRetitlesThePageAndHandsTheEntityToEveryTabInOrder) {
   Use(Android);
-  const std::vector<RecordPtr> entities = {Entity(11), Entity(12), Entity(13)};
+  const std::vector<RecordPtr> entities = {TabEntity(11), TabEntity(12), TabEntity(13)};
   Open(SharedRights(TabRights), entities, entities[1]);
   EXPECT_EQ(page->Title(), "1200");
   EXPECT_EQ(page->PreviousItem->Text(), TextResourceSet1::PreviousItemText().value_or(""));
@@ -283,14 +283,14 @@ TEST_F(TenTabPageTest, SteppingRetitlesThePageAndHandsTheEntityToEveryTabInOrder
 }
 
 TEST_F(TenTabPageTest, AStaleSelectedRowIsFoundByNumberOrShownAlone) {
-  const std::vector<RecordPtr> entities = {Entity(21), Entity(22), Entity(23)};
-  const RecordPtr stale = Entity(22);
+  const std::vector<RecordPtr> entities = {TabEntity(21), TabEntity(22), TabEntity(23)};
+  const RecordPtr stale = TabEntity(22);
   Open(SharedRights({}), entities, stale);
   EXPECT_EQ(page->ViewModel->Index.Get(), 1);
   EXPECT_EQ(page->ViewModel->Current(), entities[1]) << "the list's own copy";
   EXPECT_EQ(page->ViewModel->Items->Count(), 3u);
 
-  const RecordPtr gone = Entity(29);
+  const RecordPtr gone = TabEntity(29);
   Open(SharedRights({}), entities, gone);
   EXPECT_EQ(page->ViewModel->Index.Get(), 0);
   EXPECT_EQ(page->ViewModel->Current(), gone);
@@ -303,7 +303,7 @@ TEST_F(TenTabPageTest, AStaleSelectedRowIsFoundByNumberOrShownAlone) {
 TEST_F(TenTabPageTest, TimesItsLoadWhenShownAndGoesWithItsTabsWhenDropped) {
   auto telemetry = std::make_shared<RecordedTelemetry>();
   platform::locator::Locator::Current().RegisterConstant<TelemetryService>(telemetry);
-  const RecordPtr entity = Entity(31);
+  const RecordPtr entity = TabEntity(31);
   Open(SharedRights(TabRights), {entity}, entity);
   const std::string load = std::string(LoadTimer::LoadEventPrefix) + TenTabPage::TrackerName;
   EXPECT_EQ(telemetry->names, (std::vector<std::string>{load})) << "a complete first result";

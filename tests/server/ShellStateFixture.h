@@ -12,6 +12,12 @@
 
 namespace velkaro::test {
 
+// The names of the entries the service keeps in the protected store.
+inline const std::string kUser(ShellStateService::UserNameEntry);
+inline const std::string kPassword(ShellStateService::PasswordEntry);
+inline const std::string kToken(ShellStateService::TokenEntry);
+inline const std::string kWorkspace(ShellStateService::WorkspaceEntry);
+
 // A development server and the app's own shell state over the object cache's secure store,
 // whose four entries every test starts without.
 class ShellStateFixture : public testing::DevServerFixture {

@@ -27,10 +27,6 @@ using platform::net::FormFields;
 
 constexpr const char* kRefused = "platform::core::Error > platform::core::AuthenticationError";
 constexpr const char* kFailedWork = "platform::core::Error > platform::core::InvalidOperationError";
-const std::string kUser(ShellStateService::UserNameEntry);
-const std::string kPassword(ShellStateService::PasswordEntry);
-const std::string kToken(ShellStateService::TokenEntry);
-const std::string kWorkspace(ShellStateService::WorkspaceEntry);
 
 // The real token client, keeping every form sent through it.
 class FormRecorder final : public IAuxApiClientProvider {

@@ -39,10 +39,6 @@ using platform::async::Wait;
 using platform::net::testing::ReceivedRequest;
 using platform::net::testing::Reply;
 
-const std::string kUser(ShellStateService::UserNameEntry);
-const std::string kPassword(ShellStateService::PasswordEntry);
-const std::string kToken(ShellStateService::TokenEntry);
-
 std::optional<boost::json::value> StoredToken() {
   try {
     return Wait(platform::cache::ObjectCache::Secure().Get<boost::json::value>(kToken));

@@ -33,7 +33,7 @@ MainEntityRecord Entity(int32_t number, int32_t state, std::string name = "") {
 }
 
 // An entity's event, with the same rule in Number1.
-EventRecord Event(int32_t number, int32_t state, std::string text = "") {
+EventRecord EventOf(int32_t number, int32_t state, std::string text = "") {
   EventRecord event;
   event.Ref1 = "EV-" + std::to_string(number);
   event.Number1 = state;
@@ -124,13 +124,13 @@ TEST_F(StoreDownloadsTest, MergesWithAStartDateReplacesWithoutAndKeepsClearedMar
     logs_->Clear();
     for (const int32_t number : c.StoredEntities) {
       db_->InsertOrReplace(Entity(number, 1));
-      db_->InsertOrReplace(Event(number, 1));
+      db_->InsertOrReplace(EventOf(number, 1));
     }
     if (c.StoredMark) db_->InsertOrReplace(DataRecord43{7, "seven", *c.StoredMark});
     SyncDownloads downloads;
     for (const auto& [number, state] : c.Downloaded) {
       downloads.Entities.push_back(Entity(number, state));
-      downloads.Events.push_back(Event(number, state));
+      downloads.Events.push_back(EventOf(number, state));
     }
     downloads.Subjects = {DataRecord43{7, "seven", true}, DataRecord43{8, "eight", false}};
     Store(c.LastSync, std::move(downloads));
@@ -149,7 +149,7 @@ TEST_F(StoreDownloadsTest, AnEmptyListEmptiesItsTableAndEventsWithoutKeyAreLeftO
   db_->InsertOrReplace(TextMappedRecord{1, "one", true});
   db_->InsertOrReplace(FlattenedRow{"group", "child", 2.0});
   SyncDownloads downloads;
-  downloads.Events = {Event(1, 1), EventRecord{}};
+  downloads.Events = {EventOf(1, 1), EventRecord{}};
   downloads.Events.back().Number1 = 1;
   Store(kSince, std::move(downloads));
   EXPECT_TRUE(db_->Table<TextMappedRecord>().ToList().empty());
@@ -187,7 +187,7 @@ TEST_F(StoreDownloadsTest, AKeyThatComesTwiceKeepsItsLaterRecord) {
     downloads.SubjectLabels = {TextMappedRecord{5, "first", true},
                                TextMappedRecord{5, "second", true}};
     downloads.Subjects = {DataRecord43{7, "first", true}, DataRecord43{7, "second", true}};
-    downloads.Events = {Event(1, 1, "first"), Event(1, 1, "second")};
+    downloads.Events = {EventOf(1, 1, "first"), EventOf(1, 1, "second")};
     Store(lastSync, std::move(downloads));
     EXPECT_EQ(db_->Get<MainEntityRecord>(1).Ref1, "second");
     EXPECT_EQ(db_->Get<TextMappedRecord>(int64_t{5}).Key, "second");

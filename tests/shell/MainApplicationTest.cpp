@@ -35,11 +35,10 @@ namespace {
 
 using platform::async::MainLoop;
 using platform::locator::Locator;
-
-constexpr const char* Root = "RootFlyoutPage";
-constexpr const char* Start = "NavigationPage > CellListPage";
-constexpr const char* SecondStart = "NavigationPage > LoginPage";
-constexpr const char* StartupEvent = "AppStartupCompleted";
+using testing::Root;
+using testing::SecondStart;
+using testing::Start;
+using testing::StartupEvent;
 
 struct DisposablePage final : platform::ui::ContentPage, platform::ui::IDisposable {
   void Dispose() override { ++disposals; }

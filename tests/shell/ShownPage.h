@@ -10,4 +10,10 @@ namespace velkaro::testing {
 // navigation page as "NavigationPage > <class of its root>"; "none" without a main page.
 std::string ShownPage(const platform::ui::Application& application);
 
+// What ShownPage gives for the pages a start shows, and the event the start ends with.
+inline constexpr const char* Root = "RootFlyoutPage";
+inline constexpr const char* Start = "NavigationPage > CellListPage";
+inline constexpr const char* SecondStart = "NavigationPage > LoginPage";
+inline constexpr const char* StartupEvent = "AppStartupCompleted";
+
 }  // namespace velkaro::testing

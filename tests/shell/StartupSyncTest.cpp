@@ -28,15 +28,14 @@ namespace velkaro {
 namespace {
 
 using platform::async::MainLoop;
-
-constexpr const char* Root = "RootFlyoutPage";
-constexpr const char* Start = "NavigationPage > CellListPage";
-constexpr const char* SecondStart = "NavigationPage > LoginPage";
-constexpr const char* StartupEvent = "AppStartupCompleted";
 using platform::core::TimeSpan;
 using platform::locator::Locator;
 using platform::net::testing::LoopbackOptions;
 using platform::net::testing::Reply;
+using testing::Root;
+using testing::SecondStart;
+using testing::Start;
+using testing::StartupEvent;
 
 // A server that knows no request: each is answered 404, which fails the synchronisation at once,
 // but only once the test releases the answers.

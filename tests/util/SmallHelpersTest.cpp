@@ -41,7 +41,7 @@ TEST(DictionaryHelpersTest, ToDictionaryFirstWinsKeepsTheFirstItemOfEachKey) {
   EXPECT_EQ(byNumber.at(0).second, 2);
 }
 
-class Reading : public platform::rx::NotifyingObject {
+class ReadingObject : public platform::rx::NotifyingObject {
  public:
   double Celsius = 0;
   void SetCelsius(double value) {
@@ -50,7 +50,7 @@ class Reading : public platform::rx::NotifyingObject {
 };
 
 TEST(SetAndNotifyTest, AnnouncesThePropertyAndItsDependentsAroundTheStore) {
-  Reading reading;
+  ReadingObject reading;
   std::vector<std::string> events;
   reading.PropertyChanging().Add([&](const platform::rx::PropertyChangeArgs& args) {
     events.push_back("changing " + args.PropertyName + " at " + std::to_string(reading.Celsius));

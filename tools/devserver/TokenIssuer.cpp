@@ -11,7 +11,7 @@
 namespace velkaro::devserver {
 namespace {
 
-int64_t Now() { return platform::core::CurrentClock()->UtcNowTicks(); }
+int64_t NowTicks() { return platform::core::CurrentClock()->UtcNowTicks(); }
 
 }  // namespace
 
@@ -26,7 +26,7 @@ std::string TokenIssuer::Issue() {
     token.push_back(kDigits[byte >> 4]);
     token.push_back(kDigits[byte & 0xf]);
   }
-  const int64_t now = Now();
+  const int64_t now = NowTicks();
   std::lock_guard lock(mutex_);
   std::erase_if(expiries_, [now](const auto& entry) { return entry.second <= now; });
   expiries_.emplace(token, now + platform::core::TimeSpan::FromSeconds(lifetimeSeconds_).Ticks());
@@ -36,7 +36,7 @@ std::string TokenIssuer::Issue() {
 bool TokenIssuer::IsValid(std::string_view token) const {
   std::lock_guard lock(mutex_);
   const auto found = expiries_.find(token);
-  return found != expiries_.end() && Now() < found->second;
+  return found != expiries_.end() && NowTicks() < found->second;
 }
 
 void TokenIssuer::RevokeAll() {

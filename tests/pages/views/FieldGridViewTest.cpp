@@ -24,7 +24,7 @@ using platform::core::DateTime;
 
 const DateTime Stored(2026, 2, 1, 0, 0, 0);
 
-std::shared_ptr<MainEntityRecord> Entity(bool started) {
+std::shared_ptr<MainEntityRecord> FieldEntity(bool started) {
   auto entity = std::make_shared<MainEntityRecord>();
   entity->OptionalNumber1 = 4711;
   entity->Ref2 = "Berta";
@@ -52,7 +52,7 @@ TEST_F(FieldGridViewTest, EachKindShowsItsCaptionAndValue) {
   const auto t = [](std::optional<std::string> (*getter)()) { return getter().value_or(""); };
   for (const bool started : {true, false}) {
     SCOPED_TRACE(started ? "with the start date" : "without the start date");
-    const auto entity = Entity(started);
+    const auto entity = FieldEntity(started);
     const std::string elapsed =
         started ? std::to_string(EntityRecordRules::ElapsedDays(*entity)) : "";
     const std::string remaining =
@@ -90,7 +90,7 @@ TEST_F(FieldGridViewTest, EachKindShowsItsCaptionAndValue) {
 
 TEST_F(FieldGridViewTest, AKindChangeShowsItsLineAndRefillsAll) {
   SetKinds(FieldKind::None, FieldKind::None, FieldKind::None, FieldKind::None);
-  auto entity = Entity(true);
+  auto entity = FieldEntity(true);
   view->SetItem(entity);
   for (int line = 1; line <= FieldGridView::Lines; ++line)
     EXPECT_FALSE(view->ValueLabel(line).IsVisible()) << "only the header and tile show";
@@ -107,7 +107,7 @@ TEST_F(FieldGridViewTest, AKindChangeShowsItsLineAndRefillsAll) {
 
 TEST_F(FieldGridViewTest, NoItemEmptiesTheLabelsAndKeepsTheirVisibility) {
   SetKinds(FieldKind::State, FieldKind::None, FieldKind::EndDate, FieldKind::ReferenceDate);
-  view->SetItem(Entity(true));
+  view->SetItem(FieldEntity(true));
   view->SetItem(nullptr);
   EXPECT_EQ(view->NumberLabel().Text(), "");
   EXPECT_EQ(view->NameLabel().Text(), "");
@@ -134,7 +134,7 @@ TEST_F(FieldGridViewTest, AnUnknownKindIsRejectedAndABoundOneKeepsTheLabels) {
 
   // Nothing of the grid changes: not the visibility, not the lines, not the header.
   SetKinds(FieldKind::State, FieldKind::None, FieldKind::EndDate, FieldKind::ReferenceDate);
-  view->SetItem(Entity(true));
+  view->SetItem(FieldEntity(true));
   const auto snapshot = [&] {
     std::vector<std::string> shown{view->NumberLabel().Text()};
     for (int line = 1; line <= FieldGridView::Lines; ++line) {
@@ -146,7 +146,7 @@ TEST_F(FieldGridViewTest, AnUnknownKindIsRejectedAndABoundOneKeepsTheLabels) {
   const auto before = snapshot();
   EXPECT_NO_THROW(view->SetFieldKind(2, unknown));
   EXPECT_EQ(snapshot(), before);
-  auto other = Entity(false);
+  auto other = FieldEntity(false);
   other->OptionalNumber1 = 815;
   EXPECT_NO_THROW(view->SetItem(other));
   EXPECT_EQ(snapshot(), before);
@@ -155,7 +155,7 @@ TEST_F(FieldGridViewTest, AnUnknownKindIsRejectedAndABoundOneKeepsTheLabels) {
 
 TEST_F(FieldGridViewTest, HandsItemSelectionAndCommandToTheTile) {
   auto command = std::make_shared<ui::testing::FakeCommand>();
-  auto entity = Entity(true);
+  auto entity = FieldEntity(true);
   auto detail = std::make_shared<DetailRecord>();
   detail->Optional1 = Stored;
   detail->Optional3 = Stored;
@@ -172,7 +172,7 @@ TEST_F(FieldGridViewTest, HandsItemSelectionAndCommandToTheTile) {
 
 TEST_F(FieldGridViewTest, DrawsTheHeaderLinesAndTile) {
   SetKinds(FieldKind::State, FieldKind::ReferenceDate, FieldKind::None, FieldKind::DaysRemaining);
-  auto entity = Entity(true);
+  auto entity = FieldEntity(true);
   auto detail = std::make_shared<DetailRecord>();
   detail->Optional3 = Stored;
   detail->KindB = DetailKind::Alarm;

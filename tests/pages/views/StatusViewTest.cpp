@@ -27,7 +27,7 @@ using platform::core::DateTime;
 
 const DateTime Day = DateTime(2026, 3, 4, 12, 0, 0, 0, platform::core::DateTimeKind::Utc);
 
-std::shared_ptr<MainEntityRecord> Entity(std::shared_ptr<DetailRecord> detail) {
+std::shared_ptr<MainEntityRecord> StatusEntity(std::shared_ptr<DetailRecord> detail) {
   auto entity = std::make_shared<MainEntityRecord>();
   entity->Ref8 = std::move(detail);
   return entity;
@@ -100,30 +100,32 @@ TEST_F(StatusViewTest, ShowsTheSelectedStatusOfTheItem) {
   const std::string range = Detail(true, true)->RangeText();
   const std::string firstIcon(ImageNames::FirstStatusIcons[1]);
   const StatusCase cases[] = {
-      {"no detail", Entity(nullptr), StatusSelection::Auto, false, "", "", "",
+      {"no detail", StatusEntity(nullptr), StatusSelection::Auto, false, "", "", "",
        ImageNames::StatusDefault, false, grey, 0},
-      {"auto without dates", Entity(Detail(false, false)), StatusSelection::Auto, false, "", "", "",
-       ImageNames::StatusDefault, false, grey, 0},
-      {"selection out of range", Entity(Detail(true, true)), static_cast<StatusSelection>(7), false,
-       "", "", "", ImageNames::StatusDefault, false, grey, 0},
-      {"auto prefers the second", Entity(Detail(true, true)), StatusSelection::Auto, false,
+      {"auto without dates", StatusEntity(Detail(false, false)), StatusSelection::Auto, false, "",
+       "", "", ImageNames::StatusDefault, false, grey, 0},
+      {"selection out of range", StatusEntity(Detail(true, true)), static_cast<StatusSelection>(7),
+       false, "", "", "", ImageNames::StatusDefault, false, grey, 0},
+      {"auto prefers the second", StatusEntity(Detail(true, true)), StatusSelection::Auto, false,
        DateOf(Day), alarm, "(4)", ImageNames::SecondStatusAlarm, false, second, 3},
-      {"auto falls back to the first", Entity(Detail(true, false)), StatusSelection::Auto, false,
-       DateOf(Day), range, "(7)", firstIcon, true, first, 2},
-      {"first without its date", Entity(Detail(false, true)), StatusSelection::FirstStatus, false,
-       "", range, "(7)", firstIcon, true, first, 2},
-      {"second without its date", Entity(Detail(true, false)), StatusSelection::SecondStatus, false,
-       "", alarm, "(4)", ImageNames::SecondStatusAlarm, false, second, 3},
-      {"absent count", Entity(noCounts), StatusSelection::FirstStatus, false, DateOf(Day), range,
-       "()", firstIcon, true, first, 2},
-      {"first with the count right", Entity(Detail(true, false)), StatusSelection::FirstStatus,
-       true, DateOf(Day), "1.5", "7 counted", firstIcon, true, first, 2},
-      {"extra count with the count right", Entity(extra), StatusSelection::FirstStatus, true,
+      {"auto falls back to the first", StatusEntity(Detail(true, false)), StatusSelection::Auto,
+       false, DateOf(Day), range, "(7)", firstIcon, true, first, 2},
+      {"first without its date", StatusEntity(Detail(false, true)), StatusSelection::FirstStatus,
+       false, "", range, "(7)", firstIcon, true, first, 2},
+      {"second without its date", StatusEntity(Detail(true, false)), StatusSelection::SecondStatus,
+       false, "", alarm, "(4)", ImageNames::SecondStatusAlarm, false, second, 3},
+      {"absent count", StatusEntity(noCounts), StatusSelection::FirstStatus, false, DateOf(Day),
+       range, "()", firstIcon, true, first, 2},
+      {"first with the count right", StatusEntity(Detail(true, false)),
+       StatusSelection::FirstStatus, true, DateOf(Day), "1.5", "7 counted", firstIcon, true, first,
+       2},
+      {"extra count with the count right", StatusEntity(extra), StatusSelection::FirstStatus, true,
        DateOf(Day), "1.5", "7 counted +2", firstIcon, true, first, 2},
-      {"absent value with the count right", Entity(noValue), StatusSelection::FirstStatus, true,
-       DateOf(Day), "", "7 counted", firstIcon, true, first, 2},
-      {"second with the count right", Entity(Detail(true, true)), StatusSelection::SecondStatus,
-       true, DateOf(Day), alarm, "4 counted", ImageNames::SecondStatusAlarm, false, second, 3},
+      {"absent value with the count right", StatusEntity(noValue), StatusSelection::FirstStatus,
+       true, DateOf(Day), "", "7 counted", firstIcon, true, first, 2},
+      {"second with the count right", StatusEntity(Detail(true, true)),
+       StatusSelection::SecondStatus, true, DateOf(Day), alarm, "4 counted",
+       ImageNames::SecondStatusAlarm, false, second, 3},
   };
   for (const StatusCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -145,12 +147,12 @@ TEST_F(StatusViewTest, NoContextCountsAsNoRights) {
   platform::locator::Locator::Current().RegisterConstant<ICurrentContextService>(
       std::make_shared<testing::FakeCurrentContext>());
   view->SetStatusSelection(StatusSelection::FirstStatus);
-  view->SetItem(Entity(Detail(true, false)));
+  view->SetItem(StatusEntity(Detail(true, false)));
   EXPECT_EQ(view->CountLabel().Text(), "(7)");
 }
 
 TEST_F(StatusViewTest, NoItemClearsButKeepsTheShownStatus) {
-  view->SetItem(Entity(Detail(true, true)));
+  view->SetItem(StatusEntity(Detail(true, true)));
   ASSERT_EQ(view->ShownStatus(), StatusView::SecondShown);
   view->SetItem(nullptr);
   EXPECT_EQ(view->TitleLabel().Text(), "");
@@ -165,7 +167,7 @@ TEST_F(StatusViewTest, NoItemClearsButKeepsTheShownStatus) {
 TEST_F(StatusViewTest, TheDarkestKindLightensTheTextUntilTheNextSecondStatus) {
   const auto darkest = Detail(true, true);
   darkest->KindB = DetailKind::Critical;
-  view->SetItem(Entity(darkest));
+  view->SetItem(StatusEntity(darkest));
   EXPECT_EQ(view->TitleLabel().TextColor(), LayoutValues::ChartBackground);
   ASSERT_EQ(view->FlagImage().GetTransformations().size(), 1u);
   const auto* tint =
@@ -173,16 +175,16 @@ TEST_F(StatusViewTest, TheDarkestKindLightensTheTextUntilTheNextSecondStatus) {
   ASSERT_NE(tint, nullptr);
   EXPECT_EQ(tint->HexColor(), "#D3D3D3") << "a light flag on the dark tile";
 
-  view->SetItem(Entity(Detail(true, false)));
+  view->SetItem(StatusEntity(Detail(true, false)));
   EXPECT_EQ(view->ShownStatus(), StatusView::FirstShown);
   EXPECT_EQ(view->CountLabel().TextColor(), LayoutValues::ChartBackground)
       << "a first status leaves the colours";
-  view->SetItem(Entity(Detail(true, true)));
+  view->SetItem(StatusEntity(Detail(true, true)));
   EXPECT_EQ(view->DateLabel().TextColor(), Color::Default());
 }
 
 TEST_F(StatusViewTest, SelectionAndCommandChangesDoNotRedraw) {
-  view->SetItem(Entity(Detail(true, true)));
+  view->SetItem(StatusEntity(Detail(true, true)));
   view->SetStatusSelection(StatusSelection::FirstStatus);
   view->SetCommand(std::make_shared<ui::testing::FakeCommand>());
   EXPECT_EQ(view->ShownStatus(), StatusView::SecondShown);
@@ -193,7 +195,7 @@ TEST_F(StatusViewTest, SelectionAndCommandChangesDoNotRedraw) {
 TEST_F(StatusViewTest, ATapExecutesWithTheTileAndAMoveBeyondTenCancelsIt) {
   auto command = std::make_shared<ui::testing::FakeCommand>();
   view->SetCommand(command);
-  view->SetItem(Entity(Detail(true, false)));
+  view->SetItem(StatusEntity(Detail(true, false)));
   const Color first = view->BackgroundColor();
   const ui::Point start{20, 20};
 
@@ -227,7 +229,7 @@ TEST_F(StatusViewTest, ATapExecutesWithTheTileAndAMoveBeyondTenCancelsIt) {
 }
 
 TEST_F(StatusViewTest, DrawsTheTileInItsStatusColour) {
-  view->SetItem(Entity(Detail(true, true)));
+  view->SetItem(StatusEntity(Detail(true, true)));
   ShowTile();
   const auto image = Screenshot();
   const ui::Rect tile = ui::Harness::WindowBounds(*view);

@@ -8,9 +8,8 @@
 namespace platform::core {
 namespace {
 
+using testing::Hours;
 using testing::TimeOverride;
-
-TimeSpan Hours(double hours) { return TimeSpan::FromHours(hours); }
 
 TEST(DateTimeOffsetTest, NowCarriesTheLocalOffset) {
   TimeOverride time(TimeZone::Fixed(Hours(2)));

@@ -10,6 +10,8 @@
 
 namespace platform::core::testing {
 
+inline TimeSpan Hours(double hours) { return TimeSpan::FromHours(hours); }
+
 // A clock that moves only when told to.
 class FakeClock final : public IClock {
  public:

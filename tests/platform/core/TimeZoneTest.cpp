@@ -14,12 +14,11 @@
 namespace platform::core {
 namespace {
 
+using testing::Hours;
 using testing::TimeOverride;
 
 constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
 constexpr const char* kEasternUs = "EST5EDT,M3.2.0,M11.1.0";
-
-TimeSpan Hours(double hours) { return TimeSpan::FromHours(hours); }
 
 int64_t TicksOf(int year, int month, int day, int hour, int minute, int second = 0) {
   return DateTime(year, month, day, hour, minute, second).Ticks();
