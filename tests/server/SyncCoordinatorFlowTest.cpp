@@ -6,6 +6,7 @@
 #include <cctype>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ struct FlowCase {
   size_t RetryLines;
   bool Exchanged;
 };
+
+// Its name, as the test's name holds it, in place of the case's bytes.
+void PrintTo(const FlowCase& flow, std::ostream* out) { *out << flow.Name; }
 
 class SyncCoordinatorFlowTest : public SyncFixture, public ::testing::WithParamInterface<FlowCase> {
  public:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 #include <string>
 
 #include "platform/async/MainLoop.h"
@@ -16,6 +17,9 @@ struct FailureCase {
   const char* Operation;
   devserver::RequestFault Fault;
 };
+
+// Its name, as the test's name holds it, in place of the case's bytes.
+void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.Name; }
 
 // Each fault lasts past the retries.
 const FailureCase kFailureCases[] = {

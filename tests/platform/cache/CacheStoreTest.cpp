@@ -58,15 +58,7 @@ class StoreThreadHold {
 };
 
 std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
-  switch (info.param) {
-    case StoreKind::Memory:
-      return "Memory";
-    case StoreKind::File:
-      return "File";
-    case StoreKind::Protected:
-      break;
-  }
-  return "Protected";
+  return StoreKindName(info.param);
 }
 
 class CacheStoreTest : public ::testing::TestWithParam<StoreKind> {

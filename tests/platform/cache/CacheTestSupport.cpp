@@ -10,6 +10,20 @@
 
 namespace platform::cache::test {
 
+std::string StoreKindName(StoreKind kind) {
+  switch (kind) {
+    case StoreKind::Memory:
+      return "Memory";
+    case StoreKind::File:
+      return "File";
+    case StoreKind::Protected:
+      break;
+  }
+  return "Protected";
+}
+
+void PrintTo(StoreKind kind, std::ostream* out) { *out << StoreKindName(kind); }
+
 std::unique_ptr<CacheStore> MakeStore(StoreKind kind, const std::filesystem::path& folder) {
   switch (kind) {
     case StoreKind::Memory:

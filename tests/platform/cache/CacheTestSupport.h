@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ BOOST_DESCRIBE_STRUCT(ChartReply, (), (Points, SubjectIds))
 using ios::tests::TempFolder;
 
 enum class StoreKind { Memory, File, Protected };
+
+// Its name, as the names of the tests over each kind hold it.
+std::string StoreKindName(StoreKind kind);
+void PrintTo(StoreKind kind, std::ostream* out);
 
 // A store of the kind over files in the folder; the same folder gives the same entries again.
 std::unique_ptr<CacheStore> MakeStore(StoreKind kind, const std::filesystem::path& folder);
