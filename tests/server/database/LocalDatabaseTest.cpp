@@ -158,10 +158,7 @@ TEST_P(LocalDatabaseTest, LaunchesOnTheCurrentSchemaAndRecreatesOnlyWhatIsNotCur
   }
 
   EXPECT_EQ(LastSyncRemembered(), !start.Recreated);
-  const bool hadEntity =
-      start.Name != std::string("no file") && start.Name != std::string("random bytes");
-  EXPECT_EQ(connection->Table<MainEntityRecord>().ToList().size(),
-            hadEntity && !start.Recreated ? 1u : 0u);
+  EXPECT_EQ(connection->Table<MainEntityRecord>().ToList().size(), start.Entities);
   if (start.Launches) {
     const auto markers = connection->Table<SchemaMarker>().ToList();
     EXPECT_TRUE(std::any_of(markers.begin(), markers.end(), [](const SchemaMarker& marker) {
@@ -209,6 +206,8 @@ TEST(LocalDatabaseMarkerTest, AStartDateThatCannotBeForgottenLeavesTheNewTablesU
 TEST(LocalDatabaseSharedTest, TheSharedConnectionExistsOnlyAfterTheOneInitialisation) {
   platform::ios::tests::TempFolder device;
   platform::ios::DeviceFolders::SetRoot(device.Path());
+  // As before a launch, whatever an earlier test of the program left.
+  LocalDatabase::Reset();
   EXPECT_THROW(LocalDatabase::Connection(), platform::core::InvalidOperationError);
 
   LocalDatabase::InitializeDatabase();
