@@ -84,9 +84,15 @@ class LoopbackAcknowledgementTest : public ServiceFixture {
           delivered.push_back(content);
         });
     EXPECT_EQ(delivered.size(), 1u);
-    EXPECT_TRUE(platform::ios::UrlSession::Shared()->WaitForOutstandingTasks(
-        platform::core::TimeSpan::FromSeconds(20)));
+    EXPECT_TRUE(WaitForTheRequests());
     return delivered.empty() ? platform::ios::NotificationContent{} : delivered.front();
+  }
+
+  // Past the requests' own time limit, so that one that fails by it has logged its failure.
+  static bool WaitForTheRequests() {
+    const std::shared_ptr<platform::ios::UrlSession> session = platform::ios::UrlSession::Shared();
+    return session->WaitForOutstandingTasks(session->TaskTimeLimit() +
+                                            platform::core::TimeSpan::FromSeconds(5));
   }
 
   Reply Answer() {
@@ -200,8 +206,7 @@ TEST_F(LoopbackAcknowledgementTest, ASilentServerOnlyShowsInTheCompletion) {
   delivered.set_value();
   ASSERT_EQ(deliveredEarly, 1u) << "delivered while the server still holds the request";
   EXPECT_EQ(contents[0].Body, "Health alerts: 2");
-  ASSERT_TRUE(platform::ios::UrlSession::Shared()->WaitForOutstandingTasks(
-      platform::core::TimeSpan::FromSeconds(20)));
+  ASSERT_TRUE(WaitForTheRequests());
 
   const std::vector<std::string> lines = LogLines();
   const auto finished =

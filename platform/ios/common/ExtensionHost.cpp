@@ -142,9 +142,12 @@ ExtensionHostResult ExtensionHost::Run(const ExtensionHostOptions& options, std:
   // What the extension logs after delivering must not be lost; an extension whose time ran out
   // is not waited for again.
   result.ReceiveStillRunning =
-      !receiver->WaitForReturn(result.TimeExpired ? core::TimeSpan::Zero() : options.UrlTaskWait);
+      !receiver->WaitForReturn(result.TimeExpired ? core::TimeSpan::Zero() : options.ReceiveWait);
+  // Every task still running started before this wait, so its own limit ends within it and its
+  // completion runs, a failure by that limit included.
   const std::shared_ptr<UrlSession> waited = session ? session : UrlSession::SharedIfMade();
-  result.UrlTasksStillRunning = waited && !waited->WaitForOutstandingTasks(options.UrlTaskWait);
+  result.UrlTasksStillRunning =
+      waited && !waited->WaitForOutstandingTasks(waited->TaskTimeLimit() + options.UrlTaskGrace);
   if (result.ReceiveStillRunning) {
     worker.detach();
   } else {

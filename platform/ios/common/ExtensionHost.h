@@ -21,9 +21,12 @@ struct ExtensionHostOptions {
   std::string ClassName = "NotificationService";
   // Where the push is read from; standard input when absent.
   std::optional<std::string> File;
-  // How long the host waits, after delivery, for the receive call to return and for URL tasks
-  // still running, so that what they log is not lost; the session's own task limit.
-  core::TimeSpan UrlTaskWait = core::TimeSpan::FromSeconds(20);
+  // How long the host waits, after delivery, for the receive call to return, so that what it
+  // logs is not lost.
+  core::TimeSpan ReceiveWait = core::TimeSpan::FromSeconds(20);
+  // How long the host waits for URL tasks still running beyond their session's task limit: a
+  // task that fails by its limit is ended by it first, and what its completion logs is not lost.
+  core::TimeSpan UrlTaskGrace = core::TimeSpan::FromSeconds(2);
   // How long the host waits for a delivery after calling the time-expiry entry point.
   core::TimeSpan ExpiryGrace = core::TimeSpan::FromSeconds(2);
 };
@@ -48,10 +51,10 @@ struct ExtensionHostResult {
 // creates the extension object by class name, calls its receive entry point on a worker thread,
 // calls the time-expiry entry point when the budget runs out, writes the delivered content as one
 // JSON object on standard output, waits a bounded time for the receive call to return (unless the
-// time ran out) and for outstanding URL tasks, and exits 0. Pushes are a few KiB: an input of
-// more than MaxPushBytes is refused without being read further.
-// It exits non-zero only when the input is refused or no content was delivered. Log lines go to
-// standard error, and to syslog when VELKARO_SYSLOG is 1.
+// time ran out) and for outstanding URL tasks (their task limit and a grace), and exits 0. Pushes
+// are a few KiB: an input of more than MaxPushBytes is refused without being read further. It exits
+// non-zero only when the input is refused or no content was delivered. Log lines go to standard
+// error, and to syslog when VELKARO_SYSLOG is 1.
 class ExtensionHost {
  public:
   static constexpr std::size_t MaxPushBytes = 64 * 1024;

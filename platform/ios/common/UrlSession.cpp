@@ -97,11 +97,21 @@ void UrlSession::Send(MutableUrlRequest request, DataTaskCompletion completion) 
     // A body sent without a content type of its own goes as form data, as on the device.
     exchange.Headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
   }
+  // The limit counts from here, not from when the task's thread starts, so that one who waits
+  // for the task from now on knows when its limit has ended.
+  const auto startedAt = std::chrono::steady_clock::now();
   try {
     // The thread holds the session, so the session outlives every task it runs.
-    std::thread([session = shared_from_this(), exchange = std::move(exchange), completion] {
+    std::thread([session = shared_from_this(), exchange = std::move(exchange), completion,
+                 startedAt] {
       try {
-        https::ExchangeReply reply = session->transport_->Send(exchange, session->taskTimeLimit_);
+        const core::TimeSpan late =
+            core::TimeSpan::FromTicks(std::chrono::duration_cast<std::chrono::microseconds>(
+                                          std::chrono::steady_clock::now() - startedAt)
+                                          .count() *
+                                      10);
+        https::ExchangeReply reply =
+            session->transport_->Send(exchange, session->taskTimeLimit_ - late);
         HttpUrlResponse described{exchange.Url, reply.StatusCode, std::move(reply.Headers)};
         session->Complete(completion, ResponseData{std::move(reply.Body)}, std::move(described),
                           std::nullopt);

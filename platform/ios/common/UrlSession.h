@@ -47,8 +47,8 @@ class UrlSessionDataTask {
 
 // Sends data tasks over the transport, which verifies certificates against the system's store and
 // the CA bundle the environment names (VELKARO_CA_BUNDLE); nothing turns that off. Every task has
-// a time limit (20 s unless the session is made with another), and each runs on a thread of its
-// own: a session sends a request now and then, never many at once.
+// a time limit (20 s unless the session is made with another), counted from Resume, and each runs
+// on a thread of its own: a session sends a request now and then, never many at once.
 class UrlSession : public std::enable_shared_from_this<UrlSession> {
  public:
   static constexpr core::TimeSpan DefaultTaskTimeLimit =

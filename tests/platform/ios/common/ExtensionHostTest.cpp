@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <boost/json/parse.hpp>
 #include <condition_variable>
 #include <fstream>
@@ -9,8 +14,10 @@
 #include <sstream>
 
 #include "platform/core/Error.h"
+#include "platform/https/Transport.h"
 #include "platform/ios/common/ChildProcess.h"
 #include "platform/ios/common/SystemLog.h"
+#include "platform/ios/common/Url.h"
 #include "platform/ios/common/UrlSession.h"
 #include "tests/platform/ios/support/TempFolder.h"
 
@@ -88,6 +95,55 @@ class RacingService final : public NotificationServiceExtension {
   ContentHandler handler_;
 };
 
+// A loopback port that takes connections into its backlog and never answers: a request to it
+// fails only by its time limit.
+class SilentPort {
+ public:
+  SilentPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(socket_, 4) != 0 ||
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      throw std::runtime_error("No loopback port to listen on.");
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentPort() { ::close(socket_); }
+  SilentPort(const SilentPort&) = delete;
+  SilentPort& operator=(const SilentPort&) = delete;
+
+  std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/ack"; }
+
+ private:
+  int socket_;
+  int port_ = 0;
+};
+
+// Starts one request on its session, delivers, and returns, as the service does.
+class AcknowledgingService final : public NotificationServiceExtension {
+ public:
+  AcknowledgingService(std::shared_ptr<UrlSession> session, std::string url)
+      : session_(std::move(session)), url_(std::move(url)) {}
+  void DidReceiveNotificationRequest(const NotificationRequest& request,
+                                     ContentHandler contentHandler) override {
+    MutableUrlRequest post(*Url::FromText(url_));
+    post.SetHttpMethod("POST");
+    session_
+        ->DataTask(post,
+                   [](std::optional<ResponseData>, std::optional<HttpUrlResponse>,
+                      std::optional<UrlError> error) { SystemLog::Log("Completed: %@", error); })
+        ->Resume();
+    contentHandler(request.Content);
+  }
+
+ private:
+  std::shared_ptr<UrlSession> session_;
+  std::string url_;
+};
+
 class ExtensionHostTest : public ::testing::Test {
  protected:
   void SetUp() override { SystemLog::SetStandardErrorEnabled(false); }
@@ -146,6 +202,27 @@ TEST_F(ExtensionHostTest, ExpiryThatWinsTheRaceDeliversTheBestAttemptOnce) {
   ASSERT_TRUE(done->Wait());
   EXPECT_EQ(log.Lines().size(), 1u) << "the late call is ignored with one line";
   EXPECT_EQ(output.str().find("too late"), std::string::npos);
+}
+
+TEST_F(ExtensionHostTest, WaitsForAUrlTaskUntilItsTimeLimitHasEndedIt) {
+  const SilentPort silent;
+  const std::shared_ptr<UrlSession> session = UrlSession::Create(
+      std::make_shared<https::Transport>(), core::TimeSpan::FromMilliseconds(300));
+  ExtensionClassRegistry registry;
+  registry.Register("Acknowledging", [session, url = silent.Url()] {
+    return std::make_shared<AcknowledgingService>(session, url);
+  });
+  ExtensionHostOptions options;
+  options.ClassName = "Acknowledging";
+  std::istringstream input(kPush);
+  const ExtensionHostResult result =
+      ExtensionHost(std::move(registry)).Run(options, input, output, errors, session);
+
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_FALSE(result.UrlTasksStillRunning);
+  ASSERT_EQ(log.Lines().size(), 1u) << "the task's completion ran before the host finished";
+  EXPECT_TRUE(log.Lines()[0].starts_with("Completed: Error Domain=UrlErrorDomain Code="))
+      << log.Lines()[0];
 }
 
 TEST_F(ExtensionHostTest, RejectsInputThatIsNotAJsonObject) {
