@@ -4,14 +4,13 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
 #include "platform/core/TimeZone.h"
-#include "platform/ios/common/DeviceFolders.h"
 #include "platform/locator/Locator.h"
 #include "platform/locator/LogManager.h"
 #include "server/database/LastSyncEntry.h"
 #include "server/database/LocalDatabase.h"
 #include "settings/AppObjectCache.h"
-#include "tests/platform/ios/support/TempFolder.h"
 #include "tests/support/LocalTables.h"
+#include "tests/support/TemporaryLocalDatabase.h"
 
 namespace velkaro::test {
 
@@ -33,17 +32,7 @@ devserver::DevServerOptions SyncFixture::ServerOptions() const {
   return options;
 }
 
-platform::sql::Connection& SyncFixture::Database() {
-  static const bool opened = [] {
-    static platform::ios::tests::TempFolder device;
-    platform::ios::DeviceFolders::SetRoot(device.Path());
-    LocalDatabase::InitializeDatabase();
-    platform::ios::DeviceFolders::SetRoot(std::nullopt);
-    return true;
-  }();
-  static_cast<void>(opened);
-  return LocalDatabase::Connection();
-}
+platform::sql::Connection& SyncFixture::Database() { return LocalDatabase::Connection(); }
 
 void SyncFixture::SetUp() {
   clock = platform::async::VirtualClock::Install(ReferenceTime.Ticks());
@@ -52,6 +41,7 @@ void SyncFixture::SetUp() {
       platform::core::TimeZone::Fixed(platform::core::TimeSpan::FromHours(2)));
   logs = std::make_shared<platform::locator::CapturingSink>();
   platform::locator::LogManager::Instance()->SetSink(logs);
+  testing::TemporaryLocalDatabase::EnsureOpen();
   testing::LocalTables::Empty(Database());
   Wait(UserAccount().Invalidate(
       {std::string(LastSyncEntry::Key), std::string(CurrentContextService::ContextEntry)}));

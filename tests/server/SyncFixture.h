@@ -34,7 +34,7 @@ class SyncFixture : public ShellStateFixture {
 
   // A server of other options, with the services made anew over it.
   void RestartServer(devserver::DevServerOptions options);
-  // The local database of this process, opened once.
+  // The local database, which SetUp opens.
   static platform::sql::Connection& Database();
 
   // Signs in and opens the server's first workspace; a coordinator that exists then fills the

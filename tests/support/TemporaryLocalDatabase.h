@@ -2,14 +2,16 @@
 
 namespace velkaro::testing {
 
-// The app's local database is opened once per process, as in the app. The first test that needs
-// it opens it in a device folder of its own, with the object cache beside it (opening touches the
-// cache); the folder is removed when the process ends. LocalDatabase::Connection() then serves
-// the rest of the process; each test empties the tables it uses.
+// The app's local database in a device folder of the test program, with the object cache beside
+// it (opening touches the cache) unless the program's environment set that up; the folder is
+// removed when the process ends. LocalDatabase::Connection() then serves the test; each test
+// empties the tables it uses.
 class TemporaryLocalDatabase {
  public:
   TemporaryLocalDatabase() = delete;
 
+  // Opens the file of the program's folder unless the connection is already on it: an earlier
+  // test may have closed it, or opened one of its own.
   static void EnsureOpen();
 };
 
