@@ -5,6 +5,10 @@
 // floor of this machine: a small C program that makes the same POST with OpenSSL and nothing
 // else. The goals are 5 MB for the plain push and 8 MB for the acknowledged one.
 //
+// Each program is started through a small parent that reports its peak: Linux keeps a process's
+// high-water mark across execve, so a program started straight from this benchmark would report
+// at least the benchmark's own peak, whatever it holds itself.
+//
 // The server takes the developer-machine port: run this alone, like the e2e tests.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -35,12 +39,41 @@ namespace {
 
 constexpr const char* PlainPush = R"({"aps":{"alert":"plain","badge":4,"mutable-content":1}})";
 
+std::string Contents(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
 struct Run {
   double Seconds = 0;
   double PeakMegabytes = 0;
 };
 
-// Runs the program to its end, its standard error in a file; its peak from wait4.
+long OwnPeakKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// The child's peak from the small parent's report, refused where it cannot be the child's own:
+// no more than the parent held when it forked, or the benchmark's own figure.
+double ChildPeakMegabytes(const std::string& program, const std::string& report) {
+  long child = 0;
+  long parent = 0;
+  if (!(std::istringstream(Contents(report)) >> child >> parent)) {
+    throw std::runtime_error("No peak was reported for " + program);
+  }
+  if (child <= parent || child == OwnPeakKb()) {
+    throw std::runtime_error("The peak reported for " + program + " (" + std::to_string(child) +
+                             " kB) is not its own: its parent held " + std::to_string(parent) +
+                             " kB, the benchmark " + std::to_string(OwnPeakKb()) + " kB");
+  }
+  return static_cast<double>(child) / 1024.0;
+}
+
+// Runs the program to its end under the small parent, its standard error in a file.
 Run Measure(const std::string& program, const std::vector<std::string>& arguments,
             const std::vector<std::string>& environment, const std::string& errors) {
   std::vector<std::string> entries;
@@ -49,7 +82,8 @@ Run Measure(const std::string& program, const std::vector<std::string>& argument
   std::vector<char*> envp;
   for (std::string& entry : entries) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::vector<std::string> words{program};
+  const std::string report = errors + ".peak";
+  std::vector<std::string> words{VELKARO_PEAK_MEMORY, report, program};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -64,27 +98,16 @@ Run Measure(const std::string& program, const std::vector<std::string>& argument
   const auto started = std::chrono::steady_clock::now();
   pid_t pid = -1;
   const int spawned =
-      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+      posix_spawn(&pid, VELKARO_PEAK_MEMORY, &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("Cannot start " + program);
   int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) throw std::runtime_error("Cannot wait for " + program);
+  if (waitpid(pid, &status, 0) != pid) throw std::runtime_error("Cannot wait for " + program);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::ifstream text(errors);
-    std::stringstream written;
-    written << text.rdbuf();
-    throw std::runtime_error(program + " failed:\n" + written.str());
+    throw std::runtime_error(program + " failed:\n" + Contents(errors));
   }
-  return Run{took.count(), static_cast<double>(usage.ru_maxrss) / 1024.0};
-}
-
-std::string Contents(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
+  return Run{took.count(), ChildPeakMegabytes(program, report)};
 }
 
 // A device whose app chose the developer-machine environment, and the development server.
