@@ -23,8 +23,8 @@ function(velkaro_warnings target)
 endfunction()
 
 # Test and benchmark programs link with lld where it is installed: it links one in a few seconds
-# where the system linker takes a large multiple of that. The programs themselves keep the system
-# linker, which packs their relocations (velkaro_link_lean).
+# where the system linker takes a large multiple of that. The app and the server keep the system
+# linker, which packs their relocations; the notification service has lld 16 (velkaro_link_lean).
 find_program(VELKARO_LLD ld.lld)
 function(velkaro_fast_link target)
   if(VELKARO_LLD)
@@ -97,19 +97,52 @@ function(velkaro_lean_form variable dependency static)
       PARENT_SCOPE)
 endfunction()
 
+# Adds the compile options to every library of the project that <target> links, directly or
+# through another.
+function(velkaro_compile_linked target)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    get_target_property(linked ${target} LINK_LIBRARIES)
+  else()
+    get_target_property(linked ${target} INTERFACE_LINK_LIBRARIES)
+  endif()
+  foreach(item IN LISTS linked)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(NOT TARGET "${item}")
+      continue()
+    endif()
+    get_target_property(imported ${item} IMPORTED)
+    get_target_property(item_type ${item} TYPE)
+    get_property(done TARGET ${item} PROPERTY VELKARO_COMPILED_LEAN)
+    if(imported OR done OR NOT item_type MATCHES "^(STATIC|OBJECT)_LIBRARY$")
+      continue()
+    endif()
+    set_property(TARGET ${item} PROPERTY VELKARO_COMPILED_LEAN ON)
+    target_compile_options(${item} PRIVATE ${ARGN})
+    velkaro_compile_linked(${item} ${ARGN})
+  endforeach()
+endfunction()
+
 # velkaro_link_lean(<program>)
 # Links the program with only what it uses, each step measured on its peak memory: the static
 # forms of the dependencies chosen with velkaro_lean_form, libstdc++ and libgcc statically (not
 # under the sanitizers, whose run-time must see the shared ones), and its relative relocations
-# packed, so that starting it reads a few KiB of them instead of half a MiB.
-include(CheckLinkerFlag)
-check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" VELKARO_LINKER_PACKS_RELOCATIONS)
+# packed, so that starting it reads a few KiB of them instead of half a MiB. Every function and
+# object of its libraries gets a section of its own, which lld 16 drops when nothing the program
+# runs refers to it, and then the shared libraries that only the dropped code needed: the unity
+# batches put code the program never runs beside code it does, with the libraries that code needs.
+find_program(VELKARO_LLD16 ld.lld PATHS /usr/lib/llvm-16/bin NO_DEFAULT_PATH)
 function(velkaro_link_lean program)
   set_target_properties(${program} PROPERTIES VELKARO_LEAN_LINK ON)
   if(NOT VELKARO_SANITIZE)
     target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
-  if(VELKARO_LINKER_PACKS_RELOCATIONS)
-    target_link_options(${program} PRIVATE -Wl,-z,pack-relative-relocs)
+  if(NOT VELKARO_LLD16)
+    message(FATAL_ERROR "${program} is linked by lld 16 (Debian's lld-16): scripts/setup installs it")
   endif()
+  get_filename_component(lld_dir "${VELKARO_LLD16}" DIRECTORY)
+  target_compile_options(${program} PRIVATE -ffunction-sections -fdata-sections)
+  velkaro_compile_linked(${program} -ffunction-sections -fdata-sections)
+  target_link_options(${program} PRIVATE "-B${lld_dir}" -fuse-ld=lld -Wl,--gc-sections
+                      -Wl,--as-needed -Wl,-z,pack-relative-relocs)
 endfunction()

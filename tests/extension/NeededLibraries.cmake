@@ -1,0 +1,22 @@
+# Fails unless the program at PROGRAM needs no shared library beyond the C library's: libc, libm
+# and the loader. Run as: cmake -DREADELF=<readelf> -DPROGRAM=<program> -P NeededLibraries.cmake
+execute_process(COMMAND "${READELF}" --dynamic "${PROGRAM}" OUTPUT_VARIABLE dynamic
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${READELF} could not read ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^[]*\\[[^]]+\\]" entries "${dynamic}")
+set(others "")
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE ".*\\[(.+)\\]" "\\1" library "${entry}")
+  message(STATUS "needs ${library}")
+  if(NOT library MATCHES "^(libc\\.so\\.6|libm\\.so\\.6|ld-linux-x86-64\\.so\\.2)$")
+    list(APPEND others "${library}")
+  endif()
+endforeach()
+if(NOT entries)
+  message(FATAL_ERROR "${PROGRAM} names no needed library: not a dynamically linked program?")
+endif()
+if(others)
+  message(FATAL_ERROR "${PROGRAM} needs shared libraries beyond the C library's: ${others}")
+endif()
