@@ -81,9 +81,12 @@ std::shared_ptr<StoreQueryViewModel> StoreQueryViewModel::Create(EventPtr parent
   std::shared_ptr<StoreQueryViewModel> model(
       new StoreQueryViewModel(std::move(parentEvent), std::move(events)));
   const std::weak_ptr<StoreQueryViewModel> weak = model;
+  model->reloads_ = ReloadGate::Create([weak] {
+    if (const auto alive = weak.lock()) alive->loadCommand_->Execute().Launch();
+  });
   model->loadCommand_ = platform::rx::ReactiveCommand<>::Create(
       [weak] {
-        if (const auto alive = weak.lock()) alive->ApplyFilter();
+        if (const auto alive = weak.lock()) alive->RunFilter();
       },
       {.OutputScheduler = platform::rx::Schedulers::MainThread()});
   model->disposables_.Add(model->loadCommand_->Errors().Subscribe(
@@ -127,11 +130,21 @@ void StoreQueryViewModel::Subscribe(const std::weak_ptr<StoreQueryViewModel>& we
                          }
                        }));
   if (!coordinator) return;
-  disposables_.Add(coordinator->SyncCompleted().Subscribe([weak](Unit) {
-    rx::Schedulers::MainThread()->Schedule([weak] {
-      if (const auto alive = weak.lock()) alive->loadCommand_->Execute().Launch();
-    });
-  }));
+  // Beside a run, most of all a construction's first one on a pool thread, a reload waits for
+  // its end: otherwise the run that read before the synchronisation could show its list last.
+  disposables_.Add(coordinator->SyncCompleted().Subscribe(
+      [reloads = reloads_](Unit) { reloads->PostRequest(); }));
+}
+
+void StoreQueryViewModel::RunFilter() {
+  if (!reloads_->TryEnter()) return;
+  try {
+    ApplyFilter();
+  } catch (...) {
+    reloads_->Leave();
+    throw;
+  }
+  reloads_->Leave();
 }
 
 void StoreQueryViewModel::ApplyFilter() {

@@ -16,6 +16,7 @@
 #include "server/records/EventRecord.h"
 #include "viewmodels/EventSet.h"
 #include "viewmodels/IconNames.h"
+#include "viewmodels/ReloadGate.h"
 
 namespace velkaro {
 
@@ -24,7 +25,7 @@ namespace velkaro {
 // by kind, then newest first. A search text keeps the events whose key or label contains it,
 // ignoring case, of any age. Every filter run reads the tables again, unless the events were
 // given; then a text that extends the previous one filters the events shown. Each finished
-// synchronisation reloads. Main thread, but for the construction.
+// synchronisation reloads, after the run that goes then. Main thread, but for the construction.
 class StoreQueryViewModel final : public platform::rx::NotifyingObject {
  public:
   using EventPtr = std::shared_ptr<const EventRecord>;
@@ -48,7 +49,8 @@ class StoreQueryViewModel final : public platform::rx::NotifyingObject {
 
   // The events of the last filter run, for child lists.
   const SetPtr& AllEvents() const { return allEvents_; }
-  // One filter run; its failure is logged and leaves the list as it was.
+  // One filter run; its failure is logged and leaves the list as it was. An execution while a
+  // run goes does nothing.
   const std::shared_ptr<platform::rx::ReactiveCommand<>>& LoadCommand() const {
     return loadCommand_;
   }
@@ -62,6 +64,7 @@ class StoreQueryViewModel final : public platform::rx::NotifyingObject {
  private:
   StoreQueryViewModel(EventPtr parentEvent, SetPtr events);
 
+  void RunFilter();
   void ApplyFilter();
   std::vector<EventPtr> Select(const std::vector<EventPtr>& source, bool blank) const;
   void Subscribe(const std::weak_ptr<StoreQueryViewModel>& weak);
@@ -71,6 +74,7 @@ class StoreQueryViewModel final : public platform::rx::NotifyingObject {
   const SetPtr givenEvents_;
   SetPtr allEvents_;
   std::optional<std::string> lastSearchText_;
+  std::shared_ptr<ReloadGate> reloads_;
   std::shared_ptr<platform::rx::ReactiveCommand<>> loadCommand_;
   std::shared_ptr<platform::rx::Command> refreshCommand_;
   platform::rx::CompositeDisposable disposables_;
