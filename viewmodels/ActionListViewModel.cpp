@@ -153,9 +153,14 @@ Task<> ActionListViewModel::Choose(std::shared_ptr<IShellStateService> shell,
     failure = std::current_exception();
   }
   // A started workspace's root page is the shell's to show, once its rights are there; the
-  // loading page goes with the main page it replaces.
-  if (!failure) co_return;
-  ActionListLog()->Error(failure, "The chosen workspace could not be opened.");
+  // loading page goes with the main page it replaces. A start that found nobody signed in
+  // started nothing, so no root page comes.
+  if (!failure && shell->HasWorkspace()) co_return;
+  if (failure) {
+    ActionListLog()->Error(failure, "The chosen workspace could not be opened.");
+  } else {
+    ActionListLog()->Warn("The chosen workspace did not open, as nobody is signed in.");
+  }
   MainLoop::Instance().Post(&PopLoadingPage);
 }
 

@@ -41,8 +41,9 @@ class ActionListViewModel final : public platform::rx::NotifyingObject {
   // Set by the page: one text of ActionEntries.
   std::optional<std::string> SelectedEntry() const;
   void SetSelectedEntry(std::optional<std::string> entry);
-  // Opens the workspace of SelectedEntry; its parameter is not used. A failure, or no workspace
-  // of that name, takes the loading page away again and does not reach the error stream.
+  // Opens the workspace of SelectedEntry; its parameter is not used. A failure, no workspace of
+  // that name, or a start that leaves no workspace open takes the loading page away again and
+  // does not reach the error stream.
   const std::shared_ptr<platform::rx::ReactiveCommand<>> ChooseCommand;
   // Signs out on this device only.
   const std::shared_ptr<platform::rx::ReactiveCommand<>> ShellFlagCommand;

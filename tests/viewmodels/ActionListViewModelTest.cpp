@@ -144,6 +144,10 @@ TEST_F(ActionListViewModelTest, AFailingSignOutAfterAFailedLoadIsLogged) {
 // would throw away what the user opened on the first.
 TEST_F(ActionListViewModelTest, AChosenWorkspaceOpensBehindOneLoadingPageThatStaysForTheRootPage) {
   const auto vm = Loaded(Reply::Json(ThreeEntries));
+  shell_->Answer = [this](const std::string&) {
+    shell_->OpenWorkspace = WorkspaceInfo{"r-south"};
+    return Task<>::Completed();
+  };
   vm->SetSelectedEntry("South");
   Choose(*vm);
   EXPECT_EQ(shell_->Calls(), std::vector<std::string>{"StartWorkspace(r-south)"});
@@ -153,21 +157,37 @@ TEST_F(ActionListViewModelTest, AChosenWorkspaceOpensBehindOneLoadingPageThatSta
   EXPECT_NE(dynamic_cast<testing::LoadingPage*>(application_.ModalStack()[0].get()), nullptr);
 }
 
-TEST_F(ActionListViewModelTest, AFailedOpeningTakesTheLoadingPageAwayAgain) {
-  const auto vm = Loaded(Reply::Json(ThreeEntries));
-  shell_->Answer = [](const std::string&) {
-    return Task<>::FromError(platform::core::Error("The workspace could not be started."));
+// A failed start, and one that starts nothing (nobody is signed in any longer), leave no root
+// page to come.
+TEST_F(ActionListViewModelTest, AnOpeningThatOpensNothingTakesTheLoadingPageAwayAgain) {
+  struct Case {
+    const char* Name;
+    std::function<Task<>(const std::string&)> Answer;
   };
+  const Case cases[] = {
+      {"a failure",
+       [](const std::string&) {
+         return Task<>::FromError(platform::core::Error("The workspace could not be started."));
+       }},
+      {"no workspace", [](const std::string&) { return Task<>::Completed(); }},
+  };
+  const auto vm = Loaded(Reply::Json(ThreeEntries));
   vm->SetSelectedEntry("North");
   std::vector<std::string> modal;
   const auto seen = home_->Disappearing().Subscribe([&](const auto&) { modal.push_back("push"); });
   const auto back = home_->Appearing().Subscribe([&](const auto&) { modal.push_back("pop"); });
-  Choose(*vm);
-  EXPECT_EQ(shell_->Calls(), std::vector<std::string>{"StartWorkspace(r-north)"});
-  EXPECT_EQ(modal, (std::vector<std::string>{"push", "pop"}));
-  EXPECT_EQ(pages_->LoadingPages, 1);
-  EXPECT_EQ(application_.MainPage(), home_);
-  EXPECT_TRUE(application_.ModalStack().empty());
+  int loadingPages = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    shell_->Answer = c.Answer;
+    modal.clear();
+    Choose(*vm);
+    EXPECT_EQ(shell_->Calls().back(), "StartWorkspace(r-north)");
+    EXPECT_EQ(modal, (std::vector<std::string>{"push", "pop"}));
+    EXPECT_EQ(pages_->LoadingPages, ++loadingPages);
+    EXPECT_EQ(application_.MainPage(), home_);
+    EXPECT_TRUE(application_.ModalStack().empty());
+  }
 }
 
 TEST_F(ActionListViewModelTest, NoSelectionOrAnUnknownOneNeverReachesTheShell) {
