@@ -13,11 +13,14 @@ DateDifference::DateDifference(const DateTime& start, const DateTime& end) {
     throw platform::core::ArgumentError("The start date lies after the end date.");
   }
   const int dim = DateTime::DaysInMonth(sy, sm);
-  const int rest = ed + (dim - sd);
+  // At most one month is carried: the last month has passed once end's day reaches the start day,
+  // and the days after that stay days even when they outnumber a short start month.
+  const int carried = ed >= sd ? 1 : 0;
+  const int rest = carried == 1 ? ed - sd : ed + (dim - sd);
   if (em > sm) {
     years_ = ey - sy;
-    months_ = em - (sm + 1) + rest / dim;
-    days_ = rest % dim;
+    months_ = em - (sm + 1) + carried;
+    days_ = rest;
   } else if (em == sm && ed >= sd) {
     years_ = ey - sy;
     months_ = 0;
@@ -28,8 +31,8 @@ DateDifference::DateDifference(const DateTime& start, const DateTime& end) {
     days_ = dim - (sd - ed);
   } else {
     years_ = ey - 1 - sy;
-    months_ = em + (11 - sm) + rest / dim;
-    days_ = rest % dim;
+    months_ = em + (11 - sm) + carried;
+    days_ = rest;
   }
 }
 

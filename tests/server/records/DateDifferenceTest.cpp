@@ -37,6 +37,36 @@ TEST(DateDifferenceTest, CalendarDifferenceBorrowsTheStartMonthsLength) {
   }
 }
 
+// A short start month must not turn the days after the month's anniversary into a further month.
+TEST(DateDifferenceTest, CarriesAtMostOneMonthAtTheMonthsEnd) {
+  struct Case {
+    DateTime start, end;
+    int years, months, days;
+  };
+  const Case cases[] = {
+      {DateTime(2021, 2, 1), DateTime(2021, 3, 31), 0, 1, 30},
+      {DateTime(2021, 2, 1), DateTime(2021, 3, 28), 0, 1, 27},
+      {DateTime(2021, 4, 1), DateTime(2021, 5, 31), 0, 1, 30},
+      {DateTime(2021, 4, 30), DateTime(2021, 5, 31), 0, 1, 1},
+      {DateTime(2021, 1, 31), DateTime(2021, 3, 1), 0, 1, 1},
+      // Leap years: a February of 29 days.
+      {DateTime(2020, 2, 1), DateTime(2020, 3, 31), 0, 1, 30},
+      {DateTime(2020, 2, 1), DateTime(2020, 3, 30), 0, 1, 29},
+      {DateTime(2020, 2, 29), DateTime(2020, 3, 31), 0, 1, 2},
+      {DateTime(2020, 2, 29), DateTime(2021, 3, 1), 1, 0, 1},
+      // An end month before the start month, over the year's end.
+      {DateTime(2020, 2, 1), DateTime(2021, 1, 31), 0, 11, 30},
+      {DateTime(2021, 11, 1), DateTime(2022, 10, 31), 0, 11, 30},
+      {DateTime(2023, 2, 1), DateTime(2024, 3, 31), 1, 1, 30},
+  };
+  for (const auto& c : cases) {
+    const DateDifference difference(c.start, c.end);
+    EXPECT_EQ(difference.Years(), c.years) << c.start.Ticks() << " " << c.end.Ticks();
+    EXPECT_EQ(difference.Months(), c.months) << c.start.Ticks() << " " << c.end.Ticks();
+    EXPECT_EQ(difference.Days(), c.days) << c.start.Ticks() << " " << c.end.Ticks();
+  }
+}
+
 TEST(DateDifferenceTest, StartAfterEndIsRefused) {
   EXPECT_THROW(DateDifference(DateTime(2021, 3, 2), DateTime(2021, 3, 1)),
                platform::core::ArgumentError);

@@ -118,6 +118,13 @@ TEST_F(MainEntityRecordTest, AgeTextShowsYearsAndMonthsSinceDate1) {
   EXPECT_EQ(record.AgeText(), std::nullopt);
 }
 
+TEST_F(MainEntityRecordTest, AgeTextCountsNoMonthThatHasNotPassed) {
+  const TimeOverride time(DateTime(2024, 3, 31, 12, 0, 0, 0, DateTimeKind::Utc));
+  MainEntityRecord record;
+  record.Date1 = DateTime(2023, 2, 1);
+  EXPECT_EQ(record.AgeText(), "1 years 1 months");
+}
+
 TEST_F(MainEntityRecordTest, SummaryTextJoinsKindDateAndState) {
   MainEntityRecord record;
   record.Kind = EntityKind::Young;
