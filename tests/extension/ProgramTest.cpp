@@ -63,6 +63,36 @@ TEST_F(ProgramTest, RewritesThroughBothClassNames) {
   }
 }
 
+TEST_F(ProgramTest, ReadsWideCountsAndHugeNumbersSoundly) {
+  const auto composite = [](const std::string& count, const std::string& extra) {
+    return R"({"aps":{"alert":"a","mutable-content":1},"type":"compositeAlertV1",)"
+           R"("heatAlerts":{"count":)" +
+           count + R"(,"expiresAfter":"2026-03-01T08:30:05.250Z"}, "extra":)" + extra + "}";
+  };
+  struct Case {
+    std::string push;
+    std::string body;
+    int64_t badge;
+  };
+  const Case cases[] = {
+      {composite("4294967297", "1"), "Heat alerts: 2147483647", 2147483647},
+      {composite(R"("4294967297")", "1"), "Heat alerts: 2147483647", 2147483647},
+      {composite("2", "1E400"), "Heat alerts: 2", 2},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = Run(c.push, "NotificationService");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    boost::system::error_code error;
+    const boost::json::value output = boost::json::parse(run.output, error);
+    ASSERT_FALSE(error) << run.output;
+    const std::optional<NotificationContent> delivered =
+        NotificationContent::FromDeliveredJson(output);
+    ASSERT_TRUE(delivered) << run.output;
+    EXPECT_EQ(delivered->Body, c.body) << c.push;
+    EXPECT_EQ(delivered->Badge, c.badge) << c.push;
+  }
+}
+
 TEST_F(ProgramTest, DeliversOtherPushesAsTheyCame) {
   const std::string push = R"({"aps":{"alert":"plain","badge":4,"mutable-content":1}})";
   const ProgramRun run = Run(push, "NotificationService");

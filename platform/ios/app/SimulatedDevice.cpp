@@ -266,10 +266,10 @@ std::optional<NotificationContent> SimulatedDevice::RunExtension(const std::stri
   std::istringstream errors(run.Errors);
   for (std::string line; std::getline(errors, line);) extensionLog_.push_back(LogMessage(line));
   if (!run.ExitCode || *run.ExitCode != 0) return std::nullopt;
-  boost::system::error_code error;
-  const boost::json::value output = boost::json::parse(run.Output, error);
-  if (error) return std::nullopt;
-  return NotificationContent::FromDeliveredJson(output);
+  // Read as the service wrote it: a number no double holds keeps its text.
+  const std::optional<PlatformValue> output = ParseJson(run.Output);
+  if (!output) return std::nullopt;
+  return NotificationContent::FromDeliveredValue(*output);
 }
 
 NotificationContent SimulatedDevice::DeliverPush(const PlatformDictionary& push,

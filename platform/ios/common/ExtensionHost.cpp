@@ -1,6 +1,5 @@
 #include "platform/ios/common/ExtensionHost.h"
 
-#include <boost/json/serialize.hpp>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -133,8 +132,13 @@ ExtensionHostResult ExtensionHost::Run(const ExtensionHostOptions& options, std:
   }
 
   if (result.Delivered) {
-    output << boost::json::serialize(result.Delivered->ToDeliveredJson()) << std::endl;
-    result.ExitCode = 0;
+    try {
+      output << SerializeJson(PlatformValue(result.Delivered->ToDeliveredValue())) << std::endl;
+      result.ExitCode = 0;
+    } catch (const core::FormatError& error) {
+      // Content no JSON reader takes would be lost all the same: the push shows as it came.
+      errors << "The delivered content cannot be written: " << error.Message() << "\n";
+    }
   } else {
     errors << "No content was delivered.\n";
   }

@@ -59,35 +59,42 @@ bool NotificationContent::IsMutable(const PlatformDictionary& push) {
   return flag && flag->IsNumber() && flag->LongLongValue() == 1;
 }
 
+PlatformDictionary NotificationContent::ToDeliveredValue() const {
+  return PlatformDictionary{
+      {"title", Title},
+      {"body", Body},
+      {"categoryIdentifier", CategoryIdentifier},
+      {"badge", Badge ? PlatformValue(*Badge) : PlatformValue(nullptr)},
+      {"sound", Sound ? PlatformValue(Sound->Description()) : PlatformValue(nullptr)},
+      {"userInfo", UserInfo},
+  };
+}
+
 boost::json::object NotificationContent::ToDeliveredJson() const {
-  boost::json::object json;
-  json["title"] = Title;
-  json["body"] = Body;
-  json["categoryIdentifier"] = CategoryIdentifier;
-  json["badge"] = Badge ? boost::json::value(*Badge) : boost::json::value(nullptr);
-  json["sound"] = Sound ? boost::json::value(Sound->Description()) : boost::json::value(nullptr);
-  json["userInfo"] = ToJson(PlatformValue(UserInfo));
-  return json;
+  return ToJson(PlatformValue(ToDeliveredValue())).as_object();
+}
+
+std::optional<NotificationContent> NotificationContent::FromDeliveredValue(
+    const PlatformValue& value) {
+  const PlatformDictionary* members = value.AsDictionary();
+  if (members == nullptr) return std::nullopt;
+  NotificationContent content;
+  content.Title = TextMember(*members, "title");
+  content.Body = TextMember(*members, "body");
+  content.CategoryIdentifier = TextMember(*members, "categoryIdentifier");
+  if (const PlatformValue* badge = members->Find("badge"); badge && badge->IsNumber()) {
+    content.Badge = badge->LongLongValue();
+  }
+  content.Sound = SoundOf(members->Find("sound"));
+  if (const PlatformValue* info = members->Find("userInfo"); info && info->AsDictionary()) {
+    content.UserInfo = *info->AsDictionary();
+  }
+  return content;
 }
 
 std::optional<NotificationContent> NotificationContent::FromDeliveredJson(
     const boost::json::value& json) {
-  const boost::json::object* object = json.if_object();
-  if (object == nullptr) return std::nullopt;
-  const PlatformValue value = FromJson(json);
-  const PlatformDictionary& members = *value.AsDictionary();
-  NotificationContent content;
-  content.Title = TextMember(members, "title");
-  content.Body = TextMember(members, "body");
-  content.CategoryIdentifier = TextMember(members, "categoryIdentifier");
-  if (const PlatformValue* badge = members.Find("badge"); badge && badge->IsNumber()) {
-    content.Badge = badge->LongLongValue();
-  }
-  content.Sound = SoundOf(members.Find("sound"));
-  if (const PlatformValue* info = members.Find("userInfo"); info && info->AsDictionary()) {
-    content.UserInfo = *info->AsDictionary();
-  }
-  return content;
+  return FromDeliveredValue(FromJson(json));
 }
 
 std::string NotificationContent::Description() const {

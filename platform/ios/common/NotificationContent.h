@@ -30,9 +30,12 @@ struct NotificationContent {
   static bool IsMutable(const PlatformDictionary& push);
 
   // {"title", "body", "categoryIdentifier", "badge", "sound", "userInfo"}; badge and sound null
-  // when unset, the sound "default" or its file name.
+  // when unset, the sound "default" or its file name. As a value, the form keeps a number of the
+  // user info that no double holds as it came (see SerializeJson).
+  PlatformDictionary ToDeliveredValue() const;
   boost::json::object ToDeliveredJson() const;
   // The content read back from that form; absent when it is not one.
+  static std::optional<NotificationContent> FromDeliveredValue(const PlatformValue& value);
   static std::optional<NotificationContent> FromDeliveredJson(const boost::json::value& json);
 
   std::string Description() const;

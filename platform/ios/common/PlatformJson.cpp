@@ -1,24 +1,165 @@
 #include "platform/ios/common/PlatformJson.h"
 
+#include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
 #include <cmath>
+#include <cstdint>
+#include <variant>
+#include <vector>
 
 #include "platform/core/Error.h"
 
 namespace platform::ios {
 namespace {
 
-// The serializer would write such a number as "Infinity" or "NaN", which no JSON reader takes.
-void RequireFinite(const boost::json::value& json) {
+using boost::system::error_code;
+
+// Builds the value from the parser's events, without the library's own value in between, so that
+// a number no double holds keeps its text where that value would keep only an infinite double.
+class PlatformValueBuilder {
+ public:
+  static constexpr std::size_t max_object_size = SIZE_MAX;
+  static constexpr std::size_t max_array_size = SIZE_MAX;
+  static constexpr std::size_t max_key_size = SIZE_MAX;
+  static constexpr std::size_t max_string_size = SIZE_MAX;
+
+  PlatformValue TakeResult() { return std::move(result_); }
+
+  bool on_document_begin(error_code&) { return true; }
+  bool on_document_end(error_code&) { return true; }
+  bool on_object_begin(error_code&) {
+    frames_.push_back(Frame{PlatformDictionary(), {}});
+    return true;
+  }
+  bool on_object_end(std::size_t, error_code&) { return Close<PlatformDictionary>(); }
+  bool on_array_begin(error_code&) {
+    frames_.push_back(Frame{PlatformArray(), {}});
+    return true;
+  }
+  bool on_array_end(std::size_t, error_code&) { return Close<PlatformArray>(); }
+  bool on_key_part(boost::json::string_view part, std::size_t, error_code&) {
+    text_.append(part.data(), part.size());
+    return true;
+  }
+  bool on_key(boost::json::string_view part, std::size_t, error_code&) {
+    text_.append(part.data(), part.size());
+    frames_.back().Key = std::move(text_);
+    text_.clear();
+    return true;
+  }
+  bool on_string_part(boost::json::string_view part, std::size_t, error_code&) {
+    text_.append(part.data(), part.size());
+    return true;
+  }
+  bool on_string(boost::json::string_view part, std::size_t, error_code&) {
+    text_.append(part.data(), part.size());
+    std::string text = std::move(text_);
+    text_.clear();
+    return Add(PlatformValue(std::move(text)));
+  }
+  bool on_number_part(boost::json::string_view part, error_code&) {
+    number_.append(part.data(), part.size());
+    return true;
+  }
+  bool on_int64(int64_t value, boost::json::string_view, error_code&) {
+    number_.clear();
+    return Add(PlatformValue(value));
+  }
+  bool on_uint64(uint64_t value, boost::json::string_view, error_code&) {
+    number_.clear();
+    if (value <= static_cast<uint64_t>(INT64_MAX))
+      return Add(PlatformValue(static_cast<int64_t>(value)));
+    return Add(PlatformValue(static_cast<double>(value)));
+  }
+  bool on_double(double value, boost::json::string_view part, error_code&) {
+    if (std::isfinite(value)) {
+      number_.clear();
+      return Add(PlatformValue(value));
+    }
+    number_.append(part.data(), part.size());
+    UnboundedNumber number{std::move(number_)};
+    number_.clear();
+    return Add(PlatformValue(std::move(number)));
+  }
+  bool on_bool(bool value, error_code&) { return Add(PlatformValue(value)); }
+  bool on_null(error_code&) { return Add(PlatformValue(nullptr)); }
+  bool on_comment_part(boost::json::string_view, error_code&) { return true; }
+  bool on_comment(boost::json::string_view, error_code&) { return true; }
+
+ private:
+  struct Frame {
+    std::variant<PlatformDictionary, PlatformArray> Items;
+    std::string Key;
+  };
+
+  template <typename Items>
+  bool Close() {
+    Items items = std::move(std::get<Items>(frames_.back().Items));
+    frames_.pop_back();
+    return Add(PlatformValue(std::move(items)));
+  }
+
+  bool Add(PlatformValue value) {
+    if (frames_.empty()) {
+      result_ = std::move(value);
+    } else if (PlatformArray* items = std::get_if<PlatformArray>(&frames_.back().Items)) {
+      items->push_back(std::move(value));
+    } else {
+      std::get<PlatformDictionary>(frames_.back().Items)
+          .Set(std::move(frames_.back().Key), std::move(value));
+    }
+    return true;
+  }
+
+  std::vector<Frame> frames_;
+  std::string text_;
+  std::string number_;
+  PlatformValue result_;
+};
+
+// A number no double holds is written as the text it came as, which must be a JSON number; JSON
+// has no other number that is not finite, and the library would write "Infinity" or "NaN", which
+// no JSON reader takes.
+void WriteScalar(const PlatformValue& value, std::string& out) {
+  if (const UnboundedNumber* number = value.AsUnboundedNumber()) {
+    boost::system::error_code error;
+    const boost::json::value parsed = boost::json::parse(number->Text, error);
+    if (error || !parsed.is_number()) {
+      throw core::FormatError("'" + number->Text + "' is not a JSON number.");
+    }
+    out += number->Text;
+    return;
+  }
+  const boost::json::value json = ToJson(value);
   if (const double* number = json.if_double(); number && !std::isfinite(*number)) {
     throw core::FormatError("A number that is not finite cannot be written as JSON.");
   }
-  if (const boost::json::array* items = json.if_array()) {
-    for (const boost::json::value& item : *items) RequireFinite(item);
-  } else if (const boost::json::object* members = json.if_object()) {
-    for (const auto& member : *members) RequireFinite(member.value());
+  out += boost::json::serialize(json);
+}
+
+void Write(const PlatformValue& value, std::string& out) {
+  if (const PlatformDictionary* dictionary = value.AsDictionary()) {
+    out += '{';
+    bool first = true;
+    for (const auto& [key, entry] : *dictionary) {
+      if (!first) out += ',';
+      first = false;
+      out += boost::json::serialize(boost::json::string_view(key.data(), key.size()));
+      out += ':';
+      Write(entry, out);
+    }
+    out += '}';
+  } else if (const PlatformArray* items = value.AsArray()) {
+    out += '[';
+    for (std::size_t i = 0; i < items->size(); ++i) {
+      if (i > 0) out += ',';
+      Write((*items)[i], out);
+    }
+    out += ']';
+  } else {
+    WriteScalar(value, out);
   }
 }
 
@@ -69,6 +210,10 @@ boost::json::value ToJson(const PlatformValue& value) {
     return items;
   }
   if (const std::string* text = value.AsText()) return boost::json::string(*text);
+  // The library's value has no such number; as the double it would be written as "Infinity".
+  if (const UnboundedNumber* number = value.AsUnboundedNumber()) {
+    return boost::json::string(number->Text);
+  }
   if (const std::optional<bool> flag = value.AsBool()) return *flag;
   if (value.Kind() == PlatformValueKind::Integer) return *value.LongLongValue();
   if (value.Kind() == PlatformValueKind::Double) return *value.AsDouble();
@@ -76,16 +221,17 @@ boost::json::value ToJson(const PlatformValue& value) {
 }
 
 std::optional<PlatformValue> ParseJson(std::string_view text) {
+  boost::json::basic_parser<PlatformValueBuilder> parser{boost::json::parse_options()};
   boost::system::error_code error;
-  const boost::json::value json = boost::json::parse(text, error);
-  if (error) return std::nullopt;
-  return FromJson(json);
+  const std::size_t read = parser.write_some(false, text.data(), text.size(), error);
+  if (error || read != text.size()) return std::nullopt;
+  return parser.handler().TakeResult();
 }
 
 std::string SerializeJson(const PlatformValue& value) {
-  const boost::json::value json = ToJson(value);
-  RequireFinite(json);
-  return boost::json::serialize(json);
+  std::string out;
+  Write(value, out);
+  return out;
 }
 
 }  // namespace platform::ios

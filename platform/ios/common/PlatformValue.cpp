@@ -49,11 +49,13 @@ PlatformValue::PlatformValue(PlatformArray value)
     : data_(std::make_shared<const PlatformArray>(std::move(value))) {}
 
 PlatformValueKind PlatformValue::Kind() const {
+  if (std::holds_alternative<UnboundedNumber>(data_)) return PlatformValueKind::Double;
   return static_cast<PlatformValueKind>(data_.index());
 }
 
 bool PlatformValue::IsNumber() const {
-  return std::holds_alternative<int64_t>(data_) || std::holds_alternative<double>(data_);
+  return std::holds_alternative<int64_t>(data_) || std::holds_alternative<double>(data_) ||
+         std::holds_alternative<UnboundedNumber>(data_);
 }
 
 const std::string* PlatformValue::AsText() const { return std::get_if<std::string>(&data_); }
@@ -66,6 +68,10 @@ std::optional<bool> PlatformValue::AsBool() const {
 std::optional<double> PlatformValue::AsDouble() const {
   if (const double* value = std::get_if<double>(&data_)) return *value;
   if (const int64_t* value = std::get_if<int64_t>(&data_)) return static_cast<double>(*value);
+  if (const UnboundedNumber* value = std::get_if<UnboundedNumber>(&data_)) {
+    return value->Text.starts_with('-') ? -std::numeric_limits<double>::infinity()
+                                        : std::numeric_limits<double>::infinity();
+  }
   return std::nullopt;
 }
 
@@ -77,6 +83,10 @@ const PlatformDictionary* PlatformValue::AsDictionary() const {
 const PlatformArray* PlatformValue::AsArray() const {
   const auto* value = std::get_if<std::shared_ptr<const PlatformArray>>(&data_);
   return value ? value->get() : nullptr;
+}
+
+const UnboundedNumber* PlatformValue::AsUnboundedNumber() const {
+  return std::get_if<UnboundedNumber>(&data_);
 }
 
 bool PlatformValue::RespondsToIntegerValue() const { return IsNumber() || IsText(); }
@@ -178,7 +188,7 @@ void Describe(const PlatformValue& value, int depth, bool nested, std::string& o
 
 std::optional<int64_t> PlatformValue::LongLongValue() const {
   if (const int64_t* value = std::get_if<int64_t>(&data_)) return *value;
-  if (const double* value = std::get_if<double>(&data_)) return TruncateDouble(*value);
+  if (Kind() == PlatformValueKind::Double) return TruncateDouble(*AsDouble());
   if (const std::string* text = std::get_if<std::string>(&data_)) return ReadLeadingInteger(*text);
   return std::nullopt;
 }
@@ -202,7 +212,7 @@ std::string PlatformValue::Description() const {
     case PlatformValueKind::Integer:
       return std::to_string(std::get<int64_t>(data_));
     case PlatformValueKind::Double:
-      return NumberText(std::get<double>(data_));
+      return NumberText(*AsDouble());
     case PlatformValueKind::Text:
       return std::get<std::string>(data_);
     case PlatformValueKind::Dictionary:

@@ -45,6 +45,13 @@ using PlatformArray = std::vector<PlatformValue>;
 
 enum class PlatformValueKind { Null, Bool, Integer, Double, Text, Dictionary, Array };
 
+// A JSON number beyond the range of a double, as its text: a double of infinite value that can be
+// written back as it came.
+struct UnboundedNumber {
+  std::string Text;
+  bool operator==(const UnboundedNumber&) const = default;
+};
+
 // A value of the platform's object model, as payloads and user defaults carry them.
 class PlatformValue {
  public:
@@ -59,6 +66,8 @@ class PlatformValue {
   PlatformValue(const char* value) : data_(std::string(value)) {}
   PlatformValue(PlatformDictionary value);
   PlatformValue(PlatformArray value);
+  // The number of the JSON text, which no double holds; its value is infinite of its sign.
+  explicit PlatformValue(UnboundedNumber value) : data_(std::move(value)) {}
 
   PlatformValueKind Kind() const;
   bool IsNull() const { return Kind() == PlatformValueKind::Null; }
@@ -74,6 +83,8 @@ class PlatformValue {
   std::optional<double> AsDouble() const;
   const PlatformDictionary* AsDictionary() const;
   const PlatformArray* AsArray() const;
+  // The JSON text of a number no double holds, when this is one.
+  const UnboundedNumber* AsUnboundedNumber() const;
 
   // Whether the value answers the integer-value queries: numbers and texts do, nothing else.
   bool RespondsToIntegerValue() const;
@@ -92,9 +103,9 @@ class PlatformValue {
   bool operator==(const PlatformValue& other) const;
 
  private:
-  using Data =
-      std::variant<std::monostate, bool, int64_t, double, std::string,
-                   std::shared_ptr<const PlatformDictionary>, std::shared_ptr<const PlatformArray>>;
+  using Data = std::variant<std::monostate, bool, int64_t, double, std::string,
+                            std::shared_ptr<const PlatformDictionary>,
+                            std::shared_ptr<const PlatformArray>, UnboundedNumber>;
   Data data_;
 };
 

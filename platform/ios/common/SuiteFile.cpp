@@ -160,6 +160,9 @@ std::optional<boost::json::value> SuiteFile::Encode(const PlatformValue& value) 
       type = "array";
       break;
   }
+  // Throws for a number that is not finite anywhere in the value: written as "Infinity" or "NaN",
+  // it would make the whole file unreadable.
+  static_cast<void>(SerializeJson(value));
   return boost::json::object{{"type", type}, {"value", ToJson(value)}};
 }
 
@@ -170,6 +173,12 @@ std::optional<PlatformValue> SuiteFile::Decode(const boost::json::value& entry) 
   const boost::json::value* value = object->if_contains("value");
   if (type == nullptr || value == nullptr || !type->is_string()) return std::nullopt;
   const std::string_view name = type->get_string();
+  // A number no double holds is stored as its text.
+  if (name == "number" && value->is_string()) {
+    std::optional<PlatformValue> number = ParseJson(std::string_view(value->get_string()));
+    if (number && number->AsUnboundedNumber()) return number;
+    return std::nullopt;
+  }
   const bool fits =
       (name == "text" && value->is_string()) || (name == "number" && value->is_number()) ||
       (name == "bool" && value->is_bool()) || (name == "dictionary" && value->is_object()) ||

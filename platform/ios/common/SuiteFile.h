@@ -27,7 +27,8 @@ class SuiteFile {
   // file cannot be written; the committed file is then unchanged.
   void Update(const std::function<void(boost::json::object& entries)>& change);
 
-  // One stored entry for value; a null value has none.
+  // One stored entry for value; a null value has none. Throws core::FormatError for a value that
+  // holds a number that is not finite, other than one kept as its JSON text.
   static std::optional<boost::json::value> Encode(const PlatformValue& value);
   // The value of one stored entry, absent when its form is not one of the known ones.
   static std::optional<PlatformValue> Decode(const boost::json::value& entry);

@@ -146,6 +146,34 @@ TEST_F(SimulatedDeviceWithServiceTest, TheRunnersPushGivesTheServiceItsBytesAsSe
   EXPECT_TRUE(log[0].starts_with("Test service rewrote ")) << log[0];
 }
 
+// A number no double holds passes through the service as it came, and everything the runner
+// writes of it is still JSON.
+TEST_F(SimulatedDeviceWithServiceTest, ANumberNoDoubleHoldsKeepsThePushRewritten) {
+  device.SetPreferredLanguage("en");
+  const NotificationContent rewritten = device.DeliverPush(
+      Push(R"({"aps": {"alert": {"body": "B"}, "mutable-content": 1}, "extra": 1E400})"));
+  EXPECT_EQ(rewritten.Body, "rewritten: B");
+  const PlatformValue* extra = rewritten.UserInfo.Find("extra");
+  ASSERT_TRUE(extra && extra->AsUnboundedNumber());
+  EXPECT_EQ(extra->AsUnboundedNumber()->Text, "1E400");
+
+  std::ofstream(folder.Path() / "push.json")
+      << R"({"aps": {"alert": {"body": "B"}, "mutable-content": 1}, "ids": [7001, -4E487]})";
+  std::istringstream commands("launch\npush push.json\ndump\n");
+  std::ostringstream output;
+  std::ostringstream errors;
+  ASSERT_EQ(DeviceRunner(device, folder.Path()).Run(commands, output, errors), 0) << errors.str();
+  std::istringstream lines(output.str());
+  int written = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("{")) continue;
+    ++written;
+    EXPECT_TRUE(ParseJson(line)) << line;
+  }
+  EXPECT_EQ(written, 2) << "the content shown and the device's state";
+  EXPECT_NE(output.str().find(R"("ids":[7001,"-4E487"])"), std::string::npos) << output.str();
+}
+
 TEST_F(SimulatedDeviceWithServiceTest, TheServiceSpeaksTheDevicesLanguage) {
   device.SetPreferredLanguage("de-AT");
   const NotificationContent rewritten =

@@ -175,6 +175,20 @@ TEST_F(ExtensionHostTest, TheBaseClassDeliversThePushUnchanged) {
   EXPECT_FALSE(UrlSession::SharedIfMade()) << "a push that starts no task makes no session";
 }
 
+// JSON text may hold a number beyond the range of a double; the content delivered is still JSON,
+// with that number as it came.
+TEST_F(ExtensionHostTest, DeliversANumberNoDoubleHoldsAsItCame) {
+  const std::string push = R"({"aps": {"alert": "a"}, "extra": 1E400, "ids": [-4E487, 2]})";
+  ExtensionClassRegistry registry;
+  registry.Register<NotificationServiceExtension>("NotificationService");
+  ASSERT_EQ(Run(std::move(registry), push).ExitCode, 0);
+  boost::system::error_code error;
+  const boost::json::value written = boost::json::parse(output.str(), error);
+  ASSERT_FALSE(error) << output.str();
+  EXPECT_NE(output.str().find(R"("extra":1E400,"ids":[-4E487,2])"), std::string::npos)
+      << output.str();
+}
+
 TEST_F(ExtensionHostTest, OnlyTheFirstContentHandlerCallDelivers) {
   ExtensionClassRegistry registry;
   registry.Register<TwiceService>("NotificationService");

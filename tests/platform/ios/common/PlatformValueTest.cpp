@@ -83,15 +83,26 @@ TEST(PlatformValueTest, JsonKeepsKindsAndMemberOrder) {
   EXPECT_EQ(ParseJson("[1]")->Kind(), PlatformValueKind::Array);
 }
 
-// A number too large for a double reads as infinite; JSON can carry no such number back out.
-TEST(PlatformValueTest, JsonIsNeverWrittenWithANumberThatIsNotFinite) {
-  for (const PlatformValue& value :
-       {*ParseJson(R"({"ids": [7001, 4E487, 7003]})"), *ParseJson("-4E487"),
-        PlatformValue(std::numeric_limits<double>::quiet_NaN())}) {
-    EXPECT_THROW(SerializeJson(value), core::FormatError) << value.Description();
-  }
+// A number beyond the range of a double reads as infinite and keeps its text, which JSON is
+// written with; no other number that is not finite can be written.
+TEST(PlatformValueTest, ANumberNoDoubleHoldsIsWrittenAsItCame) {
+  const PlatformValue push = *ParseJson(R"({"ids": [7001, 4E487, -1e400, 7003], "extra": 1E400})");
+  const PlatformValue& large = (*push.AsDictionary()->Find("ids")->AsArray())[1];
+  EXPECT_EQ(large.Kind(), PlatformValueKind::Double);
+  EXPECT_EQ(large.AsDouble(), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(large.LongLongValue(), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(push.AsDictionary()->Find("extra")->IntValue(), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(SerializeJson(push), R"({"ids":[7001,4E487,-1e400,7003],"extra":1E400})");
+  EXPECT_EQ(ParseJson(SerializeJson(push)), push);
+  EXPECT_EQ(SerializeJson(*ParseJson("-4E487")), "-4E487");
   EXPECT_EQ(SerializeJson(*ParseJson(R"({"ids": [7001, 4E48, 7003]})")),
             R"({"ids":[7001,4E48,7003]})");
+
+  for (const PlatformValue& value :
+       {PlatformValue(std::numeric_limits<double>::quiet_NaN()),
+        PlatformValue(PlatformArray{1, -std::numeric_limits<double>::infinity()})}) {
+    EXPECT_THROW(SerializeJson(value), core::FormatError) << value.Description();
+  }
 }
 
 }  // namespace

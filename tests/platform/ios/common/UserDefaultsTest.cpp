@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include "platform/core/Error.h"
 #include "platform/ios/common/DeviceFolders.h"
+#include "platform/ios/common/PlatformJson.h"
 #include "tests/platform/ios/support/TempFolder.h"
 
 extern char** environ;
@@ -56,6 +58,23 @@ TEST_F(UserDefaultsTest, ReplacesRemovesAndSeesOtherWritersAtOnce) {
   app.Set("gone", PlatformValue(nullptr));
   EXPECT_EQ(extension.ObjectForKey("gone"), std::nullopt);
   app.Remove("never there");
+}
+
+// Written as "Infinity", a number would make the whole file unreadable.
+TEST_F(UserDefaultsTest, KeepsANumberNoDoubleHoldsAndRefusesOtherNumbersThatAreNotFinite) {
+  UserDefaults defaults = Open();
+  defaults.Set("kept", PlatformValue("k"));
+  const PlatformValue large = *ParseJson("-1E400");
+  defaults.Set("large", large);
+  EXPECT_THROW(defaults.Set("nan", PlatformValue(std::numeric_limits<double>::quiet_NaN())),
+               core::FormatError);
+  EXPECT_THROW(
+      defaults.Set("inf", PlatformValue(PlatformArray{std::numeric_limits<double>::infinity()})),
+      core::FormatError);
+  const UserDefaults reader = Open();
+  EXPECT_EQ(reader.ObjectForKey("kept"), PlatformValue("k"));
+  EXPECT_EQ(reader.ObjectForKey("large"), large);
+  EXPECT_EQ(reader.DictionaryRepresentation().Size(), 2u);
 }
 
 TEST_F(UserDefaultsTest, UnknownOrMalformedEntriesAreNotReadButKept) {
