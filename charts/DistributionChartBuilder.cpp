@@ -100,6 +100,11 @@ void DistributionChartBuilder::UpdateXRange() {
     ChartAxes::FixRange(*xAxis_, range.Lo - 1, range.Hi + 1);
     SetOverlayText(std::nullopt);
   } else {
+    // One position beyond the axis's limits leaves no range to draw: show it as no data.
+    if (range.Lo < xAxis_->AbsoluteMinimum().value_or(range.Lo) ||
+        range.Hi > xAxis_->AbsoluteMaximum().value_or(range.Hi)) {
+      for (const auto& series : series_) series->Points().clear();
+    }
     SetOverlayText(Texts::ChartNoDataText());
   }
   RequestRedraw();

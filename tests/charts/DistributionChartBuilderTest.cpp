@@ -100,19 +100,26 @@ TEST_F(DistributionChartBuilderTest, ClearEmptiesTheSeriesAndKeepsTheRanges) {
   EXPECT_EQ(chart.HorizontalAxis()->Maximum(), 21);
 }
 
-TEST_F(DistributionChartBuilderTest, PositionsBeyondTheLimitsFailTheRedrawUntilTheNextUpdate) {
+TEST_F(DistributionChartBuilderTest, OnePositionBeyondTheLimitsShowsNoData) {
   DistributionChartBuilder chart("Heat");
   platform::ui::PlotView view;
   view.SetModel(chart.Model());
   RunPosted();
-  const std::size_t shown = view.RepaintRequests();
   // One position outside -25..25 leaves the horizontal axis without a range it can show.
-  chart.Update({At(30), At(30)});
-  RunPosted();
-  EXPECT_EQ(view.RepaintRequests(), shown);
+  for (const int position : {30, -26}) {
+    SCOPED_TRACE(position);
+    const std::size_t shown = view.RepaintRequests();
+    chart.Update({At(position), At(position, 8)});
+    RunPosted();
+    EXPECT_GT(view.RepaintRequests(), shown);
+    for (const auto& series : chart.Series()) EXPECT_TRUE(series->Points().empty());
+    EXPECT_EQ(chart.OverlayText(), Texts::ChartNoDataText());
+    EXPECT_EQ(chart.Overlay()->Parent(), chart.Model().get());
+  }
   chart.Update(Positions(-3, 20));
   RunPosted();
-  EXPECT_GT(view.RepaintRequests(), shown);
+  EXPECT_EQ(chart.Series()[0]->Points().size(), 24u);
+  EXPECT_EQ(chart.OverlayText(), std::nullopt);
 }
 
 // The height of the ink of a horizontal line drawn at that screen row.
