@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/async/Detach.h"
@@ -56,7 +57,11 @@ void BackgroundWorkService::SubscribeConnectivity() {
 
 Task<> BackgroundWorkService::RunAsync() {
   const DeferralEventArgs args;
-  workRequested_.Raise(args);
+  // A handler that throws counts as failed work, in its place among the tasks; the handlers
+  // after it still start theirs.
+  workRequested_.RaiseEach(args, [&args](std::exception_ptr error) {
+    args.AddTask(Task<>::FromError(std::move(error)));
+  });
   // Nothing below touches the service, which may be gone once the handlers' work ends.
   const std::vector<Task<>> tasks = args.Tasks();
   if (tasks.empty()) co_return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -52,6 +53,11 @@ class Event {
 
   // Returns false when no handler ran.
   bool Raise(const Args& args) const { return state_->Raise(args); }
+  // As Raise, but a handler that throws stops no other: its error goes to onFailure, on the
+  // raiser's thread, and the next handler runs.
+  bool RaiseEach(const Args& args, const std::function<void(std::exception_ptr)>& onFailure) const {
+    return state_->Raise(args, &onFailure);
+  }
 
   bool HasHandlers() const { return state_->HasHandlers(); }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -67,7 +68,10 @@ class EventState {
     if (removed || ended_.load(std::memory_order_acquire)) raises_.WaitForEarlier();
   }
 
-  bool Raise(const Args& args) const {
+  // Without onFailure a handler that throws ends the raise; with it, the error goes there and
+  // the next handler runs.
+  bool Raise(const Args& args,
+             const std::function<void(std::exception_ptr)>* onFailure = nullptr) const {
     const std::shared_ptr<const List> snapshot = handlers_.Load();
     if (!snapshot || snapshot->empty()) return false;
     const ActiveRaises::Scope raising(raises_);
@@ -75,8 +79,16 @@ class EventState {
     for (const Entry& entry : *snapshot) {
       const Slot& slot = *entry.Target;
       if (!slot.Connected.load(std::memory_order_acquire)) continue;
-      slot.Call(args);
       ran = true;
+      if (!onFailure) {
+        slot.Call(args);
+        continue;
+      }
+      try {
+        slot.Call(args);
+      } catch (...) {
+        (*onFailure)(std::current_exception());
+      }
     }
     return ran;
   }

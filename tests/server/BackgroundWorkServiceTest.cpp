@@ -119,5 +119,26 @@ TEST_F(BackgroundWorkServiceTest, TheRunEndsAfterEveryTaskWithTheFirstFailure) {
   EXPECT_THROW(Wait(run), std::runtime_error);
 }
 
+// A handler that throws counts as failed work: the handlers after it still start, and the run
+// still waits for the work that is under way.
+TEST_F(BackgroundWorkServiceTest, AThrowingHandlerStopsNeitherTheOtherHandlersNorTheWait) {
+  TaskCompletionSource<> slow;
+  bool laterStarted = false;
+  const auto slowHandler = service_->WorkRequested().Subscribe(
+      [&slow](const DeferralEventArgs& args) { args.AddTask(slow.GetTask()); });
+  const auto throwingHandler = service_->WorkRequested().Subscribe(
+      [](const DeferralEventArgs&) { throw std::runtime_error("handler failure"); });
+  const auto laterHandler =
+      service_->WorkRequested().Subscribe([&laterStarted](const DeferralEventArgs& args) {
+        laterStarted = true;
+        args.AddTask(Task<>::FromError(std::logic_error("later failure")));
+      });
+  const Task<> run = service_->RunAsync();
+  EXPECT_TRUE(laterStarted);
+  EXPECT_FALSE(run.IsCompleted());
+  slow.SetResult();
+  EXPECT_THROW(Wait(run), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace velkaro::test

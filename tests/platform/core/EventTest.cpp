@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -85,6 +86,23 @@ TEST(EventTest, ThrowingHandlerStopsRaiseAndReachesRaiser) {
 
   EXPECT_THROW(event.Raise(Changed{}), std::runtime_error);
   EXPECT_EQ(after, 0);
+}
+
+TEST(EventTest, RaiseEachRunsEveryHandlerAndHandsOverEachError) {
+  Event<Changed> event;
+  std::vector<std::string> seen;
+  event.Add([](const Changed&) { throw std::runtime_error("first"); });
+  event.Add([&](const Changed&) { seen.emplace_back("ran"); });
+  event.Add([](const Changed&) { throw std::logic_error("second"); });
+
+  EXPECT_TRUE(event.RaiseEach(Changed{}, [&](std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+      seen.emplace_back(caught.what());
+    }
+  }));
+  EXPECT_EQ(seen, (std::vector<std::string>{"first", "ran", "second"}));
 }
 
 TEST(EventTest, AHandlerRemovedBeforeItsTurnIsSkippedAndOneAddedRunsFromTheNextRaise) {
