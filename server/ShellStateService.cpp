@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "platform/async/Detach.h"
 #include "platform/async/TaskCompletionSource.h"
@@ -62,6 +63,16 @@ Task<std::optional<T>> TryRead(std::string_view key) {
 Task<std::optional<std::string>> TryReadText(std::string_view key) {
   const auto stored = co_await TryRead<std::optional<std::string>>(key).ResumeOffMain();
   co_return stored.value_or(std::nullopt);
+}
+
+// Removes the entry; a failure is only logged, as what undoes a failed change must go on.
+Task<> TryRemove(std::string_view key, std::string_view whose) {
+  try {
+    co_await SecureStore().Invalidate(std::string(key)).ResumeOffMain();
+  } catch (...) {
+    ShellStateLog()->Warn(std::current_exception(),
+                          fmt::format("The stored {} {} stays.", key, whose));
+  }
 }
 
 // The state has changed already; a failing handler must not make the change look undone.
@@ -164,6 +175,9 @@ struct ShellStateService::Core {
   static Task<> Load(std::shared_ptr<Core> self);
   static Task<> SignIn(std::shared_ptr<Core> self, std::optional<std::string> userName,
                        std::optional<std::string> password);
+  // Back to signed out after a sign-in failed; a store failure on the way is only logged, and
+  // the other entries still go.
+  static Task<> UndoSignIn(std::shared_ptr<Core> self);
   static Task<> SignOut(std::shared_ptr<Core> self, bool skipHandlers);
   // The part of a sign-out that runs while no token is handed out; on a failure the sign-out
   // ends, and the user stays signed in.
@@ -172,9 +186,9 @@ struct ShellStateService::Core {
   // as their work (the notification registration's removal) needs the server.
   static Task<> EndWorkspace(std::shared_ptr<Core> self, bool skipHandlers, bool signingOut);
   static Task<> StartWorkspace(std::shared_ptr<Core> self, WorkspaceInfo workspace);
-  // Back to signed in without a workspace after a start failed at cause; always fails, with the
-  // workspace-start error of the cause.
-  static Task<> UndoWorkspaceStart(std::shared_ptr<Core> self, std::exception_ptr cause);
+  // Back to signed in without a workspace after a start failed; with tokenStored the
+  // workspace's token goes too. A store failure on the way is only logged.
+  static Task<> UndoWorkspaceStart(std::shared_ptr<Core> self, bool tokenStored);
   static Task<> ClearToken(std::shared_ptr<Core> self);
   // signOutWhenRefused: false for the requests of sign-in and workspace start, which undo
   // their own change.
@@ -227,27 +241,38 @@ Task<> ShellStateService::Core::SignIn(std::shared_ptr<Core> self,
                                        std::optional<std::string> password) {
   ShellStateLog()->Info(fmt::format("Signing in as {}.", userName.value_or("")));
   co_await ClearToken(self).ResumeOffMain();
-  co_await SecureStore().Insert(std::string(UserNameEntry), userName).ResumeOffMain();
-  co_await SecureStore().Insert(std::string(PasswordEntry), password).ResumeOffMain();
-  self->SetCredentials(userName, password, true);
   std::exception_ptr failure;
+  try {
+    co_await SecureStore().Insert(std::string(UserNameEntry), userName).ResumeOffMain();
+    co_await SecureStore().Insert(std::string(PasswordEntry), password).ResumeOffMain();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    co_await UndoSignIn(self).ResumeOffMain();
+    std::rethrow_exception(failure);
+  }
+  self->SetCredentials(userName, password, true);
   try {
     co_await Token(self, false).ResumeOffMain();
   } catch (...) {
     failure = std::current_exception();
   }
   if (failure) {
-    // Forgotten first, so no request goes out with them while the entries go, whatever the
-    // store does.
-    self->SetCredentials(std::nullopt, std::nullopt, false);
-    co_await SecureStore().Invalidate(std::string(TokenEntry)).ResumeOffMain();
-    co_await SecureStore().Invalidate(std::string(UserNameEntry)).ResumeOffMain();
-    co_await SecureStore().Invalidate(std::string(PasswordEntry)).ResumeOffMain();
+    co_await UndoSignIn(self).ResumeOffMain();
     throw platform::core::Error(kSignInFailed, failure);
   }
   self->EndSettling();
   ShellStateLog()->Info("Signed in.");
   RaisePlain(self->SignedIn, "SignedIn");
+}
+
+Task<> ShellStateService::Core::UndoSignIn(std::shared_ptr<Core> self) {
+  // Forgotten first, so no request goes out with them while the entries go.
+  self->SetCredentials(std::nullopt, std::nullopt, false);
+  for (const std::string_view entry : {TokenEntry, UserNameEntry, PasswordEntry}) {
+    co_await TryRemove(entry, "of the sign-in that failed").ResumeOffMain();
+  }
 }
 
 Task<> ShellStateService::Core::SignOut(std::shared_ptr<Core> self, bool skipHandlers) {
@@ -281,8 +306,9 @@ Task<> ShellStateService::Core::ForgetCredentials(std::shared_ptr<Core> self, bo
     }
   }
   co_await ClearToken(self).ResumeOffMain();
-  co_await SecureStore().Invalidate(std::string(UserNameEntry)).ResumeOffMain();
-  co_await SecureStore().Invalidate(std::string(PasswordEntry)).ResumeOffMain();
+  // In one removal, so that a store failure leaves both or neither.
+  std::vector<std::string> credentials{std::string(UserNameEntry), std::string(PasswordEntry)};
+  co_await SecureStore().Invalidate(std::move(credentials)).ResumeOffMain();
   self->SetCredentials(std::nullopt, std::nullopt, false);
 }
 
@@ -311,8 +337,10 @@ Task<> ShellStateService::Core::EndWorkspace(std::shared_ptr<Core> self, bool sk
   if (signingOut) self->BeginSignOut();
   std::exception_ptr failure;
   try {
-    self->SetWorkspace(std::nullopt, false);
+    // The entry goes first: while it stays, the workspace stays open with its token, so that no
+    // launch reopens a workspace that this one reported ended.
     co_await SecureStore().Invalidate(std::string(WorkspaceEntry)).ResumeOffMain();
+    self->SetWorkspace(std::nullopt, false);
     co_await ClearToken(self).ResumeOffMain();
   } catch (...) {
     failure = std::current_exception();
@@ -343,24 +371,36 @@ Task<> ShellStateService::Core::StartWorkspace(std::shared_ptr<Core> self,
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) co_await UndoWorkspaceStart(self, failure).ResumeOffMain();
+  if (failure) {
+    co_await UndoWorkspaceStart(self, false).ResumeOffMain();
+    throw platform::core::Error(kWorkspaceStartFailed, failure);
+  }
   self->EndSettling();
-  co_await DeferralEventArgs::RaiseAsync(self->WorkspaceStarting).ResumeOffMain();
+  try {
+    co_await DeferralEventArgs::RaiseAsync(self->WorkspaceStarting).ResumeOffMain();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    // The user never entered it, so neither a launch nor the background work may open it.
+    co_await UndoWorkspaceStart(self, true).ResumeOffMain();
+    std::rethrow_exception(failure);
+  }
   ShellStateLog()->Info("The workspace has started.");
   RaisePlain(self->WorkspaceStarted, "WorkspaceStarted");
 }
 
-Task<> ShellStateService::Core::UndoWorkspaceStart(std::shared_ptr<Core> self,
-                                                   std::exception_ptr cause) {
+Task<> ShellStateService::Core::UndoWorkspaceStart(std::shared_ptr<Core> self, bool tokenStored) {
   // Forgotten first, so no token is requested for it while its entry goes.
   self->SetWorkspace(std::nullopt, false);
+  co_await TryRemove(WorkspaceEntry, "of the workspace that did not start").ResumeOffMain();
+  if (!tokenStored) co_return;
   try {
-    co_await SecureStore().Invalidate(std::string(WorkspaceEntry)).ResumeOffMain();
+    co_await ClearToken(self).ResumeOffMain();
   } catch (...) {
     ShellStateLog()->Warn(std::current_exception(),
-                          "The entry of the workspace that did not start stays.");
+                          "The token of the workspace that did not start stays.");
   }
-  throw platform::core::Error(kWorkspaceStartFailed, cause);
 }
 
 Task<> ShellStateService::Core::ClearToken(std::shared_ptr<Core> self) {

@@ -48,7 +48,8 @@ class ShellStateService final : public IShellStateService {
   platform::core::Event<platform::core::EventArgs>& WorkspaceStarted() override;
 
   // Stores the credentials and gets a token with them; when that fails, forgets them again and
-  // fails with a core::Error whose inner error is the cause. Raises SignedIn.
+  // fails with a core::Error whose inner error is the cause (a store failure passes unchanged).
+  // Raises SignedIn.
   platform::async::Task<> SignInAsync(std::optional<std::string> userName,
                                       std::optional<std::string> password) override;
   // Ends the workspace, lets the SigningOut handlers finish their work, then forgets the token
@@ -59,11 +60,13 @@ class ShellStateService final : public IShellStateService {
   // GetAccessTokenAsync fails as when nobody is signed in.
   platform::async::Task<> SignOutAsync(bool skipHandlers) override;
   // Without a workspace nothing happens. Otherwise as SignOutAsync, with WorkspaceEnding,
-  // WorkspaceEndFailed and WorkspaceEnded.
+  // WorkspaceEndFailed and WorkspaceEnded. When the store cannot remove the workspace's entry,
+  // the workspace stays open with its token, and the store's error passes unchanged.
   platform::async::Task<> EndWorkspaceAsync(bool skipHandlers) override;
   // Without credentials nothing happens. Stores the workspace and gets a token for it; when
   // either fails, forgets it and fails with a core::Error of the cause. Then waits for the
-  // WorkspaceStarting handlers' work, whose failure it passes on, and raises WorkspaceStarted.
+  // WorkspaceStarting handlers' work; when that fails, forgets the workspace and its token and
+  // passes the failure on unchanged. Then raises WorkspaceStarted.
   platform::async::Task<> StartWorkspaceAsync(WorkspaceInfo workspace) override;
   platform::async::Task<> ClearTokenAsync() override;
   // The stored token, else a new one. Not signed in, or refused by the server:

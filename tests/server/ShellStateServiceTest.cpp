@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/async/Wait.h"
@@ -27,6 +28,9 @@ using platform::net::FormFields;
 
 constexpr const char* kRefused = "platform::core::Error > platform::core::AuthenticationError";
 constexpr const char* kFailedWork = "platform::core::Error > platform::core::InvalidOperationError";
+// The start passes its handlers' failure on as it came.
+constexpr const char* kFailedStart =
+    "platform::core::AggregateError > platform::core::InvalidOperationError";
 
 // The real token client, keeping every form sent through it.
 class FormRecorder final : public IAuxApiClientProvider {
@@ -125,6 +129,14 @@ TEST_F(ShellStateServiceTest, WalksTheSignInStates) {
        UserName,
        {},
        {},
+       {kUser, kPassword}},
+      {"a workspace start whose work fails",
+       start,
+       {"WorkspaceStarting"},
+       kFailedStart,
+       UserName,
+       {},
+       {"WorkspaceStarting", "WorkspaceStarting work"},
        {kUser, kPassword}},
       {"a workspace start", start, {}, "", UserName, north.RefreshText, startEvents, all},
       {"a restart",
@@ -229,6 +241,38 @@ TEST_F(ShellStateServiceTest, AStoreFailureWhileAWorkspaceStartsUndoesTheStart) 
   Wait(service->StartWorkspaceAsync(ServedWorkspace()));
   EXPECT_TRUE(service->HasWorkspace());
   EXPECT_NE(Wait(service->GetAccessTokenAsync()), before);
+}
+
+// A workspace whose entry cannot be removed does not end: it stays open, stored and with its
+// token, and the store's error reaches the caller.
+TEST_F(ShellStateServiceTest, AStoreFailureWhileAWorkspaceEndsKeepsTheWorkspace) {
+  SignIn();
+  Wait(service->StartWorkspaceAsync(ServedWorkspace()));
+  const std::string before = Wait(service->GetAccessTokenAsync());
+  ShellEventLog log(*service);
+  const std::pair<const char*, std::function<Task<>()>> ends[] = {
+      {"a workspace end", [&] { return service->EndWorkspaceAsync(false); }},
+      {"a workspace end without handlers", [&] { return service->EndWorkspaceAsync(true); }},
+      {"a sign-out", [&] { return service->SignOutAsync(true); }},
+  };
+  for (const auto& [name, end] : ends) {
+    SCOPED_TRACE(name);
+    log.Take();
+    platform::cache::ObjectCache::Secure().FailNext(platform::cache::CacheOperation::Invalidate);
+    EXPECT_EQ(FailureChain(end()), "platform::cache::CacheStoreError");
+    EXPECT_TRUE(service->HasCredentials());
+    EXPECT_TRUE(service->HasWorkspace());
+    EXPECT_EQ(StoredEntries(), (std::vector<std::string>{kUser, kPassword, kToken, kWorkspace}));
+    EXPECT_EQ(Wait(service->GetAccessTokenAsync()), before);
+    EXPECT_TRUE(Restarted()->HasWorkspace());
+    for (const std::string& event : log.Take()) {
+      EXPECT_NE(event, "WorkspaceEnded");
+      EXPECT_NE(event, "SignedOut");
+    }
+  }
+  Wait(service->EndWorkspaceAsync(true));
+  EXPECT_FALSE(service->HasWorkspace());
+  EXPECT_EQ(StoredEntries(), (std::vector<std::string>{kUser, kPassword}));
 }
 
 // What a restart reads back from the entries it finds.

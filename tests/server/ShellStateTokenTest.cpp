@@ -15,6 +15,7 @@
 
 #include "platform/async/ThreadPool.h"
 #include "platform/async/Wait.h"
+#include "platform/cache/CacheOperation.h"
 #include "platform/cache/ObjectCache.h"
 #include "platform/locator/CapturingSink.h"
 #include "platform/locator/LogManager.h"
@@ -187,6 +188,21 @@ TEST_F(ShellStateTokenTest, SignInTakesOnlyAReplyWithAToken) {
     }
     EXPECT_EQ(scripted->RequestCount(), c.Requests);
   }
+}
+
+// A store that fails while a refused sign-in is undone still lets every entry go that it can:
+// a restart finds nobody signed in.
+TEST_F(ShellStateTokenTest, ARefusedSignInForgetsTheCredentialsAlsoWhenTheTokenStays) {
+  service = ScriptedService();
+  scripted->Route("POST", "/velkaro.api/token", [](const ReceivedRequest&) {
+    platform::cache::ObjectCache::Secure().FailNext(platform::cache::CacheOperation::Invalidate);
+    return Reply::Json("{}", 401);
+  });
+  EXPECT_EQ(FailureChain(service->SignInAsync(UserName, Password)),
+            "platform::core::Error > platform::core::AuthenticationError");
+  EXPECT_FALSE(service->HasCredentials());
+  EXPECT_TRUE(StoredEntries().empty());
+  EXPECT_FALSE(Restarted()->HasCredentials());
 }
 
 // A page that the workspace's end opens asks for a token while the sign-out still holds the
