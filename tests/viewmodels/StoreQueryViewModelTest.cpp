@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,6 +20,7 @@
 #include "resources/TextResourceSet3.h"
 #include "server/records/DetailRecord.h"
 #include "server/records/MainEntityRecord.h"
+#include "tests/support/HoldingLogSink.h"
 #include "tests/support/MainLoopPump.h"
 #include "tests/viewmodels/LocalListFixture.h"
 #include "util/SharedHelpers.h"
@@ -32,55 +30,6 @@ namespace {
 
 using platform::core::DateTime;
 using platform::core::TimeSpan;
-
-// Passes every line on, and counts the warnings of an event that is its own parent, which every
-// read of the tables logs once. The second read on a pool thread, a construction's first filter
-// run, is held there, past its queries, until released.
-class HeldFilterRunSink final : public platform::locator::ILogSink {
- public:
-  explicit HeldFilterRunSink(std::shared_ptr<platform::locator::ILogSink> next)
-      : next_(std::move(next)) {}
-  ~HeldFilterRunSink() override { Release(); }
-
-  void Write(const platform::locator::LogRecord& record) override {
-    next_->Write(record);
-    if (record.LoggerName != "StoreQueryViewModel" ||
-        record.Level != platform::locator::LogLevel::Warn) {
-      return;
-    }
-    std::unique_lock lock(mutex_);
-    if (platform::async::MainLoop::IsMainThread()) {
-      ++mainReads_;
-      return;
-    }
-    if (++poolReads_ != 2) return;
-    held_ = true;
-    changed_.notify_all();
-    changed_.wait(lock, [&] { return released_; });
-  }
-  bool WaitUntilHeld() {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return held_; });
-  }
-  void Release() {
-    std::lock_guard lock(mutex_);
-    released_ = true;
-    changed_.notify_all();
-  }
-  int MainReads() {
-    std::lock_guard lock(mutex_);
-    return mainReads_;
-  }
-
- private:
-  const std::shared_ptr<platform::locator::ILogSink> next_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int mainReads_ = 0;
-  int poolReads_ = 0;
-  bool held_ = false;
-  bool released_ = false;
-};
 
 class StoreQueryViewModelTest : public LocalListFixture {
  protected:
@@ -188,20 +137,34 @@ TEST_F(StoreQueryViewModelTest, BuiltOnAPoolThreadItFiltersOnceWhileTheMainLoopR
 }
 
 TEST_F(StoreQueryViewModelTest, ASyncDuringAPoolThreadsFirstRunReloadsOnceOnTheMainThreadAfterIt) {
+  // An event that is its own parent: every read of the tables warns once. The second read on a
+  // pool thread, the construction's first filter run, is held past its queries.
   StoreEvent("S", EventKind::HealthEvent, TimeSpan::FromHours(2), "S");
-  const auto sink = std::make_shared<HeldFilterRunSink>(logs);
+  const auto mainReads = std::make_shared<std::atomic<int>>(0);
+  const auto sink = std::make_shared<testing::HoldingLogSink>(
+      logs, [mainReads, poolReads = 0](const platform::locator::LogRecord& record) mutable {
+        if (record.LoggerName != "StoreQueryViewModel" ||
+            record.Level != platform::locator::LogLevel::Warn) {
+          return false;
+        }
+        if (platform::async::MainLoop::IsMainThread()) {
+          ++*mainReads;
+          return false;
+        }
+        return ++poolReads == 2;
+      });
   platform::locator::LogManager::Instance()->SetSink(sink);
   auto building = platform::async::RunOnThreadPool([] { return StoreQueryViewModel::Create(); });
   ASSERT_TRUE(sink->WaitUntilHeld());
   StoreEvent("T", EventKind::HealthEvent, TimeSpan::FromHours(1));
   coordinator->SyncCompleted().OnNext(platform::rx::Unit{});
   platform::async::MainLoop::Instance().RunUntilIdle();
-  EXPECT_EQ(sink->MainReads(), 0) << "a read on the main thread beside the first run";
+  EXPECT_EQ(*mainReads, 0) << "a read on the main thread beside the first run";
 
   sink->Release();
   const auto model = platform::async::MainLoop::Instance().RunUntil(std::move(building));
   Settle(*model);
-  EXPECT_EQ(sink->MainReads(), 1);
+  EXPECT_EQ(*mainReads, 1);
   EXPECT_EQ(Keys(*model), (std::vector<std::string>{"T", "S"}));
   EXPECT_EQ(model->Title.Get(), TitleOf(2));
 }

@@ -155,6 +155,10 @@ std::shared_ptr<StoreJoinViewModel> StoreJoinViewModel::Create(
     std::shared_ptr<IBackgroundSyncService> service) {
   std::shared_ptr<StoreJoinViewModel> model(new StoreJoinViewModel());
   const std::weak_ptr<StoreJoinViewModel> weak = model;
+  // A reload that comes while a load runs follows it: the load may have read before the change.
+  model->reloads_ = ReloadGate::Create([weak] {
+    if (const auto alive = weak.lock()) alive->loadCommand_->Execute().Launch();
+  });
   model->loadCommand_ = Command::Create([weak] {
     const auto alive = weak.lock();
     return alive ? LoadAsync(alive) : Task<>::Completed();
@@ -216,31 +220,21 @@ void StoreJoinViewModel::Subscribe(const std::weak_ptr<StoreJoinViewModel>& weak
   disposables_.Add((rx::Merge(std::move(signals)) |
                     rx::Throttle(ChangeQuietPeriod, rx::Schedulers::DefaultTimer()))
                        .Subscribe([weak](Unit) {
-                         if (const auto alive = weak.lock()) alive->OnChangeTrigger(weak);
+                         if (const auto alive = weak.lock()) alive->OnChangeTrigger();
                        }));
-  disposables_.Add(SavedSignal().Subscribe([weak](bool) { PostReload(weak); }));
+  disposables_.Add(SavedSignal().Subscribe([reloads = reloads_](bool) { reloads->PostRequest(); }));
 }
 
-void StoreJoinViewModel::OnChangeTrigger(const std::weak_ptr<StoreJoinViewModel>& weak) {
+void StoreJoinViewModel::OnChangeTrigger() {
   {
     std::lock_guard lock(initGate_);
     if (!isInitialized_) return;
   }
-  PostReload(weak);
-}
-
-void StoreJoinViewModel::PostReload(std::weak_ptr<StoreJoinViewModel> weak) {
-  platform::rx::Schedulers::MainThread()->Schedule([weak = std::move(weak)] {
-    if (const auto alive = weak.lock()) alive->loadCommand_->Execute().Launch();
-  });
+  reloads_->PostRequest();
 }
 
 Task<> StoreJoinViewModel::LoadAsync(std::shared_ptr<StoreJoinViewModel> self) {
-  {
-    std::lock_guard lock(self->loadGate_);
-    if (self->isLoading_) co_return;
-    self->isLoading_ = true;
-  }
+  if (!self->reloads_->TryEnter()) co_return;
   std::exception_ptr failure;
   std::vector<RecordPtr> previous;
   try {
@@ -255,10 +249,7 @@ Task<> StoreJoinViewModel::LoadAsync(std::shared_ptr<StoreJoinViewModel> self) {
   }
   // The reset has let the lists go of the previous rows.
   ReleaseOnThreadPool(std::move(previous));
-  {
-    std::lock_guard lock(self->loadGate_);
-    self->isLoading_ = false;
-  }
+  self->reloads_->Leave();
   if (failure) std::rethrow_exception(failure);
 }
 

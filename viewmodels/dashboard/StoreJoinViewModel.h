@@ -20,6 +20,7 @@
 #include "platform/sql/Connection.h"
 #include "server/IBackgroundSyncService.h"
 #include "server/records/MainEntityRecord.h"
+#include "viewmodels/ReloadGate.h"
 
 namespace velkaro {
 
@@ -28,8 +29,8 @@ namespace velkaro {
 // event with that event's parent. Records holds them by number; OrderedRecords in the order of
 // SortMode. A load replaces Records in one reset. Once initialised it reloads 300 ms after the
 // last of the signals that a background synchronisation or a synchronisation ended; it reloads
-// after every save of the subject choices in any state. A reload that comes while a load runs is
-// dropped. Main thread, unless said otherwise.
+// after every save of the subject choices in any state. Such a reload that comes while a load runs
+// follows that load once, on the main thread. Main thread, unless said otherwise.
 class StoreJoinViewModel final : public platform::rx::NotifyingObject {
  public:
   using RecordPtr = std::shared_ptr<const MainEntityRecord>;
@@ -52,7 +53,8 @@ class StoreJoinViewModel final : public platform::rx::NotifyingObject {
 
   const RecordList& Records() const { return records_; }
   const OrderedList& OrderedRecords() const { return orderedRecords_; }
-  // One load; a failing read fails it and leaves Records empty. Reports on the main thread.
+  // One load; a failing read fails it and leaves Records empty. Reports on the main thread. An
+  // execution while a load runs does nothing.
   const std::shared_ptr<Command>& LoadCommand() const { return loadCommand_; }
   // The first load, then Initialized; once done, it does nothing. A failed one can be retried.
   const std::shared_ptr<Command>& InitializeCommand() const { return initializeCommand_; }
@@ -78,12 +80,10 @@ class StoreJoinViewModel final : public platform::rx::NotifyingObject {
   static platform::async::Task<> InitializeAsync(std::shared_ptr<StoreJoinViewModel> self);
   void Subscribe(const std::weak_ptr<StoreJoinViewModel>& weak,
                  std::shared_ptr<IBackgroundSyncService> service);
-  void OnChangeTrigger(const std::weak_ptr<StoreJoinViewModel>& weak);
-  static void PostReload(std::weak_ptr<StoreJoinViewModel> weak);
+  void OnChangeTrigger();
 
   const std::shared_ptr<platform::locator::Logger> log_;
-  std::mutex loadGate_;
-  bool isLoading_ = false;
+  std::shared_ptr<ReloadGate> reloads_;
   // SortMode as the orderings read it, set before each rebuild.
   std::atomic<int32_t> sortMode_ = 0;
   std::mutex initGate_;

@@ -15,10 +15,12 @@
 #include "platform/async/UnhandledError.h"
 #include "platform/core/Color.h"
 #include "platform/core/EventArgs.h"
+#include "platform/locator/LogManager.h"
 #include "platform/rx/CollectionChange.h"
 #include "server/records/DetailRecord.h"
 #include "server/records/EventRecord.h"
 #include "server/records/TextMappedRecord.h"
+#include "tests/support/HoldingLogSink.h"
 #include "tests/support/MainLoopPump.h"
 #include "tests/viewmodels/dashboard/DashboardFixture.h"
 #include "viewmodels/SavedSignal.h"
@@ -303,6 +305,33 @@ TEST_F(StoreJoinViewModelTest, ALoadWhileOneRunsDoesNothing) {
   Advance(TimeSpan::Zero(), source.get());
   EXPECT_EQ(resets, 1);
   EXPECT_EQ(source->Records().Count(), 3u);
+}
+
+TEST_F(StoreJoinViewModelTest, ASavedSignalDuringALoadReloadsOnceOnTheMainThreadAfterIt) {
+  Store(Entity(1));
+  auto source = InitializedSource();
+  int resets = 0;
+  const auto counting = CountResets(*source, resets);
+  // The next join is held past its queries, where it logs its sizes.
+  const auto joins = std::make_shared<std::atomic<int>>(0);
+  const auto sink = std::make_shared<testing::HoldingLogSink>(
+      logs, [joins](const platform::locator::LogRecord& record) {
+        return record.LoggerName == "StoreJoinViewModel" &&
+               record.Level == platform::locator::LogLevel::Debug && ++*joins == 1;
+      });
+  platform::locator::LogManager::Instance()->SetSink(sink);
+  source->LoadCommand()->Execute().Launch();
+  ASSERT_TRUE(sink->WaitUntilHeld());
+  Store(Entity(2));
+  SavedSignal().OnNext(true);
+  platform::async::MainLoop::Instance().RunUntilIdle();
+  EXPECT_EQ(*joins, 1) << "a second join beside the first";
+
+  sink->Release();
+  testing::RunMainLoopUntil([&] { return *joins == 2; });
+  Advance(TimeSpan::Zero(), source.get());
+  EXPECT_EQ(resets, 2);
+  EXPECT_EQ(source->Records().Count(), 2u);
 }
 
 TEST_F(StoreJoinViewModelTest, AReloadLetsThePreviousRowsGoOnceTheListsHaveThem) {
