@@ -14,6 +14,7 @@
 #include "server/records/EventKind.h"
 #include "server/records/EventRecord.h"
 #include "util/EntityRecordRules.h"
+#include "util/LocalTimeText.h"
 #include "util/RelativeTimeFormatter.h"
 #include "util/ValueFormats.h"
 
@@ -54,7 +55,7 @@ std::vector<DetailRow> RowsOf(const MainEntityRecord& record) {
       {OrEmpty(T1::FieldKind2Text()), ValueText(record.DaysSinceDate10())},
       {OrEmpty(T3::DetailReferenceDateText()), DateText(record.Date1)},
       {OrEmpty(T1::FieldKind5Text()), record.StateLabel()},
-      {OrEmpty(T1::FieldKind3Text()), ValueText(record.Date3)},
+      {OrEmpty(T1::FieldKind3Text()), LocalTimeText(DetailValueFormat, record.Date3)},
       {OrEmpty(T3::DetailConditionAText()), FlagText(record.IsCategoryA())},
       {OrEmpty(T3::DetailConditionBText()), FlagText(record.IsCategoryB())},
       {separator, separator},
@@ -65,7 +66,7 @@ std::vector<DetailRow> RowsOf(const MainEntityRecord& record) {
     rows.push_back(
         {OrEmpty(T1::FieldKind4Text()), ValueText(EntityRecordRules::ElapsedDays(record))});
   }
-  rows.push_back({OrEmpty(T1::FieldKind6Text()), ValueText(record.Date5)});
+  rows.push_back({OrEmpty(T1::FieldKind6Text()), LocalTimeText(DetailValueFormat, record.Date5)});
   rows.push_back({OrEmpty(T3::DetailDayCountDateText()), DateText(record.Date10)});
   rows.push_back({separator, separator});
   rows.push_back({OrEmpty(T3::DetailEventKeyText()), record.Ref4 && !record.Ref4->empty()

@@ -15,6 +15,7 @@
 #include "util/DisplayText.h"
 #include "util/EntityRecordRules.h"
 #include "util/LocalTimeConverter.h"
+#include "util/LocalTimeText.h"
 #include "util/ValueFormats.h"
 
 namespace velkaro {
@@ -33,11 +34,6 @@ constexpr double NumberFontSizeOther = 14;
 constexpr std::string_view DayCountFormat = "{0} {1}";
 
 std::string Text(std::optional<std::string> (*getter)()) { return getter().value_or(""); }
-
-std::string DateText(const std::optional<platform::core::DateTime>& date) {
-  if (!date) return {};
-  return platform::core::Format(DetailValueFormat, {Value(*date)});
-}
 
 bool IsKnown(FieldKind kind) { return kind >= FieldKind::None && kind <= FieldKind::DaysRemaining; }
 
@@ -244,7 +240,7 @@ std::string FieldGridView::FieldValue(FieldKind kind) const {
       return days ? std::to_string(*days) : std::string();
     }
     case FieldKind::ReferenceDate:
-      return DateText(item->Date3);
+      return LocalTimeText(DetailValueFormat, item->Date3);
     case FieldKind::ElapsedDays:
       return started ? platform::core::Format(DayCountFormat,
                                               {Value(EntityRecordRules::ElapsedDays(*item)),
@@ -253,7 +249,7 @@ std::string FieldGridView::FieldValue(FieldKind kind) const {
     case FieldKind::State:
       return item->StateLabel();
     case FieldKind::EndDate:
-      return DateText(item->Date5);
+      return LocalTimeText(DetailValueFormat, item->Date5);
     case FieldKind::DaysSinceStart:
       return started ? std::to_string(EntityRecordRules::ElapsedDays(*item)) : std::string();
     case FieldKind::DaysRemaining:

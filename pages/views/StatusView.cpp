@@ -13,13 +13,13 @@
 #include "platform/ui/Thickness.h"
 #include "server/ICurrentContextService.h"
 #include "server/records/RightId.h"
+#include "util/LocalTimeText.h"
 #include "util/ValueFormats.h"
 
 namespace velkaro {
 
 namespace ui = platform::ui;
 using platform::core::Color;
-using platform::core::DateTime;
 using platform::core::Value;
 
 namespace {
@@ -38,11 +38,6 @@ constexpr double PressedShade = 0.7;
 constexpr double MoveTolerance = 10;
 constexpr int Radius = 5;
 constexpr double DateRightMargin = 4;
-
-std::string StatusDateText(const std::optional<DateTime>& date) {
-  if (!date) return {};
-  return platform::core::Format(DetailDateFormat, {Value(date->ToLocalTime())});
-}
 
 std::string NumberText(const std::optional<int32_t>& number) {
   return number ? std::to_string(*number) : std::string();
@@ -213,7 +208,7 @@ void StatusView::ShowNeutral() {
 
 void StatusView::ShowSecondStatus(const DetailRecord& detail, bool countsRight) {
   SetIconName(std::string(SecondStatusIcon(detail.KindB)));
-  dateLabel_->SetText(StatusDateText(detail.SecondStatusDate()));
+  dateLabel_->SetText(LocalTimeText(DetailDateFormat, detail.SecondStatusDate()));
   titleLabel_->SetText(detail.KindBLabel());
   const std::string count = NumberText(detail.OptionalNumber2);
   countLabel_->SetText(countsRight ? count + std::string(CountedSuffix)
@@ -231,7 +226,7 @@ void StatusView::ShowSecondStatus(const DetailRecord& detail, bool countsRight) 
 // Leaves the text colours as the last second status set them.
 void StatusView::ShowFirstStatus(const DetailRecord& detail, bool countsRight) {
   SetIconName(std::string(FirstStatusIcon(detail.KindA)));
-  dateLabel_->SetText(StatusDateText(detail.FirstStatusDate()));
+  dateLabel_->SetText(LocalTimeText(DetailDateFormat, detail.FirstStatusDate()));
   const std::string count = NumberText(detail.OptionalNumber1);
   if (countsRight) {
     titleLabel_->SetText(platform::core::Format(ValueTitleFormat, {Value(detail.OptionalValue1)}));

@@ -117,6 +117,17 @@ TEST_F(RecordDetailViewModelTest, EveryRowOfAFullRecordInOrder) {
                            }));
 }
 
+TEST_F(RecordDetailViewModelTest, DatesWithATimeOfDayShowInLocalTime) {
+  platform::core::SetLocalTimeZone(
+      platform::core::TimeZone::Fixed(platform::core::TimeSpan::FromHours(1)));
+  MainEntityRecord record = Full();
+  record.Date3 = DateTime(2024, 1, 2, 23, 4, 5, 0, DateTimeKind::Utc);
+  const Rows rows = Shown(record);
+  EXPECT_EQ(rows[6],
+            (std::pair<std::string, std::string>{"Reference date", "01/03/2024 00:04:05"}));
+  EXPECT_EQ(rows[12], (std::pair<std::string, std::string>{"Course", "02/03/2024 01:00:00"}));
+}
+
 TEST_F(RecordDetailViewModelTest, RecordsAgainstTheirRows) {
   const std::string noTag = TextResourceSet3::DashboardText13().value_or("");
   const DateTime hourAgo = DateTime(NowTicks, DateTimeKind::Utc).AddHours(-1);

@@ -9,6 +9,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Error.h"
 #include "platform/core/Format.h"
+#include "platform/core/TimeZone.h"
 #include "platform/ui/ContentPage.h"
 #include "resources/TextResourceSet1.h"
 #include "tests/pages/support/PageFixture.h"
@@ -22,7 +23,8 @@ namespace {
 namespace ui = platform::ui;
 using platform::core::DateTime;
 
-const DateTime Stored(2026, 2, 1, 0, 0, 0);
+// Late enough in the day that one hour east of UTC it is the next day.
+const DateTime Stored(2026, 2, 1, 23, 30, 0, 0, platform::core::DateTimeKind::Utc);
 
 std::shared_ptr<MainEntityRecord> FieldEntity(bool started) {
   auto entity = std::make_shared<MainEntityRecord>();
@@ -38,6 +40,16 @@ std::shared_ptr<MainEntityRecord> FieldEntity(bool started) {
 
 class FieldGridViewTest : public PageFixture {
  protected:
+  void SetUp() override {
+    PageFixture::SetUp();
+    platform::core::SetLocalTimeZone(
+        platform::core::TimeZone::Fixed(platform::core::TimeSpan::FromHours(1)));
+  }
+  void TearDown() override {
+    platform::core::SetLocalTimeZone(nullptr);
+    PageFixture::TearDown();
+  }
+
   void SetKinds(FieldKind a, FieldKind b, FieldKind c, FieldKind d) {
     view->SetFieldKind(1, a);
     view->SetFieldKind(2, b);
@@ -57,7 +69,9 @@ TEST_F(FieldGridViewTest, EachKindShowsItsCaptionAndValue) {
         started ? std::to_string(EntityRecordRules::ElapsedDays(*entity)) : "";
     const std::string remaining =
         started ? std::to_string(EntityRecordRules::DaysRemaining(*entity)) : "";
-    const std::string stored = platform::core::Format("{0}", {platform::core::Value(Stored)});
+    // The dates with a time of day in local time; the category's date as stored.
+    const std::string local =
+        platform::core::Format("{0}", {platform::core::Value(DateTime(2026, 2, 2, 0, 30, 0))});
     const struct {
       FieldKind Kind;
       std::string Caption;
@@ -65,13 +79,13 @@ TEST_F(FieldGridViewTest, EachKindShowsItsCaptionAndValue) {
     } cases[] = {
         {FieldKind::None, "", ""},
         {FieldKind::Category, DisplayText(platform::core::Value(entity->Kind)),
-         platform::core::Format("{0:d}", {platform::core::Value(Stored)})},
+         platform::core::Format("{0:d}", {platform::core::Value(DateTime(2026, 2, 1))})},
         {FieldKind::DaysSinceEvent, t(&TextResourceSet1::FieldKind2Text), ""},
-        {FieldKind::ReferenceDate, t(&TextResourceSet1::FieldKind3Text), stored},
+        {FieldKind::ReferenceDate, t(&TextResourceSet1::FieldKind3Text), local},
         {FieldKind::ElapsedDays, t(&TextResourceSet1::FieldKind4Text),
          started ? elapsed + " " + t(&TextResourceSet1::FieldKind4UnitText) : ""},
         {FieldKind::State, t(&TextResourceSet1::FieldKind5Text), entity->StateLabel()},
-        {FieldKind::EndDate, t(&TextResourceSet1::FieldKind6Text), stored},
+        {FieldKind::EndDate, t(&TextResourceSet1::FieldKind6Text), local},
         {FieldKind::DaysSinceStart, t(&TextResourceSet1::FieldKind6Text), elapsed},
         {FieldKind::DaysRemaining, t(&TextResourceSet1::FieldKind8Text), remaining},
     };
