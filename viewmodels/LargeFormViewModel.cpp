@@ -48,15 +48,18 @@ FormChoice Choice(std::string_view key, std::optional<std::string> (*getter)()) 
   return FormChoice{std::string(key), TextOf(getter)};
 }
 
-// The entry whose universal hour the stored text names, the default date-time when none does,
-// none when the text names no hour.
-std::optional<DateTime> EntryOfHour(const std::vector<DateTime>& entries,
-                                    const std::optional<std::string>& hourText) {
+// The universal hour of the day a stored text names; none when it names none.
+std::optional<int32_t> HourOfText(const std::optional<std::string>& hourText) {
   if (!hourText) return std::nullopt;
   const std::optional<int32_t> hour = platform::core::TryParseInt32(*hourText);
-  if (!hour) return std::nullopt;
+  if (!hour || *hour < 0 || *hour > 23) return std::nullopt;
+  return hour;
+}
+
+// The entry whose universal hour is hour, the default date-time when none is.
+DateTime EntryOfHour(const std::vector<DateTime>& entries, int32_t hour) {
   const auto found = std::find_if(entries.begin(), entries.end(), [&](const DateTime& entry) {
-    return entry.ToUniversalTime().Hour() == *hour;
+    return entry.ToUniversalTime().Hour() == hour;
   });
   return found != entries.end() ? *found : DateTime();
 }
@@ -69,16 +72,14 @@ const FormChoice* FindChoice(const std::vector<FormChoice>& choices,
   return found != choices.end() ? &*found : nullptr;
 }
 
-std::string UniversalHourText(DateTime time) {
-  return platform::core::Format(DetailValueFormat, {time.ToUniversalTime().Hour()});
-}
+std::string HourText(int32_t hour) { return platform::core::Format(DetailValueFormat, {hour}); }
 
 }  // namespace
 
 struct LargeFormViewModel::Snapshot {
   bool HourWindowEnabled;
-  DateTime StartTime;
-  DateTime EndTime;
+  int32_t StartHour;
+  int32_t EndHour;
   bool ModeEnabled;
   bool AlternativeMode;
   bool SecondChoiceEnabled;
@@ -219,12 +220,18 @@ void LargeFormViewModel::ApplySettings(const std::optional<CoreRecord>& record) 
   try {
     FormTextTwo.Set(record ? record->TextTwo : std::nullopt);
     FormTextOne.Set(record ? record->TextOne : std::nullopt);
+    storedStart_.reset();
     SetStartTime(StartTimes.front());
-    if (const auto entry = EntryOfHour(StartTimes, record ? record->WindowStartHour : std::nullopt))
-      SetStartTime(*entry);
+    if (const auto hour = HourOfText(record ? record->WindowStartHour : std::nullopt)) {
+      SetStartTime(EntryOfHour(StartTimes, *hour));
+      storedStart_ = StoredHour{StartTime(), *hour};
+    }
+    storedEnd_.reset();
     SetEndTime(EndTimes.back());
-    if (const auto entry = EntryOfHour(EndTimes, record ? record->WindowEndHour : std::nullopt))
-      SetEndTime(*entry);
+    if (const auto hour = HourOfText(record ? record->WindowEndHour : std::nullopt)) {
+      SetEndTime(EntryOfHour(EndTimes, *hour));
+      storedEnd_ = StoredHour{EndTime(), *hour};
+    }
     HourWindowEnabled.Set(record && !platform::core::IsBlank(record->WindowStartHour) &&
                           !platform::core::IsBlank(record->WindowEndHour));
     ModeEnabled.Set(record && record->ModeKey.has_value());
@@ -255,11 +262,16 @@ void LargeFormViewModel::ApplySettings(const std::optional<CoreRecord>& record) 
   }
 }
 
+int32_t LargeFormViewModel::SavedHour(DateTime shown, const std::optional<StoredHour>& stored) {
+  if (stored && stored->Entry == shown) return stored->Hour;
+  return shown.ToUniversalTime().Hour();
+}
+
 LargeFormViewModel::Snapshot LargeFormViewModel::TakeSnapshot() const {
   Snapshot form{};
   form.HourWindowEnabled = HourWindowEnabled.Get();
-  form.StartTime = startTime_.value_or(StartTimes.front());
-  form.EndTime = endTime_.value_or(EndTimes.back());
+  form.StartHour = SavedHour(startTime_.value_or(StartTimes.front()), storedStart_);
+  form.EndHour = SavedHour(endTime_.value_or(EndTimes.back()), storedEnd_);
   form.ModeEnabled = ModeEnabled.Get();
   form.AlternativeMode = AlternativeMode.Get();
   form.SecondChoiceEnabled = SecondChoiceEnabled.Get();
@@ -287,11 +299,10 @@ platform::async::Task<> LargeFormViewModel::Save(Snapshot form) {
   try {
     CoreRecord record = co_await service->GetSettingsAsync().ResumeOffMain();
     record.WindowStartHour = form.HourWindowEnabled
-                                 ? std::optional<std::string>(UniversalHourText(form.StartTime))
+                                 ? std::optional<std::string>(HourText(form.StartHour))
                                  : std::nullopt;
-    record.WindowEndHour = form.HourWindowEnabled
-                               ? std::optional<std::string>(UniversalHourText(form.EndTime))
-                               : std::nullopt;
+    record.WindowEndHour =
+        form.HourWindowEnabled ? std::optional<std::string>(HourText(form.EndHour)) : std::nullopt;
     record.ModeKey =
         form.ModeEnabled
             ? std::optional<std::string>(form.AlternativeMode ? ModeLiteral2 : ModeLiteral1)

@@ -117,6 +117,15 @@ class LargeFormViewModel final : public platform::rx::NotifyingObject {
  private:
   // What SaveAsync reads of the form, taken before its first await.
   struct Snapshot;
+  // A stored universal hour and the entry its picker showed it by. On a day the clocks change
+  // one hour has no entry of its own and shows by the first or last; it is saved back as stored
+  // until the user picks another entry.
+  struct StoredHour {
+    platform::core::DateTime Entry;
+    int32_t Hour;
+  };
+
+  static int32_t SavedHour(platform::core::DateTime shown, const std::optional<StoredHour>& stored);
 
   static platform::async::Task<> Save(Snapshot form);
   Snapshot TakeSnapshot() const;
@@ -124,6 +133,8 @@ class LargeFormViewModel final : public platform::rx::NotifyingObject {
   const std::shared_ptr<IFormActionService> formActions_;
   std::optional<platform::core::DateTime> startTime_;
   std::optional<platform::core::DateTime> endTime_;
+  std::optional<StoredHour> storedStart_;
+  std::optional<StoredHour> storedEnd_;
   std::vector<platform::core::Connection> reactions_;
   // Each load's subscription, dropped when that load ends.
   std::map<uint64_t, platform::core::Connection> loads_;

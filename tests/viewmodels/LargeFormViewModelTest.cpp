@@ -279,6 +279,40 @@ TEST_F(LargeFormViewModelTest, SavesTheFormIntoTheStoredRecord) {
   EXPECT_EQ(saved.OptionB, true);
 }
 
+// On a day the clocks change one universal hour has no local entry, so the picker shows the first
+// or last one; leaving the page saves the stored hour back, and only a picked hour replaces it.
+TEST_F(LargeFormViewModelTest, ADayTheClocksChangeKeepsTheStoredHoursUnlessPicked) {
+  const auto central = TimeZone::FromPosixRule("CET-1CEST,M3.5.0,M10.5.0/3");
+  const struct {
+    const char* Name;
+    DateTime Now;
+    std::string Stored;
+    // The universal hour of the local 05:00 entry.
+    std::string Picked;
+  } days[] = {
+      {"spring forward", DateTime(2024, 3, 31, 12, 0, 0, 0, DateTimeKind::Utc), "22", "3"},
+      {"fall back", DateTime(2024, 10, 27, 12, 0, 0, 0, DateTimeKind::Utc), "0", "4"},
+  };
+  for (const auto& day : days) {
+    SCOPED_TRACE(day.Name);
+    const platform::core::testing::TimeOverride time(day.Now, central);
+    registration_.PutRecord(Stored(day.Stored, day.Stored));
+    Form form(AllRights);
+    Load(form);
+    EXPECT_TRUE(Shown(form).starts_with("window 00:00-23:59")) << Shown(form);
+    platform::async::Wait(form.SaveAsync());
+    CoreRecord saved = registration_.StoredRecord().value();
+    EXPECT_EQ(saved.WindowStartHour, day.Stored);
+    EXPECT_EQ(saved.WindowEndHour, day.Stored);
+
+    form.SetStartTime(form.StartTimes[5]);
+    platform::async::Wait(form.SaveAsync());
+    saved = registration_.StoredRecord().value();
+    EXPECT_EQ(saved.WindowStartHour, day.Picked);
+    EXPECT_EQ(saved.WindowEndHour, day.Stored);
+  }
+}
+
 TEST_F(LargeFormViewModelTest, SavesOnlyTheIncludedSubjectsAndNoChoiceTheRightsForbid) {
   AddSubjects();
   Form form(std::make_shared<const RightsSet>(Rights({RightId::HealthAlerts})));
