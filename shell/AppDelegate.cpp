@@ -24,6 +24,7 @@
 #include "platform/rx/Unit.h"
 #include "platform/telemetry/Telemetry.h"
 #include "platform/ui/Toolkit.h"
+#include "resources/TextResourceSet1.h"
 #include "server/AsyncOperationsService.h"
 #include "server/IBackgroundWorkService.h"
 #include "server/ShellStateService.h"
@@ -109,8 +110,9 @@ AppDelegate::~AppDelegate() = default;
 
 bool AppDelegate::DidFinishLaunching(platform::ios::Application& application,
                                      const platform::ios::LaunchOptions& options) {
-  // Before anything looks a text up: the app's texts follow the device's language.
-  platform::i18n::InitializeUiCulture();
+  // Before anything looks a text up: the app's texts follow the device's language. The three
+  // tables come from one inventory, so one table's languages are those of all three.
+  platform::i18n::InitializeUiCulture(TextResourceSet1::TextCatalog());
   platform::ui::Toolkit::Init();
   platform::ui::Toolkit::InitImageLoading(true);
   Telemetry::Instance().Start(AppConfiguration::AnalyticsSecret(*AppConfiguration::Load()),

@@ -44,6 +44,12 @@ std::vector<std::string> FromEnvironment() {
   return {name};
 }
 
+// "de-ch-x" → "de-ch" → "de" → "".
+std::string ParentKey(const std::string& key) {
+  const std::size_t dash = key.rfind('-');
+  return dash == std::string::npos ? std::string() : key.substr(0, dash);
+}
+
 }  // namespace
 
 void BundleStrings::Register(std::string_view table, std::string_view language,
@@ -58,23 +64,35 @@ void BundleStrings::Register(std::string_view table, std::string_view language,
 
 std::string BundleStrings::LocalizedString(std::string_view key, std::string_view defaultValue,
                                            std::string_view table) {
-  std::vector<std::string> languages = PreferredLanguages();
-  languages.emplace_back(DevelopmentLanguage);
   Bundle& bundle = TheBundle();
+  const std::string language = FirstPreferredLanguageWithTexts([&](const std::string& name) {
+    std::lock_guard lock(bundle.mutex);
+    return bundle.tables.contains({std::string(table), name});
+  });
   std::lock_guard lock(bundle.mutex);
-  for (const std::string& language : languages) {
-    std::string name = CultureKey(language);
+  for (const std::string_view chosen : {std::string_view(language), DevelopmentLanguage}) {
+    std::string name = CultureKey(chosen);
     while (!name.empty()) {
       const auto texts = bundle.tables.find({std::string(table), name});
       if (texts != bundle.tables.end()) {
         const auto text = texts->second.find(std::string(key));
         if (text != texts->second.end()) return text->second;
       }
-      const std::size_t dash = name.rfind('-');
-      name = dash == std::string::npos ? std::string() : name.substr(0, dash);
+      name = ParentKey(name);
     }
   }
   return std::string(defaultValue.empty() ? key : defaultValue);
+}
+
+std::string BundleStrings::FirstPreferredLanguageWithTexts(
+    const std::function<bool(const std::string& languageKey)>& hasTexts) {
+  const std::string development = CultureKey(DevelopmentLanguage);
+  for (const std::string& language : PreferredLanguages()) {
+    for (std::string name = CultureKey(language); !name.empty(); name = ParentKey(name)) {
+      if (name == development || hasTexts(name)) return language;
+    }
+  }
+  return std::string(DevelopmentLanguage);
 }
 
 std::vector<std::string> BundleStrings::PreferredLanguages() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,8 +11,8 @@
 namespace platform::i18n {
 
 // The localized strings of the program's bundle: per table and language, compiled into the
-// program from its key=value files. Lookups follow the preferred languages (each with its parent
-// languages), then the development language, English.
+// program from its key=value files. Lookups take the first preferred language that the table has
+// texts of (with its parent languages), then the development language, English.
 class BundleStrings {
  public:
   static constexpr std::string_view DefaultTable = "Localizable";
@@ -37,6 +38,12 @@ class BundleStrings {
   // (LC_ALL, LC_MESSAGES, LANG), if any.
   static std::vector<std::string> PreferredLanguages();
   static void SetPreferredLanguages(std::vector<std::string> languages);
+  // The language every choice of texts from the preferred languages takes: the first preferred
+  // one that has texts, itself or through a parent language ("de-CH" through "de"), named as the
+  // list names it. The development language always has texts, and is the answer when no
+  // preferred language has. hasTexts gets a language's catalog key (CultureKey).
+  static std::string FirstPreferredLanguageWithTexts(
+      const std::function<bool(const std::string& languageKey)>& hasTexts);
   // Back to what the environment names.
   static void ResetPreferredLanguages();
 };

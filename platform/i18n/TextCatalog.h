@@ -25,6 +25,12 @@ class TextCatalog {
   std::optional<std::string> Lookup(std::string_view key, const core::Culture* culture) const;
   std::optional<std::string> Lookup(std::string_view key) const;
 
+  // Whether the culture, given by its key ("de-ch"), has texts of its own; the neutral texts
+  // belong to no culture.
+  bool HasTextsOf(const std::string& cultureKey) const {
+    return !cultureKey.empty() && sets_.contains(cultureKey);
+  }
+
  private:
   using TextSet = std::unordered_map<std::string, std::string>;
   const std::string* Find(const std::string& cultureKey, std::string_view key) const;

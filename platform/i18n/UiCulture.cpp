@@ -1,7 +1,6 @@
 #include "platform/i18n/UiCulture.h"
 
 #include <string>
-#include <vector>
 
 #include "platform/core/Culture.h"
 #include "platform/core/Error.h"
@@ -11,11 +10,11 @@ namespace platform::i18n {
 
 namespace {
 
-const core::Culture& PreferredCulture() {
-  const std::vector<std::string> languages = BundleStrings::PreferredLanguages();
-  if (languages.empty()) return core::Culture::Invariant();
+const core::Culture& PreferredCulture(const TextCatalog& texts) {
+  const std::string language = BundleStrings::FirstPreferredLanguageWithTexts(
+      [&](const std::string& name) { return texts.HasTextsOf(name); });
   try {
-    return core::Culture::Get(languages.front());
+    return core::Culture::Get(language);
   } catch (const core::ArgumentError&) {
     return core::Culture::Invariant();
   }
@@ -23,8 +22,9 @@ const core::Culture& PreferredCulture() {
 
 }  // namespace
 
-void InitializeUiCulture(std::optional<std::string_view> setting) {
-  core::Culture::SetDefaultCurrentUi(setting ? core::Culture::Get(*setting) : PreferredCulture());
+void InitializeUiCulture(const TextCatalog& texts, std::optional<std::string_view> setting) {
+  core::Culture::SetDefaultCurrentUi(setting ? core::Culture::Get(*setting)
+                                             : PreferredCulture(texts));
 }
 
 }  // namespace platform::i18n

@@ -15,6 +15,7 @@
 #include "platform/async/UnobservedTaskError.h"
 #include "platform/core/Error.h"
 #include "platform/core/Event.h"
+#include "platform/i18n/BundleStrings.h"
 #include "platform/ios/app/Application.h"
 #include "platform/ios/app/DeviceInfo.h"
 #include "platform/ios/app/NotificationCenter.h"
@@ -329,6 +330,22 @@ TEST_F(AppDelegateTest, RegistersTheSevenCategoriesWithTitlesInTheDevicesLanguag
               std::string(language) == "en" ? "Show system alerts" : "Systemalarme zeigen");
     EXPECT_EQ(all.at("actions").at(2).at("options"), 4);
   }
+}
+
+// French has no texts: the pages and the action titles both skip it for German.
+TEST_F(AppDelegateTest, PagesAndActionTitlesTakeTheFirstPreferredLanguageWithTexts) {
+  platform::i18n::BundleStrings::SetPreferredLanguages({"fr", "de"});
+  ASSERT_TRUE(device->Launch());
+  shell->Restored.SetResult(true);
+  context->Restored.SetResult(true);
+  ASSERT_TRUE(WaitForScreen("NavigationPage > LoginPage"));
+  const std::string shown = boost::json::serialize(device->Screen().Shown());
+  const boost::json::array categories = device->State().at("categories").as_array();
+  platform::i18n::BundleStrings::ResetPreferredLanguages();
+  EXPECT_NE(shown.find("Anmelden"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Sign in"), std::string::npos) << shown;
+  ASSERT_EQ(categories.size(), 7u);
+  EXPECT_EQ(categories.back().at("actions").at(2).at("title"), "Systemalarme zeigen");
 }
 
 // A composite alert push of the groups of the mask (bit 0 heat, 1 health, 2 system).

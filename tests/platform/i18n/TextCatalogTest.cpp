@@ -90,24 +90,33 @@ namespace platform::i18n {
 namespace {
 
 TEST(UiCultureTest, TheSettingBecomesEveryNewThreadsUiCulture) {
-  InitializeUiCulture("de-CH");
+  const TextCatalog catalog("Tests", kTexts);
+  InitializeUiCulture(catalog, "de-CH");
   std::string seen;
   std::thread([&] { seen = core::Culture::CurrentUi().Name(); }).join();
   EXPECT_EQ(seen, "de-CH");
   core::Culture::SetDefaultCurrentUi(core::Culture::Invariant());
 }
 
-TEST(UiCultureTest, WithoutASettingTheDevicesFirstLanguageIsTheUiCulture) {
+// The neutral texts are English, the development language.
+TEST(UiCultureTest, WithoutASettingTheFirstPreferredLanguageWithTextsIsTheUiCulture) {
+  const TextCatalog catalog("Tests", kTexts);
   const struct {
     std::vector<std::string> Languages;
     const char* Culture;
-  } cases[] = {{{"de-CH", "en"}, "de-CH"}, {{"fr"}, "fr"}, {{"no culture!"}, ""}};
+  } cases[] = {{{"de-CH", "en"}, "de-CH"},
+               {{"fr", "de"}, "de"},
+               {{"fr", "de-AT"}, "de-AT"},
+               {{"en", "de"}, "en"},
+               {{"no culture!", "de"}, "de"},
+               {{"fr"}, "en"},
+               {{}, "en"}};
   for (const auto& c : cases) {
     BundleStrings::SetPreferredLanguages(c.Languages);
-    InitializeUiCulture();
+    InitializeUiCulture(catalog);
     std::string seen;
     std::thread([&] { seen = core::Culture::CurrentUi().Name(); }).join();
-    EXPECT_EQ(seen, c.Culture) << c.Languages.front();
+    EXPECT_EQ(seen, c.Culture) << ::testing::PrintToString(c.Languages);
   }
   BundleStrings::ResetPreferredLanguages();
   core::Culture::SetDefaultCurrentUi(core::Culture::Invariant());
