@@ -10,7 +10,8 @@ namespace platform::json {
 // last value. Invalid text throws JsonError. The value's nodes come from the storage.
 boost::json::value ParseJson(std::string_view text, boost::json::storage_ptr storage = {});
 
-// Compact JSON text; doubles in their shortest form that reads back to the same value.
+// Compact JSON text; doubles in their shortest form that reads back to the same value. JSON has no
+// infinite or NaN number: a value holding one is a JsonError.
 std::string WriteJson(const boost::json::value& value);
 
 }  // namespace platform::json

@@ -1,5 +1,6 @@
 #include "tools/devserver/AcknowledgementLog.h"
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <fstream>
 
@@ -29,9 +30,14 @@ void AcknowledgementLog::Record(std::string installationId, std::string body) {
   }
   std::lock_guard lock(mutex_);
   if (file_) {
-    const boost::json::object line{{"installationId", installationId},
-                                   {"body", boost::json::parse(body)}};
-    std::ofstream(*file_, std::ios::app) << boost::json::serialize(line) << '\n';
+    // The body as it came, valid JSON as checked: read and written again, a number no double
+    // holds would come out as "Infinity". A line break in JSON text is white space, so one line.
+    std::string oneLine = body;
+    std::replace_if(
+        oneLine.begin(), oneLine.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::ofstream(*file_, std::ios::app)
+        << R"({"installationId":)" << boost::json::serialize(boost::json::string(installationId))
+        << R"(,"body":)" << oneLine << "}\n";
   }
   recent_.push_back({std::move(installationId), std::move(body)});
   if (recent_.size() > kept_) recent_.pop_front();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/json/serialize.hpp>
+#include <limits>
+
 #include "platform/json/JsonError.h"
 #include "platform/json/TokenKind.h"
 
@@ -19,6 +22,16 @@ TEST(JsonTextTest, KeepsLargeIntegersAndDoublesExact) {
   EXPECT_EQ(items[0].as_int64(), 9007199254740993);
   EXPECT_EQ(items[1].as_int64(), INT64_MIN);
   EXPECT_EQ(ParseJson(WriteJson(value)), value);
+}
+
+// The library would write "Infinity" or "NaN", which no JSON reader takes back; a number too
+// large for a double, as a server may send, reads as infinite.
+TEST(JsonTextTest, NeverWritesANumberThatIsNotFinite) {
+  for (const boost::json::value& value :
+       {ParseJson(R"({"reading": [1, 1E400]})"), ParseJson("-4E487"),
+        boost::json::value(std::numeric_limits<double>::quiet_NaN())}) {
+    EXPECT_THROW(WriteJson(value), JsonError) << boost::json::serialize(value);
+  }
 }
 
 TEST(JsonTextTest, InvalidTextIsAnError) {

@@ -131,9 +131,12 @@ TEST_F(DevServerTest, LogsOneLinePerRequestWithoutSecretsAndKeepsAcknowledgement
   Send(*server, HttpMethod::Get, "/entities/changes?page=1&pageSize=5&since=secret-looking", token);
   Send(*server, HttpMethod::Post, "/private/acknowledgenotifications/device-1", std::nullopt,
        platform::net::HttpContent::Json(R"({"Notifications":[5]})"));
-  const auto lines = RequestLines(*logs, 3);
+  // A number no double holds, and lines of its own: the body is kept as it came, on one line.
+  Send(*server, HttpMethod::Post, "/private/acknowledgenotifications/device-1", std::nullopt,
+       platform::net::HttpContent::Json("{\"Notifications\":\r\n[7001, 4E487]}"));
+  const auto lines = RequestLines(*logs, 4);
   platform::locator::LogManager::Instance()->SetSink(nullptr);
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 4u);
   EXPECT_TRUE(lines[0].starts_with("POST /velkaro.api/token 200 "));
   EXPECT_TRUE(lines[1].starts_with("GET /velkaro.api/entities/changes 400 "));
   EXPECT_TRUE(
@@ -146,8 +149,11 @@ TEST_F(DevServerTest, LogsOneLinePerRequestWithoutSecretsAndKeepsAcknowledgement
   }
   std::stringstream written;
   written << std::ifstream(*options.AcknowledgementsFile).rdbuf();
-  EXPECT_EQ(written.str(), R"({"installationId":"device-1","body":{"Notifications":[5]}})"
-                           "\n");
+  EXPECT_EQ(written.str(),
+            R"({"installationId":"device-1","body":{"Notifications":[5]}})"
+            "\n"
+            R"({"installationId":"device-1","body":{"Notifications":  [7001, 4E487]}})"
+            "\n");
 }
 
 TEST_F(DevServerTest, KeepsRegistrationsUntilDeletedOrDroppedAndLogsEachChange) {
