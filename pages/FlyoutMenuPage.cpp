@@ -326,8 +326,6 @@ void FlyoutMenuPage::OnAppearing() {
 void FlyoutMenuPage::OnDisappearing() {
   ContentPage::OnDisappearing();
   notificationTarget_.Disconnect();
-  // The subscription replays the pending target when the menu is shown again.
-  keptTarget_.reset();
 }
 
 Task<> FlyoutMenuPage::PopDetailToRootAsync() {
@@ -385,9 +383,9 @@ Task<> FlyoutMenuPage::Navigate(std::weak_ptr<FlyoutMenuPage> weak, Opener opene
   }
   if (const auto page = weak.lock()) {
     page->navigating_ = false;
-    if (auto target = std::exchange(page->keptTarget_, std::nullopt)) {
-      page->OnNotificationTarget(target);
-    }
+    // A hidden menu leaves the target to the replay when it is shown again.
+    auto target = std::exchange(page->keptTarget_, std::nullopt);
+    if (target && page->IsShown()) page->OnNotificationTarget(target);
   }
   if (failure) co_await PageErrors::Report(failure, std::move(origin), weak.lock());
 }
@@ -417,14 +415,15 @@ Task<> FlyoutMenuPage::AskSecondCommand(std::weak_ptr<FlyoutMenuPage> weak) {
   }
 }
 
-// A target that comes while a navigation runs waits for its end; a later one, or none, replaces
-// it, as the pending target does.
+// A target that comes while a navigation runs waits for its end, and a later one replaces it. A
+// none then only says that the dashboard has handled the target: its page can still be pushed
+// over, so the target is carried out all the same.
 void FlyoutMenuPage::OnNotificationTarget(const std::optional<std::string>& target) {
+  if (!target) return;
   if (navigating_) {
     keptTarget_ = target;
     return;
   }
-  if (!target) return;
   platform::async::Detach(HandleTarget(Weak(), *target), "FlyoutMenuPage.OnNotificationTarget");
 }
 
@@ -432,8 +431,15 @@ Task<> FlyoutMenuPage::HandleTarget(std::weak_ptr<FlyoutMenuPage> weak, std::str
   std::exception_ptr failure;
   try {
     co_await PopDetailToRootAsync();
-    if (target == NotificationActions::System.Target) {
-      if (const auto page = weak.lock()) page->OpenLauncherList();
+    const auto page = weak.lock();
+    if (page && target == NotificationActions::System.Target) {
+      // A tap during the pop took the navigation: the target stays pending for that one's end,
+      // unless a later target came meanwhile.
+      if (page->navigating_) {
+        if (!page->keptTarget_) page->keptTarget_ = std::move(target);
+        co_return;
+      }
+      page->OpenLauncherList();
       if (auto* source = MenuTargetSource())
         source->PendingNotificationAction().OnNext(std::nullopt);
     }

@@ -57,8 +57,9 @@ class FlyoutMenuPage final : public platform::ui::ContentPage {
   void RunFirstCommand();
   void ConfirmSecondCommand();
   // Any target but none returns the detail to the dashboard; the system alerts' target is the
-  // menu's: it opens the launcher and is cleared. A target that comes while a navigation runs is
-  // handled when that navigation ends.
+  // menu's: it opens the launcher and is cleared once the launcher has started. A target that
+  // comes while a navigation runs, or whose launcher a tap's navigation refuses, is handled when
+  // that navigation ends, even when the dashboard has cleared it meanwhile.
   void OnNotificationTarget(const std::optional<std::string>& target);
 
   // The launcher's top level, read on a worker while the loading page is shown modally; the
@@ -106,7 +107,7 @@ class FlyoutMenuPage final : public platform::ui::ContentPage {
   const std::shared_ptr<ICurrentContextService> service_;
   std::shared_ptr<const RightsSet> rights_;
   bool navigating_ = false;
-  // The last target that came during the running navigation.
+  // The last target that came during the running navigation, or that it kept from opening.
   std::optional<std::string> keptTarget_;
   bool subEntriesShown_ = false;
   platform::core::Connection contextChanged_;

@@ -8,8 +8,9 @@
 namespace velkaro {
 
 // Where the in-app target of a chosen notification action waits for the page that handles it:
-// the latest target reaches every new subscriber at once. A page that has handled a target
-// publishes none, which clears it. Implemented by the application object.
+// the latest target reaches every new subscriber at once. A page publishes none, which clears
+// the target, only once its action for it has started; a none asks nothing of anyone.
+// Implemented by the application object.
 class INotificationTargetSource {
  public:
   virtual ~INotificationTargetSource() = default;

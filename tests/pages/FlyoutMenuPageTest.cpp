@@ -8,23 +8,28 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "pages/CellListPageB.h"
+#include "pages/DashboardCarouselPage.h"
 #include "pages/FeatureFlagPage.h"
 #include "pages/LauncherListPage.h"
 #include "pages/LoadingPage.h"
 #include "pages/PageText.h"
+#include "pages/ReactiveListPageB.h"
 #include "pages/RootFlyoutPage.h"
 #include "pages/SimpleListPage.h"
 #include "pages/TabContainerPage.h"
 #include "pages/TemplatedGridListPage.h"
+#include "platform/async/MainLoop.h"
 #include "platform/async/ThreadPool.h"
 #include "platform/core/Culture.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/NavigationPage.h"
 #include "platform/ui/PageDialogQueue.h"
 #include "platform/ui/PropertyBoxing.h"
 #include "resources/TextResourceSet1.h"
@@ -430,6 +435,64 @@ TEST_F(FlyoutMenuLauncherTest, ATargetThatComesWhileTheMenuNavigatesIsHandledOnc
   const auto launcher = Stack().back();
   Settle();
   EXPECT_EQ(Stack().back(), launcher) << "handled once";
+}
+
+TEST_F(FlyoutMenuLauncherTest, ATapWhileTheSystemAlertsTargetPopsLeavesTheTargetForItsEnd) {
+  ShowRoot({"Launcher", "Charts"});
+  std::vector<std::shared_ptr<ui::Page>> popped;
+  const auto watch = root->DetailNavigation().Popped().Subscribe(
+      [&](const ui::PoppedArgs& args) { popped.push_back(args.Page); });
+  application.PendingNotificationAction().OnNext(std::string(NotificationActions::System.Target));
+  // The tap comes in the turn after the target's pop has started.
+  platform::async::MainLoop::Instance().Post([this] { Menu().OpenChartTabs(); });
+  Settle();
+  ASSERT_TRUE(!application.ModalStack().empty() || LauncherShown()) << "the launcher was refused";
+  RunUntil([&] { return LauncherShown() && application.ModalStack().empty(); });
+  Settle();
+  ASSERT_EQ(popped.size(), 1u);
+  EXPECT_NE(dynamic_cast<TabContainerPage*>(popped.front().get()), nullptr) << "the tap first";
+  EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
+}
+
+TEST_F(FlyoutMenuLauncherTest, ACategoryTargetThatComesWhileTheLauncherOpensEndsOnTheDashboard) {
+  using Child = std::shared_ptr<ReactiveListPageB> (*)(const DashboardCarouselPage&);
+  const Child first = [](const DashboardCarouselPage& page) { return page.FirstRightPage(); };
+  const Child second = [](const DashboardCarouselPage& page) { return page.SecondRightPage(); };
+  const struct {
+    std::string_view Target;
+    Child Selected;
+    // Whether the target comes as the menu starts, and is seen before the loading page hides it.
+    bool AtTheStart;
+  } cases[] = {
+      {NotificationActions::Heat.Target, first, false},
+      {NotificationActions::Health.Target, second, false},
+      {NotificationActions::Health.Target, second, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.Target) + (c.AtTheStart ? " at the start" : ""));
+    ShowRoot({"Launcher", "HeatAlerts", "HealthAlerts"});
+    bool launcherPopped = false;
+    const auto watch = root->DetailNavigation().Popped().Subscribe([&](const ui::PoppedArgs& args) {
+      launcherPopped = launcherPopped || dynamic_cast<LauncherListPage*>(args.Page.get());
+    });
+    {
+      PoolHold hold;
+      if (c.AtTheStart) {
+        platform::async::MainLoop::Instance().Post([this] { Menu().OpenLauncherList(); });
+      } else {
+        Menu().OpenLauncherList();
+        Settle();
+        ASSERT_EQ(application.ModalStack().size(), 1u);
+      }
+      application.PendingNotificationAction().OnNext(std::string(c.Target));
+      Settle();
+    }
+    RunUntil([&] { return LauncherShown() || launcherPopped; });
+    Settle();
+    EXPECT_EQ(Stack().size(), 1u) << "the launcher came after the target";
+    EXPECT_EQ(root->Dashboard()->CurrentPage(), c.Selected(*root->Dashboard()));
+    EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
+  }
 }
 
 // The command group: its entry, the two sub-entries it shows and hides, and their pages.
