@@ -12,11 +12,13 @@ namespace {
 // The queue of the pool whose worker the thread is; null on every other thread.
 thread_local const void* currentQueue = nullptr;
 
-// The jobs queued or running in every pool of the process.
+// The jobs queued or running in every pool of the process, and those of them running.
 struct Activity {
   std::mutex Mutex;
   std::condition_variable Idle;
   std::size_t Jobs = 0;
+  std::size_t Running = 0;
+  bool Stopped = false;
 };
 
 Activity& AllPools() {
@@ -31,10 +33,21 @@ void JobAdded() {
   ++activity.Jobs;
 }
 
-void JobDone() {
+// False once the pools have stopped: the job stays where it is.
+bool BeginRun() {
   Activity& activity = AllPools();
   std::lock_guard lock(activity.Mutex);
-  if (--activity.Jobs == 0) activity.Idle.notify_all();
+  if (activity.Stopped) return false;
+  ++activity.Running;
+  return true;
+}
+
+void RunDone() {
+  Activity& activity = AllPools();
+  std::lock_guard lock(activity.Mutex);
+  --activity.Running;
+  --activity.Jobs;
+  if (activity.Jobs == 0 || activity.Running == 0) activity.Idle.notify_all();
 }
 
 }  // namespace
@@ -78,9 +91,22 @@ bool ThreadPool::WaitUntilAllIdle(core::TimeSpan limit) {
                                 [&activity] { return activity.Jobs == 0; });
 }
 
-void ThreadPool::BeginOutsideJob() { JobAdded(); }
+void ThreadPool::BeginOutsideJob() {
+  Activity& activity = AllPools();
+  std::lock_guard lock(activity.Mutex);
+  ++activity.Jobs;
+  ++activity.Running;
+}
 
-void ThreadPool::EndOutsideJob() { JobDone(); }
+void ThreadPool::EndOutsideJob() { RunDone(); }
+
+bool ThreadPool::StopAll(core::TimeSpan limit) {
+  Activity& activity = AllPools();
+  std::unique_lock lock(activity.Mutex);
+  activity.Stopped = true;
+  return activity.Idle.wait_for(lock, std::chrono::microseconds(limit.Ticks() / 10),
+                                [&activity] { return activity.Running == 0; });
+}
 
 void ThreadPool::Post(std::function<void()> job) {
   JobAdded();
@@ -100,7 +126,7 @@ void ThreadPool::Work(Queue& queue) {
     {
       std::unique_lock lock(queue.Mutex);
       queue.Available.wait(lock, [&queue] { return queue.Stopping || !queue.Jobs.empty(); });
-      if (queue.Jobs.empty()) return;
+      if (queue.Jobs.empty() || !BeginRun()) return;
       job = std::move(queue.Jobs.front());
       queue.Jobs.pop_front();
     }
@@ -108,7 +134,7 @@ void ThreadPool::Work(Queue& queue) {
     job = nullptr;
     // A job posted by this one was counted before this one ends, so a chain of jobs across pools
     // never reads as idle in between.
-    JobDone();
+    RunDone();
   }
 }
 

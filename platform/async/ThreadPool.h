@@ -23,7 +23,8 @@ namespace platform::async {
 class ThreadPool {
  public:
   explicit ThreadPool(std::size_t threadCount, std::string name = "ThreadPool");
-  // Finishes the jobs already posted, then joins the workers. Destroyed by one of its own jobs,
+  // Finishes the jobs already posted (none once StopAll ran), then joins the workers. Destroyed
+  // by one of its own jobs,
   // it runs what is still queued on that thread, which ends once that job returns.
   ~ThreadPool();
   ThreadPool(const ThreadPool&) = delete;
@@ -42,10 +43,14 @@ class ThreadPool {
   // after the limit. A program waits for this before it returns from main, so no job runs on
   // while the process destroys what jobs use.
   static bool WaitUntilAllIdle(core::TimeSpan limit);
-  // Counts work that runs outside the pools, on a thread of its own, in WaitUntilAllIdle: from
-  // the first call to the matching second.
+  // Counts work that runs outside the pools, on a thread of its own, in WaitUntilAllIdle and
+  // StopAll: from the first call to the matching second.
   static void BeginOutsideJob();
   static void EndOutsideJob();
+  // The process's end: from now on no pool runs another job (what is queued or posted later is
+  // kept, never run), and this waits until the jobs running, outside ones too, have returned;
+  // false when one still runs after the limit. Once only.
+  static bool StopAll(core::TimeSpan limit);
 
  private:
   // Shared with the workers, so a worker still inside the job that destroyed the pool finds its

@@ -8,13 +8,15 @@ namespace platform::async {
 
 TimerScheduler::TimerScheduler() : thread_([this] { Work(); }) {}
 
-TimerScheduler::~TimerScheduler() {
+TimerScheduler::~TimerScheduler() { Stop(); }
+
+void TimerScheduler::Stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   changed_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 TimerScheduler& TimerScheduler::Shared() {

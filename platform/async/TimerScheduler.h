@@ -18,7 +18,7 @@ namespace platform::async {
 class TimerScheduler {
  public:
   TimerScheduler();
-  // Drops the actions not yet due and joins the timer thread.
+  // Stops, dropping the actions not yet due.
   ~TimerScheduler();
   TimerScheduler(const TimerScheduler&) = delete;
   TimerScheduler& operator=(const TimerScheduler&) = delete;
@@ -27,6 +27,9 @@ class TimerScheduler {
   static TimerScheduler& Shared();
 
   TimerHandle Schedule(core::TimeSpan dueIn, std::function<void()> action);
+  // Joins the timer thread after the action it runs, if one; from then on no action runs, also
+  // none scheduled later.
+  void Stop();
 
  private:
   using Due = std::chrono::steady_clock::time_point;

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/async/ProcessEnd.h"
+#include "platform/async/ThreadPool.h"
 #include "platform/async/UnhandledError.h"
 #include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpErrors.h"
@@ -125,13 +127,17 @@ CurlTransport::CurlTransport(TransportOptions options)
 }
 
 CurlTransport::~CurlTransport() {
+  Stop();
+  Curl().MultiCleanup(multi_);
+}
+
+void CurlTransport::Stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   Curl().MultiWakeup(multi_);
-  thread_.join();
-  Curl().MultiCleanup(multi_);
+  if (thread_.joinable()) thread_.join();
 }
 
 uint64_t CurlTransport::Start(const HttpRequest& request, Completion completion) {
@@ -203,6 +209,8 @@ uint64_t CurlTransport::Start(const HttpRequest& request, Completion completion)
   {
     std::lock_guard lock(mutex_);
     if (stopping_) throw RequestCanceledError("The network transport is shutting down.");
+    // Until its completion has run, so a program that waits for the pools waits for the reply.
+    async::ThreadPool::BeginOutsideJob();
     id = nextId_++;
     transfer->Id = id;
     Curl().EasySetopt(easy, CURLOPT_PRIVATE, transfer.get());
@@ -260,6 +268,7 @@ void CurlTransport::Finish(Transfer* transfer, std::exception_ptr error) {
       async::ReportUnhandled("CurlTransport", std::current_exception());
     }
   }
+  async::ThreadPool::EndOutsideJob();
 }
 
 void CurlTransport::Run() {
@@ -303,6 +312,17 @@ void CurlTransport::Run() {
 }
 
 std::shared_ptr<CurlTransport> CurlTransport::Default() {
+  static std::once_flag stopsAtTheEnd;
+  std::call_once(stopsAtTheEnd, [] {
+    async::ProcessEnd::AtEnd([] {
+      std::shared_ptr<CurlTransport> transport;
+      {
+        std::lock_guard lock(defaultMutex);
+        transport = defaultTransport;
+      }
+      if (transport) transport->Stop();
+    });
+  });
   std::lock_guard lock(defaultMutex);
   if (!defaultTransport) {
     defaultTransport = std::make_shared<CurlTransport>(TransportOptions::FromEnvironment());

@@ -36,14 +36,19 @@ class CurlTransport {
 
   // The request's URL must be absolute and secure (see RequireSecureUrl); it and the trusted
   // certificates are checked before anything is sent, failing with TransportSecurityError.
-  // Returns an id for Cancel.
+  // Returns an id for Cancel. Until its completion has run, the request counts as work of the
+  // pools (ThreadPool::BeginOutsideJob).
   uint64_t Start(const HttpRequest& request, Completion completion);
   // Ends a running request with RequestCanceledError; unknown or finished ids change nothing.
   void Cancel(uint64_t id);
+  // Ends the requests still running with RequestCanceledError and joins the I/O thread; later
+  // requests fail with RequestCanceledError. Not from a completion.
+  void Stop();
 
   const TransportOptions& Options() const { return options_; }
 
-  // The process-wide transport, made on first use from TransportOptions::FromEnvironment().
+  // The process-wide transport, made on first use from TransportOptions::FromEnvironment(); it
+  // stops at the process's end (ProcessEnd).
   static std::shared_ptr<CurlTransport> Default();
   // Replaces the process-wide transport; null makes a new one from the environment on next use.
   static void SetDefault(std::shared_ptr<CurlTransport> transport);

@@ -1,9 +1,11 @@
 // velkaro: the app, run on the simulated device.
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <system_error>
 
+#include "platform/async/ProcessEnd.h"
 #include "platform/ios/app/DeviceRunner.h"
 #include "platform/ui/ImageLoader.h"
 #include "shell/AppDelegate.h"
@@ -13,6 +15,11 @@ int main(int argc, char** argv) {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) platform::ui::ImageLoader::SetResourceDirectory(self.parent_path() / "resources");
-  return platform::ios::RunSimulatedDevice(argc, argv,
-                                           [] { return std::make_shared<velkaro::AppDelegate>(); });
+  const int code = platform::ios::RunSimulatedDevice(
+      argc, argv, [] { return std::make_shared<velkaro::AppDelegate>(); });
+  // The work stops before the statics go: no pool, timer or transfer thread outlives main.
+  if (!platform::async::ProcessEnd::End(platform::core::TimeSpan::FromSeconds(10))) {
+    std::cerr << "The app's work did not end within 10 s; what still ran was left.\n";
+  }
+  return code;
 }

@@ -10,8 +10,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "platform/async/MainLoop.h"
-#include "platform/async/ThreadPool.h"
+#include "platform/async/ProcessEnd.h"
 #include "platform/core/DateTimeFormat.h"
 #include "platform/core/Error.h"
 #include "platform/core/NumberParse.h"
@@ -308,16 +307,11 @@ class DeviceDirEnvironment {
   std::optional<std::string> earlier_;
 };
 
-// Lets the app's work in flight end before the program returns from main, so no job runs on
-// while the process destroys what it uses. Work that does not end within the limit is left.
-void Settle() {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    const bool mainIdle = async::MainLoop::Instance().RunUntilIdle() == 0;
-    if (async::ThreadPool::WaitUntilAllIdle(core::TimeSpan::FromMilliseconds(10)) && mainIdle) {
-      return;
-    }
-  }
+// Lets the app's work in flight end before the device goes; the program's main then ends the
+// process's work for good (ProcessEnd::End).
+int AfterTheWorkSettled(int code) {
+  async::ProcessEnd::Settle(core::TimeSpan::FromSeconds(10));
+  return code;
 }
 
 }  // namespace
@@ -373,16 +367,12 @@ int RunSimulatedDevice(int argc, char** argv, SimulatedDevice::DelegateFactory f
       DeviceRunner runner(device, script->parent_path());
       runner.SetScreenshotFolder(screenshots);
       runner.SetTiming(timing);
-      const int code = runner.Run(commands, std::cout, std::cerr);
-      Settle();
-      return code;
+      return AfterTheWorkSettled(runner.Run(commands, std::cout, std::cerr));
     }
     DeviceRunner runner(device);
     runner.SetScreenshotFolder(screenshots);
     runner.SetTiming(timing);
-    const int code = runner.Run(std::cin, std::cout, std::cerr);
-    Settle();
-    return code;
+    return AfterTheWorkSettled(runner.Run(std::cin, std::cout, std::cerr));
   } catch (const std::exception& error) {
     std::cerr << error.what() << "\n";
     return 1;

@@ -102,7 +102,8 @@ class DeviceRunner {
 
 // The app's main hands control to this: it makes the device, launches nothing by itself, and runs
 // the commands of --script FILE or standard input, with a screenshot after every step when
-// --screenshots names a folder, and each command's duration with --timing.
+// --screenshots names a folder, and each command's duration with --timing. The work in flight
+// settles before the device goes (ProcessEnd::Settle); the main ends the process's work after.
 //   [--script FILE] [--device-dir DIR] [--extension PROGRAM] [--screenshots DIR] [--timing]
 // The notification service program defaults to VELKARO_NOTIFICATION_SERVICE, else
 // velkaro-notification-service beside the running program.
