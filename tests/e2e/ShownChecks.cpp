@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Culture.h"
+#include "platform/core/DateTimeFormat.h"
 #include "platform/core/TimeSpan.h"
 
 namespace velkaro::e2e {
@@ -67,7 +69,47 @@ std::vector<std::string> TextsOf(const boost::json::object& shown) {
   return texts;
 }
 
+// The dates with a clock time in the texts, in order: month first with slashes, as the
+// invariant culture writes them, day first with dots.
+std::vector<DateTime> ClockTimesOf(const boost::json::object& shown) {
+  static const std::regex kClockTime(
+      R"((\d{1,2})([./])(\d{1,2})\2(\d{4}) (\d{1,2}):(\d{2})(?::(\d{2}))?)");
+  std::vector<DateTime> times;
+  for (const std::string& text : TextsOf(shown)) {
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), kClockTime);
+         match != std::sregex_iterator(); ++match) {
+      const auto part = [&](int n) {
+        return (*match)[n].matched ? std::stoi((*match)[n].str()) : 0;
+      };
+      const bool monthFirst = (*match)[2].str() == "/";
+      times.emplace_back(part(4), part(monthFirst ? 1 : 3), part(monthFirst ? 3 : 1), part(5),
+                         part(6), part(7));
+    }
+  }
+  return times;
+}
+
+std::string TimesText(const std::vector<DateTime>& times) {
+  std::string joined;
+  for (const DateTime& time : times) {
+    joined += (joined.empty() ? "" : ", ") +
+              platform::core::FormatDateTime(time, "yyyy-MM-dd HH:mm:ss",
+                                             platform::core::Culture::Invariant());
+  }
+  return joined;
+}
+
 }  // namespace
+
+void CheckClockTimesLater(const boost::json::object& shown, const boost::json::object& east,
+                          double hours) {
+  std::vector<DateTime> expected = ClockTimesOf(shown);
+  EXPECT_FALSE(expected.empty()) << "no date with a clock time";
+  for (DateTime& time : expected) time = time.AddHours(hours);
+  const std::vector<DateTime> moved = ClockTimesOf(east);
+  EXPECT_TRUE(moved == expected) << "shown " << TimesText(moved) << ", expected "
+                                 << TimesText(expected);
+}
 
 void CheckChartsReadable(const boost::json::object& shown) {
   for (const auto& chart : shown.at("charts").as_array()) {

@@ -17,4 +17,9 @@ void CheckChartsReadable(const boost::json::object& shown);
 void CheckDatesWithin(const boost::json::object& shown, platform::core::DateTime first,
                       platform::core::DateTime last);
 
+// The screen shown in a zone the given hours east of the other's shows every date with a clock
+// time of the other that many hours later, in the same order, and the other shows at least one.
+void CheckClockTimesLater(const boost::json::object& shown, const boost::json::object& east,
+                          double hours);
+
 }  // namespace velkaro::e2e

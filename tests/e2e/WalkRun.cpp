@@ -32,14 +32,14 @@ WalkRun::WalkRun(const std::vector<std::string>& serverFlags)
                       folder_.File("ca.pem"), "--acknowledgements", AcknowledgementFile().string()},
                      serverFlags)) {}
 
-void WalkRun::Run(const std::filesystem::path& walk) {
+void WalkRun::Run(const std::filesystem::path& walk, const std::vector<std::string>& environment) {
   if (ran_) throw std::logic_error("A walk runs once.");
   ran_ = true;
   const auto result = platform::ios::RunChildProcess(
       VELKARO_APP,
       {"--script", walk.string(), "--device-dir", DeviceFolder().string(), "--screenshots",
        ScreenshotFolder().string()},
-      "", kWalkLimit, {"VELKARO_CA_BUNDLE=" + server_.CaFile()});
+      "", kWalkLimit, Joined({"VELKARO_CA_BUNDLE=" + server_.CaFile()}, environment));
   exitCode_ = result.ExitCode;
   output_ = result.Output;
   errors_ = result.Errors;

@@ -20,8 +20,9 @@ class WalkRun {
   // The server gets the further flags too.
   explicit WalkRun(const std::vector<std::string>& serverFlags = {});
 
-  // Runs the walk in the app and stops the server; once only.
-  void Run(const std::filesystem::path& walk);
+  // Runs the walk in the app, with the further environment entries (TZ: the device's zone), and
+  // stops the server; once only.
+  void Run(const std::filesystem::path& walk, const std::vector<std::string>& environment = {});
 
   std::filesystem::path DeviceFolder() const { return folder_.Path() / "device"; }
   std::filesystem::path ScreenshotFolder() const { return folder_.Path() / "screens"; }

@@ -6,7 +6,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/core/Culture.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/DateTimeFormat.h"
 #include "platform/ios/app/Window.h"
 #include "platform/render/ImageSurface.h"
 #include "platform/ui/NavigationPage.h"
@@ -184,6 +186,25 @@ TEST(WalkTest, TheAppWalksThroughItsScreensAgainstTheServer) {
   CheckImagesFound(walk, transcript);
   CheckShownScreens(transcript, started);
   CheckPasswordNowhere(walk);
+}
+
+// The same walk against the same site history on a device at UTC and on one an hour east of it.
+TEST(WalkTest, DatesWithAClockTimeShowInTheDevicesZone) {
+  const std::string reference =
+      platform::core::FormatDateTime(platform::core::DateTime::UtcNow(), "yyyy-MM-ddTHH:mm:ssZ",
+                                     platform::core::Culture::Invariant());
+  const auto walkIn = [&](const std::string& zone) {
+    WalkRun walk({"--reference-time", reference});
+    walk.Run(kFolder / "walk.txt", {"TZ=" + zone});
+    EXPECT_EQ(walk.ExitCode(), 0) << zone << ": " << walk.Errors() << walk.KeepLastScreenshot();
+    return Transcript(walk.Output());
+  };
+  const Transcript utc = walkIn("UTC0");
+  const Transcript east = walkIn("<+01>-1");
+  for (const std::string_view step : {"dashboard", "detail"}) {
+    SCOPED_TRACE("step " + std::string(step));
+    CheckClockTimesLater(Printed(utc, step, "shown"), Printed(east, step, "shown"), 1);
+  }
 }
 
 // The rights come with the synchronisation, so the root page shows once it has ended, and
