@@ -38,6 +38,8 @@ boost::json::object ShownContent(const ui::Harness& harness) {
         model, ui::Harness::WindowBounds(*view), plot.Text(), plot.Theme());
     charts.push_back(boost::json::object{
         {"area", BoxOf(layout.PlotArea)},
+        {"legend", layout.Legend ? boost::json::value(BoxOf(layout.Legend->Bounds))
+                                 : boost::json::value(nullptr)},
         {"markers",
          Labels(render::PlotLabels::LineTexts(model, layout, plot.Text(), plot.Theme()))},
         {"columns",

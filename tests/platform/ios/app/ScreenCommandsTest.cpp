@@ -388,6 +388,8 @@ TEST_F(ScreenCommandsTest, ShownPrintsTheTextsAndTheLaidOutLabelsOfEachChart) {
   marker->SetX(1.5);
   marker->SetText("Fed");
   tabs.model->Annotations().Add(marker);
+  tabs.model->Series()[0]->SetTitle("Hall");
+  tabs.model->Legend().Placement = plot::LegendPlacement::Outside;
   tabs.model->Invalidate(true);
   output.str("");
   ASSERT_EQ(Run("shown\n"), 0) << errors.str();
@@ -407,6 +409,11 @@ TEST_F(ScreenCommandsTest, ShownPrintsTheTextsAndTheLaidOutLabelsOfEachChart) {
   EXPECT_GT(number(box, 0), number(area, 0));
   EXPECT_LT(number(box, 0) + number(box, 2), number(area, 0) + number(area, 2));
   EXPECT_GT(number(box, 1), ui::NavigationPage::kBarHeight);
+  // The legend of the titled series stands above the plot area.
+  const auto& legend = chart.at("legend");
+  ASSERT_TRUE(legend.is_array()) << chart;
+  EXPECT_GT(number(legend, 1), ui::NavigationPage::kBarHeight);
+  EXPECT_LE(number(legend, 1) + number(legend, 3), number(area, 1));
 }
 
 TEST_F(ScreenCommandsTest, TheWalksCommandsSayWhatTheyDidNotFind) {
