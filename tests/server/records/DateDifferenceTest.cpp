@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "platform/core/Error.h"
 #include "platform/core/TimeZone.h"
 #include "tests/platform/core/TimeTestSupport.h"
@@ -11,12 +13,22 @@ namespace {
 
 using platform::core::DateTime;
 
+struct DifferenceCase {
+  DateTime start, end;
+  int years, months, days;
+};
+
+void ExpectDifferences(std::span<const DifferenceCase> cases) {
+  for (const DifferenceCase& c : cases) {
+    const DateDifference difference(c.start, c.end);
+    EXPECT_EQ(difference.Years(), c.years) << c.start.Ticks() << " " << c.end.Ticks();
+    EXPECT_EQ(difference.Months(), c.months) << c.start.Ticks() << " " << c.end.Ticks();
+    EXPECT_EQ(difference.Days(), c.days) << c.start.Ticks() << " " << c.end.Ticks();
+  }
+}
+
 TEST(DateDifferenceTest, CalendarDifferenceBorrowsTheStartMonthsLength) {
-  struct Case {
-    DateTime start, end;
-    int years, months, days;
-  };
-  const Case cases[] = {
+  const DifferenceCase cases[] = {
       {DateTime(2020, 1, 15), DateTime(2020, 3, 10), 0, 1, 26},
       {DateTime(2020, 1, 10), DateTime(2020, 3, 15), 0, 2, 5},
       {DateTime(2020, 5, 20), DateTime(2021, 5, 10), 0, 11, 21},
@@ -29,21 +41,12 @@ TEST(DateDifferenceTest, CalendarDifferenceBorrowsTheStartMonthsLength) {
       {DateTime(2019, 11, 30), DateTime(2021, 2, 1), 1, 2, 1},
       {DateTime(2020, 2, 29), DateTime(2021, 2, 28), 0, 11, 28},
   };
-  for (const auto& c : cases) {
-    const DateDifference difference(c.start, c.end);
-    EXPECT_EQ(difference.Years(), c.years) << c.start.Ticks();
-    EXPECT_EQ(difference.Months(), c.months) << c.start.Ticks();
-    EXPECT_EQ(difference.Days(), c.days) << c.start.Ticks();
-  }
+  ExpectDifferences(cases);
 }
 
 // A short start month must not turn the days after the month's anniversary into a further month.
 TEST(DateDifferenceTest, CarriesAtMostOneMonthAtTheMonthsEnd) {
-  struct Case {
-    DateTime start, end;
-    int years, months, days;
-  };
-  const Case cases[] = {
+  const DifferenceCase cases[] = {
       {DateTime(2021, 2, 1), DateTime(2021, 3, 31), 0, 1, 30},
       {DateTime(2021, 2, 1), DateTime(2021, 3, 28), 0, 1, 27},
       {DateTime(2021, 4, 1), DateTime(2021, 5, 31), 0, 1, 30},
@@ -59,12 +62,7 @@ TEST(DateDifferenceTest, CarriesAtMostOneMonthAtTheMonthsEnd) {
       {DateTime(2021, 11, 1), DateTime(2022, 10, 31), 0, 11, 30},
       {DateTime(2023, 2, 1), DateTime(2024, 3, 31), 1, 1, 30},
   };
-  for (const auto& c : cases) {
-    const DateDifference difference(c.start, c.end);
-    EXPECT_EQ(difference.Years(), c.years) << c.start.Ticks() << " " << c.end.Ticks();
-    EXPECT_EQ(difference.Months(), c.months) << c.start.Ticks() << " " << c.end.Ticks();
-    EXPECT_EQ(difference.Days(), c.days) << c.start.Ticks() << " " << c.end.Ticks();
-  }
+  ExpectDifferences(cases);
 }
 
 TEST(DateDifferenceTest, StartAfterEndIsRefused) {
