@@ -18,12 +18,13 @@ enum class LegendPosition { TopLeft, TopCenter, TopRight, BottomLeft, BottomCent
 BOOST_DESCRIBE_ENUM(LegendPosition, TopLeft, TopCenter, TopRight, BottomLeft, BottomCenter,
                     BottomRight)
 
-// How the legend of a model looks: one entry per series with a title. Default colours draw no
-// background and no border.
+// How the legend of a model looks: one entry per series with a title. By default it stands
+// outside the plot area, where it covers no data, with its entries side by side so that it takes
+// little room from the plot. Default colours draw no background and no border.
 struct LegendSettings {
   std::string Title;
-  LegendOrientation Orientation = LegendOrientation::Vertical;
-  LegendPlacement Placement = LegendPlacement::Inside;
+  LegendOrientation Orientation = LegendOrientation::Horizontal;
+  LegendPlacement Placement = LegendPlacement::Outside;
   LegendPosition Position = LegendPosition::TopRight;
   core::Color Background = core::Color::Default();
   core::Color BorderColor = core::Color::Default();

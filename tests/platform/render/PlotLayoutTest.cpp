@@ -35,6 +35,18 @@ TEST(PlotLayoutTest, AHorizontalLegendWrapsWithinTheImage) {
   EXPECT_LT(narrow.PlotArea.Height, wide.PlotArea.Height);
 }
 
+// A model that says nothing of its legend gets it above the plot area, side by side, so that it
+// covers none of the data.
+TEST(PlotLayoutTest, ADefaultLegendStandsAboveThePlotArea) {
+  testing::StackedColumnChart chart;
+  const PlotLayout layout = LayOut(chart.Model, 600, 400);
+  ASSERT_TRUE(layout.Legend);
+  EXPECT_LE(layout.Legend->Bounds.Bottom(), layout.PlotArea.Top());
+  for (const LegendEntryLayout& entry : layout.Legend->Entries) {
+    EXPECT_EQ(entry.Symbol.Y, layout.Legend->Entries[0].Symbol.Y);
+  }
+}
+
 TEST(PlotLayoutTest, LegendPositionsInsideAndOutside) {
   struct Case {
     plot::LegendPlacement placement;
