@@ -37,6 +37,8 @@ EntityListViewModelB::EntityListViewModelB()
                      std::string(IconNames::Chart), DaySharesTexts,
                      platform::locator::Locator::Current().GetLogger<EntityListViewModelB>()),
       chart_(std::make_shared<PercentColumnChartBuilder>()) {
+  // Beside the plot, the legend covers no column's labels.
+  chart_->ConfigureLegend();
   DefineProperty<std::shared_ptr<PercentColumnChartBuilder>>("Chart", [this] { return chart_; });
 }
 

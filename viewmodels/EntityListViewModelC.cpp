@@ -36,6 +36,8 @@ EntityListViewModelC::EntityListViewModelC()
                      std::string(IconNames::Chart), MonthSharesTexts,
                      platform::locator::Locator::Current().GetLogger<EntityListViewModelC>()),
       chart_(std::make_shared<PercentColumnChartBuilderB>()) {
+  // Beside the plot, the legend covers no column's labels.
+  chart_->ConfigureLegend();
   DefineProperty<std::shared_ptr<PercentColumnChartBuilderB>>("Chart", [this] { return chart_; });
 }
 

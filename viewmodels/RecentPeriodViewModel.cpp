@@ -80,7 +80,10 @@ RecentPeriodViewModel::RecentPeriodViewModel()
     : ChartViewModel(TextResourceSet3::TrendSeriesTitle1().value_or(""),
                      std::string(IconNames::Level), Texts,
                      platform::locator::Locator::Current().GetLogger<RecentPeriodViewModel>(),
-                     platform::core::TimeSpan::FromDays(30)) {}
+                     platform::core::TimeSpan::FromDays(30)) {
+  // Beside the plot, the legend covers no marker's text.
+  Chart()->ConfigureLegend();
+}
 
 std::optional<std::string> RecentPeriodViewModel::CacheKey() const {
   const EntityPtr entity = Entity.Get();

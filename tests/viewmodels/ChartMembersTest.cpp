@@ -9,11 +9,15 @@
 #include "platform/async/MainLoop.h"
 #include "platform/async/UnhandledError.h"
 #include "platform/cache/CacheOperation.h"
+#include "platform/plot/LegendSettings.h"
+#include "resources/TextResourceSet3.h"
 #include "tests/viewmodels/ChartMembers.h"
 #include "tests/viewmodels/ViewModelFixture.h"
 #include "viewmodels/ChartCache.h"
 #include "viewmodels/ChartViewModel.h"
 #include "viewmodels/EntityListViewModelB.h"
+#include "viewmodels/EntityListViewModelC.h"
+#include "viewmodels/RecentPeriodViewModel.h"
 
 namespace velkaro::test {
 namespace {
@@ -37,6 +41,21 @@ class ChartMembersTest : public ViewModelFixture {
 
   size_t Calls(const ChartMember& member) const { return CallsOf(member.Operation).size(); }
 };
+
+// Their owners set the legend of the column and trend charts outside the plot, where it covers
+// no column and no marker label.
+TEST_F(ChartMembersTest, TheColumnAndTrendChartsGetTheirLegendBesideThePlot) {
+  const auto legendOf = [](const auto& model) { return model->Chart()->Model()->Legend(); };
+  const platform::plot::LegendSettings legends[] = {
+      legendOf(EntityListViewModelB::Create(nullptr)),
+      legendOf(EntityListViewModelC::Create(nullptr)),
+      legendOf(RecentPeriodViewModel::Create(nullptr))};
+  for (const platform::plot::LegendSettings& legend : legends) {
+    EXPECT_EQ(legend.Title, TextResourceSet3::ChartLegendTitle().value_or(""));
+    EXPECT_EQ(legend.Placement, platform::plot::LegendPlacement::Outside);
+    EXPECT_EQ(legend.Orientation, platform::plot::LegendOrientation::Horizontal);
+  }
+}
 
 TEST_F(ChartMembersTest, WithoutARecordNothingIsAskedAndARefreshFailsBeforeAnyRequest) {
   for (const ChartMember& member : ChartMembers()) {
