@@ -1,15 +1,21 @@
 // Decoding a page of server records from JSON and storing it in one transaction, through the
-// mapped layers and by hand on the same bytes: the hand-written side parses the text, converts
-// every member to its typed value (numbers, flags, texts, dates as UTC ticks) and inserts the rows
-// with one prepared statement. The ratio of the two times (by hand / mapped) is printed as
-// "ratio"; the mapped layers aim to stay above 0.85.
+// mapped layers and by hand on the same bytes. The hand-written side is the strong form a good
+// engineer would write for this one record: an event-driven parse that puts every value straight
+// into its typed member (no document tree, no lookup by key, no copy but the texts' own), then
+// one prepared statement with static binds on a connection without SQLite's mutex, in one
+// transaction. "ratio" is by hand / mapped and aims to stay at 0.9 or above. "floor_ratio" sets
+// the mapped layers against the machine's floor for the same rows: the fastest parser at hand
+// (simdjson's typed decode, through its run-time dispatch) plus the same raw inserts.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <simdjson.h>
 #include <boost/describe.hpp>
-#include <boost/json/parse.hpp>
-#include <boost/json/value.hpp>
+
+#include <array>
+#include <boost/json/basic_parser_impl.hpp>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -142,180 +148,334 @@ std::string PageText() {
   return json::JsonSerializer().Serialize(page);
 }
 
-// The members of one item, converted by hand.
-int64_t Whole(const boost::json::object& item, std::string_view key) {
-  return item.at(key).to_number<int64_t>();
+// Columns of the wide record by kind: member k of the description has kind k % 8 and is the
+// (k / 8)-th of its kind.
+constexpr std::array<int32_t WideRecord::*, 5> kWholes32{&WideRecord::Number, &WideRecord::Field08,
+                                                         &WideRecord::Field16, &WideRecord::Field24,
+                                                         &WideRecord::Field32};
+constexpr std::array<int64_t WideRecord::*, 5> kWholes64{&WideRecord::Field01, &WideRecord::Field09,
+                                                         &WideRecord::Field17, &WideRecord::Field25,
+                                                         &WideRecord::Field33};
+constexpr std::array<double WideRecord::*, 5> kReals{&WideRecord::Field02, &WideRecord::Field10,
+                                                     &WideRecord::Field18, &WideRecord::Field26,
+                                                     &WideRecord::Field34};
+constexpr std::array<bool WideRecord::*, 5> kFlags{&WideRecord::Field03, &WideRecord::Field11,
+                                                   &WideRecord::Field19, &WideRecord::Field27,
+                                                   &WideRecord::Field35};
+constexpr std::array<std::string WideRecord::*, 5> kTexts{
+    &WideRecord::Field04, &WideRecord::Field12, &WideRecord::Field20, &WideRecord::Field28,
+    &WideRecord::Field36};
+constexpr std::array<std::optional<double> WideRecord::*, 5> kMaybeReals{
+    &WideRecord::Field05, &WideRecord::Field13, &WideRecord::Field21, &WideRecord::Field29,
+    &WideRecord::Field37};
+constexpr std::array<std::optional<core::DateTime> WideRecord::*, 5> kMaybeDates{
+    &WideRecord::Field06, &WideRecord::Field14, &WideRecord::Field22, &WideRecord::Field30,
+    &WideRecord::Field38};
+constexpr std::array<core::DateTime WideRecord::*, 5> kDates{
+    &WideRecord::Field07, &WideRecord::Field15, &WideRecord::Field23, &WideRecord::Field31,
+    &WideRecord::Field39};
+constexpr int kMembers = 40;
+
+const std::array<std::string, kMembers>& MemberKeys() {
+  static const std::array<std::string, kMembers> keys = [] {
+    std::array<std::string, kMembers> names;
+    names[0] = "number";
+    for (int k = 1; k < kMembers; ++k) names[k] = (k < 10 ? "field0" : "field") + std::to_string(k);
+    return names;
+  }();
+  return keys;
 }
-double Real(const boost::json::object& item, std::string_view key) {
-  return item.at(key).to_number<double>();
+
+// The writer keeps the declared order, so the member after the last one is tried first.
+int MemberIndex(std::string_view key, int last) {
+  const auto& keys = MemberKeys();
+  if (last + 1 < kMembers && keys[last + 1] == key) return last + 1;
+  for (int k = 0; k < kMembers; ++k) {
+    if (keys[k] == key) return k;
+  }
+  return -1;
 }
-std::optional<double> MaybeReal(const boost::json::object& item, std::string_view key) {
-  const boost::json::value* value = item.if_contains(key);
-  if (value == nullptr || value->is_null()) return std::nullopt;
-  return value->to_number<double>();
-}
-bool Flag(const boost::json::object& item, std::string_view key) { return item.at(key).as_bool(); }
-std::string Text(const boost::json::object& item, std::string_view key) {
-  return std::string(item.at(key).as_string());
-}
-std::optional<core::DateTime> MaybeDate(const boost::json::object& item, std::string_view key) {
-  const boost::json::value* value = item.if_contains(key);
-  if (value == nullptr || value->is_null()) return std::nullopt;
-  const auto parsed = json::ParseIsoDateTime(value->as_string());
+
+core::DateTime UtcDate(std::string_view text) {
+  const auto parsed = json::ParseIsoDateTime(text);
   if (!parsed || !parsed->Offset) throw std::runtime_error("not a date with offset");
   return core::DateTime(parsed->ClockTicks - parsed->Offset->Ticks(), core::DateTimeKind::Utc);
 }
-core::DateTime Date(const boost::json::object& item, std::string_view key) {
-  return MaybeDate(item, key).value();
-}
+
+// Puts one value into member k of the row.
+struct RowWriter {
+  WideRecord* Row = nullptr;
+
+  void Whole(int k, int64_t value) const {
+    const auto slot = static_cast<std::size_t>(k / 8);
+    switch (k % 8) {
+      case 0:
+        if (!std::in_range<int32_t>(value)) throw std::runtime_error("overflow");
+        Row->*kWholes32[slot] = static_cast<int32_t>(value);
+        return;
+      case 1:
+        Row->*kWholes64[slot] = value;
+        return;
+      default:
+        Real(k, static_cast<double>(value));
+    }
+  }
+  void Real(int k, double value) const {
+    const auto slot = static_cast<std::size_t>(k / 8);
+    switch (k % 8) {
+      case 2:
+        Row->*kReals[slot] = value;
+        return;
+      case 5:
+        Row->*kMaybeReals[slot] = value;
+        return;
+      default:
+        throw std::runtime_error("a number where none belongs");
+    }
+  }
+  void Flag(int k, bool value) const {
+    if (k % 8 != 3) throw std::runtime_error("a flag where none belongs");
+    Row->*kFlags[static_cast<std::size_t>(k / 8)] = value;
+  }
+  void Text(int k, std::string_view value) const {
+    const auto slot = static_cast<std::size_t>(k / 8);
+    switch (k % 8) {
+      case 4:
+        (Row->*kTexts[slot]).assign(value);
+        return;
+      case 6:
+        Row->*kMaybeDates[slot] = UtcDate(value);
+        return;
+      case 7:
+        Row->*kDates[slot] = UtcDate(value);
+        return;
+      default:
+        throw std::runtime_error("a text where none belongs");
+    }
+  }
+  void Null(int k) const {
+    const auto slot = static_cast<std::size_t>(k / 8);
+    switch (k % 8) {
+      case 5:
+        (Row->*kMaybeReals[slot]).reset();
+        return;
+      case 6:
+        (Row->*kMaybeDates[slot]).reset();
+        return;
+      default:
+        throw std::runtime_error("null where a value belongs");
+    }
+  }
+};
+
+// The parser's events for a page: the items' members go straight into the rows; the envelope's
+// own members are skipped.
+class PageEvents {
+ public:
+  static constexpr std::size_t max_object_size = std::size_t(-1);
+  static constexpr std::size_t max_array_size = std::size_t(-1);
+  static constexpr std::size_t max_key_size = std::size_t(-1);
+  static constexpr std::size_t max_string_size = std::size_t(-1);
+
+  explicit PageEvents(std::vector<WideRecord>& rows) : rows_(rows) {}
+
+  bool on_document_begin(boost::system::error_code&) { return true; }
+  bool on_document_end(boost::system::error_code&) { return true; }
+  bool on_object_begin(boost::system::error_code&) {
+    if (++depth_ == 3 && inItems_) {
+      writer_.Row = &rows_.emplace_back();
+      member_ = -1;
+    }
+    return true;
+  }
+  bool on_object_end(std::size_t, boost::system::error_code&) {
+    --depth_;
+    return true;
+  }
+  bool on_array_begin(boost::system::error_code&) {
+    if (++depth_ == 2) inItems_ = member_ == kItems;
+    return true;
+  }
+  bool on_array_end(std::size_t, boost::system::error_code&) {
+    if (depth_-- == 2) inItems_ = false;
+    return true;
+  }
+  bool on_key_part(boost::json::string_view part, std::size_t, boost::system::error_code&) {
+    split_.append(part.data(), part.size());
+    return true;
+  }
+  bool on_key(boost::json::string_view part, std::size_t, boost::system::error_code&) {
+    std::string_view key(part.data(), part.size());
+    if (!split_.empty()) key = split_.append(part.data(), part.size());
+    if (depth_ == 1) {
+      member_ = key == "items" ? kItems : -1;
+    } else {
+      member_ = MemberIndex(key, member_);
+    }
+    split_.clear();
+    return true;
+  }
+  bool on_string_part(boost::json::string_view part, std::size_t, boost::system::error_code&) {
+    split_.append(part.data(), part.size());
+    return true;
+  }
+  bool on_string(boost::json::string_view part, std::size_t, boost::system::error_code&) {
+    std::string_view text(part.data(), part.size());
+    if (!split_.empty()) text = split_.append(part.data(), part.size());
+    if (InItem()) writer_.Text(member_, text);
+    split_.clear();
+    return true;
+  }
+  bool on_number_part(boost::json::string_view, boost::system::error_code&) { return true; }
+  bool on_int64(int64_t value, boost::json::string_view, boost::system::error_code&) {
+    if (InItem()) writer_.Whole(member_, value);
+    return true;
+  }
+  bool on_uint64(uint64_t, boost::json::string_view, boost::system::error_code&) {
+    if (InItem()) throw std::runtime_error("overflow");
+    return true;
+  }
+  bool on_double(double value, boost::json::string_view, boost::system::error_code&) {
+    if (InItem()) writer_.Real(member_, value);
+    return true;
+  }
+  bool on_bool(bool value, boost::system::error_code&) {
+    if (InItem()) writer_.Flag(member_, value);
+    return true;
+  }
+  bool on_null(boost::system::error_code&) {
+    if (InItem()) writer_.Null(member_);
+    return true;
+  }
+  bool on_comment_part(boost::json::string_view, boost::system::error_code&) { return true; }
+  bool on_comment(boost::json::string_view, boost::system::error_code&) { return true; }
+
+ private:
+  static constexpr int kItems = -2;
+  bool InItem() const { return depth_ == 3 && inItems_ && member_ >= 0; }
+
+  std::vector<WideRecord>& rows_;
+  RowWriter writer_;
+  std::string split_;
+  int depth_ = 0;
+  int member_ = -1;
+  bool inItems_ = false;
+};
 
 std::vector<WideRecord> DecodeByHand(const std::string& text) {
-  const boost::json::value page = boost::json::parse(text);
-  const boost::json::array& items = page.at("items").as_array();
   std::vector<WideRecord> rows;
-  rows.reserve(items.size());
-  for (const boost::json::value& value : items) {
-    const boost::json::object& item = value.as_object();
-    WideRecord& row = rows.emplace_back();
-    row.Number = static_cast<int32_t>(Whole(item, "number"));
-    row.Field01 = Whole(item, "field01");
-    row.Field02 = Real(item, "field02");
-    row.Field03 = Flag(item, "field03");
-    row.Field04 = Text(item, "field04");
-    row.Field05 = MaybeReal(item, "field05");
-    row.Field06 = MaybeDate(item, "field06");
-    row.Field07 = Date(item, "field07");
-    row.Field08 = static_cast<int32_t>(Whole(item, "field08"));
-    row.Field09 = Whole(item, "field09");
-    row.Field10 = Real(item, "field10");
-    row.Field11 = Flag(item, "field11");
-    row.Field12 = Text(item, "field12");
-    row.Field13 = MaybeReal(item, "field13");
-    row.Field14 = MaybeDate(item, "field14");
-    row.Field15 = Date(item, "field15");
-    row.Field16 = static_cast<int32_t>(Whole(item, "field16"));
-    row.Field17 = Whole(item, "field17");
-    row.Field18 = Real(item, "field18");
-    row.Field19 = Flag(item, "field19");
-    row.Field20 = Text(item, "field20");
-    row.Field21 = MaybeReal(item, "field21");
-    row.Field22 = MaybeDate(item, "field22");
-    row.Field23 = Date(item, "field23");
-    row.Field24 = static_cast<int32_t>(Whole(item, "field24"));
-    row.Field25 = Whole(item, "field25");
-    row.Field26 = Real(item, "field26");
-    row.Field27 = Flag(item, "field27");
-    row.Field28 = Text(item, "field28");
-    row.Field29 = MaybeReal(item, "field29");
-    row.Field30 = MaybeDate(item, "field30");
-    row.Field31 = Date(item, "field31");
-    row.Field32 = static_cast<int32_t>(Whole(item, "field32"));
-    row.Field33 = Whole(item, "field33");
-    row.Field34 = Real(item, "field34");
-    row.Field35 = Flag(item, "field35");
-    row.Field36 = Text(item, "field36");
-    row.Field37 = MaybeReal(item, "field37");
-    row.Field38 = MaybeDate(item, "field38");
-    row.Field39 = Date(item, "field39");
+  rows.reserve(kPageSize);
+  boost::json::basic_parser<PageEvents> parser({}, rows);
+  boost::system::error_code error;
+  parser.write_some(false, text.data(), text.size(), error);
+  if (error) throw std::runtime_error(error.message());
+  return rows;
+}
+
+// simdjson's typed decode of the same page: the machine's floor for reading it.
+std::vector<WideRecord> DecodeFloor(simdjson::dom::parser& parser, const std::string& text) {
+  std::vector<WideRecord> rows;
+  rows.reserve(kPageSize);
+  const simdjson::dom::element page = parser.parse(text);
+  for (const simdjson::dom::object item : page["items"].get_array()) {
+    RowWriter writer{&rows.emplace_back()};
+    int member = -1;
+    for (const auto field : item) {
+      member = MemberIndex(field.key, member);
+      if (member < 0) continue;
+      switch (field.value.type()) {
+        case simdjson::dom::element_type::INT64:
+          writer.Whole(member, field.value.get_int64());
+          break;
+        case simdjson::dom::element_type::DOUBLE:
+          writer.Real(member, field.value.get_double());
+          break;
+        case simdjson::dom::element_type::BOOL:
+          writer.Flag(member, field.value.get_bool());
+          break;
+        case simdjson::dom::element_type::STRING:
+          writer.Text(member, field.value.get_string());
+          break;
+        case simdjson::dom::element_type::NULL_VALUE:
+          writer.Null(member);
+          break;
+        default:
+          throw std::runtime_error("a value of another kind");
+      }
+    }
   }
   return rows;
 }
 
+// Equal but for a double's last place, which two correct parsers may round apart.
+bool Near(double a, double b) { return a == b || std::abs(a - b) <= std::abs(a) * 4e-16; }
+bool Near(const std::optional<double>& a, const std::optional<double>& b) {
+  return a.has_value() == b.has_value() && (!a || Near(*a, *b));
+}
+
+bool SameRows(std::vector<WideRecord> a, const std::vector<WideRecord>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    for (std::size_t slot = 0; slot < 5; ++slot) {
+      if (!Near(a[i].*kReals[slot], b[i].*kReals[slot]) ||
+          !Near(a[i].*kMaybeReals[slot], b[i].*kMaybeReals[slot])) {
+        return false;
+      }
+      a[i].*kReals[slot] = b[i].*kReals[slot];
+      a[i].*kMaybeReals[slot] = b[i].*kMaybeReals[slot];
+    }
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+void BindMaybeReal(sqlite3_stmt* insert, int index, const std::optional<double>& value) {
+  if (value) {
+    sqlite3_bind_double(insert, index, *value);
+  } else {
+    sqlite3_bind_null(insert, index);
+  }
+}
+
+void BindMaybeDate(sqlite3_stmt* insert, int index, const std::optional<core::DateTime>& value) {
+  if (value) {
+    sqlite3_bind_int64(insert, index, value->Ticks());
+  } else {
+    sqlite3_bind_null(insert, index);
+  }
+}
+
+// The rows outlive every step, so their texts are bound where they are.
 void InsertByHand(sqlite3* db, const std::string& sql, const std::vector<WideRecord>& rows) {
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;
   sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
   for (const WideRecord& row : rows) {
-    sqlite3_bind_int64(insert, 1, row.Number);
-    sqlite3_bind_int64(insert, 2, row.Field01);
-    sqlite3_bind_double(insert, 3, row.Field02);
-    sqlite3_bind_int64(insert, 4, row.Field03 ? 1 : 0);
-    sqlite3_bind_text(insert, 5, row.Field04.data(), static_cast<int>(row.Field04.size()),
-                      SQLITE_TRANSIENT);
-    if (row.Field05) {
-      sqlite3_bind_double(insert, 6, *row.Field05);
-    } else {
-      sqlite3_bind_null(insert, 6);
+    for (std::size_t slot = 0; slot < 5; ++slot) {
+      const int at = static_cast<int>(slot) * 8 + 1;
+      sqlite3_bind_int64(insert, at, row.*kWholes32[slot]);
+      sqlite3_bind_int64(insert, at + 1, row.*kWholes64[slot]);
+      sqlite3_bind_double(insert, at + 2, row.*kReals[slot]);
+      sqlite3_bind_int64(insert, at + 3, row.*kFlags[slot] ? 1 : 0);
+      const std::string& text = row.*kTexts[slot];
+      sqlite3_bind_text(insert, at + 4, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+      BindMaybeReal(insert, at + 5, row.*kMaybeReals[slot]);
+      BindMaybeDate(insert, at + 6, row.*kMaybeDates[slot]);
+      sqlite3_bind_int64(insert, at + 7, (row.*kDates[slot]).Ticks());
     }
-    if (row.Field06) {
-      sqlite3_bind_int64(insert, 7, row.Field06->Ticks());
-    } else {
-      sqlite3_bind_null(insert, 7);
-    }
-    sqlite3_bind_int64(insert, 8, row.Field07.Ticks());
-    sqlite3_bind_int64(insert, 9, row.Field08);
-    sqlite3_bind_int64(insert, 10, row.Field09);
-    sqlite3_bind_double(insert, 11, row.Field10);
-    sqlite3_bind_int64(insert, 12, row.Field11 ? 1 : 0);
-    sqlite3_bind_text(insert, 13, row.Field12.data(), static_cast<int>(row.Field12.size()),
-                      SQLITE_TRANSIENT);
-    if (row.Field13) {
-      sqlite3_bind_double(insert, 14, *row.Field13);
-    } else {
-      sqlite3_bind_null(insert, 14);
-    }
-    if (row.Field14) {
-      sqlite3_bind_int64(insert, 15, row.Field14->Ticks());
-    } else {
-      sqlite3_bind_null(insert, 15);
-    }
-    sqlite3_bind_int64(insert, 16, row.Field15.Ticks());
-    sqlite3_bind_int64(insert, 17, row.Field16);
-    sqlite3_bind_int64(insert, 18, row.Field17);
-    sqlite3_bind_double(insert, 19, row.Field18);
-    sqlite3_bind_int64(insert, 20, row.Field19 ? 1 : 0);
-    sqlite3_bind_text(insert, 21, row.Field20.data(), static_cast<int>(row.Field20.size()),
-                      SQLITE_TRANSIENT);
-    if (row.Field21) {
-      sqlite3_bind_double(insert, 22, *row.Field21);
-    } else {
-      sqlite3_bind_null(insert, 22);
-    }
-    if (row.Field22) {
-      sqlite3_bind_int64(insert, 23, row.Field22->Ticks());
-    } else {
-      sqlite3_bind_null(insert, 23);
-    }
-    sqlite3_bind_int64(insert, 24, row.Field23.Ticks());
-    sqlite3_bind_int64(insert, 25, row.Field24);
-    sqlite3_bind_int64(insert, 26, row.Field25);
-    sqlite3_bind_double(insert, 27, row.Field26);
-    sqlite3_bind_int64(insert, 28, row.Field27 ? 1 : 0);
-    sqlite3_bind_text(insert, 29, row.Field28.data(), static_cast<int>(row.Field28.size()),
-                      SQLITE_TRANSIENT);
-    if (row.Field29) {
-      sqlite3_bind_double(insert, 30, *row.Field29);
-    } else {
-      sqlite3_bind_null(insert, 30);
-    }
-    if (row.Field30) {
-      sqlite3_bind_int64(insert, 31, row.Field30->Ticks());
-    } else {
-      sqlite3_bind_null(insert, 31);
-    }
-    sqlite3_bind_int64(insert, 32, row.Field31.Ticks());
-    sqlite3_bind_int64(insert, 33, row.Field32);
-    sqlite3_bind_int64(insert, 34, row.Field33);
-    sqlite3_bind_double(insert, 35, row.Field34);
-    sqlite3_bind_int64(insert, 36, row.Field35 ? 1 : 0);
-    sqlite3_bind_text(insert, 37, row.Field36.data(), static_cast<int>(row.Field36.size()),
-                      SQLITE_TRANSIENT);
-    if (row.Field37) {
-      sqlite3_bind_double(insert, 38, *row.Field37);
-    } else {
-      sqlite3_bind_null(insert, 38);
-    }
-    if (row.Field38) {
-      sqlite3_bind_int64(insert, 39, row.Field38->Ticks());
-    } else {
-      sqlite3_bind_null(insert, 39);
-    }
-    sqlite3_bind_int64(insert, 40, row.Field39.Ticks());
     sqlite3_step(insert);
     sqlite3_reset(insert);
   }
   sqlite3_finalize(insert);
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+sqlite3* OpenRaw(const std::filesystem::path& path, const std::string& createSql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db,
+                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  sqlite3_exec(db, createSql.c_str(), nullptr, nullptr, nullptr);
+  return db;
 }
 
 double Seconds(std::chrono::steady_clock::duration span) {
@@ -329,23 +489,30 @@ void BM_DecodeAndStorePage(benchmark::State& state) {
   const auto& folder = temp.Path();
   sql::Connection mapped((folder / "mapped.db").string());
   mapped.CreateTable<WideRecord>();
-  sqlite3* raw = nullptr;
-  sqlite3_open((folder / "raw.db").string().c_str(), &raw);
-  sqlite3_exec(raw, sql::TableMapping<WideRecord>::Get().Schema().CreateSql().c_str(), nullptr,
-               nullptr, nullptr);
-  const std::string insertSql = sql::TableMapping<WideRecord>::Get().Schema().InsertSql();
+  const auto& schema = sql::TableMapping<WideRecord>::Get().Schema();
+  sqlite3* raw = OpenRaw(folder / "raw.db", schema.CreateSql());
+  sqlite3* floor = OpenRaw(folder / "floor.db", schema.CreateSql());
+  const std::string insertSql = schema.InsertSql();
   const json::JsonSerializer serializer;
-  // Both sides decode the same rows.
-  if (DecodeByHand(text) != serializer.Deserialize<WidePage>(text).Items) {
+  simdjson::dom::parser floorParser;
+  // Every side decodes the same rows.
+  const auto expected = serializer.Deserialize<WidePage>(text).Items;
+  if (DecodeByHand(text) != expected) {
     state.SkipWithError("The hand-written decode reads other values.");
+    return;
+  }
+  if (!SameRows(DecodeFloor(floorParser, text), expected)) {
+    state.SkipWithError("The floor's decode reads other values.");
     return;
   }
 
   double byHand = 0;
   double throughLayers = 0;
+  double atFloor = 0;
   for (auto _ : state) {
     mapped.DeleteAll<WideRecord>();
     sqlite3_exec(raw, "DELETE FROM \"WideRecord\"", nullptr, nullptr, nullptr);
+    sqlite3_exec(floor, "DELETE FROM \"WideRecord\"", nullptr, nullptr, nullptr);
 
     auto begin = std::chrono::steady_clock::now();
     InsertByHand(raw, insertSql, DecodeByHand(text));
@@ -355,12 +522,19 @@ void BM_DecodeAndStorePage(benchmark::State& state) {
     const auto page = serializer.Deserialize<WidePage>(text);
     mapped.InsertAll(page.Items);
     throughLayers += Seconds(std::chrono::steady_clock::now() - begin);
+
+    begin = std::chrono::steady_clock::now();
+    InsertByHand(floor, insertSql, DecodeFloor(floorParser, text));
+    atFloor += Seconds(std::chrono::steady_clock::now() - begin);
   }
+  sqlite3_close(floor);
   sqlite3_close(raw);
   const double iterations = static_cast<double>(state.iterations());
   state.counters["by_hand_ms"] = byHand / iterations * 1000;
   state.counters["mapped_ms"] = throughLayers / iterations * 1000;
+  state.counters["floor_ms"] = atFloor / iterations * 1000;
   state.counters["ratio"] = byHand / throughLayers;
+  state.counters["floor_ratio"] = atFloor / throughLayers;
 }
 BENCHMARK(BM_DecodeAndStorePage)->Unit(benchmark::kMillisecond);
 

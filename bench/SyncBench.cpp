@@ -1,16 +1,28 @@
 // One full synchronisation from a development server in this process, over loopback HTTPS, into
-// the local database, against parsing the same reply bytes with boost::json and storing the same
-// rows with raw sqlite3 inserts. The ratio of the two times (by hand / synchronisation) is
-// printed as "ratio"; the synchronisation aims to stay above 0.5.
+// the local database, against the same work written by hand in its strong form: one request
+// stream per collection at once, as the synchronisation runs them, each stream fetching its pages
+// over the same transport and reading each reply on its own thread with an event-driven parse
+// straight into typed rows (no document tree, no lookup of a value by key), then every row stored
+// in one transaction through prepared statements with static binds on a connection without
+// SQLite's mutex. "ratio" is by hand / synchronisation and aims to stay at 0.9 or above.
+// "floor_ratio" sets the synchronisation against the machine's floor for the same rows, without
+// the transfer: simdjson's typed decode (through its run-time dispatch) of the fetched replies
+// plus the same raw inserts.
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 #include <sqlite3.h>
 
 #include <boost/json.hpp>
+#include <boost/json/basic_parser_impl.hpp>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/async/VirtualClock.h"
@@ -21,6 +33,7 @@
 #include "platform/core/Enum.h"
 #include "platform/ios/common/DeviceFolders.h"
 #include "platform/json/IsoDateText.h"
+#include "platform/json/RecordInfo.h"
 #include "platform/locator/ILogSink.h"
 #include "platform/locator/Locator.h"
 #include "platform/locator/LogManager.h"
@@ -61,109 +74,394 @@ class Silent final : public platform::locator::ILogSink {
   void Write(const platform::locator::LogRecord&) override {}
 };
 
-// The reply bodies of one table's download, and how its rows are stored by hand.
+// One table's download and how its rows are stored by hand.
 struct Replies {
   std::string Table;
+  // The path of its download and whether it comes in pages.
+  std::string Path;
+  bool Paged = false;
   // The table and its indexes, as the local database has them.
   std::vector<std::string> CreateSql;
   std::string InsertSql;
   std::vector<ColumnSpec> Columns;
-  // The JSON name of each column.
+  // The JSON name of each column, and the enumeration whose names an INTEGER column takes.
   std::vector<std::string> Keys;
-  std::vector<std::string> Bodies;
+  std::vector<const platform::core::EnumInfo*> Enums;
   // Parameter groups, whose children are the rows; otherwise the items are.
   bool Grouped = false;
+  // The bodies as fetched once, for the floor.
+  std::vector<std::string> Bodies;
 };
 
 template <class T>
-Replies RepliesOf() {
+Replies RepliesOf(std::string path, bool paged) {
   const auto& schema = TableMapping<T>::Get().Schema();
   Replies replies;
   replies.Table = schema.Table();
+  replies.Path = std::move(path);
+  replies.Paged = paged;
   replies.CreateSql = {schema.CreateSql()};
   replies.CreateSql.insert(replies.CreateSql.end(), schema.IndexSql().begin(),
                            schema.IndexSql().end());
   replies.InsertSql = schema.InsertSql();
   replies.Columns = schema.Columns();
+  std::map<std::string, const platform::core::EnumInfo*, std::less<>> enums;
+  platform::json::ForEachMember<T>([&](auto member, const platform::json::MemberInfo& info) {
+    using M = typename platform::core::OptionalOf<
+        std::remove_cvref_t<decltype(std::declval<T&>().*member.pointer)>>::type;
+    if constexpr (platform::core::DescribedEnum<M>) {
+      enums[info.Column] = &platform::core::EnumInfo::Of<M>();
+    }
+  });
   for (const ColumnSpec& column : replies.Columns) {
     std::string key = column.Name;
     key[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
     replies.Keys.push_back(std::move(key));
+    const auto found = enums.find(column.Name);
+    replies.Enums.push_back(found == enums.end() ? nullptr : found->second);
   }
   return replies;
 }
 
-// A date-time text as UTC ticks, as the tables store it; other texts as they are.
-void BindText(sqlite3_stmt* insert, int index, const ColumnSpec& column,
-              const boost::json::string& text) {
-  if (column.Type == "INTEGER") {
-    if (const auto date = platform::json::ParseIsoDateTime(text)) {
-      sqlite3_bind_int64(insert, index,
-                         date->ClockTicks - (date->Offset ? date->Offset->Ticks() : 0));
-      return;
+// One column value of a row, typed as it is stored.
+struct Cell {
+  enum class Kind : uint8_t { Null, Whole, Real, Text };
+  Kind Type = Kind::Null;
+  int64_t Whole = 0;
+  double Real = 0;
+  std::string Text;
+
+  bool operator==(const Cell& other) const {
+    if (Type != other.Type) return false;
+    if (Type == Kind::Real) {
+      // Two correct parsers may round a double's last place apart.
+      return Real == other.Real || std::abs(Real - other.Real) <= std::abs(Real) * 4e-16;
+    }
+    return Whole == other.Whole && Text == other.Text;
+  }
+};
+
+// The rows of one table, row after row, each as many cells as the table has columns.
+struct TableRows {
+  std::vector<Cell> Cells;
+  std::size_t Count = 0;
+
+  bool operator==(const TableRows&) const = default;
+};
+
+// Puts the values of one table's replies into its cells by the column's type.
+class CellWriter {
+ public:
+  explicit CellWriter(const Replies& replies) : replies_(replies) {}
+
+  void Whole(Cell& cell, std::size_t column, int64_t value) const {
+    if (replies_.Columns[column].Type == "REAL") {
+      Real(cell, static_cast<double>(value));
+    } else {
+      cell.Type = Cell::Kind::Whole;
+      cell.Whole = value;
     }
   }
-  sqlite3_bind_text(insert, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  static void Real(Cell& cell, double value) {
+    cell.Type = Cell::Kind::Real;
+    cell.Real = value;
+  }
+  static void Flag(Cell& cell, bool value) {
+    cell.Type = Cell::Kind::Whole;
+    cell.Whole = value ? 1 : 0;
+  }
+  // A date-time as UTC ticks and an enumeration member as its number, as the tables store them.
+  void Text(Cell& cell, std::size_t column, std::string_view text) const {
+    if (replies_.Columns[column].Type != "INTEGER") {
+      cell.Type = Cell::Kind::Text;
+      cell.Text.assign(text);
+      return;
+    }
+    cell.Type = Cell::Kind::Whole;
+    if (const auto* names = replies_.Enums[column]) {
+      const auto* member = names->FindName(text, true);
+      if (member == nullptr) throw std::runtime_error("not a member name");
+      cell.Whole = member->Number;
+      return;
+    }
+    const auto date = platform::json::ParseIsoDateTime(text);
+    if (!date || !date->Offset) throw std::runtime_error("not a date with offset");
+    cell.Whole = date->ClockTicks - date->Offset->Ticks();
+  }
+
+ private:
+  const Replies& replies_;
+};
+
+// The column a key names; the writer keeps the declared order, so the one after the last is
+// tried first.
+std::ptrdiff_t ColumnOf(const Replies& replies, std::string_view key, std::ptrdiff_t last) {
+  const auto next = static_cast<std::size_t>(last + 1);
+  if (next < replies.Keys.size() && replies.Keys[next] == key) return last + 1;
+  for (std::size_t i = 0; i < replies.Keys.size(); ++i) {
+    if (replies.Keys[i] == key) return static_cast<std::ptrdiff_t>(i);
+  }
+  return -1;
 }
 
-void BindValue(sqlite3_stmt* insert, int index, const ColumnSpec& column,
-               const boost::json::value* value) {
-  if (value == nullptr || value->is_null()) {
-    sqlite3_bind_null(insert, index);
-  } else if (value->is_bool()) {
-    sqlite3_bind_int64(insert, index, value->get_bool() ? 1 : 0);
-  } else if (value->is_int64()) {
-    sqlite3_bind_int64(insert, index, value->get_int64());
-  } else if (value->is_uint64()) {
-    sqlite3_bind_int64(insert, index, static_cast<sqlite3_int64>(value->get_uint64()));
-  } else if (value->is_double()) {
-    sqlite3_bind_double(insert, index, value->get_double());
-  } else if (value->is_string()) {
-    BindText(insert, index, column, value->get_string());
-  } else {
-    const std::string text = boost::json::serialize(*value);
-    sqlite3_bind_text(insert, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+// The parser's events for one reply: an envelope with "items" or a bare list, whose objects
+// are the rows (or, for groups, hold "key" and the "children" that are the rows).
+class ReplyEvents {
+ public:
+  static constexpr std::size_t max_object_size = std::size_t(-1);
+  static constexpr std::size_t max_array_size = std::size_t(-1);
+  static constexpr std::size_t max_key_size = std::size_t(-1);
+  static constexpr std::size_t max_string_size = std::size_t(-1);
+
+  ReplyEvents(const Replies& replies, TableRows& rows)
+      : replies_(replies), writer_(replies), rows_(rows) {}
+
+  bool on_document_begin(boost::system::error_code&) { return true; }
+  bool on_document_end(boost::system::error_code&) { return true; }
+  bool on_object_begin(boost::system::error_code&) {
+    ++depth_;
+    if (depth_ == 1) itemDepth_ = 3;
+    if (depth_ == itemDepth_ && inItems_) {
+      if (replies_.Grouped) {
+        groupFirst_ = rows_.Count;
+        groupKey_ = Cell{};
+        inKey_ = false;
+      } else {
+        StartRow();
+      }
+    } else if (replies_.Grouped && depth_ == itemDepth_ + 2 && inItems_) {
+      StartRow();
+    }
+    return true;
+  }
+  bool on_object_end(std::size_t, boost::system::error_code&) {
+    if (replies_.Grouped && depth_ == itemDepth_ && inItems_) {
+      for (std::size_t row = groupFirst_; row < rows_.Count; ++row) {
+        rows_.Cells[row * replies_.Columns.size()] = groupKey_;
+      }
+    }
+    --depth_;
+    return true;
+  }
+  bool on_array_begin(boost::system::error_code&) {
+    ++depth_;
+    if (depth_ == 1) {
+      itemDepth_ = 2;
+      inItems_ = true;
+    } else if (depth_ == 2 && itemDepth_ == 3) {
+      inItems_ = atItems_;
+    }
+    return true;
+  }
+  bool on_array_end(std::size_t, boost::system::error_code&) {
+    if (depth_ == 2 && itemDepth_ == 3) inItems_ = false;
+    --depth_;
+    return true;
+  }
+  bool on_key_part(boost::json::string_view part, std::size_t, boost::system::error_code&) {
+    split_.append(part.data(), part.size());
+    return true;
+  }
+  bool on_key(boost::json::string_view part, std::size_t, boost::system::error_code&) {
+    std::string_view key(part.data(), part.size());
+    if (!split_.empty()) key = split_.append(part.data(), part.size());
+    if (depth_ == 1 && itemDepth_ == 3) {
+      atItems_ = key == "items";
+    } else if (inItems_ && depth_ == itemDepth_) {
+      if (replies_.Grouped) {
+        inKey_ = key == "key";
+      } else {
+        column_ = ColumnOf(replies_, key, column_);
+      }
+    } else if (inItems_ && replies_.Grouped && depth_ == itemDepth_ + 2) {
+      column_ = key == "text" ? 1 : key == "value" ? 2 : -1;
+    }
+    split_.clear();
+    return true;
+  }
+  bool on_string_part(boost::json::string_view part, std::size_t, boost::system::error_code&) {
+    split_.append(part.data(), part.size());
+    return true;
+  }
+  bool on_string(boost::json::string_view part, std::size_t, boost::system::error_code&) {
+    std::string_view text(part.data(), part.size());
+    if (!split_.empty()) text = split_.append(part.data(), part.size());
+    if (Cell* cell = Target()) writer_.Text(*cell, Column(), text);
+    split_.clear();
+    return true;
+  }
+  bool on_number_part(boost::json::string_view, boost::system::error_code&) { return true; }
+  bool on_int64(int64_t value, boost::json::string_view, boost::system::error_code&) {
+    if (Cell* cell = Target()) writer_.Whole(*cell, Column(), value);
+    return true;
+  }
+  bool on_uint64(uint64_t value, boost::json::string_view, boost::system::error_code&) {
+    if (Cell* cell = Target()) writer_.Whole(*cell, Column(), static_cast<int64_t>(value));
+    return true;
+  }
+  bool on_double(double value, boost::json::string_view, boost::system::error_code&) {
+    if (Cell* cell = Target()) CellWriter::Real(*cell, value);
+    return true;
+  }
+  bool on_bool(bool value, boost::system::error_code&) {
+    if (Cell* cell = Target()) CellWriter::Flag(*cell, value);
+    return true;
+  }
+  bool on_null(boost::system::error_code&) {
+    if (Cell* cell = Target()) *cell = Cell{};
+    return true;
+  }
+  bool on_comment_part(boost::json::string_view, boost::system::error_code&) { return true; }
+  bool on_comment(boost::json::string_view, boost::system::error_code&) { return true; }
+
+ private:
+  void StartRow() {
+    rows_.Cells.resize(rows_.Cells.size() + replies_.Columns.size());
+    ++rows_.Count;
+    column_ = -1;
+  }
+  // The cell the value the parser stands on goes to, if any.
+  Cell* Target() {
+    if (!inItems_) return nullptr;
+    if (replies_.Grouped && depth_ == itemDepth_) {
+      if (!inKey_) return nullptr;
+      column_ = 0;
+      return &groupKey_;
+    }
+    const bool inRow = replies_.Grouped ? depth_ == itemDepth_ + 2 : depth_ == itemDepth_;
+    if (!inRow || column_ < 0) return nullptr;
+    return &rows_.Cells[(rows_.Count - 1) * replies_.Columns.size() +
+                        static_cast<std::size_t>(column_)];
+  }
+  std::size_t Column() const { return static_cast<std::size_t>(column_); }
+
+  const Replies& replies_;
+  CellWriter writer_;
+  TableRows& rows_;
+  std::string split_;
+  Cell groupKey_;
+  std::size_t groupFirst_ = 0;
+  std::ptrdiff_t column_ = -1;
+  int depth_ = 0;
+  int itemDepth_ = 2;
+  bool atItems_ = false;
+  bool inItems_ = false;
+  bool inKey_ = false;
+};
+
+// Reads one reply into the rows; the number of its items.
+std::size_t ReadReply(const Replies& replies, const std::string& body, TableRows& rows) {
+  const std::size_t before = rows.Count;
+  boost::json::basic_parser<ReplyEvents> parser({}, replies, rows);
+  boost::system::error_code error;
+  parser.write_some(false, body.data(), body.size(), error);
+  if (error) throw std::runtime_error(error.message());
+  return rows.Count - before;
+}
+
+// simdjson's typed decode of one reply into the same rows.
+void ReadFloorValue(const CellWriter& writer, Cell& cell, std::size_t column,
+                    simdjson::dom::element value) {
+  switch (value.type()) {
+    case simdjson::dom::element_type::INT64:
+      writer.Whole(cell, column, value.get_int64());
+      break;
+    case simdjson::dom::element_type::UINT64:
+      writer.Whole(cell, column, static_cast<int64_t>(value.get_uint64().value()));
+      break;
+    case simdjson::dom::element_type::DOUBLE:
+      CellWriter::Real(cell, value.get_double());
+      break;
+    case simdjson::dom::element_type::BOOL:
+      CellWriter::Flag(cell, value.get_bool());
+      break;
+    case simdjson::dom::element_type::STRING:
+      writer.Text(cell, column, value.get_string());
+      break;
+    default:
+      cell = Cell{};
   }
 }
 
-void Step(sqlite3_stmt* insert) {
-  sqlite3_step(insert);
-  sqlite3_reset(insert);
+void ReadFloorReply(simdjson::dom::parser& parser, const Replies& replies, const std::string& body,
+                    TableRows& rows) {
+  const CellWriter writer(replies);
+  const std::size_t width = replies.Columns.size();
+  const simdjson::dom::element parsed = parser.parse(body);
+  if (width == 0) return;
+  const simdjson::dom::array items =
+      parsed.is_array() ? parsed.get_array() : parsed["items"].get_array();
+  const auto row = [&]() -> Cell* {
+    rows.Cells.resize(rows.Cells.size() + width);
+    ++rows.Count;
+    return &rows.Cells[rows.Cells.size() - width];
+  };
+  for (const simdjson::dom::element item : items) {
+    if (replies.Grouped) {
+      Cell key;
+      ReadFloorValue(writer, key, 0, item["key"]);
+      for (const simdjson::dom::object child : item["children"].get_array()) {
+        Cell* cells = row();
+        cells[0] = key;
+        ReadFloorValue(writer, cells[1], 1, child["text"]);
+        ReadFloorValue(writer, cells[2], 2, child["value"]);
+      }
+      continue;
+    }
+    Cell* cells = row();
+    std::ptrdiff_t column = -1;
+    for (const auto field : item.get_object()) {
+      column = ColumnOf(replies, field.key, column);
+      if (column >= 0) {
+        ReadFloorValue(writer, cells[column], static_cast<std::size_t>(column), field.value);
+      }
+    }
+  }
 }
 
-// Parses every body and stores its rows, each value bound in column order from the parsed one.
-size_t StoreByHand(sqlite3* db, const Replies& replies) {
+// Stores the rows, each text bound where it stands: the rows outlive every step.
+void StoreRows(sqlite3* db, const Replies& replies, const TableRows& rows) {
   sqlite3_exec(db, ("DELETE FROM \"" + replies.Table + "\"").c_str(), nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;
   sqlite3_prepare_v2(db, replies.InsertSql.c_str(), -1, &insert, nullptr);
-  size_t rows = 0;
-  for (const std::string& body : replies.Bodies) {
-    const boost::json::value parsed = boost::json::parse(body);
-    const boost::json::array& items =
-        parsed.is_array() ? parsed.get_array() : parsed.at("items").get_array();
-    for (const boost::json::value& item : items) {
-      const boost::json::object& object = item.get_object();
-      if (replies.Grouped) {
-        const boost::json::value* key = object.if_contains("key");
-        for (const boost::json::value& child : object.at("children").get_array()) {
-          BindValue(insert, 1, replies.Columns[0], key);
-          BindValue(insert, 2, replies.Columns[1], child.get_object().if_contains("text"));
-          BindValue(insert, 3, replies.Columns[2], child.get_object().if_contains("value"));
-          Step(insert);
-          ++rows;
-        }
-        continue;
+  const std::size_t width = replies.Columns.size();
+  for (std::size_t row = 0; row < rows.Count; ++row) {
+    for (std::size_t column = 0; column < width; ++column) {
+      const Cell& cell = rows.Cells[row * width + column];
+      const int index = static_cast<int>(column + 1);
+      switch (cell.Type) {
+        case Cell::Kind::Null:
+          sqlite3_bind_null(insert, index);
+          break;
+        case Cell::Kind::Whole:
+          sqlite3_bind_int64(insert, index, cell.Whole);
+          break;
+        case Cell::Kind::Real:
+          sqlite3_bind_double(insert, index, cell.Real);
+          break;
+        case Cell::Kind::Text:
+          sqlite3_bind_text(insert, index, cell.Text.data(), static_cast<int>(cell.Text.size()),
+                            SQLITE_STATIC);
+          break;
       }
-      for (size_t column = 0; column < replies.Columns.size(); ++column) {
-        BindValue(insert, static_cast<int>(column + 1), replies.Columns[column],
-                  object.if_contains(replies.Keys[column]));
-      }
-      Step(insert);
-      ++rows;
     }
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
   }
   sqlite3_finalize(insert);
-  return rows;
+}
+
+std::size_t StoreAll(sqlite3* db, const std::vector<Replies>& downloads,
+                     const std::vector<TableRows>& rows) {
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < downloads.size(); ++i) {
+    if (downloads[i].Columns.empty()) continue;
+    StoreRows(db, downloads[i], rows[i]);
+    count += rows[i].Count;
+  }
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  return count;
 }
 
 // A device signed in to a server of the sizes the run is timed at, with its workspace open, and
@@ -182,6 +480,7 @@ struct Device {
   std::shared_ptr<ServerApiClientProvider> Clients;
   std::shared_ptr<SyncCoordinator> Coordinator;
   std::vector<Replies> Downloads;
+  std::string Token;
 
   Device() {
     platform::locator::LogManager::Instance()->SetSink(std::make_shared<Silent>());
@@ -237,40 +536,73 @@ struct Device {
     platform::core::SetCurrentClock(nullptr);
   }
 
-  void FetchBodies() {
-    const std::string token = platform::async::Wait(ShellState->GetAccessTokenAsync());
-    platform::net::HttpClient raw;
-    const auto get = [&](const std::string& target) {
-      platform::net::HttpRequest request(platform::net::HttpMethod::Get,
-                                         Server->BaseUrl() + "/" + target);
-      request.Headers().Add("Authorization", "Bearer " + token);
-      return platform::async::Wait(raw.SendAsync(std::move(request))).Body;
-    };
-    // Pages until one is short, as the downloads fetch them.
-    const auto pages = [&](Replies replies, const std::string& path) {
-      for (int page = 1;; ++page) {
-        replies.Bodies.push_back(get(path + "?page=" + std::to_string(page) +
-                                     "&pageSize=" + std::to_string(PagedSyncService::PageSize)));
-        const auto items = boost::json::parse(replies.Bodies.back()).at("items").get_array();
-        if (items.size() < PagedSyncService::PageSize) break;
+  // One collection's stream: its pages one after the other, each read into the rows on this
+  // thread as it comes in. The bodies are kept when asked.
+  TableRows Download(Replies& replies, bool keepBodies) const {
+    platform::net::HttpClient client;
+    TableRows rows;
+    for (int page = 1;; ++page) {
+      std::string target = Server->BaseUrl() + "/" + replies.Path;
+      if (replies.Paged) {
+        target += "?page=" + std::to_string(page) +
+                  "&pageSize=" + std::to_string(PagedSyncService::PageSize);
       }
-      return replies;
-    };
-    const auto whole = [&](Replies replies, const std::string& path) {
-      replies.Bodies.push_back(get(path));
-      return replies;
-    };
-    Downloads.push_back(pages(RepliesOf<MainEntityRecord>(), "entities"));
-    Downloads.push_back(whole(RepliesOf<TextMappedRecord>(), "subjects/labels"));
-    Downloads.push_back(whole(RepliesOf<DataRecord43>(), "subjects"));
-    Replies parameters = whole(RepliesOf<FlattenedRow>(), "parameters");
-    parameters.Grouped = true;
-    Downloads.push_back(std::move(parameters));
-    Downloads.push_back(pages(RepliesOf<DetailRecord>(), "details"));
-    Downloads.push_back(pages(RepliesOf<EventRecord>(), "events"));
-    Downloads.push_back(whole(Replies{}, "rights"));
+      platform::net::HttpRequest request(platform::net::HttpMethod::Get, target);
+      request.Headers().Add("Authorization", "Bearer " + Token);
+      std::string body = platform::async::Wait(client.SendAsync(std::move(request))).Body;
+      const std::size_t items = ReadReply(replies, body, rows);
+      if (keepBodies) replies.Bodies.push_back(std::move(body));
+      if (!replies.Paged || items < PagedSyncService::PageSize) break;
+    }
+    return rows;
+  }
+
+  // Every collection's stream at once, as the synchronisation runs them.
+  std::vector<TableRows> DownloadByHand(bool keepBodies) {
+    std::vector<TableRows> rows(Downloads.size());
+    std::vector<std::thread> streams;
+    for (std::size_t i = 0; i < Downloads.size(); ++i) {
+      streams.emplace_back([&, i] { rows[i] = Download(Downloads[i], keepBodies); });
+    }
+    for (std::thread& stream : streams) stream.join();
+    return rows;
+  }
+
+  std::vector<TableRows> DecodeFloor(simdjson::dom::parser& parser) const {
+    std::vector<TableRows> rows(Downloads.size());
+    for (std::size_t i = 0; i < Downloads.size(); ++i) {
+      for (const std::string& body : Downloads[i].Bodies) {
+        ReadFloorReply(parser, Downloads[i], body, rows[i]);
+      }
+    }
+    return rows;
+  }
+
+  void FetchBodies() {
+    Token = platform::async::Wait(ShellState->GetAccessTokenAsync());
+    Downloads.push_back(RepliesOf<MainEntityRecord>("entities", true));
+    Downloads.push_back(RepliesOf<TextMappedRecord>("subjects/labels", false));
+    Downloads.push_back(RepliesOf<DataRecord43>("subjects", false));
+    Downloads.push_back(RepliesOf<FlattenedRow>("parameters", false));
+    Downloads.back().Grouped = true;
+    Downloads.push_back(RepliesOf<DetailRecord>("details", true));
+    Downloads.push_back(RepliesOf<EventRecord>("events", true));
+    Downloads.emplace_back().Path = "rights";
+    DownloadByHand(true);
   }
 };
+
+sqlite3* OpenRaw(const std::filesystem::path& path, const std::vector<Replies>& downloads) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db,
+                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  for (const Replies& replies : downloads) {
+    for (const std::string& sql : replies.CreateSql) {
+      sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+  }
+  return db;
+}
 
 double Seconds(std::chrono::steady_clock::duration span) {
   return std::chrono::duration<double>(span).count();
@@ -278,29 +610,21 @@ double Seconds(std::chrono::steady_clock::duration span) {
 
 void BM_FullSync(benchmark::State& state) {
   static Device device;
-  sqlite3* raw = nullptr;
-  sqlite3_open((device.Folder / "raw.db").c_str(), &raw);
-  for (const Replies& replies : device.Downloads) {
-    for (const std::string& sql : replies.CreateSql) {
-      sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
-    }
+  sqlite3* raw = OpenRaw(device.Folder / "raw.db", device.Downloads);
+  sqlite3* floor = OpenRaw(device.Folder / "floor.db", device.Downloads);
+  simdjson::dom::parser floorParser;
+  if (device.DecodeFloor(floorParser) != device.DownloadByHand(false)) {
+    state.SkipWithError("The floor's decode reads other rows.");
+    return;
   }
   const auto& command = device.Coordinator->FullSyncCommand();
 
   double byHand = 0;
   double synchronised = 0;
+  double atFloor = 0;
   for (auto _ : state) {
     auto begin = std::chrono::steady_clock::now();
-    sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-    size_t rows = 0;
-    for (const Replies& replies : device.Downloads) {
-      if (replies.CreateSql.empty()) {
-        benchmark::DoNotOptimize(boost::json::parse(replies.Bodies.front()));
-      } else {
-        rows += StoreByHand(raw, replies);
-      }
-    }
-    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    const std::size_t rows = StoreAll(raw, device.Downloads, device.DownloadByHand(false));
     byHand += Seconds(std::chrono::steady_clock::now() - begin);
     if (rows != Device::Rows) state.SkipWithError("The replies hold other rows.");
 
@@ -308,12 +632,19 @@ void BM_FullSync(benchmark::State& state) {
     const bool finished = platform::async::Wait(command->Execute().Start());
     synchronised += Seconds(std::chrono::steady_clock::now() - begin);
     if (!finished) state.SkipWithError("The synchronisation failed.");
+
+    begin = std::chrono::steady_clock::now();
+    StoreAll(floor, device.Downloads, device.DecodeFloor(floorParser));
+    atFloor += Seconds(std::chrono::steady_clock::now() - begin);
   }
+  sqlite3_close(floor);
   sqlite3_close(raw);
   const double iterations = static_cast<double>(state.iterations());
   state.counters["by_hand_ms"] = byHand / iterations * 1000;
   state.counters["sync_ms"] = synchronised / iterations * 1000;
+  state.counters["floor_ms"] = atFloor / iterations * 1000;
   state.counters["ratio"] = byHand / synchronised;
+  state.counters["floor_ratio"] = atFloor / synchronised;
 }
 BENCHMARK(BM_FullSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
