@@ -75,15 +75,14 @@ int64_t ScaledTicks(double value, int64_t ticksPerUnit) {
 
 }  // namespace
 
-DateTime::DateTime(int64_t ticks, DateTimeKind kind) : ticks_(ticks), kind_(kind) {
+DateTime::DateTime(int64_t ticks, DateTimeKind kind) : data_(Pack(ticks, kind)) {
   if (ticks < MinTicks || ticks > MaxTicks) {
     throw ArgumentOutOfRangeError("ticks", "Ticks must be between MinValue and MaxValue.");
   }
 }
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
-                   DateTimeKind kind)
-    : kind_(kind) {
+                   DateTimeKind kind) {
   if (year < 1 || year > 9999) throw ArgumentOutOfRangeError("year");
   if (month < 1 || month > 12) throw ArgumentOutOfRangeError("month");
   if (day < 1 || day > DaysInMonth(year, month)) throw ArgumentOutOfRangeError("day");
@@ -91,9 +90,11 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
   if (minute < 0 || minute > 59) throw ArgumentOutOfRangeError("minute");
   if (second < 0 || second > 59) throw ArgumentOutOfRangeError("second");
   if (millisecond < 0 || millisecond > 999) throw ArgumentOutOfRangeError("millisecond");
-  ticks_ = DaysFromCivil(year, month, day) * kTicksPerDay + hour * TimeSpan::TicksPerHour +
-           minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond +
-           millisecond * TimeSpan::TicksPerMillisecond;
+  const int64_t ticks = DaysFromCivil(year, month, day) * kTicksPerDay +
+                        hour * TimeSpan::TicksPerHour + minute * TimeSpan::TicksPerMinute +
+                        second * TimeSpan::TicksPerSecond +
+                        millisecond * TimeSpan::TicksPerMillisecond;
+  data_ = Pack(ticks, kind);
 }
 
 DateTime DateTime::MinValue() { return DateTime(MinTicks); }
@@ -103,28 +104,28 @@ DateTime DateTime::UtcNow() { return DateTime(CurrentClock()->UtcNowTicks(), Dat
 DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
 DateTime DateTime::Today() { return Now().Date(); }
 
-int DateTime::Year() const { return CivilOf(ticks_).year; }
-int DateTime::Month() const { return CivilOf(ticks_).month; }
-int DateTime::Day() const { return CivilOf(ticks_).day; }
-int DateTime::Hour() const { return static_cast<int>(ticks_ / TimeSpan::TicksPerHour % 24); }
-int DateTime::Minute() const { return static_cast<int>(ticks_ / TimeSpan::TicksPerMinute % 60); }
-int DateTime::Second() const { return static_cast<int>(ticks_ / TimeSpan::TicksPerSecond % 60); }
+int DateTime::Year() const { return CivilOf(Ticks()).year; }
+int DateTime::Month() const { return CivilOf(Ticks()).month; }
+int DateTime::Day() const { return CivilOf(Ticks()).day; }
+int DateTime::Hour() const { return static_cast<int>(Ticks() / TimeSpan::TicksPerHour % 24); }
+int DateTime::Minute() const { return static_cast<int>(Ticks() / TimeSpan::TicksPerMinute % 60); }
+int DateTime::Second() const { return static_cast<int>(Ticks() / TimeSpan::TicksPerSecond % 60); }
 int DateTime::Millisecond() const {
-  return static_cast<int>(ticks_ / TimeSpan::TicksPerMillisecond % 1000);
+  return static_cast<int>(Ticks() / TimeSpan::TicksPerMillisecond % 1000);
 }
 
 int DateTime::DayOfYear() const {
-  const int64_t days = ticks_ / kTicksPerDay;
+  const int64_t days = Ticks() / kTicksPerDay;
   return static_cast<int>(days - DaysFromCivil(CivilFromDays(days).year, 1, 1)) + 1;
 }
 
 // 0001-01-01 was a Monday.
 DayOfWeek DateTime::WeekDay() const {
-  return static_cast<DayOfWeek>((ticks_ / kTicksPerDay + 1) % 7);
+  return static_cast<DayOfWeek>((Ticks() / kTicksPerDay + 1) % 7);
 }
 
-DateTime DateTime::Date() const { return DateTime(ticks_ - ticks_ % kTicksPerDay, kind_); }
-TimeSpan DateTime::TimeOfDay() const { return TimeSpan(ticks_ % kTicksPerDay); }
+DateTime DateTime::Date() const { return DateTime(Ticks() - Ticks() % kTicksPerDay, Kind()); }
+TimeSpan DateTime::TimeOfDay() const { return TimeSpan(Ticks() % kTicksPerDay); }
 
 bool DateTime::IsLeapYear(int year) {
   if (year < 1 || year > 9999) throw ArgumentOutOfRangeError("year");
@@ -138,7 +139,7 @@ int DateTime::DaysInMonth(int year, int month) {
 }
 
 DateTime DateTime::AddTicks(int64_t value) const {
-  return DateTime(CheckedSum(ticks_, value, "value"), kind_);
+  return DateTime(CheckedSum(Ticks(), value, "value"), Kind());
 }
 
 DateTime DateTime::AddDays(double value) const {
@@ -159,7 +160,7 @@ DateTime DateTime::AddMilliseconds(double value) const {
 
 DateTime DateTime::AddMonths(int value) const {
   if (value < -120'000 || value > 120'000) throw ArgumentOutOfRangeError("months");
-  const CivilDate date = CivilOf(ticks_);
+  const CivilDate date = CivilOf(Ticks());
   const int monthIndex = date.year * 12 + (date.month - 1) + value;
   const int year = monthIndex / 12;
   const int month = monthIndex % 12 + 1;
@@ -168,7 +169,7 @@ DateTime DateTime::AddMonths(int value) const {
         "months", "The added or subtracted value results in an un-representable DateTime.");
   }
   const int day = std::min(date.day, DaysInMonth(year, month));
-  return DateTime(DaysFromCivil(year, month, day) * kTicksPerDay + ticks_ % kTicksPerDay, kind_);
+  return DateTime(DaysFromCivil(year, month, day) * kTicksPerDay + Ticks() % kTicksPerDay, Kind());
 }
 
 DateTime DateTime::AddYears(int value) const {
@@ -180,29 +181,29 @@ DateTime DateTime::operator+(TimeSpan span) const { return AddTicks(span.Ticks()
 
 DateTime DateTime::operator-(TimeSpan span) const {
   int64_t difference = 0;
-  if (__builtin_sub_overflow(ticks_, span.Ticks(), &difference)) {
+  if (__builtin_sub_overflow(Ticks(), span.Ticks(), &difference)) {
     throw ArgumentOutOfRangeError(
         "span", "The added or subtracted value results in an un-representable DateTime.");
   }
-  return DateTime(CheckedTicks(difference, "span"), kind_);
+  return DateTime(CheckedTicks(difference, "span"), Kind());
 }
 
-TimeSpan DateTime::operator-(DateTime other) const { return TimeSpan(ticks_ - other.ticks_); }
+TimeSpan DateTime::operator-(DateTime other) const { return TimeSpan(Ticks() - other.Ticks()); }
 
 DateTime DateTime::ToUniversalTime() const {
-  if (kind_ == DateTimeKind::Utc) return *this;
-  const TimeSpan offset = LocalTimeZone()->UtcOffsetForLocal(ticks_);
-  return DateTime(ClampTicks(ticks_ - offset.Ticks()), DateTimeKind::Utc);
+  if (Kind() == DateTimeKind::Utc) return *this;
+  const TimeSpan offset = LocalTimeZone()->UtcOffsetForLocal(Ticks());
+  return DateTime(ClampTicks(Ticks() - offset.Ticks()), DateTimeKind::Utc);
 }
 
 DateTime DateTime::ToLocalTime() const {
-  if (kind_ == DateTimeKind::Local) return *this;
-  const TimeSpan offset = LocalTimeZone()->UtcOffsetAt(ticks_);
-  return DateTime(ClampTicks(ticks_ + offset.Ticks()), DateTimeKind::Local);
+  if (Kind() == DateTimeKind::Local) return *this;
+  const TimeSpan offset = LocalTimeZone()->UtcOffsetAt(Ticks());
+  return DateTime(ClampTicks(Ticks() + offset.Ticks()), DateTimeKind::Local);
 }
 
 DateTime DateTime::SpecifyKind(DateTime value, DateTimeKind kind) {
-  value.kind_ = kind;
+  value.data_ = Pack(value.Ticks(), kind);
   return value;
 }
 

@@ -41,8 +41,8 @@ class DateTime {
   static DateTime UtcNow();
   static DateTime Today();
 
-  int64_t Ticks() const { return ticks_; }
-  DateTimeKind Kind() const { return kind_; }
+  int64_t Ticks() const { return static_cast<int64_t>(data_ & TicksMask); }
+  DateTimeKind Kind() const { return static_cast<DateTimeKind>(data_ >> KindShift); }
 
   int Year() const;
   int Month() const;
@@ -76,8 +76,10 @@ class DateTime {
   DateTime operator-(TimeSpan span) const;
   TimeSpan operator-(DateTime other) const;
 
-  bool operator==(const DateTime& other) const { return ticks_ == other.ticks_; }
-  std::strong_ordering operator<=>(const DateTime& other) const { return ticks_ <=> other.ticks_; }
+  bool operator==(const DateTime& other) const { return Ticks() == other.Ticks(); }
+  std::strong_ordering operator<=>(const DateTime& other) const {
+    return Ticks() <=> other.Ticks();
+  }
 
   // Unspecified values are taken as local here; a value already universal is returned as is.
   DateTime ToUniversalTime() const;
@@ -86,8 +88,17 @@ class DateTime {
   static DateTime SpecifyKind(DateTime value, DateTimeKind kind);
 
  private:
-  int64_t ticks_ = 0;
-  DateTimeKind kind_ = DateTimeKind::Unspecified;
+  // The ticks fit in 62 bits, so the kind takes the top two: records hold many dates, and an
+  // optional date then takes 16 bytes instead of 24.
+  static constexpr int KindShift = 62;
+  static constexpr uint64_t TicksMask = (uint64_t{1} << KindShift) - 1;
+  static_assert(MaxTicks <= static_cast<int64_t>(TicksMask));
+
+  static constexpr uint64_t Pack(int64_t ticks, DateTimeKind kind) {
+    return (static_cast<uint64_t>(ticks) & TicksMask) | static_cast<uint64_t>(kind) << KindShift;
+  }
+
+  uint64_t data_ = 0;
 };
 
 }  // namespace platform::core

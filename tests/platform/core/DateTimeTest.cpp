@@ -200,6 +200,25 @@ TEST(DateTimeTest, SpecifyKindKeepsTicks) {
   EXPECT_EQ(utc.Kind(), DateTimeKind::Utc);
 }
 
+// Ticks and kind share one word: neither may leak into the other, even at the limits.
+TEST(DateTimeTest, TicksAndKindStayApartAtTheLimits) {
+  for (const int64_t ticks : {DateTime::MinTicks, int64_t{1}, DateTime::MaxTicks}) {
+    for (const DateTimeKind kind :
+         {DateTimeKind::Unspecified, DateTimeKind::Utc, DateTimeKind::Local}) {
+      const DateTime value(ticks, kind);
+      EXPECT_EQ(value.Ticks(), ticks);
+      EXPECT_EQ(value.Kind(), kind);
+      const DateTime respecified = DateTime::SpecifyKind(value, DateTimeKind::Local);
+      EXPECT_EQ(respecified.Ticks(), ticks);
+      EXPECT_EQ(respecified.Kind(), DateTimeKind::Local);
+      EXPECT_EQ(value, DateTime(ticks));
+    }
+  }
+  EXPECT_EQ(DateTime(9999, 12, 31, 23, 59, 59, 999, DateTimeKind::Local).Kind(),
+            DateTimeKind::Local);
+  EXPECT_LT(DateTime(1, DateTimeKind::Local), DateTime(2, DateTimeKind::Unspecified));
+}
+
 TEST(DateTimeTest, NowUtcNowAndTodayReadTheCurrentClockAndZone) {
   TimeOverride time(TimeZone::Fixed(TimeSpan::FromHours(2)));
   time.Clock().SetUtcNow(DateTime(2021, 3, 10, 23, 30, 0));
