@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -73,7 +74,8 @@ class FlyoutMenuPageTest : public EntityListFixture {
     platform::locator::Locator::Current().RegisterConstant<ICurrentContextService>(context);
     root = RootFlyoutPage::Create(context);
     Show(root);
-    Settle();
+    // The dashboard's first load reads the tables a test may change next.
+    RunUntil([&] { return !root->Dashboard()->ViewModel->InitializeCommand()->IsExecutingNow(); });
     return root;
   }
   FlyoutMenuPage& Menu() const { return *root->Menu(); }
@@ -358,6 +360,11 @@ class FlyoutMenuLauncherTest : public FlyoutMenuPageTest {
   bool LauncherShown() const {
     return Stack().size() == 2u && dynamic_cast<LauncherListPage*>(Stack().back().get());
   }
+  bool Logged(const std::string& text) const {
+    const auto records = logs->Records();
+    return std::any_of(records.begin(), records.end(),
+                       [&](const auto& record) { return record.Text == text; });
+  }
 };
 
 TEST_F(FlyoutMenuLauncherTest, TheLoadingPageCoversTheLoadAndTheLauncherFollows) {
@@ -385,7 +392,10 @@ TEST_F(FlyoutMenuLauncherTest, AFailedLoadTakesTheLoadingPageDownAndShowsTheErro
   {
     MissingEventTable missing;
     Menu().OpenLauncherList();
-    RunUntil([] { return ui::PageDialogQueue::Instance().Front() != nullptr; });
+    RunUntil([&] {
+      return Logged("FlyoutMenuPage.OpenLauncherList failed.") &&
+             ui::PageDialogQueue::Instance().Front() != nullptr;
+    });
     EXPECT_TRUE(application.ModalStack().empty());
     EXPECT_EQ(Stack().size(), 1u);
     EXPECT_EQ(ErrorLines(), 1u);
