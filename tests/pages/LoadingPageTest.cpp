@@ -8,6 +8,7 @@
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/NamedObjects.h"
 #include "platform/ui/StackLayout.h"
+#include "platform/ui/WeakNamedProperties.h"
 #include "resources/TextResourceSet1.h"
 #include "tests/pages/support/PageFixture.h"
 
@@ -56,7 +57,10 @@ TEST_F(LoadingPageTest, CentresARunningIndicatorAboveTheMessage) {
 TEST_F(LoadingPageTest, IsItsOwnBindingContextAndIsStillFreed) {
   const auto context = ui::NamedPropertiesOf(page->MessageLabel->BindingContext());
   ASSERT_NE(context, nullptr);
-  EXPECT_EQ(context->GetValue("Title").As<std::string>(), page->Title());
+  // The page holds itself weakly: its context is the weak view of the page.
+  const auto self = std::dynamic_pointer_cast<ui::WeakNamedProperties>(context);
+  ASSERT_NE(self, nullptr);
+  EXPECT_EQ(std::dynamic_pointer_cast<LoadingPage>(self->Target()), page);
 
   const std::weak_ptr<LoadingPage> weak = page;
   page.reset();
