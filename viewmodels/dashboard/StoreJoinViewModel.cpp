@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/async/TaskCompletionSource.h"
 #include "platform/async/ThreadPool.h"
 #include "platform/locator/Locator.h"
 #include "platform/rx/Map.h"
@@ -73,6 +74,13 @@ void ApplyDetail(MainEntityRecord& row, const DetailRecord& detail) {
     row.Text2 = detail.RangeText();
     row.MarkerColor = detail.KindAColor();
   }
+}
+
+// Completes on a later turn of the main loop.
+Task<> NextMainLoopTurn() {
+  platform::async::TaskCompletionSource<> turn;
+  platform::rx::Schedulers::MainThread()->Schedule([turn]() mutable { turn.TrySetResult(); });
+  return turn.GetTask();
 }
 
 // The pool frees what nothing else holds of the rows, so the main thread does not spend its time
@@ -241,8 +249,12 @@ Task<> StoreJoinViewModel::LoadAsync(std::shared_ptr<StoreJoinViewModel> self) {
     const RecordList::Suspension suspension = self->records_.SuspendNotifications();
     previous = self->records_.Items();
     self->records_.Clear();
-    std::vector<RecordPtr> rows = co_await platform::async::RunOnThreadPool(
+    auto read = platform::async::RunOnThreadPool(
         [] { return JoinStoreRecords(LocalDatabase::Connection()); });
+    // A read that ends before it is awaited would replace the records inside Execute, before its
+    // caller has made what follows them: the dashboard makes its pages after starting the load.
+    co_await NextMainLoopTurn();
+    std::vector<RecordPtr> rows = co_await std::move(read);
     self->records_.AddRange(std::move(rows));
   } catch (...) {
     failure = std::current_exception();
