@@ -19,6 +19,7 @@
 #include "server/QueryDateText.h"
 #include "server/ServerApiClientStub.h"
 #include "server/ServerApiRoutes.h"
+#include "tests/platform/core/TimeTestSupport.h"
 #include "tests/support/FakeServerApi.h"
 #include "tests/support/TrustedServers.h"
 
@@ -249,14 +250,15 @@ TEST(PagedSyncServiceSinceTest, TheChangesDownloadsSendOneSinceTextOnEveryPage) 
         reply.Items.resize(number == 1 ? 2 : 0);
         return platform::async::Task<PageEnvelope<EventRecord>>::FromResult(reply);
       });
-  // Local time: sent as its universal instant.
-  platform::core::SetLocalTimeZone(
-      platform::core::TimeZone::Fixed(platform::core::TimeSpan::FromHours(2)));
-  const platform::core::DateTime since(2024, 5, 1, 12, 0, 0, 0,
-                                       platform::core::DateTimeKind::Local);
-  EXPECT_EQ(Wait(PagedSyncService::DownloadAllPagesSinceA(api, since)).size(), 3u);
-  EXPECT_EQ(Wait(PagedSyncService::DownloadAllPagesSinceC(api, since)).size(), 2u);
-  platform::core::SetLocalTimeZone(nullptr);
+  {
+    // Local time: sent as its universal instant.
+    const platform::core::testing::ZoneOverride zone(
+        platform::core::TimeZone::Fixed(platform::core::TimeSpan::FromHours(2)));
+    const platform::core::DateTime since(2024, 5, 1, 12, 0, 0, 0,
+                                         platform::core::DateTimeKind::Local);
+    EXPECT_EQ(Wait(PagedSyncService::DownloadAllPagesSinceA(api, since)).size(), 3u);
+    EXPECT_EQ(Wait(PagedSyncService::DownloadAllPagesSinceC(api, since)).size(), 2u);
+  }
 
   using Arguments = std::vector<std::string>;
   const auto calls = api->Calls();

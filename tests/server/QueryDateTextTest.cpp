@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/TimeZone.h"
+#include "tests/platform/core/TimeTestSupport.h"
 
 namespace velkaro {
 namespace {
@@ -11,7 +12,7 @@ using platform::core::DateTime;
 using platform::core::DateTimeKind;
 
 TEST(QueryDateTextTest, DatesTravelAsTheirUniversalInstantToTheTick) {
-  platform::core::SetLocalTimeZone(
+  const platform::core::testing::ZoneOverride zone(
       platform::core::TimeZone::Fixed(platform::core::TimeSpan::FromHours(2)));
   const DateTime utc = DateTime(2024, 3, 5, 7, 8, 9, 0, DateTimeKind::Utc).AddTicks(1234567);
   EXPECT_EQ(QueryDateText(utc), "2024-03-05T07:08:09.1234567Z");
@@ -29,7 +30,6 @@ TEST(QueryDateTextTest, DatesTravelAsTheirUniversalInstantToTheTick) {
         "2024-03-05 07:08:09.1234567Z", "2024-13-05T07:08:09.1234567Z", ""}) {
     EXPECT_EQ(ParseQueryDateText(other), std::nullopt) << other;
   }
-  platform::core::SetLocalTimeZone(nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "server/ServerJsonSettings.h"
 #include "server/records/ErrorReplyRecord.h"
 #include "server/records/TokenReply.h"
+#include "tests/platform/core/TimeTestSupport.h"
 #include "tests/server/records/RecordSamples.h"
 
 namespace velkaro {
@@ -50,7 +51,7 @@ ReplyKind Kind(std::string name) {
 }
 
 TEST(ReplyJsonTest, EveryReplyAndBodyKindKeepsItsPinnedText) {
-  platform::core::SetLocalTimeZone(platform::core::TimeZone::Utc());
+  const platform::core::testing::ZoneOverride zone(platform::core::TimeZone::Utc());
   const platform::json::JsonSerializer json(ServerJsonSettings());
   const auto pinned = PinnedTexts();
   const std::vector<ReplyKind> kinds = {
@@ -89,7 +90,6 @@ TEST(ReplyJsonTest, EveryReplyAndBodyKindKeepsItsPinnedText) {
     EXPECT_EQ(kind.Write(json), found->second) << kind.Name;
     EXPECT_TRUE(kind.ReadsBack(json, found->second)) << kind.Name;
   }
-  platform::core::SetLocalTimeZone(nullptr);
 }
 
 }  // namespace

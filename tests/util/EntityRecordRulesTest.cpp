@@ -146,7 +146,7 @@ TEST_F(EntityRecordRulesStoreTest, StoredDatesCountTheSameDaysInEveryZone) {
       {TimeSpan::FromDays(266) + TimeSpan::FromHours(3), 266},
   };
   for (const double hoursEast : {2.0, -5.0}) {
-    platform::core::SetLocalTimeZone(TimeZone::Fixed(TimeSpan::FromHours(hoursEast)));
+    const TimeOverride zone(Now, TimeZone::Fixed(TimeSpan::FromHours(hoursEast)));
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message()
                    << "UTC" << std::showpos << hoursEast << ", " << c.before.ToString());

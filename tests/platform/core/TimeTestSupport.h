@@ -55,4 +55,14 @@ class TimeOverride {
   std::shared_ptr<FakeClock> clock_;
 };
 
+// Sets the local zone for the lifetime of a test that keeps the real clock, and puts the system's
+// zone back.
+class ZoneOverride {
+ public:
+  explicit ZoneOverride(std::shared_ptr<const TimeZone> zone) { SetLocalTimeZone(std::move(zone)); }
+  ~ZoneOverride() { SetLocalTimeZone(nullptr); }
+  ZoneOverride(const ZoneOverride&) = delete;
+  ZoneOverride& operator=(const ZoneOverride&) = delete;
+};
+
 }  // namespace platform::core::testing
