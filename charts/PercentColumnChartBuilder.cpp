@@ -5,7 +5,7 @@
 namespace velkaro {
 
 PercentColumnChartBuilder::PercentColumnChartBuilder()
-    : PercentColumnChartBuilderBase(Variant::LastNine) {
+    : PercentColumnChartBuilderBase(Variant::LastTen) {
   platform::ui::RegisterNamedType<PercentColumnChartBuilder>();
 }
 

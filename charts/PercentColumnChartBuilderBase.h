@@ -37,8 +37,8 @@ class PercentColumnChartBuilderBase : public ChartBuilderBase {
 
  protected:
   enum class Variant {
-    // The last nine columns in view.
-    LastNine,
+    // The last ten columns in view.
+    LastTen,
     // Every column in view.
     All,
   };

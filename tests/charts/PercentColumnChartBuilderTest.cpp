@@ -9,6 +9,8 @@
 
 #include "charts/ChartPalette.h"
 #include "charts/PercentColumnChartBuilderB.h"
+#include "platform/render/PlotLabels.h"
+#include "platform/render/PlotRenderer.h"
 #include "resources/TextResourceSet3.h"
 #include "tests/charts/ChartTest.h"
 #include "tests/platform/render/PixelProbe.h"
@@ -34,8 +36,8 @@ std::vector<MeasurementRecordA> HourlyShares(int count) {
   return records;
 }
 
-std::unique_ptr<PercentColumnChartBuilderBase> Create(bool lastNine) {
-  if (lastNine) return std::make_unique<PercentColumnChartBuilder>();
+std::unique_ptr<PercentColumnChartBuilderBase> Create(bool lastTen) {
+  if (lastTen) return std::make_unique<PercentColumnChartBuilder>();
   return std::make_unique<PercentColumnChartBuilderB>();
 }
 
@@ -43,7 +45,7 @@ using PercentColumnChartBuilderTest = ZonedChartTest<2>;
 
 struct RangeCase {
   const char* Name;
-  bool LastNine;
+  bool LastTen;
   int Records;
   double Minimum;
   double AbsoluteMinimum;
@@ -52,16 +54,17 @@ struct RangeCase {
   double ShownMinimum;
 };
 
-TEST_F(PercentColumnChartBuilderTest, UpdateShowsTheLastNineColumnsOrAll) {
+// Column i is centred on i, so the ranges end on slot borders: every column in view is whole.
+TEST_F(PercentColumnChartBuilderTest, UpdateShowsTheLastTenColumnsOrAllWhole) {
   const RangeCase cases[] = {
-      {"twenty, last nine", true, 20, 11, -1, 20, 11},
-      {"twenty, all", false, 20, -1, -1, 20, -1},
-      {"three, last nine", true, 3, -6, -1, 3, -1},
-      {"three, all", false, 3, -1, -1, 3, -1},
+      {"twenty, last ten", true, 20, 9.5, -0.5, 19.5, 9.5},
+      {"twenty, all", false, 20, -0.5, -0.5, 19.5, -0.5},
+      {"three, last ten", true, 3, -7.5, -0.5, 2.5, -0.5},
+      {"three, all", false, 3, -0.5, -0.5, 2.5, -0.5},
   };
   for (const RangeCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    auto chart = Create(c.LastNine);
+    auto chart = Create(c.LastTen);
     chart->Update(HourlyShares(c.Records));
     const auto& axis = *chart->CategoryAxis();
     EXPECT_EQ(axis.Minimum(), c.Minimum);
@@ -75,22 +78,22 @@ TEST_F(PercentColumnChartBuilderTest, UpdateShowsTheLastNineColumnsOrAll) {
   }
 }
 
-TEST_F(PercentColumnChartBuilderTest, LastNineCanBePannedBackToTheFirstColumnUntilTheNextUpdate) {
+TEST_F(PercentColumnChartBuilderTest, LastTenCanBePannedBackToTheFirstColumnUntilTheNextUpdate) {
   PercentColumnChartBuilder chart;
   chart.Update(HourlyShares(20));
   chart.Model()->Update(true);
   chart.CategoryAxis()->Pan(-30);
-  EXPECT_EQ(chart.CategoryAxis()->ActualMinimum(), -1);
+  EXPECT_EQ(chart.CategoryAxis()->ActualMinimum(), -0.5);
   chart.Update(HourlyShares(20));
   chart.Model()->Update(true);
-  EXPECT_EQ(chart.CategoryAxis()->ActualMinimum(), 31);
-  EXPECT_EQ(chart.CategoryAxis()->ActualMaximum(), 40);
+  EXPECT_EQ(chart.CategoryAxis()->ActualMinimum(), 29.5);
+  EXPECT_EQ(chart.CategoryAxis()->ActualMaximum(), 39.5);
 }
 
 TEST_F(PercentColumnChartBuilderTest, EmptyListShowsNoData) {
-  for (const bool lastNine : {true, false}) {
-    SCOPED_TRACE(lastNine);
-    auto chart = Create(lastNine);
+  for (const bool lastTen : {true, false}) {
+    SCOPED_TRACE(lastTen);
+    auto chart = Create(lastTen);
     chart->Update({});
     EXPECT_EQ(chart->OverlayText(), Texts::ChartNoDataText());
     EXPECT_TRUE(chart->CategoryAxis()->Labels().empty());
@@ -112,7 +115,7 @@ TEST_F(PercentColumnChartBuilderTest, ColumnsFollowTheDatesAndUpdatesAppend) {
     EXPECT_EQ(first[i].CategoryIndex, i);
     EXPECT_EQ(chart.Columns()[4]->Items()[i].CategoryIndex, i);
   }
-  EXPECT_EQ(chart.CategoryAxis()->Maximum(), 5);
+  EXPECT_EQ(chart.CategoryAxis()->Maximum(), 4.5);
   chart.Clear();
   EXPECT_TRUE(chart.CategoryAxis()->Labels().empty());
   EXPECT_TRUE(chart.Columns()[2]->Items().empty());
@@ -121,27 +124,39 @@ TEST_F(PercentColumnChartBuilderTest, ColumnsFollowTheDatesAndUpdatesAppend) {
 }
 
 TEST_F(PercentColumnChartBuilderTest, BothLabelTheStoredDateInLocalTime) {
-  for (const bool lastNine : {true, false}) {
-    auto chart = Create(lastNine);
+  for (const bool lastTen : {true, false}) {
+    auto chart = Create(lastTen);
     chart->Update({Column(0)});
-    EXPECT_EQ(chart->CategoryAxis()->Labels(), std::vector<std::string>{"10.03. 10:00"})
-        << lastNine;
+    EXPECT_EQ(chart->CategoryAxis()->Labels(), std::vector<std::string>{"10.03. 10:00"}) << lastTen;
   }
 }
 
 TEST_F(PercentColumnChartBuilderTest, DrawsStackedSharesWithTheirValuesAndTheLabelsInView) {
-  for (const bool lastNine : {true, false}) {
-    SCOPED_TRACE(lastNine);
-    auto chart = Create(lastNine);
+  for (const bool lastTen : {true, false}) {
+    SCOPED_TRACE(lastTen);
+    auto chart = Create(lastTen);
     chart->Update(HourlyShares(12));
     const RenderedChart drawn =
-        Render(*chart->Model(), lastNine ? "percent-last-nine" : "percent-all");
+        Render(*chart->Model(), lastTen ? "percent-last-ten" : "percent-all");
     const auto* x = drawn.Layout.Find(chart->CategoryAxis().get());
     const auto* y = drawn.Layout.Find(chart->ValueAxis().get());
     ASSERT_NE(x, nullptr);
-    EXPECT_EQ(x->Labels.size(), lastNine ? 9u : 12u);
+    EXPECT_EQ(x->Labels.size(), lastTen ? 10u : 12u);
     // Hour 11 in local time, two hours later.
     EXPECT_EQ(x->Labels.back().Text, "10.03. 21:00");
+    // The value labels that the plot area shows, it shows whole.
+    const platform::render::PlotRenderer renderer;
+    const auto& area = drawn.Layout.PlotArea;
+    std::size_t inView = 0;
+    for (const auto& label : platform::render::PlotLabels::ColumnTexts(
+             *chart->Model(), drawn.Layout, renderer.Text(), renderer.Theme())) {
+      const auto& box = label.Bounds;
+      if (box.Right() <= area.Left() || box.Left() >= area.Right()) continue;
+      ++inView;
+      EXPECT_GE(box.Left(), area.Left()) << label.Text;
+      EXPECT_LE(box.Right(), area.Right()) << label.Text;
+    }
+    EXPECT_EQ(inView, 5 * x->Labels.size());
 
     // Column 6 (away from the legend) stacks 10, 15, 20, 25 and 30 percent from the bottom.
     const double centre = x->Scale.ToScreen(6);
