@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "i18ntests/Farewells.h"
 #include "i18ntests/Greetings.h"
 
@@ -18,14 +20,18 @@ class GeneratedTableTest : public ::testing::Test {
   }
 };
 
-// Runs first in this program: nothing has touched either table yet.
+// In a process of its own, where nothing has touched either table yet.
 TEST_F(GeneratedTableTest, AFirstGetterCreatesOnlyItsOwnTablesCatalog) {
-  ASSERT_FALSE(Greetings::Table().HasCatalog());
-  ASSERT_FALSE(Farewells::Table().HasCatalog());
-  EXPECT_EQ(Farewells::SharedToo(), "Geteilt");
-  EXPECT_TRUE(Farewells::Table().HasCatalog());
-  EXPECT_FALSE(Greetings::Table().HasCatalog());
-  EXPECT_EQ(&Farewells::TextCatalog(), &Farewells::TextCatalog());
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool untouched = !Greetings::Table().HasCatalog() && !Farewells::Table().HasCatalog();
+        const bool answered = Farewells::SharedToo() == "Geteilt";
+        const bool onlyItsOwn = Farewells::Table().HasCatalog() && !Greetings::Table().HasCatalog();
+        const bool kept = &Farewells::TextCatalog() == &Farewells::TextCatalog();
+        std::exit(untouched && answered && onlyItsOwn && kept ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GeneratedTableTest, GettersFollowTheTablesCultureAndElseTheUiCulture) {
