@@ -8,6 +8,7 @@ void ItemsFollower::Follow(const core::Value& source, Changed changed) {
   connection_.Disconnect();
   collection_ = InterfaceOf<rx::IObservableCollection>(source);
   items_.clear();
+  shared_.reset();
   if (collection_) {
     Read();
     connection_ = collection_->CollectionChanged().Subscribe(
@@ -18,7 +19,7 @@ void ItemsFollower::Follow(const core::Value& source, Changed changed) {
   } else if (source.Is<std::shared_ptr<std::vector<core::Value>>>()) {
     items_ = *source.As<std::shared_ptr<std::vector<core::Value>>>();
   } else if (source.Is<std::shared_ptr<const std::vector<core::Value>>>()) {
-    items_ = *source.As<std::shared_ptr<const std::vector<core::Value>>>();
+    shared_ = source.As<std::shared_ptr<const std::vector<core::Value>>>();
   }
 }
 

@@ -20,12 +20,14 @@ class ItemsFollower {
 
   // Replaces what is followed; the handler hears of later changes of a collection.
   void Follow(const core::Value& source, Changed changed);
-  const std::vector<core::Value>& Items() const { return items_; }
+  const std::vector<core::Value>& Items() const { return shared_ ? *shared_ : items_; }
 
  private:
   void Read();
 
   std::vector<core::Value> items_;
+  // A sequence nobody can change is held, not copied: a list shows it and its source keeps it.
+  std::shared_ptr<const std::vector<core::Value>> shared_;
   std::shared_ptr<rx::IObservableCollection> collection_;
   core::Connection connection_;
 };
