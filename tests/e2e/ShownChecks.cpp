@@ -25,6 +25,13 @@ struct Box {
     return X + Width - kSlack > other.X && other.X + other.Width - kSlack > X &&
            Y + Height - kSlack > other.Y && other.Y + other.Height - kSlack > Y;
   }
+
+  bool Within(const Box& other) const {
+    constexpr double kSlack = 0.5;
+    return X + kSlack >= other.X && Y + kSlack >= other.Y &&
+           X + Width <= other.X + other.Width + kSlack &&
+           Y + Height <= other.Y + other.Height + kSlack;
+  }
 };
 
 Box BoxOf(const boost::json::value& value) {
@@ -54,6 +61,25 @@ void CheckApart(const boost::json::object& chart, std::string_view kind) {
   }
   EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " pairs of " << kind << " overlap, first "
                                 << overlaps.front();
+}
+
+// The labels of the kind that reach into the plot area, each with what it runs into.
+void CheckLabelsInArea(const boost::json::object& chart, std::string_view kind) {
+  const Box area = BoxOf(chart.at("area"));
+  const boost::json::value& legend = chart.at("legend");
+  std::vector<std::string> onLegend;
+  std::vector<std::string> cut;
+  for (const auto& label : chart.at(kind).as_array()) {
+    const Box bounds = BoxOf(label.at("box"));
+    if (!bounds.Meets(area)) continue;
+    const std::string text(label.at("text").as_string());
+    if (!legend.is_null() && bounds.Meets(BoxOf(legend))) onLegend.push_back(text);
+    if (kind == "columns" && !bounds.Within(area)) cut.push_back(text);
+  }
+  EXPECT_TRUE(onLegend.empty()) << onLegend.size() << " of the " << kind
+                                << " touch the legend, first '" << onLegend.front() << "'";
+  EXPECT_TRUE(cut.empty()) << cut.size() << " of the " << kind
+                           << " are cut by the plot's edge, first '" << cut.front() << "'";
 }
 
 std::vector<std::string> TextsOf(const boost::json::object& shown) {
@@ -115,6 +141,14 @@ void CheckChartsReadable(const boost::json::object& shown) {
   for (const auto& chart : shown.at("charts").as_array()) {
     CheckApart(chart.as_object(), "markers");
     CheckApart(chart.as_object(), "columns");
+  }
+}
+
+void CheckLegendsBeside(const boost::json::object& shown) {
+  for (const auto& chart : shown.at("charts").as_array()) {
+    EXPECT_TRUE(chart.at("legend").is_array()) << "a chart without a legend";
+    CheckLabelsInArea(chart.as_object(), "markers");
+    CheckLabelsInArea(chart.as_object(), "columns");
   }
 }
 

@@ -12,6 +12,10 @@ namespace velkaro::e2e {
 // inside its plot area (the others are cut off).
 void CheckChartsReadable(const boost::json::object& shown);
 
+// Each chart has a legend; no marker or column label inside its plot area touches the legend,
+// and no column label there is cut by the plot area's edge.
+void CheckLegendsBeside(const boost::json::object& shown);
+
 // Every date with a year that the screen shows, in a text or a chart's label, lies within
 // [first, last], give or take a day for the device's time zone.
 void CheckDatesWithin(const boost::json::object& shown, platform::core::DateTime first,

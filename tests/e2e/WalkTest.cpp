@@ -131,18 +131,23 @@ void CheckPasswordNowhere(const WalkRun& walk) {
   }
 }
 
-// The screens the walk describes: a list of entities, an entity's details, its period tab and
-// each of its chart tabs, with the labels each must have, so that a chart that lost its markers
-// or columns does not pass as readable.
+// The screens the walk describes: a list of entities, an entity's details, its period tab, each
+// of its chart tabs, the menu's chart tabs and a subject's two level charts, with the chart and
+// the labels each must have, so that a chart that lost its markers or columns does not pass as
+// readable.
 struct ShownStep {
   std::string_view Step;
+  bool Chart;
   bool Markers;
   bool Columns;
 };
-constexpr ShownStep kShownSteps[] = {{"dashboard", false, false}, {"detail", false, false},
-                                     {"period", false, false},    {"trend", true, false},
-                                     {"month", false, true},      {"day", false, true},
-                                     {"temperature", true, false}};
+constexpr ShownStep kShownSteps[] = {
+    {"dashboard", false, false, false},   {"detail", false, false, false},
+    {"period", false, false, false},      {"trend", true, true, false},
+    {"month", true, false, true},         {"day", true, false, true},
+    {"temperature", true, true, false},   {"heat-chart", true, false, false},
+    {"health-chart", true, false, false}, {"level-trend", true, true, false},
+    {"level-share", true, false, false}};
 
 std::size_t CountOf(const boost::json::object& shown, std::string_view kind) {
   std::size_t count = 0;
@@ -160,7 +165,9 @@ void CheckShownScreens(const Transcript& transcript, platform::core::DateTime st
     const boost::json::object shown = Printed(transcript, step.Step, "shown");
     ASSERT_FALSE(shown.empty());
     CheckChartsReadable(shown);
+    CheckLegendsBeside(shown);
     CheckDatesWithin(shown, first, last);
+    EXPECT_EQ(!shown.at("charts").as_array().empty(), step.Chart);
     EXPECT_EQ(CountOf(shown, "markers") > 0, step.Markers);
     EXPECT_EQ(CountOf(shown, "columns") > 0, step.Columns);
   }
