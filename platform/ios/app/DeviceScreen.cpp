@@ -151,6 +151,12 @@ boost::json::object DeviceScreen::Shown() {
   return ShownContent(window.Harness());
 }
 
+void DeviceScreen::Turn() {
+  Window& window = Current();
+  const ui::Size size = window.ScreenSize();
+  window.SetScreenSize({size.Height, size.Width});
+}
+
 void DeviceScreen::Screenshot(const std::filesystem::path& path) { Current().Screenshot(path); }
 
 }  // namespace platform::ios

@@ -57,6 +57,8 @@ class DeviceScreen {
   std::string ShownPagesText();
   // What the pages on screen show, as ShownContent describes it.
   boost::json::object Shown();
+  // Turns the device on its side, or back: the window's width and height change places.
+  void Turn();
   // The window as it is now, written as a PNG.
   void Screenshot(const std::filesystem::path& path);
 

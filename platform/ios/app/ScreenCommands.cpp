@@ -80,6 +80,9 @@ void ScreenCommands::Execute(DeviceScreen& screen, std::string_view command,
   } else if (command == "back") {
     if (!argument.empty()) throw core::ArgumentError("back takes no argument.");
     need(screen.GoBack(), "Nothing to go back from.");
+  } else if (command == "turn") {
+    if (!argument.empty()) throw core::ArgumentError("turn takes no argument.");
+    screen.Turn();
   } else if (command == "screenshot") {
     needArgument();
     screen.Screenshot(baseFolder / std::filesystem::path(text));

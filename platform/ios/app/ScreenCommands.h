@@ -8,7 +8,7 @@
 namespace platform::ios {
 
 // The device runner's commands on the screen of the running app: tap, tap-text, tap-at, tap-row,
-// type, answer, pick, tab, menu, swipe, pull, back and screenshot.
+// type, answer, pick, tab, menu, swipe, pull, back, turn and screenshot.
 class ScreenCommands {
  public:
   // Runs the command; relative files are written to the base folder. Throws ArgumentError for an

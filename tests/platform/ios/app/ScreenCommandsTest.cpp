@@ -247,6 +247,21 @@ TEST_F(ScreenCommandsTest, TapsTypesAnswersAndTakesAScreenshotOfTheLoadedApp) {
   EXPECT_TRUE(ink);
 }
 
+// On its side the pages are laid out across the width, and turned back they are as before.
+TEST_F(ScreenCommandsTest, TurnPutsTheDeviceOnItsSideAndBack) {
+  ASSERT_EQ(Run("launch\nturn\nscreenshot side.png\nshown\nturn\nscreenshot upright.png\n"), 0)
+      << errors.str();
+  const render::ImageSurface side =
+      render::ImageSurface::ReadPng((folder.Path() / "side.png").string());
+  EXPECT_EQ(side.Width(), 480);
+  EXPECT_EQ(side.Height(), 320);
+  const render::ImageSurface upright =
+      render::ImageSurface::ReadPng((folder.Path() / "upright.png").string());
+  EXPECT_EQ(upright.Width(), 320);
+  EXPECT_EQ(upright.Height(), 480);
+  EXPECT_NE(Run("turn left\n"), 0);
+}
+
 TEST_F(ScreenCommandsTest, PullsAListAndGoesBackFromAPushedPage) {
   ASSERT_EQ(Run("launch\npull Readings\ntap-text Next\n"), 0) << errors.str();
   EXPECT_EQ(App().refreshCommand->executions.size(), 1u);
