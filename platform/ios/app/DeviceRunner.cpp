@@ -1,6 +1,7 @@
 #include "platform/ios/app/DeviceRunner.h"
 
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include <boost/json/serialize.hpp>
 #include <cctype>
@@ -317,6 +318,10 @@ int AfterTheWorkSettled(int code) {
 }  // namespace
 
 int RunSimulatedDevice(int argc, char** argv, SimulatedDevice::DelegateFactory factory) {
+  // A device maps large blocks of its own and unmaps them when freed. The allocator's default
+  // raises that bound after each large free, and then keeps the synchronisation's freed pages
+  // and page lists in its heaps, beside the dashboard built after them.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   DeviceSettings settings;
   settings.SuiteName = std::string(velkaro::build::AppGroupSuiteName);
   std::optional<std::filesystem::path> script;
