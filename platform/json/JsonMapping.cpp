@@ -5,13 +5,12 @@
 #include "platform/core/Enum.h"
 #include "platform/core/Error.h"
 #include "platform/json/JsonError.h"
-#include "platform/json/TokenKind.h"
 
 namespace platform::json {
 namespace {
 
-std::string_view KindName(const boost::json::value& token) {
-  switch (KindOf(token)) {
+std::string_view KindName(TokenKind kind) {
+  switch (kind) {
     case TokenKind::Integer:
       return "an integer";
     case TokenKind::Float:
@@ -34,7 +33,11 @@ std::string_view KindName(const boost::json::value& token) {
 
 void ThrowMismatch(const JsonPath& path, std::string_view expected,
                    const boost::json::value& found) {
-  if (found.is_null()) {
+  ThrowMismatch(path, expected, KindOf(found));
+}
+
+void ThrowMismatch(const JsonPath& path, std::string_view expected, TokenKind found) {
+  if (found == TokenKind::Null) {
     throw JsonError("JSON null at " + path.ToString() + " for a value that is not optional.");
   }
   throw JsonError("JSON value at " + path.ToString() + " is " + std::string(KindName(found)) +

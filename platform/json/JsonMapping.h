@@ -21,6 +21,7 @@
 #include "platform/json/JsonSettings.h"
 #include "platform/json/RecordInfo.h"
 #include "platform/json/TemporalJson.h"
+#include "platform/json/TokenKind.h"
 #include "platform/json/UnmappedMembers.h"
 
 // Reading and writing of typed values. Everything here is reached through JsonSerializer.
@@ -33,6 +34,7 @@ struct ReadContext {
 
 [[noreturn]] void ThrowMismatch(const JsonPath& path, std::string_view expected,
                                 const boost::json::value& found);
+[[noreturn]] void ThrowMismatch(const JsonPath& path, std::string_view expected, TokenKind found);
 [[noreturn]] void ThrowOverflow(const JsonPath& path, std::size_t bits);
 [[noreturn]] void ThrowNoValue(const JsonPath& path);
 [[noreturn]] void ThrowMissingMember(const JsonPath& path, std::string_view name);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/value.hpp>
 #include <memory>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "platform/json/JsonMapping.h"
 #include "platform/json/JsonSettings.h"
+#include "platform/json/JsonStreamReader.h"
 #include "platform/json/JsonText.h"
 
 namespace platform::json {
@@ -52,10 +52,7 @@ class JsonSerializer {
 
   template <class T>
   T Deserialize(std::string_view text) const {
-    // The document lives only while it is read, so its nodes come from blocks that are released
-    // together instead of one by one.
-    boost::json::monotonic_resource nodes(text.size());
-    return FromJson<T>(ParseJson(text, &nodes));
+    return ReadJsonStream<T>(text, settings_);
   }
 
  private:

@@ -53,7 +53,11 @@ boost::json::value WriteDateTime(core::DateTime value) {
 }
 
 core::DateTime ReadDateTime(const boost::json::value& token, const JsonPath& path) {
-  const IsoDateTime parsed = ParseDate(TextOf(token, path, "a date and time"), path);
+  return ReadDateTimeText(TextOf(token, path, "a date and time"), path);
+}
+
+core::DateTime ReadDateTimeText(std::string_view text, const JsonPath& path) {
+  const IsoDateTime parsed = ParseDate(text, path);
   try {
     return core::DateTime(parsed.ClockTicks - parsed.Offset->Ticks(), core::DateTimeKind::Utc);
   } catch (const core::ArgumentOutOfRangeError&) {
@@ -66,7 +70,11 @@ boost::json::value WriteDateTimeOffset(const core::DateTimeOffset& value) {
 }
 
 core::DateTimeOffset ReadDateTimeOffset(const boost::json::value& token, const JsonPath& path) {
-  const IsoDateTime parsed = ParseDate(TextOf(token, path, "a date and time"), path);
+  return ReadDateTimeOffsetText(TextOf(token, path, "a date and time"), path);
+}
+
+core::DateTimeOffset ReadDateTimeOffsetText(std::string_view text, const JsonPath& path) {
+  const IsoDateTime parsed = ParseDate(text, path);
   try {
     return core::DateTimeOffset(core::DateTime(parsed.ClockTicks), *parsed.Offset);
   } catch (const core::ArgumentError&) {
@@ -79,7 +87,10 @@ boost::json::value WriteTimeSpan(core::TimeSpan value) {
 }
 
 core::TimeSpan ReadTimeSpan(const boost::json::value& token, const JsonPath& path) {
-  const std::string_view text = TextOf(token, path, "a time span");
+  return ReadTimeSpanText(TextOf(token, path, "a time span"), path);
+}
+
+core::TimeSpan ReadTimeSpanText(std::string_view text, const JsonPath& path) {
   const auto span = ParseTimeSpan(text);
   if (!span) {
     throw JsonError("JSON string at " + path.ToString() + " is not a time span: \"" +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/json/value.hpp>
+#include <string_view>
 
 #include "platform/core/DateTime.h"
 #include "platform/core/DateTimeOffset.h"
@@ -23,5 +24,10 @@ core::DateTimeOffset ReadDateTimeOffset(const boost::json::value& token, const J
 // The default text form "[-][d.]hh:mm:ss[.fffffff]".
 boost::json::value WriteTimeSpan(core::TimeSpan value);
 core::TimeSpan ReadTimeSpan(const boost::json::value& token, const JsonPath& path);
+
+// The same reads on the text of a string token.
+core::DateTime ReadDateTimeText(std::string_view text, const JsonPath& path);
+core::DateTimeOffset ReadDateTimeOffsetText(std::string_view text, const JsonPath& path);
+core::TimeSpan ReadTimeSpanText(std::string_view text, const JsonPath& path);
 
 }  // namespace platform::json

@@ -1,0 +1,273 @@
+#include "platform/json/JsonStreamReader.h"
+
+#include <boost/json/basic_parser_impl.hpp>
+#include <boost/json/error.hpp>
+
+#include "platform/json/JsonError.h"
+
+namespace platform::json {
+namespace {
+
+// The parser's handler: every event goes to the reader, whose failures wait until the text has
+// been checked to its end.
+class StreamParserEvents {
+ public:
+  static constexpr std::size_t max_object_size = std::size_t(-1);
+  static constexpr std::size_t max_array_size = std::size_t(-1);
+  static constexpr std::size_t max_key_size = std::size_t(-1);
+  static constexpr std::size_t max_string_size = std::size_t(-1);
+
+  explicit StreamParserEvents(JsonStreamReader& reader) : reader_(reader) {}
+
+  bool on_document_begin(boost::system::error_code&) { return true; }
+  bool on_document_end(boost::system::error_code&) { return true; }
+  bool on_object_begin(boost::system::error_code&) {
+    return Forward([&] { reader_.BeginObject(); });
+  }
+  bool on_object_end(std::size_t size, boost::system::error_code&) {
+    return Forward([&] { reader_.EndObject(size); });
+  }
+  bool on_array_begin(boost::system::error_code&) {
+    return Forward([&] { reader_.BeginArray(); });
+  }
+  bool on_array_end(std::size_t size, boost::system::error_code&) {
+    return Forward([&] { reader_.EndArray(size); });
+  }
+  bool on_key_part(boost::json::string_view part, std::size_t, boost::system::error_code&) {
+    reader_.Split().append(part.data(), part.size());
+    return true;
+  }
+  bool on_key(boost::json::string_view part, std::size_t, boost::system::error_code&) {
+    const std::string_view key = Whole(part);
+    Forward([&] { reader_.Key(key); });
+    reader_.Split().clear();
+    return true;
+  }
+  bool on_string_part(boost::json::string_view part, std::size_t, boost::system::error_code&) {
+    reader_.Split().append(part.data(), part.size());
+    return true;
+  }
+  bool on_string(boost::json::string_view part, std::size_t, boost::system::error_code&) {
+    StreamToken token{.Kind = TokenKind::String};
+    token.Text = Whole(part);
+    Forward([&] { reader_.Scalar(token); });
+    reader_.Split().clear();
+    return true;
+  }
+  bool on_number_part(boost::json::string_view, boost::system::error_code&) { return true; }
+  bool on_int64(int64_t value, boost::json::string_view, boost::system::error_code&) {
+    StreamToken token{.Kind = TokenKind::Integer};
+    token.Whole = value;
+    return Forward([&] { reader_.Scalar(token); });
+  }
+  bool on_uint64(uint64_t value, boost::json::string_view, boost::system::error_code&) {
+    StreamToken token{.Kind = TokenKind::Integer};
+    token.Unsigned = value;
+    token.IsUnsigned = true;
+    return Forward([&] { reader_.Scalar(token); });
+  }
+  bool on_double(double value, boost::json::string_view, boost::system::error_code&) {
+    StreamToken token{.Kind = TokenKind::Float};
+    token.Real = value;
+    return Forward([&] { reader_.Scalar(token); });
+  }
+  bool on_bool(bool value, boost::system::error_code&) {
+    StreamToken token{.Kind = TokenKind::Boolean};
+    token.Flag = value;
+    return Forward([&] { reader_.Scalar(token); });
+  }
+  bool on_null(boost::system::error_code&) {
+    return Forward([&] { reader_.Scalar(StreamToken{}); });
+  }
+  bool on_comment_part(boost::json::string_view, boost::system::error_code&) { return true; }
+  bool on_comment(boost::json::string_view, boost::system::error_code&) { return true; }
+
+ private:
+  template <class Fn>
+  bool Forward(Fn&& fn) {
+    if (reader_.Failed()) return true;
+    try {
+      fn();
+    } catch (...) {
+      reader_.Fail();
+    }
+    return true;
+  }
+
+  std::string_view Whole(boost::json::string_view part) {
+    std::string& split = reader_.Split();
+    if (split.empty()) return {part.data(), part.size()};
+    split.append(part.data(), part.size());
+    return split;
+  }
+
+  JsonStreamReader& reader_;
+};
+
+}  // namespace
+
+JsonStreamReader::JsonStreamReader(const JsonSettings& settings) : context_{settings, {}} {}
+
+void JsonStreamReader::Read(std::string_view text, StreamSlot root) {
+  next_ = root;
+  boost::json::basic_parser<StreamParserEvents> parser({}, *this);
+  boost::system::error_code error;
+  const std::size_t used = parser.write_some(false, text.data(), text.size(), error);
+  if (!error && used < text.size()) error = boost::json::error::extra_data;
+  if (error) throw JsonError("Invalid JSON text: " + error.message());
+  if (failure_) std::rethrow_exception(failure_);
+}
+
+StreamFrame& JsonStreamReader::Open(const StreamFrameOps& ops, void* out) {
+  if (depth_ == frames_.size()) frames_.emplace_back();
+  StreamFrame& frame = frames_[depth_++];
+  frame.Ops = &ops;
+  frame.Out = out;
+  frame.Index = 0;
+  frame.Seen.clear();
+  frame.Pushed = false;
+  frame.Unmapped = nullptr;
+  return frame;
+}
+
+void JsonStreamReader::KeepUnmapped(UnmappedMembers& unmapped, std::string_view key) {
+  unmapped_ = &unmapped;
+  unmappedKey_.assign(key);
+}
+
+bool JsonStreamReader::StartValue() {
+  if (depth_ > 0) {
+    StreamFrame& frame = frames_[depth_ - 1];
+    if (frame.Ops->Element != nullptr) frame.Ops->Element(frame, *this);
+  }
+  keptDepth_ = 0;
+  keptConverter_ = nullptr;
+  if (unmapped_ == nullptr) {
+    if (next_.Ops == nullptr) {
+      keeping_ = skipping_ = true;
+      return true;
+    }
+    keptConverter_ = next_.Converter;
+    if (keptConverter_ == nullptr && !context_.Settings.Converters.empty()) {
+      keptConverter_ = context_.Settings.ConverterFor(next_.Ops->Declared());
+    }
+    if (keptConverter_ == nullptr && !next_.Ops->KeepsJson) return false;
+  }
+  keeping_ = true;
+  skipping_ = false;
+  kept_ = next_;
+  keptStack_.reset(boost::json::storage_ptr(&keptNodes_));
+  return true;
+}
+
+void JsonStreamReader::EndValue() {
+  if (depth_ == 0) return;
+  StreamFrame& frame = frames_[depth_ - 1];
+  if (frame.Pushed) {
+    context_.Path.Pop();
+    frame.Pushed = false;
+  }
+  next_ = {};
+}
+
+void JsonStreamReader::Keep(const StreamToken& token) {
+  switch (token.Kind) {
+    case TokenKind::Integer:
+      if (token.IsUnsigned) {
+        keptStack_.push_uint64(token.Unsigned);
+      } else {
+        keptStack_.push_int64(token.Whole);
+      }
+      break;
+    case TokenKind::Float:
+      keptStack_.push_double(token.Real);
+      break;
+    case TokenKind::String:
+      keptStack_.push_string({token.Text.data(), token.Text.size()});
+      break;
+    case TokenKind::Boolean:
+      keptStack_.push_bool(token.Flag);
+      break;
+    default:
+      keptStack_.push_null();
+  }
+}
+
+void JsonStreamReader::FinishKept() {
+  keeping_ = false;
+  if (skipping_) {
+    skipping_ = false;
+  } else {
+    const boost::json::value value = keptStack_.release();
+    if (unmapped_ != nullptr) {
+      UnmappedMembers* unmapped = std::exchange(unmapped_, nullptr);
+      unmapped->Members.insert_or_assign(unmappedKey_, value);
+    } else if (keptConverter_ != nullptr) {
+      kept_.Ops->Through(kept_.Out, *keptConverter_, value, context_);
+    } else {
+      kept_.Ops->Keep(kept_.Out, value, *this);
+    }
+  }
+  EndValue();
+}
+
+void JsonStreamReader::BeginObject() {
+  if (keeping_ || StartValue()) {
+    ++keptDepth_;
+    return;
+  }
+  next_.Ops->Object(next_.Out, *this);
+}
+
+void JsonStreamReader::EndObject(std::size_t size) {
+  if (keeping_) {
+    if (!skipping_) keptStack_.push_object(size);
+    if (--keptDepth_ == 0) FinishKept();
+    return;
+  }
+  StreamFrame& frame = frames_[depth_ - 1];
+  frame.Ops->End(frame, *this);
+  --depth_;
+  EndValue();
+}
+
+void JsonStreamReader::BeginArray() {
+  if (keeping_ || StartValue()) {
+    ++keptDepth_;
+    return;
+  }
+  next_.Ops->Array(next_.Out, *this);
+}
+
+void JsonStreamReader::EndArray(std::size_t size) {
+  if (keeping_) {
+    if (!skipping_) keptStack_.push_array(size);
+    if (--keptDepth_ == 0) FinishKept();
+    return;
+  }
+  StreamFrame& frame = frames_[depth_ - 1];
+  frame.Ops->End(frame, *this);
+  --depth_;
+  EndValue();
+}
+
+void JsonStreamReader::Key(std::string_view key) {
+  if (keeping_) {
+    if (!skipping_) keptStack_.push_key({key.data(), key.size()});
+    return;
+  }
+  StreamFrame& frame = frames_[depth_ - 1];
+  frame.Ops->Key(frame, key, *this);
+}
+
+void JsonStreamReader::Scalar(const StreamToken& token) {
+  if (keeping_ || StartValue()) {
+    if (!skipping_) Keep(token);
+    if (keptDepth_ == 0) FinishKept();
+    return;
+  }
+  next_.Ops->Scalar(next_.Out, token, *this);
+  EndValue();
+}
+
+}  // namespace platform::json
