@@ -82,7 +82,8 @@ SqlValue ToSql(const M& value) {
   }
 }
 
-// Binds without the copy into a SqlValue.
+// Binds without the copy into a SqlValue; a text is bound where it stands, so the value must
+// outlive the statement's step (the rows of a mapping's statements do).
 template <class M>
 void BindColumn(Statement& statement, int index, const M& value) {
   if constexpr (core::OptionalOf<M>::value) {
@@ -92,7 +93,7 @@ void BindColumn(Statement& statement, int index, const M& value) {
       BindColumn(statement, index, *value);
     }
   } else if constexpr (std::is_same_v<M, std::string>) {
-    statement.BindText(index, value);
+    statement.BindTextInPlace(index, value);
   } else if constexpr (std::is_floating_point_v<M>) {
     statement.BindDouble(index, static_cast<double>(value));
   } else if constexpr (IsIntegerColumn<M>) {

@@ -69,6 +69,12 @@ void Statement::BindText(int index, std::string_view value) {
   if (code != SQLITE_OK) Fail(code);
 }
 
+void Statement::BindTextInPlace(int index, std::string_view value) {
+  const int code = sqlite3_bind_text64(statement_, index, value.data(), value.size(), SQLITE_STATIC,
+                                       SQLITE_UTF8);
+  if (code != SQLITE_OK) Fail(code);
+}
+
 void Statement::BindAll(const std::vector<SqlValue>& values) {
   for (std::size_t i = 0; i < values.size(); ++i) Bind(static_cast<int>(i + 1), values[i]);
 }

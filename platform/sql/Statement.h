@@ -30,6 +30,8 @@ class Statement {
   void BindDouble(int index, double value);
   // The text is copied.
   void BindText(int index, std::string_view value);
+  // The text is not copied: it must stay where it is, unchanged, until the statement is reset.
+  void BindTextInPlace(int index, std::string_view value);
   // True while a row is available; false when done. Failures throw SqlError.
   bool Step();
   // Makes the statement ready to run again, with its parameters cleared.
