@@ -53,8 +53,8 @@ class StoreJoinViewModel final : public platform::rx::NotifyingObject {
 
   const RecordList& Records() const { return records_; }
   const OrderedList& OrderedRecords() const { return orderedRecords_; }
-  // One load; a failing read fails it and leaves Records empty. Reports on the main thread. An
-  // execution while a load runs does nothing.
+  // One load; a failing read fails it and leaves Records empty. Reports on the main thread, on a
+  // later turn of its loop than the execution. An execution while a load runs does nothing.
   const std::shared_ptr<Command>& LoadCommand() const { return loadCommand_; }
   // The first load, then Initialized; once done, it does nothing. A failed one can be retried.
   const std::shared_ptr<Command>& InitializeCommand() const { return initializeCommand_; }
