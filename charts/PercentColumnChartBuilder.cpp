@@ -5,7 +5,7 @@
 namespace velkaro {
 
 PercentColumnChartBuilder::PercentColumnChartBuilder()
-    : PercentColumnChartBuilderBase(Variant::LastTen) {
+    : PercentColumnChartBuilderBase(Variant::LastNine) {
   platform::ui::RegisterNamedType<PercentColumnChartBuilder>();
 }
 

@@ -4,7 +4,7 @@
 
 namespace velkaro {
 
-// Percent columns labelled with the date as stored; an update shows the last ten columns.
+// Percent columns labelled with the date as stored; an update shows the last nine columns.
 class PercentColumnChartBuilder final : public PercentColumnChartBuilderBase {
  public:
   PercentColumnChartBuilder();

@@ -18,7 +18,7 @@ using Texts = TextResourceSet3;
 namespace {
 
 constexpr const char* PercentAxisKey = "percent";
-constexpr double ColumnsInView = 10;
+constexpr double ColumnsInView = 9;
 // Column i is centred on i: a range that ends half a column beyond the outer columns shows them
 // whole.
 constexpr double HalfColumn = 0.5;
@@ -87,7 +87,7 @@ void PercentColumnChartBuilderBase::AddRecord(const MeasurementRecordA& record) 
   const int index = static_cast<int>(categoryAxis_->Labels().size());
   // Both labels carry a time of day, shown in local time as on every other chart.
   const auto format =
-      variant_ == Variant::LastTen ? Texts::DateLabelFormatB() : Texts::DateLabelFormatC();
+      variant_ == Variant::LastNine ? Texts::DateLabelFormatB() : Texts::DateLabelFormatC();
   categoryAxis_->Labels().push_back(
       platform::core::FormatDateTime(record.Time.ToLocalTime(), format.value_or("")));
   const double values[] = {record.Value1, record.Value2, record.Value3, record.Value4,
@@ -103,7 +103,7 @@ void PercentColumnChartBuilderBase::UpdateRange() {
     categoryAxis_->SetAbsoluteMinimum(range.Lo - HalfColumn);
     categoryAxis_->SetMaximum(range.Hi + HalfColumn);
     categoryAxis_->SetAbsoluteMaximum(range.Hi + HalfColumn);
-    if (variant_ == Variant::LastTen) {
+    if (variant_ == Variant::LastNine) {
       // May lie below the absolute minimum; the axis clamps what it shows.
       categoryAxis_->SetMinimum(range.Hi + HalfColumn - ColumnsInView);
       categoryAxis_->Reset();

@@ -37,8 +37,8 @@ class PercentColumnChartBuilderBase : public ChartBuilderBase {
 
  protected:
   enum class Variant {
-    // The last ten columns in view.
-    LastTen,
+    // The last nine columns in view.
+    LastNine,
     // Every column in view.
     All,
   };

@@ -36,8 +36,8 @@ std::vector<MeasurementRecordA> HourlyShares(int count) {
   return records;
 }
 
-std::unique_ptr<PercentColumnChartBuilderBase> Create(bool lastTen) {
-  if (lastTen) return std::make_unique<PercentColumnChartBuilder>();
+std::unique_ptr<PercentColumnChartBuilderBase> Create(bool lastNine) {
+  if (lastNine) return std::make_unique<PercentColumnChartBuilder>();
   return std::make_unique<PercentColumnChartBuilderB>();
 }
 
@@ -45,7 +45,7 @@ using PercentColumnChartBuilderTest = ZonedChartTest<2>;
 
 struct RangeCase {
   const char* Name;
-  bool LastTen;
+  bool LastNine;
   int Records;
   double Minimum;
   double AbsoluteMinimum;
@@ -55,16 +55,16 @@ struct RangeCase {
 };
 
 // Column i is centred on i, so the ranges end on slot borders: every column in view is whole.
-TEST_F(PercentColumnChartBuilderTest, UpdateShowsTheLastTenColumnsOrAllWhole) {
+TEST_F(PercentColumnChartBuilderTest, UpdateShowsTheLastNineColumnsOrAllWhole) {
   const RangeCase cases[] = {
-      {"twenty, last ten", true, 20, 9.5, -0.5, 19.5, 9.5},
+      {"twenty, last nine", true, 20, 10.5, -0.5, 19.5, 10.5},
       {"twenty, all", false, 20, -0.5, -0.5, 19.5, -0.5},
-      {"three, last ten", true, 3, -7.5, -0.5, 2.5, -0.5},
+      {"three, last nine", true, 3, -6.5, -0.5, 2.5, -0.5},
       {"three, all", false, 3, -0.5, -0.5, 2.5, -0.5},
   };
   for (const RangeCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    auto chart = Create(c.LastTen);
+    auto chart = Create(c.LastNine);
     chart->Update(HourlyShares(c.Records));
     const auto& axis = *chart->CategoryAxis();
     EXPECT_EQ(axis.Minimum(), c.Minimum);
@@ -78,7 +78,7 @@ TEST_F(PercentColumnChartBuilderTest, UpdateShowsTheLastTenColumnsOrAllWhole) {
   }
 }
 
-TEST_F(PercentColumnChartBuilderTest, LastTenCanBePannedBackToTheFirstColumnUntilTheNextUpdate) {
+TEST_F(PercentColumnChartBuilderTest, LastNineCanBePannedBackToTheFirstColumnUntilTheNextUpdate) {
   PercentColumnChartBuilder chart;
   chart.Update(HourlyShares(20));
   chart.Model()->Update(true);
@@ -86,14 +86,14 @@ TEST_F(PercentColumnChartBuilderTest, LastTenCanBePannedBackToTheFirstColumnUnti
   EXPECT_EQ(chart.CategoryAxis()->ActualMinimum(), -0.5);
   chart.Update(HourlyShares(20));
   chart.Model()->Update(true);
-  EXPECT_EQ(chart.CategoryAxis()->ActualMinimum(), 29.5);
+  EXPECT_EQ(chart.CategoryAxis()->ActualMinimum(), 30.5);
   EXPECT_EQ(chart.CategoryAxis()->ActualMaximum(), 39.5);
 }
 
 TEST_F(PercentColumnChartBuilderTest, EmptyListShowsNoData) {
-  for (const bool lastTen : {true, false}) {
-    SCOPED_TRACE(lastTen);
-    auto chart = Create(lastTen);
+  for (const bool lastNine : {true, false}) {
+    SCOPED_TRACE(lastNine);
+    auto chart = Create(lastNine);
     chart->Update({});
     EXPECT_EQ(chart->OverlayText(), Texts::ChartNoDataText());
     EXPECT_TRUE(chart->CategoryAxis()->Labels().empty());
@@ -124,24 +124,25 @@ TEST_F(PercentColumnChartBuilderTest, ColumnsFollowTheDatesAndUpdatesAppend) {
 }
 
 TEST_F(PercentColumnChartBuilderTest, BothLabelTheStoredDateInLocalTime) {
-  for (const bool lastTen : {true, false}) {
-    auto chart = Create(lastTen);
+  for (const bool lastNine : {true, false}) {
+    auto chart = Create(lastNine);
     chart->Update({Column(0)});
-    EXPECT_EQ(chart->CategoryAxis()->Labels(), std::vector<std::string>{"10.03. 10:00"}) << lastTen;
+    EXPECT_EQ(chart->CategoryAxis()->Labels(), std::vector<std::string>{"10.03. 10:00"})
+        << lastNine;
   }
 }
 
 TEST_F(PercentColumnChartBuilderTest, DrawsStackedSharesWithTheirValuesAndTheLabelsInView) {
-  for (const bool lastTen : {true, false}) {
-    SCOPED_TRACE(lastTen);
-    auto chart = Create(lastTen);
+  for (const bool lastNine : {true, false}) {
+    SCOPED_TRACE(lastNine);
+    auto chart = Create(lastNine);
     chart->Update(HourlyShares(12));
     const RenderedChart drawn =
-        Render(*chart->Model(), lastTen ? "percent-last-ten" : "percent-all");
+        Render(*chart->Model(), lastNine ? "percent-last-nine" : "percent-all");
     const auto* x = drawn.Layout.Find(chart->CategoryAxis().get());
     const auto* y = drawn.Layout.Find(chart->ValueAxis().get());
     ASSERT_NE(x, nullptr);
-    EXPECT_EQ(x->Labels.size(), lastTen ? 10u : 12u);
+    EXPECT_EQ(x->Labels.size(), lastNine ? 9u : 12u);
     // Hour 11 in local time, two hours later.
     EXPECT_EQ(x->Labels.back().Text, "10.03. 21:00");
     // The value labels that the plot area shows, it shows whole.
