@@ -27,7 +27,7 @@ using platform::core::DateTime;
 using platform::core::DateTimeKind;
 using RecordPtr = std::shared_ptr<const MainEntityRecord>;
 
-const DateTime Now(2021, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc);
+const DateTime ClockTime(2021, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc);
 
 std::vector<std::string> DetailRows(const RecordPtr& record) {
   RecordDetailViewModel detail;
@@ -55,7 +55,7 @@ class JoinedRecordReadersTest : public PageFixture {};
 // The dashboard's join reads only the members its readers use today; one that comes to use
 // another would find that member's initial value in the joined rows.
 TEST_F(JoinedRecordReadersTest, ShowTheJoinedRowAsTheRowReadWhole) {
-  const platform::core::testing::TimeOverride time(Now);
+  const platform::core::testing::TimeOverride time(ClockTime);
   const platform::ios::tests::TempFolder folder;
   const auto connection = LocalDatabase::OpenChecked(folder.Path() / "velkaro.db3");
   auto stored = testing::Sample<MainEntityRecord>();
