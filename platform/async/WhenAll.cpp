@@ -25,6 +25,8 @@ Task<> WhenAllStates(std::vector<std::shared_ptr<TaskStateBase>> states) {
       for (const auto& each : join->States) {
         if (auto error = each->ObserveError()) failures.push_back(std::move(error));
       }
+      // Let go of the tasks first: an awaiter resumed in here takes their values, not copies.
+      join->States.clear();
       if (failures.empty()) {
         join->Source.TrySetResult();
       } else {

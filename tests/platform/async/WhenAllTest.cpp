@@ -2,14 +2,41 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/async/TaskCompletionSource.h"
+#include "platform/async/Wait.h"
 
 namespace platform::async {
 namespace {
+
+// Counts its copies; moving it is free.
+struct CopyCounted {
+  std::shared_ptr<int> Copies;
+
+  explicit CopyCounted(std::shared_ptr<int> copies) : Copies(std::move(copies)) {}
+  CopyCounted(const CopyCounted& other) : Copies(other.Copies) { ++*Copies; }
+  CopyCounted(CopyCounted&&) = default;
+  CopyCounted& operator=(const CopyCounted&) = delete;
+  CopyCounted& operator=(CopyCounted&&) = default;
+};
+
+Task<CopyCounted> MakeCountedAfter(Task<> gate, std::shared_ptr<int> copies) {
+  co_await gate.ResumeOffMain();
+  co_return CopyCounted(std::move(copies));
+}
+
+// Awaits all its tasks, then takes the first one's value, as a download of several lists does.
+Task<int> TakeAfterAll(Task<CopyCounted> first, Task<CopyCounted> second) {
+  co_await WhenAll(first, second).ResumeOffMain();
+  const CopyCounted taken = co_await std::move(first).ResumeOffMain();
+  const CopyCounted other = co_await std::move(second).ResumeOffMain();
+  co_return *taken.Copies;
+}
 
 TEST(WhenAllTest, FailsAfterAllCompletedWithEveryFailureInTaskOrder) {
   std::vector<TaskCompletionSource<int>> sources(4);
@@ -46,6 +73,21 @@ TEST(WhenAllTest, SucceedsWithResultsReadableFromTasksOfDifferentTypes) {
   text.SetResult("three");
   EXPECT_TRUE(all.IsCompletedSuccessfully());
   EXPECT_EQ(text.GetTask().Result(), "three");
+}
+
+// The awaiter resumes inside the last completion: the join must not still hold the tasks then,
+// or every value taken after it is a copy of a list kept twice.
+TEST(WhenAllTest, AnAwaiterResumedByTheLastCompletionTakesTheValuesWithoutCopies) {
+  const auto copies = std::make_shared<int>(0);
+  TaskCompletionSource<> firstGate;
+  TaskCompletionSource<> secondGate;
+  const Task<int> taken = TakeAfterAll(MakeCountedAfter(firstGate.GetTask(), copies),
+                                       MakeCountedAfter(secondGate.GetTask(), copies));
+  std::thread([firstGate, secondGate]() mutable {
+    firstGate.SetResult();
+    secondGate.SetResult();
+  }).join();
+  EXPECT_EQ(Wait(taken), 0);
 }
 
 TEST(WhenAllTest, AnEmptyListCompletesAtOnce) {
