@@ -102,6 +102,9 @@ void ReactiveListPageBase::Wire(bool resetOnMainLoop) {
                                                                                    TileFailureText);
   });
   SetValue(StatusCommandProperty, std::static_pointer_cast<platform::rx::ICommand>(statusCommand_));
+  // Entries that came before the page (the search opened over a loaded dashboard) are announced
+  // no more.
+  ResetListItems();
 }
 
 void ReactiveListPageBase::ResetListItems() {

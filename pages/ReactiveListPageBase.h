@@ -38,8 +38,8 @@ class ReactiveListPageBase : public platform::ui::ContentPage {
   // Pull to refresh, the busy flag and the row template; registers the page's and the list's
   // names.
   void BuildList();
-  // Follows the entries, hooks the row taps and makes the status command; B moves each reset to
-  // a later turn of the main loop.
+  // Shows the entries and follows them, hooks the row taps and makes the status command; B moves
+  // each reset after the first to a later turn of the main loop.
   void Wire(bool resetOnMainLoop);
 
  private:

@@ -98,6 +98,20 @@ TEST_F(ReactiveListPageTest, RowsComeWithTheAnnouncementsAndFollowTheItemsLayout
   EXPECT_EQ(page->Header().Text(), item->Title.Get());
 }
 
+// As the dashboard's search page is: made over a source whose records came before the page.
+TEST_F(ReactiveListPageTest, APageOverALoadedItemShowsItsEntriesAtOnce) {
+  for (const int32_t number : {2, 1}) StoreEntity(number);
+  const auto source = StoreJoinViewModel::Create();
+  Reload(*source);
+  const auto item = std::make_shared<TitledDashboardItem>(source);
+  const auto search = ReactiveListPage::Create(item);
+  const auto tile = ReactiveListPageB::Create(item);
+  Show(search);
+  EXPECT_EQ(Numbers(*search->ItemsList), (std::vector<int32_t>{1, 2}));
+  Show(tile);
+  EXPECT_EQ(Numbers(*tile->ItemsList), (std::vector<int32_t>{1, 2}));
+}
+
 TEST_F(ReactiveListPageTest, ARowTapOpensTheEntityAndLeavesNothingSelected) {
   StoreEntity(7);
   const auto source = StoreJoinViewModel::Create();
