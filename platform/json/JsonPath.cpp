@@ -5,11 +5,11 @@ namespace platform::json {
 std::string JsonPath::ToString() const {
   std::string text = "$";
   for (const auto& segment : segments_) {
-    if (const auto* member = std::get_if<std::string_view>(&segment)) {
+    if (!segment.IsIndex) {
       text += '.';
-      text += *member;
+      text += segment.Member;
     } else {
-      text += '[' + std::to_string(std::get<std::size_t>(segment)) + ']';
+      text += '[' + std::to_string(segment.Index) + ']';
     }
   }
   return text;

@@ -110,12 +110,20 @@ JsonStreamReader::JsonStreamReader(const JsonSettings& settings) : context_{sett
 
 void JsonStreamReader::Read(std::string_view text, StreamSlot root) {
   next_ = root;
+  text_ = text;
   boost::json::basic_parser<StreamParserEvents> parser({}, *this);
   boost::system::error_code error;
   const std::size_t used = parser.write_some(false, text.data(), text.size(), error);
   if (!error && used < text.size()) error = boost::json::error::extra_data;
   if (error) throw JsonError("Invalid JSON text: " + error.message());
   if (failure_) std::rethrow_exception(failure_);
+}
+
+std::size_t JsonStreamReader::LikelyElements(const char* start) const {
+  if (start == nullptr || position_ <= start) return 0;
+  const auto first = static_cast<std::size_t>(position_ - start);
+  const auto rest = static_cast<std::size_t>(text_.data() + text_.size() - position_);
+  return 1 + rest / first + 1;
 }
 
 StreamFrame& JsonStreamReader::Open(const StreamFrameOps& ops, void* out) {
@@ -125,6 +133,7 @@ StreamFrame& JsonStreamReader::Open(const StreamFrameOps& ops, void* out) {
   frame.Out = out;
   frame.Index = 0;
   frame.Seen.clear();
+  frame.Start = nullptr;
   frame.Pushed = false;
   frame.Unmapped = nullptr;
   return frame;
@@ -252,6 +261,9 @@ void JsonStreamReader::EndArray(std::size_t size) {
 }
 
 void JsonStreamReader::Key(std::string_view key) {
+  if (key.data() >= text_.data() && key.data() < text_.data() + text_.size()) {
+    position_ = key.data();
+  }
   if (keeping_) {
     if (!skipping_) keptStack_.push_key({key.data(), key.size()});
     return;

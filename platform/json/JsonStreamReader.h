@@ -74,6 +74,8 @@ struct StreamFrame {
   std::string Key;
   // The members of a record seen so far, where it has required ones.
   std::vector<char> Seen;
+  // Where in the text a list's first element began.
+  const char* Start = nullptr;
   // Whether the current member or element put a segment on the path.
   bool Pushed = false;
   UnmappedMembers* Unmapped = nullptr;
@@ -94,8 +96,12 @@ class JsonStreamReader {
   void SetNext(StreamSlot slot) { next_ = slot; }
   // The current member of an unmapped object: kept under its key.
   void KeepUnmapped(UnmappedMembers& unmapped, std::string_view key);
+  // About where the parser stands in the text: at the last key it gave.
+  const char* Position() const { return position_; }
+  // How many elements a list whose first one began at start likely has, as far as the rest of
+  // the text goes, when the first was as long as the others.
+  std::size_t LikelyElements(const char* start) const;
   // The parser's events.
-
   void BeginObject();
   void EndObject(std::size_t size);
   void BeginArray();
@@ -133,6 +139,8 @@ class JsonStreamReader {
   boost::json::monotonic_resource keptNodes_;
   boost::json::value_stack keptStack_;
   std::string split_;
+  std::string_view text_;
+  const char* position_ = nullptr;
   std::exception_ptr failure_;
 };
 
@@ -325,15 +333,31 @@ const StreamFrameOps& StreamRecordOps() {
 }
 
 template <class U>
+struct StreamList {
+  static void Element(StreamFrame& frame, JsonStreamReader& reader) {
+    auto& list = *static_cast<std::vector<U>*>(frame.Out);
+    // The text does not tell the length of a list: it is judged by the first element, so that a
+    // long list of records is not moved over and over as it grows.
+    if (frame.Index == 0) {
+      frame.Start = reader.Position();
+    } else if (frame.Index == 1) {
+      list.reserve(reader.LikelyElements(frame.Start));
+    }
+    reader.Context().Path.Push(frame.Index++);
+    frame.Pushed = true;
+    reader.SetNext(StreamSlotOf(list.emplace_back()));
+  }
+
+  // A short list before other long content was judged too long.
+  static void End(StreamFrame& frame, JsonStreamReader&) {
+    auto& list = *static_cast<std::vector<U>*>(frame.Out);
+    if (list.capacity() > 2 * list.size() + 16) list.shrink_to_fit();
+  }
+};
+
+template <class U>
 const StreamFrameOps& StreamListOps() {
-  static constexpr StreamFrameOps ops{nullptr,
-                                      [](StreamFrame& frame, JsonStreamReader& reader) {
-                                        auto& list = *static_cast<std::vector<U>*>(frame.Out);
-                                        reader.Context().Path.Push(frame.Index++);
-                                        frame.Pushed = true;
-                                        reader.SetNext(StreamSlotOf(list.emplace_back()));
-                                      },
-                                      [](StreamFrame&, JsonStreamReader&) {}};
+  static constexpr StreamFrameOps ops{nullptr, &StreamList<U>::Element, &StreamList<U>::End};
   return ops;
 }
 

@@ -50,6 +50,20 @@ TEST(JsonStreamReaderTest, SkipsAndKeepsValuesOfAnyDepthBesideTheMappedOnes) {
   EXPECT_EQ(WriteJson(tree.Rest.Members), R"({"deep":{"a":[[{"b":[]}],{}]},"tail":"t"})");
 }
 
+// A list's room is judged by its first element against the rest of the text.
+TEST(JsonStreamReaderTest, MakesRoomForAListByItsFirstElementsWithoutHoldingOnToMore) {
+  std::string page = R"({"leaves":[)";
+  for (int i = 0; i < 1000; ++i) page += R"({"count":1,"name":"n"},)";
+  page.back() = ']';
+  const auto full = JsonSerializer().Deserialize<StreamTree>(page + "}");
+  EXPECT_EQ(full.Leaves.size(), 1000u);
+  EXPECT_LE(full.Leaves.capacity(), 1250u);
+  const auto shortList = JsonSerializer().Deserialize<StreamTree>(
+      R"({"leaves":[{"count":1},{"count":2}],"tail":")" + std::string(100000, 't') + R"("})");
+  EXPECT_EQ(shortList.Leaves.size(), 2u);
+  EXPECT_LE(shortList.Leaves.capacity(), 20u);
+}
+
 // The values are read while the text is parsed, yet a fault in the text comes first.
 TEST(JsonStreamReaderTest, TellsInvalidTextBeforeAValueThatDoesNotMap) {
   const struct {
