@@ -6,6 +6,7 @@
 #include "platform/core/Text.h"
 #include "platform/i18n/BundleStrings.h"
 #include "tests/extension/ServiceFixture.h"
+#include "tests/platform/i18n/PreferredLanguagesOverride.h"
 
 namespace velkaro::extension::tests {
 namespace {
@@ -30,7 +31,7 @@ std::string Composite(const std::string& groups) {
 
 class RewriteTest : public ServiceFixture {
  protected:
-  RewriteTest() { BundleStrings::SetPreferredLanguages({"en"}); }
+  platform::i18n::testing::PreferredLanguagesOverride languages_{{"en"}};
 };
 
 struct RewriteCase {

@@ -38,6 +38,7 @@
 #include "shell/AppColors.h"
 #include "shell/CustomPlotViewRenderer.h"
 #include "shell/MainApplication.h"
+#include "tests/platform/i18n/PreferredLanguagesOverride.h"
 #include "tests/platform/render/PixelProbe.h"
 #include "util/INotificationTargetSource.h"
 #include "util/NotificationActions.h"
@@ -334,14 +335,13 @@ TEST_F(AppDelegateTest, RegistersTheSevenCategoriesWithTitlesInTheDevicesLanguag
 
 // French has no texts: the pages and the action titles both skip it for German.
 TEST_F(AppDelegateTest, PagesAndActionTitlesTakeTheFirstPreferredLanguageWithTexts) {
-  platform::i18n::BundleStrings::SetPreferredLanguages({"fr", "de"});
+  const platform::i18n::testing::PreferredLanguagesOverride languages({"fr", "de"});
   ASSERT_TRUE(device->Launch());
   shell->Restored.SetResult(true);
   context->Restored.SetResult(true);
   ASSERT_TRUE(WaitForScreen("NavigationPage > LoginPage"));
   const std::string shown = boost::json::serialize(device->Screen().Shown());
   const boost::json::array categories = device->State().at("categories").as_array();
-  platform::i18n::BundleStrings::ResetPreferredLanguages();
   EXPECT_NE(shown.find("Anmelden"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("Sign in"), std::string::npos) << shown;
   ASSERT_EQ(categories.size(), 7u);
