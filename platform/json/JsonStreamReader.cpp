@@ -129,6 +129,7 @@ std::size_t JsonStreamReader::LikelyElements(const char* start) const {
 StreamFrame& JsonStreamReader::Open(const StreamFrameOps& ops, void* out) {
   if (depth_ == frames_.size()) frames_.emplace_back();
   StreamFrame& frame = frames_[depth_++];
+  top_ = &frame;
   frame.Ops = &ops;
   frame.Out = out;
   frame.Index = 0;
@@ -145,10 +146,7 @@ void JsonStreamReader::KeepUnmapped(UnmappedMembers& unmapped, std::string_view 
 }
 
 bool JsonStreamReader::StartValue() {
-  if (depth_ > 0) {
-    StreamFrame& frame = frames_[depth_ - 1];
-    if (frame.Ops->Element != nullptr) frame.Ops->Element(frame, *this);
-  }
+  if (top_ != nullptr && top_->Ops->Element != nullptr) top_->Ops->Element(*top_, *this);
   keptDepth_ = 0;
   keptConverter_ = nullptr;
   if (unmapped_ == nullptr) {
@@ -170,13 +168,19 @@ bool JsonStreamReader::StartValue() {
 }
 
 void JsonStreamReader::EndValue() {
-  if (depth_ == 0) return;
-  StreamFrame& frame = frames_[depth_ - 1];
-  if (frame.Pushed) {
+  if (top_ == nullptr) return;
+  if (top_->Pushed) {
     context_.Path.Pop();
-    frame.Pushed = false;
+    top_->Pushed = false;
   }
   next_ = {};
+}
+
+void JsonStreamReader::EndFrame() {
+  top_->Ops->End(*top_, *this);
+  --depth_;
+  top_ = depth_ == 0 ? nullptr : &frames_[depth_ - 1];
+  EndValue();
 }
 
 void JsonStreamReader::Keep(const StreamToken& token) {
@@ -234,10 +238,7 @@ void JsonStreamReader::EndObject(std::size_t size) {
     if (--keptDepth_ == 0) FinishKept();
     return;
   }
-  StreamFrame& frame = frames_[depth_ - 1];
-  frame.Ops->End(frame, *this);
-  --depth_;
-  EndValue();
+  EndFrame();
 }
 
 void JsonStreamReader::BeginArray() {
@@ -254,10 +255,7 @@ void JsonStreamReader::EndArray(std::size_t size) {
     if (--keptDepth_ == 0) FinishKept();
     return;
   }
-  StreamFrame& frame = frames_[depth_ - 1];
-  frame.Ops->End(frame, *this);
-  --depth_;
-  EndValue();
+  EndFrame();
 }
 
 void JsonStreamReader::Key(std::string_view key) {
@@ -268,8 +266,7 @@ void JsonStreamReader::Key(std::string_view key) {
     if (!skipping_) keptStack_.push_key({key.data(), key.size()});
     return;
   }
-  StreamFrame& frame = frames_[depth_ - 1];
-  frame.Ops->Key(frame, key, *this);
+  top_->Ops->Key(*top_, key, *this);
 }
 
 void JsonStreamReader::Scalar(const StreamToken& token) {

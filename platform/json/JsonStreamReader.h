@@ -120,6 +120,7 @@ class JsonStreamReader {
   // The slot of the value that starts, converters resolved; true when it is kept as JSON.
   bool StartValue();
   void EndValue();
+  void EndFrame();
   void Keep(const StreamToken& token);
   void FinishKept();
 
@@ -127,6 +128,7 @@ class JsonStreamReader {
   // Frames stay where they are while deeper ones open: the path points into their keys.
   std::deque<StreamFrame> frames_;
   std::size_t depth_ = 0;
+  StreamFrame* top_ = nullptr;
   StreamSlot next_;
   // While a value is kept as JSON: its depth, and whether it is skipped instead.
   std::size_t keptDepth_ = 0;
