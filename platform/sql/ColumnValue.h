@@ -60,19 +60,27 @@ constexpr std::string_view ColumnType() {
   }
 }
 
+// The number an INTEGER column holds for the value.
+template <class M>
+int64_t IntegerColumnValue(const M& value) {
+  if constexpr (std::is_same_v<M, bool>) {
+    return value ? 1 : 0;
+  } else if constexpr (std::is_same_v<M, core::DateTime>) {
+    return UniversalTicks(value);
+  } else if constexpr (std::is_same_v<M, core::TimeSpan>) {
+    return value.Ticks();
+  } else {
+    return static_cast<int64_t>(value);
+  }
+}
+
 template <class M>
 SqlValue ToSql(const M& value) {
   if constexpr (core::OptionalOf<M>::value) {
     if (!value) return {};
     return ToSql(*value);
-  } else if constexpr (std::is_same_v<M, bool>) {
-    return int64_t{value ? 1 : 0};
-  } else if constexpr (std::is_integral_v<M> || core::DescribedEnum<M>) {
-    return static_cast<int64_t>(value);
-  } else if constexpr (std::is_same_v<M, core::DateTime>) {
-    return UniversalTicks(value);
-  } else if constexpr (std::is_same_v<M, core::TimeSpan>) {
-    return value.Ticks();
+  } else if constexpr (IsIntegerColumn<M>) {
+    return IntegerColumnValue(value);
   } else if constexpr (std::is_floating_point_v<M>) {
     return static_cast<double>(value);
   } else if constexpr (std::is_convertible_v<const M&, std::string_view>) {
@@ -97,7 +105,7 @@ void BindColumn(Statement& statement, int index, const M& value) {
   } else if constexpr (std::is_floating_point_v<M>) {
     statement.BindDouble(index, static_cast<double>(value));
   } else if constexpr (IsIntegerColumn<M>) {
-    statement.BindInt64(index, std::get<int64_t>(ToSql(value)));
+    statement.BindInt64(index, IntegerColumnValue(value));
   } else {
     statement.Bind(index, ToSql(value));
   }
