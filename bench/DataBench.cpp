@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/RowEvents.h"
 #include "platform/core/DateTime.h"
 #include "platform/json/IsoDateText.h"
 #include "platform/json/JsonSerializer.h"
@@ -270,17 +271,10 @@ struct RowWriter {
 
 // The parser's events for a page: the items' members go straight into the rows; the envelope's
 // own members are skipped.
-class PageEvents {
+class PageEvents : public RowEvents<PageEvents> {
  public:
-  static constexpr std::size_t max_object_size = std::size_t(-1);
-  static constexpr std::size_t max_array_size = std::size_t(-1);
-  static constexpr std::size_t max_key_size = std::size_t(-1);
-  static constexpr std::size_t max_string_size = std::size_t(-1);
-
   explicit PageEvents(std::vector<WideRecord>& rows) : rows_(rows) {}
 
-  bool on_document_begin(boost::system::error_code&) { return true; }
-  bool on_document_end(boost::system::error_code&) { return true; }
   bool on_object_begin(boost::system::error_code&) {
     if (++depth_ == 3 && inItems_) {
       writer_.Row = &rows_.emplace_back();
@@ -300,33 +294,16 @@ class PageEvents {
     if (depth_-- == 2) inItems_ = false;
     return true;
   }
-  bool on_key_part(boost::json::string_view part, std::size_t, boost::system::error_code&) {
-    split_.append(part.data(), part.size());
-    return true;
-  }
-  bool on_key(boost::json::string_view part, std::size_t, boost::system::error_code&) {
-    std::string_view key(part.data(), part.size());
-    if (!split_.empty()) key = split_.append(part.data(), part.size());
+  void Key(std::string_view key) {
     if (depth_ == 1) {
       member_ = key == "items" ? kItems : -1;
     } else {
       member_ = MemberIndex(key, member_);
     }
-    split_.clear();
-    return true;
   }
-  bool on_string_part(boost::json::string_view part, std::size_t, boost::system::error_code&) {
-    split_.append(part.data(), part.size());
-    return true;
-  }
-  bool on_string(boost::json::string_view part, std::size_t, boost::system::error_code&) {
-    std::string_view text(part.data(), part.size());
-    if (!split_.empty()) text = split_.append(part.data(), part.size());
+  void String(std::string_view text) {
     if (InItem()) writer_.Text(member_, text);
-    split_.clear();
-    return true;
   }
-  bool on_number_part(boost::json::string_view, boost::system::error_code&) { return true; }
   bool on_int64(int64_t value, boost::json::string_view, boost::system::error_code&) {
     if (InItem()) writer_.Whole(member_, value);
     return true;
@@ -347,8 +324,6 @@ class PageEvents {
     if (InItem()) writer_.Null(member_);
     return true;
   }
-  bool on_comment_part(boost::json::string_view, boost::system::error_code&) { return true; }
-  bool on_comment(boost::json::string_view, boost::system::error_code&) { return true; }
 
  private:
   static constexpr int kItems = -2;
@@ -356,7 +331,6 @@ class PageEvents {
 
   std::vector<WideRecord>& rows_;
   RowWriter writer_;
-  std::string split_;
   int depth_ = 0;
   int member_ = -1;
   bool inItems_ = false;
@@ -365,10 +339,7 @@ class PageEvents {
 std::vector<WideRecord> DecodeByHand(const std::string& text) {
   std::vector<WideRecord> rows;
   rows.reserve(kPageSize);
-  boost::json::basic_parser<PageEvents> parser({}, rows);
-  boost::system::error_code error;
-  parser.write_some(false, text.data(), text.size(), error);
-  if (error) throw std::runtime_error(error.message());
+  ParseRows<PageEvents>(text, rows);
   return rows;
 }
 

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/RowEvents.h"
 #include "platform/async/VirtualClock.h"
 #include "platform/async/Wait.h"
 #include "platform/cache/ObjectCache.h"
@@ -206,18 +207,11 @@ std::ptrdiff_t ColumnOf(const Replies& replies, std::string_view key, std::ptrdi
 
 // The parser's events for one reply: an envelope with "items" or a bare list, whose objects
 // are the rows (or, for groups, hold "key" and the "children" that are the rows).
-class ReplyEvents {
+class ReplyEvents : public RowEvents<ReplyEvents> {
  public:
-  static constexpr std::size_t max_object_size = std::size_t(-1);
-  static constexpr std::size_t max_array_size = std::size_t(-1);
-  static constexpr std::size_t max_key_size = std::size_t(-1);
-  static constexpr std::size_t max_string_size = std::size_t(-1);
-
   ReplyEvents(const Replies& replies, TableRows& rows)
       : replies_(replies), writer_(replies), rows_(rows) {}
 
-  bool on_document_begin(boost::system::error_code&) { return true; }
-  bool on_document_end(boost::system::error_code&) { return true; }
   bool on_object_begin(boost::system::error_code&) {
     ++depth_;
     if (depth_ == 1) itemDepth_ = 3;
@@ -258,13 +252,7 @@ class ReplyEvents {
     --depth_;
     return true;
   }
-  bool on_key_part(boost::json::string_view part, std::size_t, boost::system::error_code&) {
-    split_.append(part.data(), part.size());
-    return true;
-  }
-  bool on_key(boost::json::string_view part, std::size_t, boost::system::error_code&) {
-    std::string_view key(part.data(), part.size());
-    if (!split_.empty()) key = split_.append(part.data(), part.size());
+  void Key(std::string_view key) {
     if (depth_ == 1 && itemDepth_ == 3) {
       atItems_ = key == "items";
     } else if (inItems_ && depth_ == itemDepth_) {
@@ -276,21 +264,10 @@ class ReplyEvents {
     } else if (inItems_ && replies_.Grouped && depth_ == itemDepth_ + 2) {
       column_ = key == "text" ? 1 : key == "value" ? 2 : -1;
     }
-    split_.clear();
-    return true;
   }
-  bool on_string_part(boost::json::string_view part, std::size_t, boost::system::error_code&) {
-    split_.append(part.data(), part.size());
-    return true;
-  }
-  bool on_string(boost::json::string_view part, std::size_t, boost::system::error_code&) {
-    std::string_view text(part.data(), part.size());
-    if (!split_.empty()) text = split_.append(part.data(), part.size());
+  void String(std::string_view text) {
     if (Cell* cell = Target()) writer_.Text(*cell, Column(), text);
-    split_.clear();
-    return true;
   }
-  bool on_number_part(boost::json::string_view, boost::system::error_code&) { return true; }
   bool on_int64(int64_t value, boost::json::string_view, boost::system::error_code&) {
     if (Cell* cell = Target()) writer_.Whole(*cell, Column(), value);
     return true;
@@ -311,8 +288,6 @@ class ReplyEvents {
     if (Cell* cell = Target()) *cell = Cell{};
     return true;
   }
-  bool on_comment_part(boost::json::string_view, boost::system::error_code&) { return true; }
-  bool on_comment(boost::json::string_view, boost::system::error_code&) { return true; }
 
  private:
   void StartRow() {
@@ -338,7 +313,6 @@ class ReplyEvents {
   const Replies& replies_;
   CellWriter writer_;
   TableRows& rows_;
-  std::string split_;
   Cell groupKey_;
   std::size_t groupFirst_ = 0;
   std::ptrdiff_t column_ = -1;
@@ -352,10 +326,7 @@ class ReplyEvents {
 // Reads one reply into the rows; the number of its items.
 std::size_t ReadReply(const Replies& replies, const std::string& body, TableRows& rows) {
   const std::size_t before = rows.Count;
-  boost::json::basic_parser<ReplyEvents> parser({}, replies, rows);
-  boost::system::error_code error;
-  parser.write_some(false, body.data(), body.size(), error);
-  if (error) throw std::runtime_error(error.message());
+  ParseRows<ReplyEvents>(body, replies, rows);
   return rows.Count - before;
 }
 
