@@ -1,9 +1,7 @@
 #include "extension/AlertGroup.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "platform/core/Error.h"
+#include "platform/core/Truncate.h"
 #include "platform/ios/common/DateFormatter.h"
 
 namespace velkaro::extension {
@@ -17,9 +15,7 @@ AlertGroup AlertGroup::Read(const platform::ios::PlatformValue& value) {
   AlertGroup group;
   if (const platform::ios::PlatformValue* count = members->Find("count")) {
     // Clamped, never wrapped: a count beyond 32 bits must not read as a small one.
-    group.Count = static_cast<int32_t>(std::clamp<int64_t>(count->LongLongValue().value_or(0),
-                                                           std::numeric_limits<int32_t>::min(),
-                                                           std::numeric_limits<int32_t>::max()));
+    group.Count = platform::core::ClampToInt32(count->LongLongValue().value_or(0));
   }
   const platform::ios::PlatformValue* expiry = members->Find("expiresAfter");
   if (const std::string* text = expiry ? expiry->AsText() : nullptr) {

@@ -1,9 +1,7 @@
 #include "extension/NotificationService.h"
 
-#include <algorithm>
 #include <array>
 #include <exception>
-#include <limits>
 #include <string_view>
 
 #include "extension/AcknowledgementBody.h"
@@ -12,6 +10,7 @@
 #include "extension/InstallationId.h"
 #include "extension/SharedSettingsKeys.h"
 #include "platform/core/Error.h"
+#include "platform/core/Truncate.h"
 #include "platform/i18n/BundleStrings.h"
 #include "platform/ios/common/LocalizedFormat.h"
 #include "platform/ios/common/LogFormat.h"
@@ -59,11 +58,6 @@ constexpr std::array<GroupLayout, 3> Groups = {{
     {"systemAlerts", "SYSTEM_ALERT_MULTIPLE", "system-", "Velkaro systemAlertsExpireAfter: %@",
      "Velkaro c: %@", "Velkaro after system"},
 }};
-
-int64_t ClampToInt32(int64_t value) {
-  return std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                             std::numeric_limits<int32_t>::max());
-}
 
 // The app-group defaults as they stand, read once for the push.
 PlatformDictionary SharedDefaults() {
@@ -154,7 +148,7 @@ void NotificationService::HandleCompositeAlertV1() {
     UpdateBestAttempt([&](NotificationContent& content) {
       content.Body = body;
       content.CategoryIdentifier = category;
-      content.Badge = ClampToInt32(total);
+      content.Badge = platform::core::ClampToInt32(total);
     });
     SystemLog::Log("bestAttemptContent: %@", BestAttemptContent());
 

@@ -7,7 +7,6 @@
 
 #include "pages/ButtonListPage.h"
 #include "pages/PageErrors.h"
-#include "pages/PageText.h"
 #include "pages/ReactiveListPage.h"
 #include "pages/views/ImageNames.h"
 #include "platform/async/Detach.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Navigation.h"
 #include "platform/ui/ToolbarItem.h"
+#include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "server/IShellStateService.h"
 #include "server/ISyncCoordinator.h"
@@ -84,10 +84,6 @@ std::optional<std::string> (*const SortModeNames[])() = {
     &Texts::SortByCategoryDateText, &Texts::SortByPlannedDateText,  &Texts::SortByLastEventText,
     &Texts::SortByClosingDateText,  &Texts::SortByStartText,
 };
-
-INotificationTargetSource* CarouselTargetSource() {
-  return dynamic_cast<INotificationTargetSource*>(ui::Application::Current());
-}
 
 // The position of the answer among the choices; none for cancel, a dismissed sheet or any
 // other text.
@@ -183,7 +179,7 @@ void DashboardCarouselPage::OnAppearing() {
   platform::async::MainLoop::Instance().Post([weak] {
     if (const auto page = weak.lock()) page->UpdateTitle();
   });
-  if (auto* source = CarouselTargetSource()) {
+  if (auto* source = CurrentNotificationTargetSource()) {
     // Targets come on the thread that publishes them; the carousel is touched on the main one.
     notificationTarget_ = source->PendingNotificationAction().Subscribe(
         [weak](const std::optional<std::string>& target) {
@@ -229,7 +225,7 @@ void DashboardCarouselPage::OnNotificationTarget(const std::optional<std::string
   if (!navigation.NavigationStack().empty()) {
     platform::async::Detach(navigation.PopToRoot(), "DashboardCarouselPage.OnNotificationTarget");
   }
-  if (auto* source = CarouselTargetSource())
+  if (auto* source = CurrentNotificationTargetSource())
     source->PendingNotificationAction().OnNext(std::nullopt);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/NamedObjects.h"
 #include "platform/ui/RecordBinding.h"
 #include "server/records/StatusEntryRecord.h"
+#include "util/ValueFormats.h"
 #include "viewmodels/IconNames.h"
 
 namespace velkaro {
@@ -22,7 +23,6 @@ namespace {
 
 constexpr double PeriodCellPadding = 5;
 constexpr int PeriodCellRows = 3;
-constexpr std::string_view PeriodDateFormat = "{0:dd.MM.yyyy HH:mm}";
 
 struct CellValue {
   std::string_view Path;
@@ -33,7 +33,7 @@ struct CellValue {
 
 // Cell (2, 1) stays empty.
 constexpr CellValue CellValues[] = {
-    {"StatusText", "", 0, 0}, {"Date", PeriodDateFormat, 0, 1},
+    {"StatusText", "", 0, 0}, {"Date", CellDateTimeFormat, 0, 1},
     {"KindName", "", 1, 0},   {"Text2", "", 1, 1},
     {"Text3", "", 2, 0},
 };

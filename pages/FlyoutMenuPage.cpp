@@ -10,7 +10,6 @@
 #include "pages/LauncherListPage.h"
 #include "pages/LoadingPage.h"
 #include "pages/PageErrors.h"
-#include "pages/PageText.h"
 #include "pages/RoleValues.h"
 #include "pages/RootFlyoutPage.h"
 #include "pages/SimpleListPage.h"
@@ -33,6 +32,7 @@
 #include "platform/ui/PropertyBoxing.h"
 #include "platform/ui/RecordBinding.h"
 #include "platform/ui/StackLayout.h"
+#include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
 #include "server/records/RightId.h"
@@ -59,10 +59,6 @@ const ui::Thickness SubEntryMargin(20, 0, 0, 0);
 
 void CloseFlyout() {
   if (const auto root = CurrentRootPage()) root->SetIsPresented(false);
-}
-
-INotificationTargetSource* MenuTargetSource() {
-  return dynamic_cast<INotificationTargetSource*>(ui::Application::Current());
 }
 
 std::shared_ptr<ui::Cell> MenuEntryCell() {
@@ -312,7 +308,7 @@ void FlyoutMenuPage::OnMenuSelection(const ui::ItemSelectedArgs& args) {
 
 void FlyoutMenuPage::OnAppearing() {
   ContentPage::OnAppearing();
-  if (auto* source = MenuTargetSource()) {
+  if (auto* source = CurrentNotificationTargetSource()) {
     // Targets come on the thread that publishes them; the navigation is touched on the main one.
     notificationTarget_ = source->PendingNotificationAction().Subscribe(
         [weak = Weak()](const std::optional<std::string>& target) {
@@ -440,7 +436,7 @@ Task<> FlyoutMenuPage::HandleTarget(std::weak_ptr<FlyoutMenuPage> weak, std::str
         co_return;
       }
       page->OpenLauncherList();
-      if (auto* source = MenuTargetSource())
+      if (auto* source = CurrentNotificationTargetSource())
         source->PendingNotificationAction().OnNext(std::nullopt);
     }
   } catch (...) {

@@ -8,7 +8,6 @@
 
 #include "pages/CurrentRootPage.h"
 #include "pages/PageErrors.h"
-#include "pages/PageText.h"
 #include "pages/RoleValues.h"
 #include "pages/RootFlyoutPage.h"
 #include "pages/views/LayoutValues.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/Binding.h"
 #include "platform/ui/Navigation.h"
 #include "platform/ui/StackLayout.h"
+#include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
 

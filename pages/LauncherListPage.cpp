@@ -8,7 +8,6 @@
 
 #include "pages/EventImageConverter.h"
 #include "pages/PageErrors.h"
-#include "pages/PageText.h"
 #include "pages/TenTabPage.h"
 #include "pages/views/ImageNames.h"
 #include "pages/views/LayoutValues.h"
@@ -23,8 +22,10 @@
 #include "platform/ui/Navigation.h"
 #include "platform/ui/RecordBinding.h"
 #include "platform/ui/StackLayout.h"
+#include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "util/LocalTimeConverter.h"
+#include "util/ValueFormats.h"
 
 namespace velkaro {
 
@@ -36,7 +37,6 @@ namespace {
 
 constexpr double LauncherCellPadding = 5;
 constexpr int LauncherCellRows = 5;
-constexpr std::string_view LauncherDateFormat = "{0:dd.MM.yyyy HH:mm}";
 constexpr std::string_view TapOrigin = "LauncherListPage.OnLauncherItemTapped";
 
 struct CellPart {
@@ -77,7 +77,7 @@ std::shared_ptr<ui::Cell> EventCell(const std::shared_ptr<const ui::IValueConver
   AddLabel(*grid, SecondText, ui::Binding());
   AddLabel(
       *grid, DateText,
-      ui::Binding({}, ui::BindingMode::OneWay, localTime, {}, std::string(LauncherDateFormat)));
+      ui::Binding({}, ui::BindingMode::OneWay, localTime, {}, std::string(CellDateTimeFormat)));
   AddLabel(*grid, Texts[0], ui::Binding());
   AddImage(*grid, "Status", 9, 2, 1, 1, images);
   AddLabel(*grid, Texts[1], ui::Binding());

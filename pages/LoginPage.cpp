@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "pages/PageErrors.h"
-#include "pages/PageText.h"
 #include "pages/RoleValues.h"
 #include "pages/views/ImageNames.h"
 #include "pages/views/LayoutValues.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StackLayout.h"
+#include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "pages/PageErrors.h"
-#include "pages/PageText.h"
 #include "pages/views/ImageNames.h"
 #include "platform/async/Detach.h"
 #include "platform/core/Format.h"
+#include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "viewmodels/IconNames.h"
 

@@ -11,7 +11,7 @@
 
 #include "platform/async/Detach.h"
 #include "platform/async/WhenAll.h"
-#include "platform/cache/ObjectCache.h"
+#include "platform/cache/CacheStore.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Error.h"
 #include "platform/locator/Locator.h"
@@ -31,9 +31,8 @@ std::shared_ptr<platform::locator::Logger> BackgroundWorkLog() {
 
 // None before the first finished synchronisation, and after the tables were made again.
 Task<std::optional<DateTime>> ReadLastSync() {
-  AppObjectCache::EnsureInitialized();
   try {
-    co_return co_await platform::cache::ObjectCache::UserAccount()
+    co_return co_await AppObjectCache::UserAccount()
         .Get<DateTime>(std::string(LastSyncEntry::Key))
         .ResumeOffMain();
   } catch (const platform::core::KeyNotFoundError&) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/rx/BehaviorSubject.h"
+#include "platform/ui/Application.h"
 
 namespace velkaro {
 
@@ -18,5 +19,10 @@ class INotificationTargetSource {
   virtual const platform::rx::BehaviorSubject<std::optional<std::string>>&
   PendingNotificationAction() const = 0;
 };
+
+// The running application's target source; null when no application object implements it.
+inline INotificationTargetSource* CurrentNotificationTargetSource() {
+  return dynamic_cast<INotificationTargetSource*>(platform::ui::Application::Current());
+}
 
 }  // namespace velkaro

@@ -14,6 +14,7 @@
 #include "platform/rx/Schedulers.h"
 #include "platform/rx/TaskObservables.h"
 #include "platform/rx/WhenAny.h"
+#include "resources/ShownText.h"
 #include "resources/TextResourceSet3.h"
 #include "server/database/LocalDatabase.h"
 #include "util/ValueFormats.h"
@@ -42,10 +43,8 @@ std::vector<DateTime> HoursOfToday(int minute) {
   return hours;
 }
 
-std::string TextOf(std::optional<std::string> (*getter)()) { return getter().value_or(""); }
-
 FormChoice Choice(std::string_view key, std::optional<std::string> (*getter)()) {
-  return FormChoice{std::string(key), TextOf(getter)};
+  return FormChoice{std::string(key), Text(getter)};
 }
 
 // The universal hour of the day a stored text names; none when it names none.
@@ -156,14 +155,14 @@ std::shared_ptr<LargeFormViewModel> LargeFormViewModel::Create() {
 
 std::string LargeFormViewModel::FirstInfoText() const {
   using T = TextResourceSet3;
-  if (!ExtendedInfo.Get()) return TextOf(&T::FormText4);
-  return TextOf(&T::FormText1) + TextOf(&T::FormText2) + TextOf(&T::FormText3);
+  if (!ExtendedInfo.Get()) return Text(&T::FormText4);
+  return Text(&T::FormText1) + Text(&T::FormText2) + Text(&T::FormText3);
 }
 
 std::string LargeFormViewModel::SecondInfoText() const {
   using T = TextResourceSet3;
-  if (!ExtendedInfo.Get()) return TextOf(&T::FormText4);
-  return TextOf(&T::FormText5) + TextOf(&T::FormText6) + TextOf(&T::FormText7);
+  if (!ExtendedInfo.Get()) return Text(&T::FormText4);
+  return Text(&T::FormText5) + Text(&T::FormText6) + Text(&T::FormText7);
 }
 
 DateTime LargeFormViewModel::StartTime() {

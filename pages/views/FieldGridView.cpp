@@ -11,6 +11,7 @@
 #include "platform/locator/Locator.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/WeakNamedProperties.h"
+#include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "util/DisplayText.h"
 #include "util/EntityRecordRules.h"
@@ -32,8 +33,6 @@ constexpr double NumberFontSizePhone = 16;
 constexpr double NumberFontSizeOther = 14;
 // A day count and its unit.
 constexpr std::string_view DayCountFormat = "{0} {1}";
-
-std::string Text(std::optional<std::string> (*getter)()) { return getter().value_or(""); }
 
 bool IsKnown(FieldKind kind) { return kind >= FieldKind::None && kind <= FieldKind::DaysRemaining; }
 

@@ -24,8 +24,8 @@ class ThreadPool {
  public:
   explicit ThreadPool(std::size_t threadCount, std::string name = "ThreadPool");
   // Finishes the jobs already posted (none once StopAll ran), then joins the workers. Destroyed
-  // by one of its own jobs,
-  // it runs what is still queued on that thread, which ends once that job returns.
+  // by one of its own jobs, it runs what is still queued on that thread, which ends once that job
+  // returns.
   ~ThreadPool();
   ThreadPool(const ThreadPool&) = delete;
   ThreadPool& operator=(const ThreadPool&) = delete;

@@ -1,6 +1,5 @@
 #include "platform/core/TimeZone.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdlib>

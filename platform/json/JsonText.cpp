@@ -3,16 +3,15 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <cmath>
-#include <utility>
 
 #include "platform/json/JsonError.h"
 
 namespace platform::json {
 
-boost::json::value ParseJson(std::string_view text, boost::json::storage_ptr storage) {
+boost::json::value ParseJson(std::string_view text) {
   boost::system::error_code error;
-  boost::json::value value = boost::json::parse(boost::json::string_view(text.data(), text.size()),
-                                                error, std::move(storage));
+  boost::json::value value =
+      boost::json::parse(boost::json::string_view(text.data(), text.size()), error);
   if (error) throw JsonError("Invalid JSON text: " + error.message());
   return value;
 }

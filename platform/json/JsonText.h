@@ -7,8 +7,8 @@
 namespace platform::json {
 
 // Parses UTF-8 JSON text; objects keep their member order and, for a repeated member name, the
-// last value. Invalid text throws JsonError. The value's nodes come from the storage.
-boost::json::value ParseJson(std::string_view text, boost::json::storage_ptr storage = {});
+// last value. Invalid text throws JsonError.
+boost::json::value ParseJson(std::string_view text);
 
 // Compact JSON text; doubles in their shortest form that reads back to the same value. JSON has no
 // infinite or NaN number: a value holding one is a JsonError.

@@ -15,25 +15,11 @@ DateDifference::DateDifference(const DateTime& start, const DateTime& end) {
   const int dim = DateTime::DaysInMonth(sy, sm);
   // At most one month is carried: the last month has passed once end's day reaches the start day,
   // and the days after that stay days even when they outnumber a short start month.
-  const int carried = ed >= sd ? 1 : 0;
-  const int rest = carried == 1 ? ed - sd : ed + (dim - sd);
-  if (em > sm) {
-    years_ = ey - sy;
-    months_ = em - (sm + 1) + carried;
-    days_ = rest;
-  } else if (em == sm && ed >= sd) {
-    years_ = ey - sy;
-    months_ = 0;
-    days_ = ed - sd;
-  } else if (em == sm) {
-    years_ = ey - 1 - sy;
-    months_ = 11;
-    days_ = dim - (sd - ed);
-  } else {
-    years_ = ey - 1 - sy;
-    months_ = em + (11 - sm) + carried;
-    days_ = rest;
-  }
+  const bool carried = ed >= sd;
+  const int months = 12 * (ey - sy) + em - sm - (carried ? 0 : 1);
+  years_ = months / 12;
+  months_ = months % 12;
+  days_ = carried ? ed - sd : ed + dim - sd;
 }
 
 DateDifference::DateDifference(const DateTime& start) : DateDifference(start, DateTime::Today()) {}

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "pages/PageText.h"
 #include "platform/core/Connection.h"
 #include "platform/sql/TableMapping.h"
 #include "platform/ui/Cell.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/NavigationPage.h"
 #include "platform/ui/PageDialogQueue.h"
 #include "platform/ui/Switch.h"
+#include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
 #include "server/database/LocalDatabase.h"

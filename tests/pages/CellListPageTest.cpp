@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "pages/PageText.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationPage.h"
+#include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
 #include "server/IServerApiClientProvider.h"

@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "pages/PageText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StackLayout.h"
+#include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
 #include "tests/pages/support/PageFixture.h"

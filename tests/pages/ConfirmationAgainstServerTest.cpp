@@ -7,12 +7,12 @@
 
 #include "pages/FormattedTextPage.h"
 #include "pages/FormattedTextPageB.h"
-#include "pages/PageText.h"
 #include "pages/RootFlyoutPage.h"
 #include "platform/async/MainLoop.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/PageDialogQueue.h"
+#include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
 #include "server/database/LocalDatabase.h"

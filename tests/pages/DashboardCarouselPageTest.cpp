@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "pages/ButtonListPage.h"
-#include "pages/PageText.h"
 #include "pages/ReactiveListPage.h"
 #include "pages/views/ImageNames.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/NavigationPage.h"
 #include "platform/ui/PageDialogQueue.h"
+#include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
 #include "server/IShellStateService.h"

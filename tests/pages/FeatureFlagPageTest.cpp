@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "pages/PageText.h"
 #include "platform/ios/app/WebBrowser.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/NavigationPage.h"
+#include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
 #include "tests/pages/support/PageFixture.h"

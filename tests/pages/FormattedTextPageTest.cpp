@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "pages/FormattedTextPageB.h"
-#include "pages/PageText.h"
 #include "pages/RootFlyoutPage.h"
 #include "pages/views/StyleKeys.h"
 #include "platform/async/MainLoop.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/NavigationPage.h"
 #include "platform/ui/PageDialogQueue.h"
+#include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
 #include "server/IServerApiClientProvider.h"

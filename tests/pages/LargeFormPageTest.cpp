@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "pages/PageText.h"
 #include "pages/RoleValues.h"
 #include "pages/views/ImageNames.h"
 #include "platform/core/Enum.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StackLayout.h"
 #include "platform/ui/Switch.h"
+#include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "server/database/LocalDatabase.h"
 #include "tests/pages/support/PageFixture.h"

@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "pages/PageText.h"
 #include "platform/async/VirtualClock.h"
 #include "platform/core/Clock.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageDialog.h"
 #include "platform/ui/PageDialogQueue.h"
+#include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
 #include "server/IShellStateService.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "pages/PageText.h"
 #include "platform/async/Detach.h"
 #include "platform/core/Error.h"
 #include "platform/telemetry/MemoryRecorder.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/PageDialog.h"
 #include "platform/ui/PageDialogQueue.h"
+#include "resources/ShownText.h"
 #include "resources/TextResourceSet3.h"
 #include "tests/pages/support/PageFixture.h"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "pages/PageText.h"
 #include "pages/views/ImageNames.h"
 #include "platform/core/Format.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/NavigationPage.h"
 #include "platform/ui/PageDialogQueue.h"
 #include "platform/ui/PlotView.h"
+#include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "server/IServerApiClientProvider.h"
 #include "tests/pages/support/PageFixture.h"

@@ -9,7 +9,6 @@
 
 #include "charts/TemperatureChartBuilder.h"
 #include "pages/LargeFormPage.h"
-#include "pages/PageText.h"
 #include "platform/async/Wait.h"
 #include "platform/cache/ObjectCache.h"
 #include "platform/locator/Locator.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationPage.h"
+#include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
 #include "server/IShellStateService.h"

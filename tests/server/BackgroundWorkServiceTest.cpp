@@ -11,7 +11,7 @@
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/async/VirtualClock.h"
 #include "platform/async/Wait.h"
-#include "platform/cache/ObjectCache.h"
+#include "platform/cache/CacheStore.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/TimeZone.h"
@@ -29,15 +29,10 @@ using platform::async::Wait;
 using platform::core::DateTime;
 using platform::core::TimeSpan;
 
-platform::cache::CacheStore& PersistentStore() {
-  AppObjectCache::EnsureInitialized();
-  return platform::cache::ObjectCache::UserAccount();
-}
-
 class BackgroundWorkServiceTest : public ::testing::Test {
  protected:
   BackgroundWorkServiceTest() {
-    Wait(PersistentStore().Invalidate(std::string(LastSyncEntry::Key)));
+    Wait(AppObjectCache::UserAccount().Invalidate(std::string(LastSyncEntry::Key)));
     platform::locator::Locator::Current().RegisterConstant<IBackgroundWorkService>(service_);
     counting_ = service_->WorkRequested().Subscribe([this](const DeferralEventArgs&) {
       ++runs_;
@@ -53,12 +48,12 @@ class BackgroundWorkServiceTest : public ::testing::Test {
 
   static void PutLastSync(std::optional<TimeSpan> ago) {
     if (!ago) {
-      Wait(PersistentStore().Invalidate(std::string(LastSyncEntry::Key)));
+      Wait(AppObjectCache::UserAccount().Invalidate(std::string(LastSyncEntry::Key)));
       return;
     }
     const DateTime serverDate(DateTime::UtcNow().Ticks() - ago->Ticks(),
                               platform::core::DateTimeKind::Utc);
-    Wait(PersistentStore().Insert(std::string(LastSyncEntry::Key), serverDate));
+    Wait(AppObjectCache::UserAccount().Insert(std::string(LastSyncEntry::Key), serverDate));
   }
 
   std::shared_ptr<BackgroundWorkService> service_ = std::make_shared<BackgroundWorkService>();

@@ -1,6 +1,6 @@
 #include "tests/server/SyncFixture.h"
 
-#include "platform/cache/ObjectCache.h"
+#include "platform/cache/CacheStore.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
 #include "platform/core/TimeZone.h"
@@ -16,15 +16,6 @@ namespace velkaro::test {
 
 using platform::async::Wait;
 using platform::core::DateTime;
-
-namespace {
-
-platform::cache::CacheStore& UserAccount() {
-  AppObjectCache::EnsureInitialized();
-  return platform::cache::ObjectCache::UserAccount();
-}
-
-}  // namespace
 
 devserver::DevServerOptions SyncFixture::ServerOptions() const {
   devserver::DevServerOptions options = DefaultOptions();
@@ -43,7 +34,7 @@ void SyncFixture::SetUp() {
   platform::locator::LogManager::Instance()->SetSink(logs);
   testing::TemporaryLocalDatabase::EnsureOpen();
   testing::LocalTables::Empty(Database());
-  Wait(UserAccount().Invalidate(
+  Wait(AppObjectCache::UserAccount().Invalidate(
       {std::string(LastSyncEntry::Key), std::string(CurrentContextService::ContextEntry)}));
   ShellStateFixture::SetUp();
   MakeServices();
@@ -123,14 +114,14 @@ size_t SyncFixture::StoredRows() {
 
 std::optional<DateTime> SyncFixture::StoredStartDate() {
   try {
-    return Wait(UserAccount().Get<DateTime>(std::string(LastSyncEntry::Key)));
+    return Wait(AppObjectCache::UserAccount().Get<DateTime>(std::string(LastSyncEntry::Key)));
   } catch (const platform::core::KeyNotFoundError&) {
     return std::nullopt;
   }
 }
 
 void SyncFixture::StoreStartDate(DateTime date) {
-  Wait(UserAccount().Insert(std::string(LastSyncEntry::Key), date));
+  Wait(AppObjectCache::UserAccount().Insert(std::string(LastSyncEntry::Key), date));
 }
 
 std::vector<std::string> SyncFixture::Lines(std::string_view part) const {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/core/Clock.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Text.h"
 #include "platform/locator/Locator.h"
 #include "server/QueryDateText.h"
@@ -27,10 +27,6 @@ namespace {
 
 using platform::core::DateTime;
 using platform::net::testing::Reply;
-
-DateTime UtcNow() {
-  return DateTime(platform::core::CurrentClock()->UtcNowTicks(), platform::core::DateTimeKind::Utc);
-}
 
 struct PageRequest {
   int32_t Page;
@@ -243,22 +239,22 @@ void ApiHandlers::AddHandlers() {
   On("GET entities/{entity}/series", [this](A arguments) {
     const auto& entity = Entity(arguments.Int32("entity"));
     const Window window = WindowOf(arguments);
-    return Json(window_.Series(entity.Number1, window.From, window.To, UtcNow()));
+    return Json(window_.Series(entity.Number1, window.From, window.To, DateTime::UtcNow()));
   });
   On("GET entities/{entity}/recent", [this](A arguments) {
     const auto& entity = Entity(arguments.Int32("entity"));
     const Window window = WindowOf(arguments);
-    return Json(window_.Recent(entity.Number1, window.From, window.To, UtcNow()));
+    return Json(window_.Recent(entity.Number1, window.From, window.To, DateTime::UtcNow()));
   });
   On("GET entities/{entity}/shares", [this](A arguments) {
     const auto& entity = Entity(arguments.Int32("entity"));
     const Window window = WindowOf(arguments);
-    return Json(window_.Shares(entity.Number1, 0, window.From, window.To, UtcNow()));
+    return Json(window_.Shares(entity.Number1, 0, window.From, window.To, DateTime::UtcNow()));
   });
   On("GET entities/{entity}/levels", [this](A arguments) {
     const auto& entity = Entity(arguments.Int32("entity"));
     const Window window = WindowOf(arguments);
-    return Json(window_.Shares(entity.Number1, 1, window.From, window.To, UtcNow()));
+    return Json(window_.Shares(entity.Number1, 1, window.From, window.To, DateTime::UtcNow()));
   });
 
   // The event key operations answer with the entity and its key; the data stays as generated.
@@ -306,41 +302,41 @@ void ApiHandlers::AddHandlers() {
     const int64_t subject = arguments.Int64("subject");
     RequireSubject(subject);
     const Window window = WindowOf(arguments);
-    return Json(window_.Measurements(subject, 0, window.From, window.To, UtcNow()));
+    return Json(window_.Measurements(subject, 0, window.From, window.To, DateTime::UtcNow()));
   });
   On("GET subjects/{subject}/trend", [this](A arguments) {
     const int64_t subject = arguments.Int64("subject");
     RequireSubject(subject);
     const Window window = WindowOf(arguments);
-    return Json(window_.Measurements(subject, 1, window.From, window.To, UtcNow()));
+    return Json(window_.Measurements(subject, 1, window.From, window.To, DateTime::UtcNow()));
   });
   On("GET entities/{entity}/entries", [this](A arguments) {
     const auto& entity = Entity(arguments.Int64("entity"));
     const Window window = WindowOf(arguments);
-    return Json(window_.Entries(entity.Number1, 0, window.From, window.To, UtcNow()));
+    return Json(window_.Entries(entity.Number1, 0, window.From, window.To, DateTime::UtcNow()));
   });
   On("GET entities/{entity}/statuses", [this](A arguments) {
     const auto& entity = Entity(arguments.Int64("entity"));
     const Window window = WindowOf(arguments);
-    return Json(window_.Statuses(entity.Number1, window.From, window.To, UtcNow()));
+    return Json(window_.Statuses(entity.Number1, window.From, window.To, DateTime::UtcNow()));
   });
   On("GET subjects/{subject}/entries", [this](A arguments) {
     const int64_t subject = arguments.Int64("subject");
     RequireSubject(subject);
     const Window window = WindowOf(arguments);
-    return Json(window_.Entries(subject, 1, window.From, window.To, UtcNow()));
+    return Json(window_.Entries(subject, 1, window.From, window.To, DateTime::UtcNow()));
   });
   On("GET charts/distribution", [this](A arguments) {
     const Window window = WindowOf(arguments);
-    return Json(
-        window_.Distribution(arguments.RequiredText("kind"), window.From, window.To, UtcNow()));
+    return Json(window_.Distribution(arguments.RequiredText("kind"), window.From, window.To,
+                                     DateTime::UtcNow()));
   });
   On("GET subjects", [this](A) { return Json(data_.Subjects); });
   On("GET parameters", [this](A) { return Json(data_.Parameters); });
   On("GET rights", [this](A) { return Json(data_.Rights); });
   On("GET window", [this](A arguments) {
     const Window window = WindowOf(arguments);
-    return Json(window_.Window(window.From, window.To, UtcNow()));
+    return Json(window_.Window(window.From, window.To, DateTime::UtcNow()));
   });
   On("POST counters", [this](A arguments) {
     auto upload = arguments.Body<std::vector<CounterRecord>>();
@@ -388,7 +384,7 @@ std::vector<WorkspaceInfo> ApiHandlers::Workspaces() const {
 
 void ApiHandlers::Advance(int32_t count) {
   std::unique_lock lock(dataMutex_);
-  data_.Advance(count, UtcNow());
+  data_.Advance(count, DateTime::UtcNow());
   std::lock_guard pages(pagesMutex_);
   pages_.clear();
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/core/Clock.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Error.h"
 #include "platform/core/Text.h"
 #include "platform/locator/Locator.h"
@@ -32,8 +32,7 @@ const DevServerOptions& Checked(const DevServerOptions& options) {
 }
 
 platform::core::DateTime ReferenceOf(const DevServerOptions& options) {
-  return options.ReferenceTime.value_or(platform::core::DateTime(
-      platform::core::CurrentClock()->UtcNowTicks(), platform::core::DateTimeKind::Utc));
+  return options.ReferenceTime.value_or(platform::core::DateTime::UtcNow());
 }
 
 std::string RefusalText(int status) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Truncate.h"
+
 namespace platform::ios {
 
 PlatformDictionary::PlatformDictionary(std::initializer_list<Entry> entries) {
@@ -197,8 +199,7 @@ std::optional<int32_t> PlatformValue::IntValue() const {
   const std::optional<int64_t> value = LongLongValue();
   if (!value) return std::nullopt;
   if (IsText() || Kind() == PlatformValueKind::Double) {
-    return static_cast<int32_t>(std::clamp<int64_t>(*value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return core::ClampToInt32(*value);
   }
   return static_cast<int32_t>(*value);
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/ContentPage.h"
 #include "resources/TextResourceSet1.h"
 #include "tests/pages/support/PageFixture.h"
+#include "tests/platform/core/TimeTestSupport.h"
 #include "tests/platform/ui/FakeCommand.h"
 #include "util/DisplayText.h"
 #include "util/EntityRecordRules.h"
@@ -40,15 +41,8 @@ std::shared_ptr<MainEntityRecord> FieldEntity(bool started) {
 
 class FieldGridViewTest : public PageFixture {
  protected:
-  void SetUp() override {
-    PageFixture::SetUp();
-    platform::core::SetLocalTimeZone(
-        platform::core::TimeZone::Fixed(platform::core::TimeSpan::FromHours(1)));
-  }
-  void TearDown() override {
-    platform::core::SetLocalTimeZone(nullptr);
-    PageFixture::TearDown();
-  }
+  const platform::core::testing::ZoneOverride zone_{
+      platform::core::TimeZone::Fixed(platform::core::TimeSpan::FromHours(1))};
 
   void SetKinds(FieldKind a, FieldKind b, FieldKind c, FieldKind d) {
     view->SetFieldKind(1, a);

@@ -8,6 +8,7 @@
 
 #include "platform/i18n/BundleStrings.h"
 #include "platform/i18n/UiCulture.h"
+#include "tests/platform/i18n/PreferredLanguagesOverride.h"
 
 namespace platform::i18n {
 namespace {
@@ -112,13 +113,12 @@ TEST(UiCultureTest, WithoutASettingTheFirstPreferredLanguageWithTextsIsTheUiCult
                {{"fr"}, "en"},
                {{}, "en"}};
   for (const auto& c : cases) {
-    BundleStrings::SetPreferredLanguages(c.Languages);
+    const testing::PreferredLanguagesOverride languages(c.Languages);
     InitializeUiCulture(catalog);
     std::string seen;
     std::thread([&] { seen = core::Culture::CurrentUi().Name(); }).join();
     EXPECT_EQ(seen, c.Culture) << ::testing::PrintToString(c.Languages);
   }
-  BundleStrings::ResetPreferredLanguages();
   core::Culture::SetDefaultCurrentUi(core::Culture::Invariant());
 }
 

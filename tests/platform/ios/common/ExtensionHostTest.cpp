@@ -183,7 +183,7 @@ TEST_F(ExtensionHostTest, DeliversANumberNoDoubleHoldsAsItCame) {
   registry.Register<NotificationServiceExtension>("NotificationService");
   ASSERT_EQ(Run(std::move(registry), push).ExitCode, 0);
   boost::system::error_code error;
-  const boost::json::value written = boost::json::parse(output.str(), error);
+  boost::json::parse(output.str(), error);
   ASSERT_FALSE(error) << output.str();
   EXPECT_NE(output.str().find(R"("extra":1E400,"ids":[-4E487,2])"), std::string::npos)
       << output.str();

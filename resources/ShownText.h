@@ -5,7 +5,7 @@
 
 namespace velkaro {
 
-// A text as a page shows it: empty when there is none.
+// A text as the app shows it: empty when there is none.
 inline std::string Text(const std::optional<std::string>& text) { return text.value_or(""); }
 inline std::string Text(std::optional<std::string> (*getter)()) { return getter().value_or(""); }
 
