@@ -75,6 +75,10 @@ ui::Rect Offset(const ui::Rect& r, ui::Point origin) {
   return ui::Rect{r.X + origin.X, r.Y + origin.Y, r.Width, r.Height};
 }
 
+ui::Rect Normalised(double x0, double y0, double x1, double y1) {
+  return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+}
+
 ui::Point TopLeft(const ui::Rect& r) { return ui::Point{r.X, r.Y}; }
 
 ui::Rect Inset(const ui::Rect& r, double dx, double dy) {

@@ -25,6 +25,8 @@ void Fill(cairo_t* cr, const ui::Rect& r, core::Color color, double radius = 0);
 void HorizontalLine(cairo_t* cr, double x1, double x2, double y, core::Color color);
 
 ui::Rect Offset(const ui::Rect& r, ui::Point origin);
+// The rectangle between two opposite corners, given in any order.
+ui::Rect Normalised(double x0, double y0, double x1, double y1);
 // Where the children of an element at these bounds start.
 ui::Point TopLeft(const ui::Rect& r);
 // Shrunk by dx at the left and right and by dy at the top and bottom, never below empty.

@@ -4,6 +4,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/plot/CategoryAxis.h"
+#include "platform/render/Painting.h"
 
 namespace platform::render {
 
@@ -30,29 +31,33 @@ std::optional<PlacedText> PlotLabels::OfLine(const plot::LineAnnotation& annotat
   return PlacedText{annotation.Text(), placement, TextPainter::BoundsOf(size, placement)};
 }
 
-double PlotLabels::ColumnShare(const AxisLayout& x) {
+Rect PlotLabels::BoxOf(const plot::ColumnBar& bar, const AxisLayout& x, const AxisLayout& y) {
   const auto* categories = dynamic_cast<const plot::CategoryAxis*>(x.Axis);
   const double gapWidth = categories ? categories->GapWidth() : 1.0;
-  // The gap is a fraction of a column's width, so a slot holds 1 + gap column widths.
-  return 1.0 / (1.0 + gapWidth);
+  // The gap is a fraction of a column's width, so a slot holds 1 + gap column widths; the
+  // columns of one slot share what the gap leaves.
+  const double groupWidth = 1.0 / (1.0 + gapWidth);
+  const double width = groupWidth / bar.GroupCount;
+  const double left = bar.Category - groupWidth / 2.0 + bar.Group * width;
+  return Normalised(x.Scale.ToScreen(left), y.Scale.ToScreen(bar.Bottom),
+                    x.Scale.ToScreen(left + width), y.Scale.ToScreen(bar.Top));
 }
 
-std::vector<PlacedText> PlotLabels::OfColumns(const plot::ColumnSeries& series,
-                                              std::span<const plot::ColumnBar> bars,
-                                              const AxisLayout& x, const AxisLayout& y,
-                                              const TextPainter& text, const PlotTheme& theme) {
-  std::vector<PlacedText> labels;
+std::vector<ColumnLabel> PlotLabels::OfColumns(const plot::ColumnSeries& series,
+                                               std::span<const plot::ColumnBar> bars,
+                                               const AxisLayout& x, const AxisLayout& y,
+                                               const TextPainter& text, const PlotTheme& theme) {
+  std::vector<ColumnLabel> labels;
   if (series.LabelFormatString().empty()) return labels;
-  const double groupWidth = ColumnShare(x);
   for (const plot::ColumnBar& bar : bars) {
     const double value = series.Items()[bar.Item].Value;
-    const double centreX = x.Scale.ToScreen(bar.Category - groupWidth / 2.0 +
-                                            (bar.Group + 0.5) * groupWidth / bar.GroupCount);
+    const Rect column = BoxOf(bar, x, y);
     const double top = y.Scale.ToScreen(bar.Top);
     const double base = y.Scale.ToScreen(bar.Bottom);
     const bool up = value >= 0.0;
     const double outward = up ? -2.0 : 2.0;
-    TextPlacement placement{{centreX, (top + base) / 2.0}, AlignX::Center, AlignY::Middle, 0.0};
+    TextPlacement placement{
+        {column.Center().X, (top + base) / 2.0}, AlignX::Center, AlignY::Middle, 0.0};
     switch (series.LabelPlacement()) {
       case plot::LabelPlacement::Middle:
         break;
@@ -71,7 +76,9 @@ std::vector<PlacedText> PlotLabels::OfColumns(const plot::ColumnSeries& series,
     }
     std::string label = core::Format(series.LabelFormatString(), {value});
     const Size size = text.Measure(label, theme.TextFont);
-    labels.push_back({std::move(label), placement, TextPainter::BoundsOf(size, placement)});
+    labels.push_back({{std::move(label), placement, TextPainter::BoundsOf(size, placement)},
+                      theme.TextFont,
+                      column});
   }
   return labels;
 }
@@ -90,11 +97,11 @@ std::vector<PlacedText> PlotLabels::LineTexts(const plot::PlotModel& model,
   return labels;
 }
 
-std::vector<PlacedText> PlotLabels::ColumnTexts(const plot::PlotModel& model,
-                                                const PlotLayout& layout, const TextPainter& text,
-                                                const PlotTheme& theme) {
+std::vector<ColumnLabel> PlotLabels::ColumnTexts(const plot::PlotModel& model,
+                                                 const PlotLayout& layout, const TextPainter& text,
+                                                 const PlotTheme& theme) {
   const std::vector<plot::ColumnBar> bars = layout.StackedColumns(model);
-  std::vector<PlacedText> labels;
+  std::vector<ColumnLabel> labels;
   for (const auto& series : model.Series()) {
     const auto* column = dynamic_cast<const plot::ColumnSeries*>(series.get());
     const AxisLayout* x = layout.Find(series->XAxis());
@@ -104,7 +111,7 @@ std::vector<PlacedText> PlotLabels::ColumnTexts(const plot::PlotModel& model,
     for (const plot::ColumnBar& bar : bars) {
       if (bar.Series == column) own.push_back(bar);
     }
-    for (PlacedText& label : OfColumns(*column, own, *x, *y, text, theme)) {
+    for (ColumnLabel& label : OfColumns(*column, own, *x, *y, text, theme)) {
       labels.push_back(std::move(label));
     }
   }

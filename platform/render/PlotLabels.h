@@ -14,9 +14,16 @@
 
 namespace platform::render {
 
+// A column segment's value label, the font it is drawn in, and the box of the segment it labels.
+struct ColumnLabel {
+  PlacedText Label;
+  render::Font Font;
+  Rect Column;
+};
+
 // Where the texts inside a laid-out plot area go: the text of a line annotation and the value
 // labels of column segments. The renderer draws them there; checks of a drawn chart read the
-// boxes to see which labels run into each other.
+// boxes to see which labels run into each other or past their column.
 class PlotLabels {
  public:
   // Beside the line at its far end; none without a text or for a line off its axis.
@@ -25,20 +32,21 @@ class PlotLabels {
                                           const AxisLayout& y, const TextPainter& text,
                                           const PlotTheme& theme);
   // One label per segment, in the order of the bars; none for a series without a label format.
-  static std::vector<PlacedText> OfColumns(const plot::ColumnSeries& series,
-                                           std::span<const plot::ColumnBar> bars,
-                                           const AxisLayout& x, const AxisLayout& y,
-                                           const TextPainter& text, const PlotTheme& theme);
+  static std::vector<ColumnLabel> OfColumns(const plot::ColumnSeries& series,
+                                            std::span<const plot::ColumnBar> bars,
+                                            const AxisLayout& x, const AxisLayout& y,
+                                            const TextPainter& text, const PlotTheme& theme);
 
-  // The share of a category slot that its columns fill, by the gap of the category axis.
-  static double ColumnShare(const AxisLayout& x);
+  // Where the segment is drawn.
+  static Rect BoxOf(const plot::ColumnBar& bar, const AxisLayout& x, const AxisLayout& y);
 
   // Of the whole model as laid out, in model order: the texts of its line annotations, and the
   // value labels of its column series.
   static std::vector<PlacedText> LineTexts(const plot::PlotModel& model, const PlotLayout& layout,
                                            const TextPainter& text, const PlotTheme& theme);
-  static std::vector<PlacedText> ColumnTexts(const plot::PlotModel& model, const PlotLayout& layout,
-                                             const TextPainter& text, const PlotTheme& theme);
+  static std::vector<ColumnLabel> ColumnTexts(const plot::PlotModel& model,
+                                              const PlotLayout& layout, const TextPainter& text,
+                                              const PlotTheme& theme);
 };
 
 }  // namespace platform::render

@@ -104,10 +104,6 @@ void FillRect(cairo_t* cr, const Rect& rect, core::Color color) {
   cairo_fill(cr);
 }
 
-Rect Normalised(double x0, double y0, double x1, double y1) {
-  return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
-}
-
 Rect Intersection(const Rect& a, const Rect& b) {
   const double left = std::max(a.Left(), b.Left());
   const double top = std::max(a.Top(), b.Top());
@@ -260,20 +256,16 @@ void PlotRenderer::DrawMarker(cairo_t* cr, plot::MarkerType type, Point centre, 
 void PlotRenderer::DrawColumns(cairo_t* cr, const plot::ColumnSeries& series,
                                std::span<const plot::ColumnBar> bars, const AxisLayout& x,
                                const AxisLayout& y) const {
-  const double groupWidth = PlotLabels::ColumnShare(x);
   SetColor(cr, Or(series.FillColor(), theme_.ColumnColor));
   for (const plot::ColumnBar& bar : bars) {
-    const double width = groupWidth / bar.GroupCount;
-    const double left = bar.Category - groupWidth / 2.0 + bar.Group * width;
-    const Rect rect = Normalised(x.Scale.ToScreen(left), y.Scale.ToScreen(bar.Bottom),
-                                 x.Scale.ToScreen(left + width), y.Scale.ToScreen(bar.Top));
+    const Rect rect = PlotLabels::BoxOf(bar, x, y);
     cairo_rectangle(cr, rect.X, rect.Y, rect.Width, rect.Height);
   }
   cairo_fill(cr);
 
   const core::Color textColor = Or(series.TextColor(), theme_.TextColor);
-  for (const PlacedText& label : PlotLabels::OfColumns(series, bars, x, y, text_, theme_)) {
-    text_.Draw(cr, label.Text, theme_.TextFont, textColor, label.Placement);
+  for (const ColumnLabel& label : PlotLabels::OfColumns(series, bars, x, y, text_, theme_)) {
+    text_.Draw(cr, label.Label.Text, label.Font, textColor, label.Label.Placement);
   }
 }
 

@@ -151,11 +151,11 @@ TEST_F(PercentColumnChartBuilderTest, DrawsStackedSharesWithTheirValuesAndTheLab
     std::size_t inView = 0;
     for (const auto& label : platform::render::PlotLabels::ColumnTexts(
              *chart->Model(), drawn.Layout, renderer.Text(), renderer.Theme())) {
-      const auto& box = label.Bounds;
+      const auto& box = label.Label.Bounds;
       if (box.Right() <= area.Left() || box.Left() >= area.Right()) continue;
       ++inView;
-      EXPECT_GE(box.Left(), area.Left()) << label.Text;
-      EXPECT_LE(box.Right(), area.Right()) << label.Text;
+      EXPECT_GE(box.Left(), area.Left()) << label.Label.Text;
+      EXPECT_LE(box.Right(), area.Right()) << label.Label.Text;
     }
     EXPECT_EQ(inView, 5 * x->Labels.size());
 

@@ -20,6 +20,16 @@ boost::json::array Labels(const std::vector<render::PlacedText>& labels) {
   return shown;
 }
 
+boost::json::array Labels(const std::vector<render::ColumnLabel>& labels) {
+  boost::json::array shown;
+  for (const render::ColumnLabel& label : labels) {
+    shown.push_back(boost::json::object{{"text", label.Label.Text},
+                                        {"box", BoxOf(label.Label.Bounds)},
+                                        {"column", BoxOf(label.Column)}});
+  }
+  return shown;
+}
+
 }  // namespace
 
 boost::json::object ShownContent(const ui::Harness& harness) {

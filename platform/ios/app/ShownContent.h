@@ -9,7 +9,8 @@ namespace platform::ios {
 // What the pages on screen show, for a walk's checks: "texts", every non-empty text of the shown
 // elements in order, and "charts", for each shown chart its plot area, its legend's box ("legend",
 // null without a legend) and the laid-out boxes of its marker labels ("markers") and column
-// labels ("columns"), each as {"text", "box"}; every box is [x, y, width, height] in the window.
+// labels ("columns"), each as {"text", "box"}, a column label also with the box of the segment it
+// labels ("column"); every box is [x, y, width, height] in the window.
 // Main thread only.
 boost::json::object ShownContent(const ui::Harness& harness);
 

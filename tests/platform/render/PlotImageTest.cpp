@@ -262,13 +262,21 @@ TEST_F(PlotImageTest, TheLaidOutLabelsHoldTheTextsDrawn) {
   for (int category = 0; category < 3; ++category) {
     SCOPED_TRACE(category);
     // The first series' labels come first, one per category.
-    const PlacedText& label = labels[static_cast<std::size_t>(category)];
+    const PlacedText& label = labels[static_cast<std::size_t>(category)].Label;
     EXPECT_EQ(label.Text, "20%");
     EXPECT_NEAR(label.Bounds.Center().X, x->Scale.ToScreen(category), 1);
     const auto drawn = InkBounds(stacked.Image, label.Bounds, blue, 60);
     ASSERT_TRUE(drawn.has_value());
     EXPECT_NEAR(drawn->Center().X, label.Bounds.Center().X, 2);
     EXPECT_NEAR(drawn->Center().Y, label.Bounds.Center().Y, 3);
+    // Beside it, the box of its segment: the blue fill, between white gaps.
+    const Rect& column = labels[static_cast<std::size_t>(category)].Column;
+    const auto fill =
+        InkBounds(stacked.Image, {column.X - 4, column.Bottom() - 3, column.Width + 8, 1}, White);
+    ASSERT_TRUE(fill.has_value());
+    EXPECT_NEAR(fill->Left(), column.Left(), 1);
+    EXPECT_NEAR(fill->Right(), column.Right(), 1);
+    EXPECT_NEAR(column.Top(), stacked.Layout.Find(columns.Percent.get())->Scale.ToScreen(20), 1e-9);
   }
 }
 
