@@ -38,6 +38,10 @@ class ColumnSeries final : public Series {
   // Colour of the value labels; the default colour is the library's text colour.
   core::Color TextColor() const { return textColor_; }
   void SetTextColor(core::Color value) { textColor_ = value; }
+  // A value label wider than its column is drawn smaller, down to this font size, so that it
+  // fits the column's width; 0 keeps every label at the library's text size.
+  double MinimumLabelFontSize() const { return minimumLabelFontSize_; }
+  void SetMinimumLabelFontSize(double value) { minimumLabelFontSize_ = value; }
 
   std::vector<ColumnItem>& Items() { return items_; }
   const std::vector<ColumnItem>& Items() const { return items_; }
@@ -51,6 +55,7 @@ class ColumnSeries final : public Series {
   plot::LabelPlacement labelPlacement_ = plot::LabelPlacement::Outside;
   std::string labelFormatString_;
   core::Color textColor_ = core::Color::Default();
+  double minimumLabelFontSize_ = 0.0;
   std::vector<ColumnItem> items_;
 };
 

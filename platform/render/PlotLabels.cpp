@@ -1,12 +1,33 @@
 #include "platform/render/PlotLabels.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/core/Format.h"
 #include "platform/plot/CategoryAxis.h"
 #include "platform/render/Painting.h"
 
 namespace platform::render {
+namespace {
+
+// The text font, or a smaller one down to the series' minimum when the label is wider than the
+// room that its column leaves.
+Font FittedFont(const plot::ColumnSeries& series, std::string_view label, double room,
+                const TextPainter& text, const PlotTheme& theme) {
+  Font font = theme.TextFont;
+  const double smallest = series.MinimumLabelFontSize();
+  if (smallest <= 0.0) return font;
+  // Pango measures in whole pixels: the size in proportion to the room may still be a pixel too
+  // wide, so each round takes at least half a pixel off.
+  for (double width = text.Measure(label, font).Width; width > room && font.Size > smallest;
+       width = text.Measure(label, font).Width) {
+    font.Size = std::max(smallest, std::min(font.Size - 0.5, font.Size * room / width));
+  }
+  return font;
+}
+
+}  // namespace
 
 std::optional<PlacedText> PlotLabels::OfLine(const plot::LineAnnotation& annotation,
                                              const PlotLayout& layout, const AxisLayout& x,
@@ -75,10 +96,11 @@ std::vector<ColumnLabel> PlotLabels::OfColumns(const plot::ColumnSeries& series,
         break;
     }
     std::string label = core::Format(series.LabelFormatString(), {value});
-    const Size size = text.Measure(label, theme.TextFont);
-    labels.push_back({{std::move(label), placement, TextPainter::BoundsOf(size, placement)},
-                      theme.TextFont,
-                      column});
+    const Font font =
+        FittedFont(series, label, column.Width - 2.0 * theme.ColumnLabelInset, text, theme);
+    const Size size = text.Measure(label, font);
+    labels.push_back(
+        {{std::move(label), placement, TextPainter::BoundsOf(size, placement)}, font, column});
   }
   return labels;
 }

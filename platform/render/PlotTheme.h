@@ -27,6 +27,8 @@ struct PlotTheme {
   double LegendPadding = 6.0;
   double LegendSymbolWidth = 20.0;
   double LegendItemGap = 12.0;
+  // Kept free on either side of a value label drawn smaller to fit its column.
+  double ColumnLabelInset = 2.0;
   // Long polylines are stroked in pieces of this many segments; Cairo slows down on long paths.
   int StrokeChunk = 32;
 };

@@ -280,6 +280,58 @@ TEST_F(PlotImageTest, TheLaidOutLabelsHoldTheTextsDrawn) {
   }
 }
 
+// Nine columns of about 24 px at 390 px: "20%" is 27 px wide in the text font.
+TEST_F(PlotImageTest, ColumnLabelsShrinkToTheirColumnDownToTheSeriesMinimum) {
+  struct FitCase {
+    const char* Name;
+    int Width;
+    double Minimum;
+    // 0: smaller than the text font but above the minimum.
+    double Size;
+  };
+  const PlotRenderer renderer;
+  const double textSize = renderer.Theme().TextFont.Size;
+  const FitCase cases[] = {{"without a minimum", 390, 0, textSize},
+                           {"wide enough", 1000, 6, textSize},
+                           {"narrow", 390, 6, 0},
+                           {"narrower than the minimum allows", 120, 6, 6}};
+  const core::Color black = core::Color::FromRgb(0, 0, 0);
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    testing::StackedColumnChart chart(9);
+    // Black on white, so that the text's ink shows wherever it runs.
+    chart.Columns[0]->SetFillColor(White);
+    chart.Columns[0]->SetTextColor(black);
+    for (const auto& column : chart.Columns) column->SetMinimumLabelFontSize(c.Minimum);
+    const Rendered rendered = Render(chart.Model, c.Width, 400);
+    const auto labels =
+        PlotLabels::ColumnTexts(chart.Model, rendered.Layout, renderer.Text(), renderer.Theme());
+    ASSERT_EQ(labels.size(), 45u);
+    for (const ColumnLabel& label : labels) {
+      if (c.Size > 0) {
+        EXPECT_EQ(label.Font.Size, c.Size);
+        continue;
+      }
+      EXPECT_LT(label.Font.Size, textSize);
+      EXPECT_GT(label.Font.Size, c.Minimum);
+      const double inset = renderer.Theme().ColumnLabelInset;
+      EXPECT_GE(label.Label.Bounds.Left(), label.Column.Left() + inset);
+      EXPECT_LE(label.Label.Bounds.Right(), label.Column.Right() - inset);
+    }
+    if (c.Size > 0) continue;
+    // Drawn in the smaller font: the ink of the first series' label in the middle column stays
+    // inside its box, clear of the column's sides.
+    const ColumnLabel& middle = labels[4];
+    const auto ink = InkBounds(
+        rendered.Image,
+        {middle.Column.X, middle.Label.Bounds.Y, middle.Column.Width, middle.Label.Bounds.Height},
+        White, 60);
+    ASSERT_TRUE(ink.has_value());
+    EXPECT_GE(ink->Left(), middle.Label.Bounds.Left() - 1);
+    EXPECT_LE(ink->Right(), middle.Label.Bounds.Right() + 1);
+  }
+}
+
 TEST_F(PlotImageTest, AnUnboundedOverlayCoversThePlotAreaWithItsTextFromTheCentre) {
   testing::StackedColumnChart chart(0);
   auto overlay = std::make_shared<plot::RectangleAnnotation>();
