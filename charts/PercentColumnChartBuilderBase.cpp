@@ -18,6 +18,11 @@ using Texts = TextResourceSet3;
 namespace {
 
 constexpr const char* PercentAxisKey = "percent";
+// A share with its percent sign is wider than a column of a phone held upright; the value axis
+// carries the sign, so the segments show the bare number.
+constexpr const char* ShareLabelFormat = "{0:0}";
+// Small enough for "100" in such a column, large enough to read.
+constexpr double SmallestLabelFontSize = 9;
 constexpr double ColumnsInView = 9;
 // Column i is centred on i: a range that ends half a column beyond the outer columns shows them
 // whole.
@@ -62,7 +67,8 @@ std::shared_ptr<plot::ColumnSeries> PercentColumnChartBuilderBase::CreateColumnS
   series->SetYAxisKey(PercentAxisKey);
   series->SetIsStacked(true);
   series->SetLabelPlacement(plot::LabelPlacement::Middle);
-  series->SetLabelFormatString(Texts::PercentFormat().value_or(""));
+  series->SetLabelFormatString(ShareLabelFormat);
+  series->SetMinimumLabelFontSize(SmallestLabelFontSize);
   series->SetTextColor(labelColor);
   return series;
 }

@@ -41,6 +41,20 @@ std::unique_ptr<PercentColumnChartBuilderBase> Create(bool lastNine) {
   return std::make_unique<PercentColumnChartBuilderB>();
 }
 
+// The value labels whose boxes reach into the plot area, as the renderer places them.
+std::vector<platform::render::ColumnLabel> LabelsInView(
+    const platform::plot::PlotModel& model, const platform::render::PlotLayout& layout) {
+  const platform::render::PlotRenderer renderer;
+  std::vector<platform::render::ColumnLabel> shown;
+  const auto& area = layout.PlotArea;
+  for (auto& label : platform::render::PlotLabels::ColumnTexts(model, layout, renderer.Text(),
+                                                               renderer.Theme())) {
+    const auto& box = label.Label.Bounds;
+    if (box.Right() > area.Left() && box.Left() < area.Right()) shown.push_back(std::move(label));
+  }
+  return shown;
+}
+
 using PercentColumnChartBuilderTest = ZonedChartTest<2>;
 
 struct RangeCase {
@@ -146,18 +160,13 @@ TEST_F(PercentColumnChartBuilderTest, DrawsStackedSharesWithTheirValuesAndTheLab
     // Hour 11 in local time, two hours later.
     EXPECT_EQ(x->Labels.back().Text, "10.03. 21:00");
     // The value labels that the plot area shows, it shows whole.
-    const platform::render::PlotRenderer renderer;
-    const auto& area = drawn.Layout.PlotArea;
-    std::size_t inView = 0;
-    for (const auto& label : platform::render::PlotLabels::ColumnTexts(
-             *chart->Model(), drawn.Layout, renderer.Text(), renderer.Theme())) {
+    const auto inView = LabelsInView(*chart->Model(), drawn.Layout);
+    for (const auto& label : inView) {
       const auto& box = label.Label.Bounds;
-      if (box.Right() <= area.Left() || box.Left() >= area.Right()) continue;
-      ++inView;
-      EXPECT_GE(box.Left(), area.Left()) << label.Label.Text;
-      EXPECT_LE(box.Right(), area.Right()) << label.Label.Text;
+      EXPECT_GE(box.Left(), drawn.Layout.PlotArea.Left()) << label.Label.Text;
+      EXPECT_LE(box.Right(), drawn.Layout.PlotArea.Right()) << label.Label.Text;
     }
-    EXPECT_EQ(inView, 5 * x->Labels.size());
+    EXPECT_EQ(inView.size(), 5 * x->Labels.size());
 
     // Column 6 (away from the legend) stacks 10, 15, 20, 25 and 30 percent from the bottom.
     const double centre = x->Scale.ToScreen(6);
@@ -189,6 +198,38 @@ TEST_F(PercentColumnChartBuilderTest, DrawsStackedSharesWithTheirValuesAndTheLab
       }
       EXPECT_TRUE(labelColour);
     }
+  }
+}
+
+// A phone upright (390 px) fits nine columns of about 24 px, narrower than a share written with
+// its percent sign; turned (844 px), the columns are twice as wide.
+TEST_F(PercentColumnChartBuilderTest, ValueLabelsFitTheirColumnsUprightAndTurned) {
+  struct WidthCase {
+    const char* Name;
+    int Width;
+    int Height;
+  };
+  const WidthCase cases[] = {{"upright", 390, 560}, {"turned", 844, 250}};
+  const double textSize = platform::render::PlotRenderer().Theme().TextFont.Size;
+  for (const WidthCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    PercentColumnChartBuilder chart;
+    std::vector<MeasurementRecordA> records = HourlyShares(23);
+    records.push_back({FirstHour.AddHours(23), 100, 0, 0, 0, 0});
+    chart.Update(records);
+    const RenderedChart drawn = Render(*chart.Model(), c.Name, c.Width, c.Height);
+    const auto inView = LabelsInView(*chart.Model(), drawn.Layout);
+    for (const auto& label : inView) {
+      SCOPED_TRACE(label.Label.Text);
+      EXPECT_GE(label.Label.Bounds.Left(), label.Column.Left());
+      EXPECT_LE(label.Label.Bounds.Right(), label.Column.Right());
+      // Two digits keep the size of the chart's other texts; only a whole column's share may
+      // be drawn smaller.
+      if (label.Label.Text != "100") {
+        EXPECT_EQ(label.Font.Size, textSize);
+      }
+    }
+    EXPECT_EQ(inView.size(), 5u * 9u);
   }
 }
 
