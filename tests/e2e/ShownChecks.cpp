@@ -17,20 +17,23 @@ namespace {
 using platform::core::DateTime;
 
 struct Box {
+  // Antialiased edges may touch; half a pixel of overlap is still apart.
+  static constexpr double kSlack = 0.5;
+
   double X, Y, Width, Height;
 
   bool Meets(const Box& other) const {
-    // Antialiased edges may touch; half a pixel of overlap is still apart.
-    constexpr double kSlack = 0.5;
     return X + Width - kSlack > other.X && other.X + other.Width - kSlack > X &&
            Y + Height - kSlack > other.Y && other.Y + other.Height - kSlack > Y;
   }
 
   bool Within(const Box& other) const {
-    constexpr double kSlack = 0.5;
-    return X + kSlack >= other.X && Y + kSlack >= other.Y &&
-           X + Width <= other.X + other.Width + kSlack &&
+    return WithinSideways(other) && Y + kSlack >= other.Y &&
            Y + Height <= other.Y + other.Height + kSlack;
+  }
+
+  bool WithinSideways(const Box& other) const {
+    return X + kSlack >= other.X && X + Width <= other.X + other.Width + kSlack;
   }
 };
 
@@ -150,6 +153,19 @@ void CheckLegendsBeside(const boost::json::object& shown) {
     CheckLabelsInArea(chart.as_object(), "markers");
     CheckLabelsInArea(chart.as_object(), "columns");
   }
+}
+
+void CheckColumnLabelsWithinColumns(const boost::json::object& shown) {
+  std::vector<std::string> wider;
+  for (const auto& chart : shown.at("charts").as_array()) {
+    for (const auto& label : chart.at("columns").as_array()) {
+      if (!BoxOf(label.at("box")).WithinSideways(BoxOf(label.at("column")))) {
+        wider.emplace_back(label.at("text").as_string());
+      }
+    }
+  }
+  EXPECT_TRUE(wider.empty()) << wider.size() << " column labels run past their columns, first '"
+                             << wider.front() << "'";
 }
 
 void CheckDatesWithin(const boost::json::object& shown, DateTime first, DateTime last) {

@@ -16,6 +16,9 @@ void CheckChartsReadable(const boost::json::object& shown);
 // and no column label there is cut by the plot area's edge.
 void CheckLegendsBeside(const boost::json::object& shown);
 
+// Every column label lies within the column it labels, side to side.
+void CheckColumnLabelsWithinColumns(const boost::json::object& shown);
+
 // Every date with a year that the screen shows, in a text or a chart's label, lies within
 // [first, last], give or take a day for the device's time zone.
 void CheckDatesWithin(const boost::json::object& shown, platform::core::DateTime first,

@@ -94,10 +94,12 @@ void CheckNoErrorReport(const boost::json::object& state) {
   }
 }
 
+// Upright, or on its side after an odd number of turns.
 void CheckScreenshots(const WalkRun& walk, const Transcript& transcript) {
-  const platform::ui::Size window = platform::ios::Window::kDefaultSize;
+  platform::ui::Size window = platform::ios::Window::kDefaultSize;
   for (const Transcript::Command& command : transcript.Commands()) {
     if (command.Line.starts_with("step ")) continue;
+    if (command.Line == "turn") window = {window.Height, window.Width};
     SCOPED_TRACE("line " + std::to_string(command.Number) + ": " + command.Line);
     ASSERT_FALSE(command.Screenshot.empty());
     const auto image =
@@ -132,7 +134,8 @@ void CheckPasswordNowhere(const WalkRun& walk) {
 }
 
 // The screens the walk describes: a list of entities, an entity's details, its period tab, each
-// of its chart tabs, the menu's chart tabs and a subject's two level charts, with the chart and
+// of its chart tabs, its column charts again on the device's side, the menu's chart tabs and a
+// subject's two level charts, with the chart and
 // the labels each must have, so that a chart that lost its markers or columns does not pass as
 // readable.
 struct ShownStep {
@@ -145,6 +148,7 @@ constexpr ShownStep kShownSteps[] = {
     {"dashboard", false, false, false},   {"detail", false, false, false},
     {"period", false, false, false},      {"trend", true, true, false},
     {"month", true, false, true},         {"day", true, false, true},
+    {"day-turned", true, false, true},    {"month-turned", true, false, true},
     {"temperature", true, true, false},   {"heat-chart", true, false, false},
     {"health-chart", true, false, false}, {"level-trend", true, true, false},
     {"level-share", true, false, false}};
@@ -166,6 +170,7 @@ void CheckShownScreens(const Transcript& transcript, platform::core::DateTime st
     ASSERT_FALSE(shown.empty());
     CheckChartsReadable(shown);
     CheckLegendsBeside(shown);
+    CheckColumnLabelsWithinColumns(shown);
     CheckDatesWithin(shown, first, last);
     EXPECT_EQ(!shown.at("charts").as_array().empty(), step.Chart);
     EXPECT_EQ(CountOf(shown, "markers") > 0, step.Markers);
