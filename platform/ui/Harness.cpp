@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CarouselPage.h"
 #include "platform/ui/Cell.h"
+#include "platform/ui/Entry.h"
 #include "platform/ui/FlyoutPage.h"
 #include "platform/ui/InputView.h"
 #include "platform/ui/Label.h"
@@ -325,12 +326,12 @@ std::shared_ptr<Element> Harness::FindByName(std::string_view name) const {
 
 std::shared_ptr<Element> Harness::FindByText(std::string_view text) const {
   for (const auto& element : ShownElements()) {
-    if (ShownText(*element) == text) return element;
+    if (TextOf(*element) == text) return element;
   }
   return nullptr;
 }
 
-std::string Harness::ShownText(const Element& element) {
+std::string Harness::TextOf(const Element& element) {
   if (const auto* label = dynamic_cast<const Label*>(&element)) return label->PlainText();
   if (const auto* button = dynamic_cast<const Button*>(&element)) return button->Text();
   if (const auto* input = dynamic_cast<const InputView*>(&element)) return input->Text();
@@ -338,6 +339,11 @@ std::string Harness::ShownText(const Element& element) {
   if (const auto* toggle = dynamic_cast<const SwitchCell*>(&element)) return toggle->Text();
   if (const auto* item = dynamic_cast<const ToolbarItem*>(&element)) return item->Text();
   return {};
+}
+
+std::string Harness::ShownText(const Element& element) {
+  const auto* entry = dynamic_cast<const Entry*>(&element);
+  return entry != nullptr && entry->IsPassword() ? Entry::Masked(entry->Text()) : TextOf(element);
 }
 
 Rect Harness::WindowBounds(const Element& element) {

@@ -83,7 +83,9 @@ class Harness {
   std::vector<std::shared_ptr<Element>> ShownElements() const;
   // The element's bounds in window coordinates.
   static Rect WindowBounds(const Element& element);
-  // The text a label, button, input view, cell or toolbar item shows; empty for other elements.
+  // The text a label, button, input view, cell or toolbar item holds; empty for other elements.
+  static std::string TextOf(const Element& element);
+  // That text as the screen shows it: a password entry's as bullets.
   static std::string ShownText(const Element& element);
 
  private:

@@ -389,6 +389,18 @@ boost::json::object PrintedAfter(const std::string& output, const std::string& c
   return boost::json::parse(output.substr(start, output.find('\n', start) - start)).as_object();
 }
 
+TEST_F(ScreenCommandsTest, ShownPrintsAPasswordAsTheScreenShowsItWhileTheTextStillMatches) {
+  ASSERT_EQ(Run("launch\ntap PasswordEntry\ntype hunter2\nshown\nwait-for text hunter2\n"), 0)
+      << errors.str();
+  const boost::json::object page = PrintedAfter(output.str(), "line 4: shown");
+  ASSERT_FALSE(page.empty()) << output.str();
+  EXPECT_EQ(boost::json::serialize(page).find("hunter2"), std::string::npos) << page;
+  const auto& texts = page.at("texts").as_array();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), boost::json::value(ui::Entry::Masked("hunter2"))),
+            texts.end())
+      << page;
+}
+
 TEST_F(ScreenCommandsTest, ShownPrintsTheTextsAndTheLaidOutLabelsOfEachChart) {
   ASSERT_EQ(Run("launch\nshown\ntap-text Tabs\nwait-for page TinyTabs\ntab Chart\n"), 0)
       << errors.str();
