@@ -21,12 +21,9 @@
 #include "platform/rx/Filter.h"
 #include "platform/rx/ICommand.h"
 #include "platform/rx/InvokeCommand.h"
-#include "platform/rx/Merge.h"
 #include "platform/rx/NotifyingObject.h"
-#include "platform/rx/ObserveOn.h"
 #include "platform/rx/Property.h"
 #include "platform/rx/ReactiveCommand.h"
-#include "platform/rx/Schedulers.h"
 #include "platform/rx/Unit.h"
 #include "server/IServerApiClientProvider.h"
 #include "util/SharedHelpers.h"
@@ -35,12 +32,14 @@
 #include "viewmodels/ChartTexts.h"
 #include "viewmodels/DayPeriodCompactViewModelCore.h"
 #include "viewmodels/DayPeriodViewModelCore.h"
+#include "viewmodels/KeyedReply.h"
 
 namespace velkaro {
 
 // What every chart view model shares: a load that reads the chart cache first and a refresh that
-// asks the server and rewrites the entry, each clearing the chart first; their results in Data,
-// which is drawn whenever it changes; failures logged and handed to the shared error handler.
+// asks the server and rewrites the entry, each clearing the chart first; their results in Data
+// while they are for the record shown (their key is CacheKey), Data drawn whenever it changes;
+// failures logged and handed to the shared error handler.
 // Over a period base (TBase), each load or refresh first runs the base's markers the same way.
 // A derived class says what to ask for, how to clear and how to draw; it lives in a shared_ptr
 // made by its Create, which calls Connect.
@@ -48,14 +47,14 @@ template <class TData, class TBase = platform::rx::NotifyingObject>
 class ChartViewModel : public TBase {
  public:
   using DataPtr = std::shared_ptr<const TData>;
-  using Command = platform::rx::ReactiveCommand<platform::rx::Unit, DataPtr>;
+  using Command = platform::rx::ReactiveCommand<platform::rx::Unit, KeyedReply<TData>>;
 
   static constexpr std::string_view LoadErrorText = "The chart data could not be loaded.";
   static constexpr std::string_view RefreshErrorText = "The chart data could not be refreshed.";
 
   platform::rx::Property<std::string> Title{this, "Title"};
   platform::rx::Property<std::string> Icon{this, "Icon"};
-  // The last result of either command; null until the first.
+  // The result of either command that arrived last for the record shown; null until the first.
   platform::rx::Property<DataPtr> Data{this, "Data"};
 
   // From the server, bypassing the cache; the reply replaces the cache entry.
@@ -87,7 +86,7 @@ class ChartViewModel : public TBase {
   virtual void ClearChart() = 0;
   // Main thread, for each new value of Data.
   virtual void ShowData(const TData& data) = 0;
-  // Main thread, after a failure was reported.
+  // Main thread, after a load or refresh asked for the record still shown failed.
   virtual void OnFailed() {}
 
   // Wires the base's markers, the commands' results and failures and the drawing of Data.
@@ -95,12 +94,12 @@ class ChartViewModel : public TBase {
   void Connect(const std::shared_ptr<ChartViewModel>& self) {
     if constexpr (HasMarkers) TBase::ConnectMarkers(self);
     self_ = self;
-    refresh_ = Command::Create([weak = self_] { return RefreshAsync(weak); });
-    load_ = Command::Create([weak = self_] { return LoadAsync(weak); });
+    refresh_ = Command::Create([weak = self_] { return RunAsync(weak, true); });
+    load_ = Command::Create([weak = self_] { return RunAsync(weak, false); });
     ReportFailures(*load_, LoadErrorText);
     ReportFailures(*refresh_, RefreshErrorText);
-    connections_.push_back((platform::rx::Merge(load_->Results(), refresh_->Results()) |
-                            platform::rx::ObserveOn(platform::rx::Schedulers::MainThread()) |
+    connections_.push_back((RepliesOfShownKey(load_->Results(), refresh_->Results(),
+                                              ShownKeyOf(self_, &ChartViewModel::CacheKey)) |
                             platform::rx::Filter([](const DataPtr& data) {
                               return data != nullptr;
                             })).Subscribe([weak = self_](const DataPtr& data) {
@@ -136,9 +135,9 @@ class ChartViewModel : public TBase {
     std::shared_ptr<platform::locator::Logger> Log;
   };
 
-  Start Begin(std::string_view logText, bool refresh) {
+  Start Begin(bool refresh) {
     PostClear();
-    log_->Info(logText);
+    log_->Info(refresh ? texts_.Refresh : texts_.Load);
     Start start{Request(), platform::async::Task<>::Completed(), texts_, log_};
     if constexpr (HasMarkers) {
       start.Markers = refresh ? TBase::RefreshMarkersAsync() : TBase::LoadMarkersAsync();
@@ -153,21 +152,44 @@ class ChartViewModel : public TBase {
   }
 
   void ReportFailures(const Command& command, std::string_view text) {
-    connections_.push_back(
-        command.Errors().Subscribe([weak = self_, log = log_, text](std::exception_ptr error) {
-          log->Error(error, text);
-          SharedHelpers::HandleError(error);
-          if (const auto alive = weak.lock()) alive->OnFailed();
-        }));
+    connections_.push_back(command.Errors().Subscribe([log = log_, text](std::exception_ptr error) {
+      log->Error(error, text);
+      SharedHelpers::HandleError(error);
+    }));
   }
 
-  static platform::async::Task<DataPtr> LoadAsync(std::weak_ptr<ChartViewModel> weak) {
+  // One load or refresh, its reply keyed with what it asked for. A failure is told to the view
+  // model on the main thread while that key is shown, and ends the execution as it came.
+  static platform::async::Task<KeyedReply<TData>> RunAsync(std::weak_ptr<ChartViewModel> weak,
+                                                           bool refresh) {
     Start start;
     {
       const auto alive = weak.lock();
-      if (!alive) co_return nullptr;
-      start = alive->Begin(alive->texts_.Load, false);
+      if (!alive) co_return KeyedReply<TData>{};
+      start = alive->Begin(refresh);
     }
+    std::optional<std::string> key;
+    if (start.Request) key = start.Request->CacheKey;
+    // Named, as GCC 12 mishandles a conditional's temporary task awaited directly.
+    platform::async::Task<TData> body =
+        refresh ? RefreshAsync(std::move(start)) : LoadAsync(std::move(start));
+    try {
+      TData data = co_await body;
+      co_return KeyedReply<TData>{key, std::make_shared<const TData>(std::move(data))};
+    } catch (...) {
+      PostFailed(weak, key);
+      throw;
+    }
+  }
+
+  static void PostFailed(std::weak_ptr<ChartViewModel> weak, std::optional<std::string> key) {
+    platform::async::MainLoop::Instance().Post([weak, key] {
+      const auto alive = weak.lock();
+      if (alive && alive->CacheKey() == key) alive->OnFailed();
+    });
+  }
+
+  static platform::async::Task<TData> LoadAsync(Start start) {
     co_await start.Markers;
     if (!start.Request) throw NothingToShow();
     std::function<platform::async::Task<TData>()> fetch = [request = *start.Request,
@@ -175,18 +197,11 @@ class ChartViewModel : public TBase {
       log->Info(texts.Fetch);
       return FetchAsync(request);
     };
-    TData data = co_await ChartCache::Store().GetOrFetch<TData>(
+    co_return co_await ChartCache::Store().GetOrFetch<TData>(
         start.Request->CacheKey, std::move(fetch), ChartCache::Expiry());
-    co_return std::make_shared<const TData>(std::move(data));
   }
 
-  static platform::async::Task<DataPtr> RefreshAsync(std::weak_ptr<ChartViewModel> weak) {
-    Start start;
-    {
-      const auto alive = weak.lock();
-      if (!alive) co_return nullptr;
-      start = alive->Begin(alive->texts_.Refresh, true);
-    }
+  static platform::async::Task<TData> RefreshAsync(Start start) {
     if (!start.Request) throw NothingToShow();
     co_await start.Markers;
     TData data = co_await FetchAsync(*start.Request).ResumeOffMain();
@@ -194,7 +209,7 @@ class ChartViewModel : public TBase {
     platform::async::Detach(
         ChartCache::Store().Insert(start.Request->CacheKey, data, ChartCache::Expiry()),
         "chart cache write of " + start.Request->CacheKey);
-    co_return std::make_shared<const TData>(std::move(data));
+    co_return data;
   }
 
   static platform::async::Task<TData> FetchAsync(ChartRequest<TData> request) {

@@ -44,7 +44,9 @@ void DayPeriodCompactViewModelCore::ConnectMarkers(
         }};
   };
   entries_ = std::make_unique<MarkerReplyCommands<EntriesReply>>(
-      request, request, EntryMarkerTexts,
+      request, request,
+      ShownKeyOf(std::weak_ptr(self), &DayPeriodCompactViewModelCore::EntriesCacheKey),
+      EntryMarkerTexts,
       platform::locator::Locator::Current().GetLogger<DayPeriodCompactViewModelCore>(), EntryData);
 
   connections_.push_back(

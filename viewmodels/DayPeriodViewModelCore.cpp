@@ -83,11 +83,12 @@ void DayPeriodViewModelCore::ConnectMarkers(const std::shared_ptr<DayPeriodViewM
         }};
   };
 
-  events_ = std::make_unique<MarkerReplyCommands<EventsReply>>(events, events, EventTexts, log,
-                                                               EventData);
+  events_ = std::make_unique<MarkerReplyCommands<EventsReply>>(
+      events, events, ShownKeyOf(weak, &DayPeriodViewModelCore::EventsCacheKey), EventTexts, log,
+      EventData);
   entries_ = std::make_unique<MarkerReplyCommands<EntriesReply>>(
-      [entries] { return entries(true); }, [entries] { return entries(false); }, EntryMarkerTexts,
-      log, EntryData);
+      [entries] { return entries(true); }, [entries] { return entries(false); },
+      ShownKeyOf(weak, &DayPeriodViewModelCore::EntriesCacheKey), EntryMarkerTexts, log, EntryData);
 
   refreshMarkers_ =
       MarkersCommand::Create([events = events_->Refresh(), entries = entries_->Refresh()] {

@@ -15,30 +15,30 @@
 #include "platform/core/TimeSpan.h"
 #include "platform/locator/Locator.h"
 #include "platform/locator/Logger.h"
-#include "platform/rx/Merge.h"
-#include "platform/rx/ObserveOn.h"
 #include "platform/rx/Property.h"
 #include "platform/rx/ReactiveCommand.h"
-#include "platform/rx/Schedulers.h"
 #include "platform/rx/Unit.h"
 #include "server/IServerApi.h"
 #include "server/IServerApiClientProvider.h"
 #include "server/QueryDateText.h"
 #include "util/SharedHelpers.h"
 #include "viewmodels/ChartCache.h"
+#include "viewmodels/KeyedReply.h"
 #include "viewmodels/MarkerTexts.h"
 
 namespace velkaro {
 
 // One source of the date markers of the period view models: a load that reads the chart cache
 // first and a refresh that asks the server for the period up to now and rewrites the entry. Both
-// give the reply, or null when there is nothing to ask for, and their replies reach the data
-// property on the main thread. Failures are logged and handed to the shared error handler.
+// give the reply, or null when there is nothing to ask for, with the key it was asked for; their
+// replies reach the data property on the main thread while that key is the one shown. Failures
+// are logged and handed to the shared error handler.
 template <class TReply>
 class MarkerReplyCommands {
  public:
   using ReplyPtr = std::shared_ptr<const TReply>;
-  using Command = platform::rx::ReactiveCommand<platform::rx::Unit, ReplyPtr>;
+  using Reply = KeyedReply<TReply>;
+  using Command = platform::rx::ReactiveCommand<platform::rx::Unit, Reply>;
   using Call = std::function<platform::async::Task<TReply>(
       std::shared_ptr<IServerApi>, std::optional<std::string>, std::optional<std::string>)>;
 
@@ -50,20 +50,23 @@ class MarkerReplyCommands {
   };
   // Read on the executing thread when an execution starts; none when there is nothing to ask.
   using RequestFn = std::function<std::optional<Request>()>;
+  // The cache key of the record shown; a null reply is for the key shown when it was asked.
+  using KeyFn = std::function<std::optional<std::string>()>;
 
-  MarkerReplyCommands(RequestFn loadRequest, RequestFn refreshRequest, MarkerTexts texts,
-                      std::shared_ptr<platform::locator::Logger> log,
+  MarkerReplyCommands(RequestFn loadRequest, RequestFn refreshRequest, KeyFn shownKey,
+                      MarkerTexts texts, std::shared_ptr<platform::locator::Logger> log,
                       platform::rx::Property<ReplyPtr>& data)
-      : load_(Command::Create([request = std::move(loadRequest), texts, log] {
-          return LoadAsync(request(), texts, log);
+      : load_(Command::Create([request = std::move(loadRequest), shownKey, texts, log] {
+          return LoadAsync(request(), shownKey, texts, log);
         })),
-        refresh_(Command::Create(
-            [request = std::move(refreshRequest)] { return RefreshAsync(request()); })) {
+        refresh_(Command::Create([request = std::move(refreshRequest), shownKey] {
+          return RefreshAsync(request(), shownKey);
+        })) {
     connections_.push_back(ReportErrors(*load_, log, texts.LoadError));
     connections_.push_back(ReportErrors(*refresh_, log, texts.RefreshError));
-    connections_.push_back((platform::rx::Merge(refresh_->Results(), load_->Results()) |
-                            platform::rx::ObserveOn(platform::rx::Schedulers::MainThread()))
-                               .Subscribe([&data](const ReplyPtr& reply) { data.Set(reply); }));
+    connections_.push_back(
+        RepliesOfShownKey(refresh_->Results(), load_->Results(), std::move(shownKey))
+            .Subscribe([&data](const ReplyPtr& reply) { data.Set(reply); }));
   }
 
   const std::shared_ptr<Command>& Load() const { return load_; }
@@ -79,23 +82,24 @@ class MarkerReplyCommands {
     });
   }
 
-  static platform::async::Task<ReplyPtr> LoadAsync(std::optional<Request> request,
-                                                   MarkerTexts texts,
-                                                   std::shared_ptr<platform::locator::Logger> log) {
-    if (!request) co_return nullptr;
+  // Each runs to its first wait on the executing thread, where a null reply takes its key.
+  static platform::async::Task<Reply> LoadAsync(std::optional<Request> request, KeyFn shownKey,
+                                                MarkerTexts texts,
+                                                std::shared_ptr<platform::locator::Logger> log) {
+    if (!request) co_return Reply{shownKey(), nullptr};
     std::function<platform::async::Task<TReply>()> fetch = [request, texts, log] {
       log->Info(texts.Fetch);
       return FetchAsync(*request);
     };
     TReply reply = co_await ChartCache::Store().GetOrFetch<TReply>(
         request->CacheKey, std::move(fetch), ChartCache::Expiry());
-    co_return std::make_shared<const TReply>(std::move(reply));
+    co_return Reply{request->CacheKey, std::make_shared<const TReply>(std::move(reply))};
   }
 
-  static platform::async::Task<ReplyPtr> RefreshAsync(std::optional<Request> request) {
-    if (!request) co_return nullptr;
+  static platform::async::Task<Reply> RefreshAsync(std::optional<Request> request, KeyFn shownKey) {
+    if (!request) co_return Reply{shownKey(), nullptr};
     TReply reply = co_await FetchAsync(*request).ResumeOffMain();
-    co_return std::make_shared<const TReply>(std::move(reply));
+    co_return Reply{request->CacheKey, std::make_shared<const TReply>(std::move(reply))};
   }
 
   // Asks the server and files the reply under the key before handing it on.

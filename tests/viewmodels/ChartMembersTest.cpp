@@ -147,28 +147,73 @@ TEST_F(ChartMembersTest, AFailedRefreshKeepsTheCacheEntryAndIsReportedOnce) {
   }
 }
 
-TEST_F(ChartMembersTest, ARecordShownWhileALoadRunsIsLoadedWhenThatLoadEnds) {
+// The running load's reply is for the record shown before it ended: it goes to the cache only.
+TEST_F(ChartMembersTest, ARecordShownWhileALoadRunsIsLoadedWhenThatLoadEndsUnshown) {
   for (const ChartMember& member : ChartMembers()) {
     SCOPED_TRACE(member.Name);
     const auto answers = Script(member);
     const int32_t number = UniqueNumber();
     const int32_t other = UniqueNumber();
-    answers->Hold();
+    for (int n = 0; n < member.LoadsAtStart; ++n) answers->Hold();
     const auto probe = member.Make(number);
     RunUntil([&] { return answers->AllAsked(); });
+    const std::string firstKey = probe->CacheKey().value_or("");
     probe->ShowOther(other);
     MainLoop::Instance().RunUntilIdle();
     EXPECT_LE(Calls(member), static_cast<size_t>(member.LoadsAtStart)) << "the load still runs";
     const auto shownKey = probe->CacheKey();
 
     answers->ReplyWith(3);
-    answers->Release(2);
+    for (int n = 0; n < member.LoadsAtStart; ++n) answers->Release(2);
     Settle(*probe);
     const auto calls = CallsOf(member.Operation);
     ASSERT_EQ(calls.size(), static_cast<size_t>(member.LoadsAtStart) + 1);
     EXPECT_NE(calls.back().Arguments, calls.front().Arguments);
     EXPECT_EQ(probe->DrawnPoints(), 3u) << "the chart shows the record shown last";
+    EXPECT_EQ(probe->DataPoints(), std::vector<size_t>{3}) << "nothing of the first record";
     EXPECT_EQ(probe->CacheKey(), shownKey);
+    EXPECT_EQ(probe->CachedPointsAt(firstKey), 2u);
+  }
+}
+
+// Tap the refresh, then the next record: the refresh ends after the next record's load.
+TEST_F(ChartMembersTest, ARefreshOfTheRecordShownBeforeLeavesTheNextRecordsChart) {
+  for (const ChartMember& member : ChartMembers()) {
+    for (const bool fails : {false, true}) {
+      SCOPED_TRACE(std::string(member.Name) + (fails ? ", failing" : ", replying"));
+      const auto answers = Script(member);
+      answers->ReplyWith(2);
+      const auto probe = member.Make(UniqueNumber());
+      Settle(*probe);
+      const std::string refreshedKey = probe->CacheKey().value_or("");
+      const size_t shownBefore = probe->DataPoints().size();
+      answers->Hold();
+      probe->Refresh()->Execute({});
+      RunUntil([&] { return answers->AllAsked(); });
+
+      answers->ReplyWith(3);
+      probe->ShowOther(UniqueNumber());
+      RunUntil([&] { return probe->Load()->CanExecute({}) && probe->DrawnPoints() == 3u; });
+      logs->Clear();
+      if (fails) {
+        answers->ReleaseFailing();
+      } else {
+        answers->Release(7);
+      }
+      Settle(*probe);
+      EXPECT_EQ(probe->DrawnPoints(), 3u) << "the chart shows the record shown";
+      EXPECT_EQ(
+          std::vector<size_t>(probe->DataPoints().begin() + shownBefore, probe->DataPoints().end()),
+          std::vector<size_t>{3});
+      if (fails) {
+        EXPECT_EQ(ErrorLines().size(), 1u) << "the failure is reported all the same";
+        EXPECT_EQ(HandledErrors(), 1);
+        EXPECT_EQ(probe->CachedPointsAt(refreshedKey), 2u);
+      } else {
+        EXPECT_TRUE(ErrorLines().empty());
+        RunUntil([&] { return probe->CachedPointsAt(refreshedKey) == 7u; });
+      }
+    }
   }
 }
 

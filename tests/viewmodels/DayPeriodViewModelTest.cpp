@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,9 +10,11 @@
 #include "charts/TemperatureChartBuilder.h"
 #include "platform/async/MainLoop.h"
 #include "platform/async/TaskCompletionSource.h"
+#include "platform/async/Wait.h"
 #include "platform/core/DateTime.h"
 #include "platform/net/ApiError.h"
 #include "tests/viewmodels/ViewModelFixture.h"
+#include "viewmodels/ChartCache.h"
 #include "viewmodels/DayPeriodCompactViewModel.h"
 #include "viewmodels/DayPeriodViewModel.h"
 
@@ -68,6 +71,7 @@ class DayPeriodViewModelTest : public ViewModelFixture {
   void SetUp() override {
     ViewModelFixture::SetUp();
     api->On<EventsReply, int64_t, Text, Text>("Operation24", [this](int64_t, Text, Text) {
+      if (holdEvents.exchange(false)) return heldEvents.GetTask();
       if (failEvents) {
         return Task<EventsReply>::FromError(platform::net::ApiError(
             platform::net::HttpMethod::Get, "https://server.invalid/events", 500, "Error", {}, ""));
@@ -77,7 +81,8 @@ class DayPeriodViewModelTest : public ViewModelFixture {
     api->On<EntriesReply, int64_t, Text, Text>("Operation23", [](int64_t, Text, Text) {
       return Task<EntriesReply>::FromResult(Entries({2, 3, 3}));
     });
-    api->On<EntriesReply, int64_t, Text, Text>("Operation25", [](int64_t, Text, Text) {
+    api->On<EntriesReply, int64_t, Text, Text>("Operation25", [this](int64_t, Text, Text) {
+      if (holdSubjectEntries.exchange(false)) return heldSubjectEntries.GetTask();
       return Task<EntriesReply>::FromResult(Entries({4}));
     });
   }
@@ -89,6 +94,11 @@ class DayPeriodViewModelTest : public ViewModelFixture {
   }
 
   bool failEvents = false;
+  // The next call of the operation waits for the reply set here.
+  std::atomic<bool> holdEvents = false;
+  platform::async::TaskCompletionSource<EventsReply> heldEvents;
+  std::atomic<bool> holdSubjectEntries = false;
+  platform::async::TaskCompletionSource<EntriesReply> heldSubjectEntries;
 };
 
 TEST_F(DayPeriodViewModelTest, WithoutAnEntityNothingIsAskedAndTheKeysAreNone) {
@@ -183,6 +193,49 @@ TEST_F(DayPeriodViewModelTest, TheSubjectsEntriesAreItsMarkers) {
   EXPECT_EQ(CallsOf("Operation25").size(), 1u);
   ASSERT_NE(model->EntryData.Get(), nullptr);
   EXPECT_EQ(model->Chart()->Markers().size(), 1u);
+}
+
+// Tap the refresh, then the next entity: the refresh's reply comes after the next entity's.
+TEST_F(DayPeriodViewModelTest, AReplyForTheEntityShownBeforeGoesToItsEntryButDrawsNoMarker) {
+  const auto model = EntityPeriod::Create(TimeSpan::FromDays(30));
+  model->Entity.Set(MakeEntity(UniqueNumber()));
+  const std::string refreshedKey = model->EventsCacheKey().value_or("");
+  holdEvents = true;
+  model->RefreshEventsCommand()->Execute({});
+  RunUntil([&] { return CallsOf("Operation24").size() == 1; });
+
+  model->Entity.Set(MakeEntity(UniqueNumber()));
+  model->LoadMarkersCommand()->Execute({});
+  RunUntil([&] {
+    return model->LoadMarkersCommand()->CanExecute({}) && model->Chart()->Markers().size() == 3;
+  });
+  const auto shownEvents = model->EventData.Get();
+  heldEvents.SetResult(Events({5, 6, 7}));
+  Settle(*model);
+  EXPECT_EQ(model->EventData.Get(), shownEvents);
+  EXPECT_EQ(model->Chart()->Markers().size(), 3u) << "days 1, 2 and 3 of the entity shown";
+  EXPECT_EQ(platform::async::Wait(ChartCache::Store().Get<EventsReply>(refreshedKey)).Items.size(),
+            3u);
+}
+
+TEST_F(DayPeriodViewModelTest, AReplyForTheSubjectShownBeforeGoesToItsEntryButDrawsNoMarker) {
+  const auto model = SubjectPeriod::Create(TimeSpan::FromHours(24));
+  model->Subject.Set(MakeSubject(UniqueNumber()));
+  const std::string refreshedKey = model->EntriesCacheKey().value_or("");
+  holdSubjectEntries = true;
+  model->RefreshEntriesCommand()->Execute({});
+  RunUntil([&] { return CallsOf("Operation25").size() == 1; });
+
+  model->Subject.Set(MakeSubject(UniqueNumber()));
+  model->LoadEntriesCommand()->Execute({});
+  RunUntil([&] {
+    return model->LoadEntriesCommand()->CanExecute({}) && model->Chart()->Markers().size() == 1;
+  });
+  heldSubjectEntries.SetResult(Entries({1, 2, 3}));
+  ViewModelFixture::Settle({model->LoadEntriesCommand(), model->RefreshEntriesCommand()});
+  EXPECT_EQ(model->Chart()->Markers().size(), 1u) << "the one entry of the subject shown";
+  EXPECT_EQ(platform::async::Wait(ChartCache::Store().Get<EntriesReply>(refreshedKey)).Items.size(),
+            3u);
 }
 
 }  // namespace

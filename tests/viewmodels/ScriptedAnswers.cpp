@@ -8,6 +8,16 @@ namespace velkaro::test {
 
 using platform::async::Task;
 
+namespace {
+
+platform::net::ApiError ServerError() {
+  return platform::net::ApiError(platform::net::HttpMethod::Get,
+                                 "https://server.invalid/velkaro.api/chart", 500,
+                                 "Internal Server Error", {}, "");
+}
+
+}  // namespace
+
 void ScriptedAnswers::ReplyWith(int count) {
   std::lock_guard lock(mutex_);
   count_ = count;
@@ -23,14 +33,17 @@ void ScriptedAnswers::Fail() {
   queued_.push_back(Answer{std::nullopt, true});
 }
 
-void ScriptedAnswers::Release(int count) {
-  platform::async::TaskCompletionSource<int> held;
-  {
-    std::lock_guard lock(mutex_);
-    held = asked_.front();
-    asked_.pop_front();
-  }
-  held.SetResult(count);
+void ScriptedAnswers::Release(int count) { OldestAsked().SetResult(count); }
+
+void ScriptedAnswers::ReleaseFailing() {
+  OldestAsked().SetError(std::make_exception_ptr(ServerError()));
+}
+
+platform::async::TaskCompletionSource<int> ScriptedAnswers::OldestAsked() {
+  std::lock_guard lock(mutex_);
+  platform::async::TaskCompletionSource<int> held = asked_.front();
+  asked_.pop_front();
+  return held;
 }
 
 bool ScriptedAnswers::AllAsked() const {
@@ -47,9 +60,7 @@ Task<int> ScriptedAnswers::Next() {
   Answer answer = queued_.front();
   queued_.pop_front();
   if (answer.Fails) {
-    return Task<int>::FromError(platform::net::ApiError(platform::net::HttpMethod::Get,
-                                                        "https://server.invalid/velkaro.api/chart",
-                                                        500, "Internal Server Error", {}, ""));
+    return Task<int>::FromError(ServerError());
   }
   asked_.push_back(*answer.Held);
   return answer.Held->GetTask();

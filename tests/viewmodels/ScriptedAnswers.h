@@ -20,6 +20,8 @@ class ScriptedAnswers {
   void Fail();
   // Answers the oldest held call that has not been answered.
   void Release(int count);
+  // Fails it with a server error.
+  void ReleaseFailing();
   // Whether every held call has been asked for.
   bool AllAsked() const;
 
@@ -30,6 +32,8 @@ class ScriptedAnswers {
     std::optional<platform::async::TaskCompletionSource<int>> Held;
     bool Fails = false;
   };
+
+  platform::async::TaskCompletionSource<int> OldestAsked();
 
   mutable std::mutex mutex_;
   int count_ = 1;
