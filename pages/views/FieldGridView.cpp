@@ -1,6 +1,7 @@
 #include "pages/views/FieldGridView.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -132,7 +133,7 @@ void FieldGridView::BuildLayout() {
   UpdateVisibility();
 }
 
-// A kind no line knows keeps the labels as they are rather than failing the binding that set it.
+// A kind no line knows is logged rather than failing the binding that set it.
 void FieldGridView::OnOwnPropertyChanged(const std::string& name) {
   try {
     if (name == ItemProperty.Name()) {
@@ -151,17 +152,9 @@ void FieldGridView::OnOwnPropertyChanged(const std::string& name) {
   }
 }
 
-// Every line's kind is checked before a label changes, so an unknown one leaves the whole grid
-// as it was rather than half refilled.
-void FieldGridView::CheckKinds() const {
-  for (int line = 1; line <= Lines; ++line) {
-    const FieldKind kind = FieldKindOf(line);
-    if (!IsKnown(kind)) ThrowUnknown(kind);
-  }
-}
-
+// Every value follows the item, so that no line shows what an earlier item had; a line of an
+// unknown kind is left empty and its kind is reported once all the others are filled.
 void FieldGridView::UpdateFields() {
-  CheckKinds();
   const auto item = Item();
   if (!item) {
     ClearFields();
@@ -170,16 +163,19 @@ void FieldGridView::UpdateFields() {
   numberLabel_->SetText(item->OptionalNumber1 ? std::to_string(*item->OptionalNumber1)
                                               : std::string(NoNumber));
   nameLabel_->SetText(item->Ref2.value_or(""));
+  std::optional<FieldKind> unknown;
   for (int line = 1; line <= Lines; ++line) {
     const FieldKind kind = FieldKindOf(line);
-    captions_[line - 1]->SetText(FieldCaption(kind));
-    values_[line - 1]->SetText(FieldValue(kind));
+    const bool known = IsKnown(kind);
+    if (!known && !unknown) unknown = kind;
+    captions_[line - 1]->SetText(known ? FieldCaption(kind) : std::string());
+    values_[line - 1]->SetText(known ? FieldValue(kind) : std::string());
   }
   UpdateVisibility();
+  if (unknown) ThrowUnknown(*unknown);
 }
 
 void FieldGridView::UpdateVisibility() {
-  CheckKinds();
   for (int line = 1; line <= Lines; ++line)
     SetPairVisible(*captions_[line - 1], *values_[line - 1], FieldKindOf(line));
 }

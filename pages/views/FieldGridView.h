@@ -44,7 +44,8 @@ class FieldGridView final : public platform::ui::Grid {
 
   int ShownStatus() const { return statusTile_->ShownStatus(); }
 
-  // Both throw ArgumentOutOfRangeError, and change nothing, while a line has an unknown kind.
+  // With an item, fills every line of a known kind and empties those of an unknown one, then
+  // throws ArgumentOutOfRangeError for the first unknown kind; without one, empties all.
   void UpdateFields();
   void UpdateVisibility();
   void ClearFields();
@@ -61,7 +62,6 @@ class FieldGridView final : public platform::ui::Grid {
   const StatusView& StatusTile() const { return *statusTile_; }
 
  private:
-  void CheckKinds() const;
   static const platform::ui::BindableProperty& KindProperty(int line);
 
   FieldGridView() = default;

@@ -18,7 +18,12 @@ Task<> WhenAllStates(std::vector<std::shared_ptr<TaskStateBase>> states) {
   join->States = std::move(states);
   join->Remaining = join->States.size();
   const Task<> all = join->Source.GetTask();
-  for (const auto& state : join->States) {
+  // The last registration can complete the join, here or on the thread that completes its task,
+  // and the join then clears its list: walk a count taken first, and hold each state through its
+  // own registration.
+  const std::size_t count = join->States.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::shared_ptr<TaskStateBase> state = join->States[i];
     state->OnCompleted([join] {
       if (join->Remaining.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
       std::vector<std::exception_ptr> failures;

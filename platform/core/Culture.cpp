@@ -1,5 +1,6 @@
 #include "platform/core/Culture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
@@ -172,16 +173,21 @@ const Culture& Culture::FromEnvironment() {
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(variable);
     if (value == nullptr || *value == '\0') continue;
-    std::string_view text(value);
-    text = text.substr(0, text.find_first_of(".@"));
-    if (text == "C" || text == "POSIX") return Invariant();
+    const std::string tag = LanguageTag(value);
+    if (tag == "C" || tag == "POSIX") return Invariant();
     try {
-      return Get(text);
+      return Get(tag);
     } catch (const ArgumentError&) {
       return Invariant();
     }
   }
   return Invariant();
+}
+
+std::string Culture::LanguageTag(std::string_view name) {
+  std::string tag(name.substr(0, name.find_first_of(".@")));
+  std::replace(tag.begin(), tag.end(), '_', '-');
+  return tag;
 }
 
 const Culture& Culture::CurrentUi() { return Resolve(threadCurrentUi, defaultCurrentUi); }

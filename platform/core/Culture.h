@@ -18,6 +18,11 @@ class Culture {
 
   // The culture named by LC_ALL, LC_MESSAGES or LANG ("de_CH.UTF-8" → "de-CH"), else invariant.
   static const Culture& FromEnvironment();
+  // A language named in locale form, as the environment names one, read as its tag: the codeset
+  // after '.' and a modifier after '@' dropped, '_' read as '-' ("de_DE.UTF-8" → "de-DE"). A tag
+  // comes back as it is. Every language name from outside goes through here before a culture or
+  // the texts are chosen by it, so that both take the same language.
+  static std::string LanguageTag(std::string_view name);
 
   // Per-thread cultures; a thread that set none uses the process default (invariant at start).
   // Only references are kept, so pass cultures from Get or Invariant.

@@ -33,8 +33,8 @@ std::vector<std::string> FromEnvironment() {
     std::string_view rest(listed);
     while (!rest.empty()) {
       const std::size_t comma = rest.find(',');
-      const std::string_view language = rest.substr(0, comma);
-      if (!language.empty()) languages.emplace_back(language);
+      std::string language = core::Culture::LanguageTag(rest.substr(0, comma));
+      if (!language.empty()) languages.push_back(std::move(language));
       rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     }
     return languages;
@@ -105,6 +105,7 @@ std::vector<std::string> BundleStrings::PreferredLanguages() {
 }
 
 void BundleStrings::SetPreferredLanguages(std::vector<std::string> languages) {
+  for (std::string& language : languages) language = core::Culture::LanguageTag(language);
   Bundle& bundle = TheBundle();
   std::lock_guard lock(bundle.mutex);
   bundle.preferred = std::move(languages);

@@ -35,7 +35,8 @@ class BundleStrings {
 
   // The device's preferred languages, first preferred first. Until set, those that
   // VELKARO_PREFERRED_LANGUAGES lists ("de-CH,fr"), else the language the environment names
-  // (LC_ALL, LC_MESSAGES, LANG), if any.
+  // (LC_ALL, LC_MESSAGES, LANG), if any. A language set or listed in locale form is kept as its
+  // tag (core::Culture::LanguageTag): "de_CH.UTF-8" is "de-CH".
   static std::vector<std::string> PreferredLanguages();
   static void SetPreferredLanguages(std::vector<std::string> languages);
   // The language every choice of texts from the preferred languages takes: the first preferred

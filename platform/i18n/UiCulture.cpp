@@ -23,8 +23,8 @@ const core::Culture& PreferredCulture(const TextCatalog& texts) {
 }  // namespace
 
 void InitializeUiCulture(const TextCatalog& texts, std::optional<std::string_view> setting) {
-  core::Culture::SetDefaultCurrentUi(setting ? core::Culture::Get(*setting)
-                                             : PreferredCulture(texts));
+  core::Culture::SetDefaultCurrentUi(
+      setting ? core::Culture::Get(core::Culture::LanguageTag(*setting)) : PreferredCulture(texts));
 }
 
 }  // namespace platform::i18n

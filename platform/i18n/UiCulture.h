@@ -8,9 +8,10 @@
 namespace platform::i18n {
 
 // Sets the process's default UI culture, which every thread that set none of its own uses: the
-// culture named by the setting when one is given, else the first preferred language that the
-// texts have, English when none has (BundleStrings::FirstPreferredLanguageWithTexts); the
-// invariant culture when that language names no culture.
+// culture named by the setting when one is given (read as its tag, core::Culture::LanguageTag),
+// else the first preferred language that the texts have, English when none has
+// (BundleStrings::FirstPreferredLanguageWithTexts); the invariant culture when that language
+// names no culture.
 void InitializeUiCulture(const TextCatalog& texts,
                          std::optional<std::string_view> setting = std::nullopt);
 

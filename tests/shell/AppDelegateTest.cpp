@@ -4,7 +4,9 @@
 
 #include <boost/json.hpp>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "AppLaunchTest.h"
 #include "ShownPage.h"
@@ -333,19 +335,26 @@ TEST_F(AppDelegateTest, RegistersTheSevenCategoriesWithTitlesInTheDevicesLanguag
   }
 }
 
-// French has no texts: the pages and the action titles both skip it for German.
+// French has no texts: the pages and the action titles both skip it for German. A language in
+// the environment's locale form is the same language to both.
 TEST_F(AppDelegateTest, PagesAndActionTitlesTakeTheFirstPreferredLanguageWithTexts) {
-  const platform::i18n::testing::PreferredLanguagesOverride languages({"fr", "de"});
-  ASSERT_TRUE(device->Launch());
-  shell->Restored.SetResult(true);
-  context->Restored.SetResult(true);
-  ASSERT_TRUE(WaitForScreen("NavigationPage > LoginPage"));
-  const std::string shown = boost::json::serialize(device->Screen().Shown());
-  const boost::json::array categories = device->State().at("categories").as_array();
-  EXPECT_NE(shown.find("Anmelden"), std::string::npos) << shown;
-  EXPECT_EQ(shown.find("Sign in"), std::string::npos) << shown;
-  ASSERT_EQ(categories.size(), 7u);
-  EXPECT_EQ(categories.back().at("actions").at(2).at("title"), "Systemalarme zeigen");
+  const std::vector<std::string> lists[] = {{"fr", "de"}, {"de_DE.UTF-8"}};
+  for (const std::vector<std::string>& list : lists) {
+    SCOPED_TRACE(list.front());
+    EndDevice();
+    NewDevice();
+    const platform::i18n::testing::PreferredLanguagesOverride languages(list);
+    ASSERT_TRUE(device->Launch());
+    shell->Restored.SetResult(true);
+    context->Restored.SetResult(true);
+    ASSERT_TRUE(WaitForScreen("NavigationPage > LoginPage"));
+    const std::string shown = boost::json::serialize(device->Screen().Shown());
+    const boost::json::array categories = device->State().at("categories").as_array();
+    EXPECT_NE(shown.find("Anmelden"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Sign in"), std::string::npos) << shown;
+    ASSERT_EQ(categories.size(), 7u);
+    EXPECT_EQ(categories.back().at("actions").at(2).at("title"), "Systemalarme zeigen");
+  }
 }
 
 // A composite alert push of the groups of the mask (bit 0 heat, 1 health, 2 system).

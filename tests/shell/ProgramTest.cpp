@@ -103,6 +103,7 @@ TEST(ProgramTest, ShowsTheSignInPageInTheDevicesLanguage) {
     const char* NotShown;
   };
   const Case cases[] = {{"de-DE", "Anmelden", "Sign in"},
+                        {"de_DE.UTF-8", "Anmelden", "Sign in"},
                         {"en", "Sign in", "Anmelden"},
                         {"fr", "Sign in", "Anmelden"}};
   for (const Case& c : cases) {

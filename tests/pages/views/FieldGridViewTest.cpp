@@ -126,7 +126,7 @@ TEST_F(FieldGridViewTest, NoItemEmptiesTheLabelsAndKeepsTheirVisibility) {
   }
 }
 
-TEST_F(FieldGridViewTest, AnUnknownKindIsRejectedAndABoundOneKeepsTheLabels) {
+TEST_F(FieldGridViewTest, AnUnknownKindIsRejectedAndOnlyItsLineStaysEmpty) {
   const auto unknown = static_cast<FieldKind>(9);
   for (const auto kind : {unknown, static_cast<FieldKind>(-1)}) {
     try {
@@ -140,25 +140,38 @@ TEST_F(FieldGridViewTest, AnUnknownKindIsRejectedAndABoundOneKeepsTheLabels) {
     EXPECT_THROW(view->FieldValue(kind), platform::core::ArgumentOutOfRangeError);
   }
 
-  // Nothing of the grid changes: not the visibility, not the lines, not the header.
-  SetKinds(FieldKind::State, FieldKind::None, FieldKind::EndDate, FieldKind::ReferenceDate);
-  view->SetItem(FieldEntity(true));
-  const auto snapshot = [&] {
-    std::vector<std::string> shown{view->NumberLabel().Text()};
-    for (int line = 1; line <= FieldGridView::Lines; ++line) {
-      shown.push_back(view->CaptionLabel(line).Text() + "|" + view->ValueLabel(line).Text() +
-                      (view->ValueLabel(line).IsVisible() ? "|shown" : "|hidden"));
-    }
-    return shown;
+  // What the grid shows: the header, each line's caption and value, the tile's entity.
+  const auto shown = [&] {
+    std::vector<std::string> texts{view->NumberLabel().Text() + " " + view->NameLabel().Text()};
+    for (int line = 1; line <= FieldGridView::Lines; ++line)
+      texts.push_back(view->CaptionLabel(line).Text() + "|" + view->ValueLabel(line).Text());
+    const auto tile = view->StatusTile().Item();
+    texts.push_back(tile && tile->OptionalNumber1 ? std::to_string(*tile->OptionalNumber1) : "");
+    return texts;
   };
-  const auto before = snapshot();
-  EXPECT_NO_THROW(view->SetFieldKind(2, unknown));
-  EXPECT_EQ(snapshot(), before);
-  auto other = FieldEntity(false);
-  other->OptionalNumber1 = 815;
-  EXPECT_NO_THROW(view->SetItem(other));
-  EXPECT_EQ(snapshot(), before);
-  EXPECT_EQ(ErrorLines(), 2u);
+  SetKinds(FieldKind::State, FieldKind::None, FieldKind::EndDate, FieldKind::DaysRemaining);
+  const auto first = FieldEntity(true);
+  auto second = FieldEntity(true);
+  second->OptionalNumber1 = 815;
+  second->Ref2 = "Carla";
+  second->Date5 = Stored.AddDays(3);
+  second->Date8 = DateTime::Now().AddDays(-10);
+  view->SetItem(second);
+  const auto secondShown = shown();
+  view->SetItem(first);
+  const auto firstShown = shown();
+
+  EXPECT_NO_THROW(view->SetFieldKind(1, unknown));
+  auto expected = firstShown;
+  expected[1] = "|";
+  EXPECT_EQ(shown(), expected);
+  EXPECT_NO_THROW(view->SetItem(second));
+  expected = secondShown;
+  expected[1] = "|";
+  EXPECT_EQ(shown(), expected) << "every other value follows the new item";
+  EXPECT_NO_THROW(view->SetItem(nullptr));
+  EXPECT_EQ(shown(), (std::vector<std::string>{" ", "|", "|", "|", "|", ""}));
+  EXPECT_EQ(ErrorLines(), 2u) << "the kind and the new item, each once";
 }
 
 TEST_F(FieldGridViewTest, HandsItemSelectionAndCommandToTheTile) {

@@ -90,6 +90,21 @@ TEST(WhenAllTest, AnAwaiterResumedByTheLastCompletionTakesTheValuesWithoutCopies
   EXPECT_EQ(Wait(taken), 0);
 }
 
+// Every task has completed before the join hears of it: the join completes inside its own last
+// registration, and lets go of the tasks there.
+TEST(WhenAllTest, TasksCompletedBeforehandCompleteItAtOnce) {
+  const Task<> passed = WhenAll(std::vector<Task<int>>{Task<int>::FromResult(1)});
+  EXPECT_TRUE(passed.IsCompletedSuccessfully());
+  const std::vector<Task<int>> tasks{
+      Task<int>::FromResult(1),
+      Task<int>::FromError(std::make_exception_ptr(std::logic_error("x"))),
+      Task<int>::FromResult(3)};
+  const Task<> failed = WhenAll(tasks);
+  ASSERT_TRUE(failed.IsFaulted());
+  EXPECT_THROW(failed.Result(), core::AggregateError);
+  EXPECT_EQ(tasks[2].Result(), 3);
+}
+
 TEST(WhenAllTest, AnEmptyListCompletesAtOnce) {
   EXPECT_TRUE(WhenAll(std::vector<Task<int>>{}).IsCompletedSuccessfully());
 }

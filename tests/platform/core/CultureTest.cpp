@@ -87,6 +87,21 @@ TEST(CultureTest, CurrentCulturesArePerThreadOverAProcessDefault) {
   Culture::SetDefaultCurrent(Culture::Invariant());
 }
 
+TEST(CultureTest, ALanguageInLocaleFormReadsAsItsTag) {
+  const struct {
+    const char* Name;
+    const char* Tag;
+  } cases[] = {{"de_DE.UTF-8", "de-DE"},
+               {"de_AT@euro", "de-AT"},
+               {"de_CH.UTF-8@euro", "de-CH"},
+               {"de-DE", "de-DE"},
+               {"en", "en"},
+               {"sr_RS@latin", "sr-RS"},
+               {".UTF-8", ""},
+               {"", ""}};
+  for (const auto& c : cases) EXPECT_EQ(Culture::LanguageTag(c.Name), c.Tag) << c.Name;
+}
+
 TEST(CultureTest, EnvironmentNamesTheCulture) {
   const char* saved = std::getenv("LC_ALL");
   const std::string keep = saved != nullptr ? saved : "";

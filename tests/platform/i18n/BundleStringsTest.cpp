@@ -33,6 +33,14 @@ TEST_F(BundleStringsTest, FollowsThePreferredLanguageThenEnglish) {
   }
 }
 
+// The culture of the pages is looked up by the same names, so both must see the tag.
+TEST_F(BundleStringsTest, APreferredLanguageInLocaleFormIsKeptAsItsTag) {
+  BundleStrings::SetPreferredLanguages({"de_DE.UTF-8", "en_US@posix", "fr"});
+  EXPECT_EQ(BundleStrings::PreferredLanguages(),
+            (std::vector<std::string>{"de-DE", "en-US", "fr"}));
+  EXPECT_EQ(BundleStrings::LocalizedString("GREETING"), "Hallo %@");
+}
+
 TEST_F(BundleStringsTest, AMissingKeyGivesTheDefaultOrElseTheKey) {
   BundleStrings::SetPreferredLanguages({"de"});
   EXPECT_EQ(BundleStrings::LocalizedString("HEAT_ALERT_MULTIPLE", ""), "HEAT_ALERT_MULTIPLE");
@@ -44,6 +52,8 @@ TEST_F(BundleStringsTest, AMissingKeyGivesTheDefaultOrElseTheKey) {
 TEST_F(BundleStringsTest, UntilSetThePreferredLanguagesComeFromTheEnvironment) {
   ::setenv("VELKARO_PREFERRED_LANGUAGES", "fr,,de-CH", 1);
   EXPECT_EQ(BundleStrings::PreferredLanguages(), (std::vector<std::string>{"fr", "de-CH"}));
+  ::setenv("VELKARO_PREFERRED_LANGUAGES", "fr_FR.UTF-8,.UTF-8,de_CH@euro", 1);
+  EXPECT_EQ(BundleStrings::PreferredLanguages(), (std::vector<std::string>{"fr-FR", "de-CH"}));
   EXPECT_EQ(BundleStrings::LocalizedString("GREETING"), "Hallo %@");
   BundleStrings::SetPreferredLanguages({"en"});
   EXPECT_EQ(BundleStrings::LocalizedString("GREETING"), "Hello %@");

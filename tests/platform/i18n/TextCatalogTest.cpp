@@ -92,10 +92,12 @@ namespace {
 
 TEST(UiCultureTest, TheSettingBecomesEveryNewThreadsUiCulture) {
   const TextCatalog catalog("Tests", kTexts);
-  InitializeUiCulture(catalog, "de-CH");
-  std::string seen;
-  std::thread([&] { seen = core::Culture::CurrentUi().Name(); }).join();
-  EXPECT_EQ(seen, "de-CH");
+  for (const char* setting : {"de-CH", "de_CH.UTF-8"}) {
+    InitializeUiCulture(catalog, setting);
+    std::string seen;
+    std::thread([&] { seen = core::Culture::CurrentUi().Name(); }).join();
+    EXPECT_EQ(seen, "de-CH") << setting;
+  }
   core::Culture::SetDefaultCurrentUi(core::Culture::Invariant());
 }
 
@@ -110,6 +112,8 @@ TEST(UiCultureTest, WithoutASettingTheFirstPreferredLanguageWithTextsIsTheUiCult
                {{"fr", "de-AT"}, "de-AT"},
                {{"en", "de"}, "en"},
                {{"no culture!", "de"}, "de"},
+               {{"de_DE.UTF-8"}, "de-DE"},
+               {{"fr_FR.UTF-8", "de_AT@euro"}, "de-AT"},
                {{"fr"}, "en"},
                {{}, "en"}};
   for (const auto& c : cases) {
