@@ -94,7 +94,9 @@ TEST_F(ProgramTest, ReadsWideCountsAndHugeNumbersSoundly) {
 }
 
 TEST_F(ProgramTest, DeliversOtherPushesAsTheyCame) {
-  const std::string push = R"({"aps":{"alert":"plain","badge":4,"mutable-content":1}})";
+  const std::string push =
+      R"({"aps":{"alert":{"title":"T","subtitle":"S","body":"plain"},"badge":4,)"
+      R"("mutable-content":1}})";
   const ProgramRun run = Run(push, "NotificationService");
   ASSERT_EQ(run.exitCode, 0) << run.log;
   EXPECT_EQ(NotificationContent::FromDeliveredJson(boost::json::parse(run.output)),

@@ -117,8 +117,11 @@ TEST_F(SimulatedDeviceWithServiceTest, MutablePushesPassThroughTheServiceProgram
   device.SetPreferredLanguage("en");
   device.Launch();
   const NotificationContent rewritten = device.DeliverPush(Push(
-      R"({"aps": {"alert": {"title": "T", "body": "B"}, "mutable-content": 1}, "tone": "a.caf"})"));
+      R"({"aps": {"alert": {"title": "T", "subtitle": "S", "body": "B"}, "mutable-content": 1},)"
+      R"( "tone": "a.caf"})"));
   EXPECT_EQ(rewritten.Body, "rewritten: B");
+  EXPECT_EQ(rewritten.Title, "T");
+  EXPECT_EQ(rewritten.Subtitle, "S");
   EXPECT_EQ(rewritten.Badge, 3);
   EXPECT_EQ(rewritten.Sound, NotificationSound::Named("a.caf"));
   EXPECT_EQ(App().Center->Calls, (Calls{"willPresent rewritten: B"}));

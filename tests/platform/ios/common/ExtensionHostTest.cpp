@@ -168,8 +168,9 @@ TEST_F(ExtensionHostTest, TheBaseClassDeliversThePushUnchanged) {
   EXPECT_FALSE(result.TimeExpired);
   const boost::json::value written = boost::json::parse(output.str());
   const boost::json::value expected = boost::json::parse(
-      std::string(R"({"title": "Alerts", "body": "3 new", "categoryIdentifier": "c",)"
-                  R"( "badge": null, "sound": null, "userInfo": )") +
+      std::string(
+          R"({"title": "Alerts", "subtitle": "", "body": "3 new", "categoryIdentifier": "c",)"
+          R"( "badge": null, "sound": null, "userInfo": )") +
       kPush + "}");
   EXPECT_EQ(written, expected);
   EXPECT_FALSE(UrlSession::SharedIfMade()) << "a push that starts no task makes no session";
@@ -328,7 +329,8 @@ TEST(ExtensionHostProgramTest, KeepsTheCommandLineContract) {
   const ProgramRun rewritten = RunProgram({push});
   EXPECT_EQ(rewritten.exitCode, 0);
   EXPECT_EQ(boost::json::parse(rewritten.output),
-            boost::json::parse(R"({"title": "T", "body": "rewritten: B", "categoryIdentifier": "",)"
+            boost::json::parse(R"({"title": "T", "subtitle": "", "body": "rewritten: B",)"
+                               R"( "categoryIdentifier": "",)"
                                R"( "badge": 3, "sound": "chime.caf", "userInfo": {"aps": {"alert":)"
                                R"( {"title": "T", "body": "B"}}, "tone": "chime.caf"}})"));
 
