@@ -4,6 +4,7 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <variant>
@@ -16,8 +17,13 @@ namespace {
 
 using boost::system::error_code;
 
+// Whether a JSON number's text is an integer, without fraction or exponent.
+bool IsIntegerText(std::string_view text) {
+  return text.find_first_of(".eE") == std::string_view::npos;
+}
+
 // Builds the value from the parser's events, without the library's own value in between, so that
-// a number no double holds keeps its text where that value would keep only an infinite double.
+// a number kept as its text keeps it where that value would keep only a rounded double.
 class PlatformValueBuilder {
  public:
   static constexpr std::size_t max_object_size = SIZE_MAX;
@@ -67,21 +73,21 @@ class PlatformValueBuilder {
     number_.clear();
     return Add(PlatformValue(value));
   }
-  bool on_uint64(uint64_t value, boost::json::string_view, error_code&) {
-    number_.clear();
-    if (value <= static_cast<uint64_t>(INT64_MAX))
+  bool on_uint64(uint64_t value, boost::json::string_view part, error_code&) {
+    if (value <= static_cast<uint64_t>(INT64_MAX)) {
+      number_.clear();
       return Add(PlatformValue(static_cast<int64_t>(value)));
-    return Add(PlatformValue(static_cast<double>(value)));
+    }
+    return AddKeptText(part);
   }
+  // The parser gives an integer beyond 64 bits as a double, too.
   bool on_double(double value, boost::json::string_view part, error_code&) {
-    if (std::isfinite(value)) {
+    number_.append(part.data(), part.size());
+    if (std::isfinite(value) && !IsIntegerText(number_)) {
       number_.clear();
       return Add(PlatformValue(value));
     }
-    number_.append(part.data(), part.size());
-    UnboundedNumber number{std::move(number_)};
-    number_.clear();
-    return Add(PlatformValue(std::move(number)));
+    return AddKeptText({});
   }
   bool on_bool(bool value, error_code&) { return Add(PlatformValue(value)); }
   bool on_null(error_code&) { return Add(PlatformValue(nullptr)); }
@@ -99,6 +105,13 @@ class PlatformValueBuilder {
     Items items = std::move(std::get<Items>(frames_.back().Items));
     frames_.pop_back();
     return Add(PlatformValue(std::move(items)));
+  }
+
+  bool AddKeptText(boost::json::string_view part) {
+    number_.append(part.data(), part.size());
+    UnboundedNumber number{std::move(number_)};
+    number_.clear();
+    return Add(PlatformValue(std::move(number)));
   }
 
   bool Add(PlatformValue value) {
@@ -119,9 +132,9 @@ class PlatformValueBuilder {
   PlatformValue result_;
 };
 
-// A number no double holds is written as the text it came as, which must be a JSON number; JSON
-// has no other number that is not finite, and the library would write "Infinity" or "NaN", which
-// no JSON reader takes.
+// A number kept as its text is written as that text, which must be a JSON number; JSON has no
+// other number that is not finite, and the library would write "Infinity" or "NaN", which no JSON
+// reader takes.
 void WriteScalar(const PlatformValue& value, std::string& out) {
   if (const UnboundedNumber* number = value.AsUnboundedNumber()) {
     boost::system::error_code error;
@@ -176,7 +189,7 @@ PlatformValue FromJson(const boost::json::value& json) {
     case boost::json::kind::uint64: {
       const uint64_t value = json.get_uint64();
       if (value <= static_cast<uint64_t>(INT64_MAX)) return static_cast<int64_t>(value);
-      return static_cast<double>(value);
+      return PlatformValue(UnboundedNumber{std::to_string(value)});
     }
     case boost::json::kind::double_:
       return json.get_double();
@@ -210,9 +223,15 @@ boost::json::value ToJson(const PlatformValue& value) {
     return items;
   }
   if (const std::string* text = value.AsText()) return boost::json::string(*text);
-  // The library's value has no such number; as the double it would be written as "Infinity".
+  // The library's value holds the unsigned 64-bit integers; any other number kept as its text
+  // would be rounded, or written as "Infinity", and is its text instead.
   if (const UnboundedNumber* number = value.AsUnboundedNumber()) {
-    return boost::json::string(number->Text);
+    uint64_t unsignedValue = 0;
+    const std::string& text = number->Text;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), unsignedValue);
+    if (error == std::errc() && end == text.data() + text.size()) return unsignedValue;
+    return boost::json::string(text);
   }
   if (const std::optional<bool> flag = value.AsBool()) return *flag;
   if (value.Kind() == PlatformValueKind::Integer) return *value.LongLongValue();

@@ -161,7 +161,8 @@ TEST_F(SimulatedDeviceWithServiceTest, ANumberNoDoubleHoldsKeepsThePushRewritten
   EXPECT_EQ(extra->AsUnboundedNumber()->Text, "1E400");
 
   std::ofstream(folder.Path() / "push.json")
-      << R"({"aps": {"alert": {"body": "B"}, "mutable-content": 1}, "ids": [7001, -4E487]})";
+      << R"({"aps": {"alert": {"body": "B"}, "mutable-content": 1},)"
+      << R"( "ids": [7001, -4E487, 18446744073709551615]})";
   std::istringstream commands("launch\npush push.json\ndump\n");
   std::ostringstream output;
   std::ostringstream errors;
@@ -174,7 +175,8 @@ TEST_F(SimulatedDeviceWithServiceTest, ANumberNoDoubleHoldsKeepsThePushRewritten
     EXPECT_TRUE(ParseJson(line)) << line;
   }
   EXPECT_EQ(written, 2) << "the content shown and the device's state";
-  EXPECT_NE(output.str().find(R"("ids":[7001,"-4E487"])"), std::string::npos) << output.str();
+  EXPECT_NE(output.str().find(R"("ids":[7001,"-4E487",18446744073709551615])"), std::string::npos)
+      << output.str();
 }
 
 TEST_F(SimulatedDeviceWithServiceTest, TheServiceSpeaksTheDevicesLanguage) {

@@ -77,6 +77,22 @@ TEST_F(UserDefaultsTest, KeepsANumberNoDoubleHoldsAndRefusesOtherNumbersThatAreN
   EXPECT_EQ(reader.DictionaryRepresentation().Size(), 2u);
 }
 
+// A number kept as its text reads back as the number written, at the top and nested alike.
+TEST_F(UserDefaultsTest, NumbersKeptAsTheirTextReadBackAsNumbers) {
+  const char* texts[] = {"18446744073709551615", "-123456789012345678901234", "1E400"};
+  UserDefaults defaults = Open();
+  for (const char* text : texts) {
+    const PlatformValue number = *ParseJson(text);
+    const PlatformValue nested(PlatformDictionary{
+        {"id", number}, {"list", PlatformArray{number, PlatformDictionary{{"n", number}}}}});
+    defaults.Set(std::string("top ") + text, number);
+    defaults.Set(std::string("nested ") + text, nested);
+    const UserDefaults reader = Open();
+    EXPECT_EQ(reader.ObjectForKey(std::string("top ") + text), number) << text;
+    EXPECT_EQ(reader.ObjectForKey(std::string("nested ") + text), nested) << text;
+  }
+}
+
 TEST_F(UserDefaultsTest, UnknownOrMalformedEntriesAreNotReadButKept) {
   {
     std::ofstream file(folder.Path() / "Preferences.json");
