@@ -1,9 +1,11 @@
 #include "platform/ios/common/PlatformJson.h"
 
 #include <boost/json/basic_parser_impl.hpp>
+#include <boost/json/error.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -132,6 +134,16 @@ class PlatformValueBuilder {
   PlatformValue result_;
 };
 
+std::optional<PlatformValue> Parse(std::string_view text, std::size_t depthLimit,
+                                   error_code& error) {
+  boost::json::parse_options options;
+  options.max_depth = depthLimit;
+  boost::json::basic_parser<PlatformValueBuilder> parser{options};
+  const std::size_t read = parser.write_some(false, text.data(), text.size(), error);
+  if (error || read != text.size()) return std::nullopt;
+  return parser.handler().TakeResult();
+}
+
 // A number kept as its text is written as that text, which must be a JSON number; JSON has no
 // other number that is not finite, and the library would write "Infinity" or "NaN", which no JSON
 // reader takes.
@@ -239,12 +251,35 @@ boost::json::value ToJson(const PlatformValue& value) {
   return nullptr;
 }
 
-std::optional<PlatformValue> ParseJson(std::string_view text) {
-  boost::json::basic_parser<PlatformValueBuilder> parser{boost::json::parse_options()};
-  boost::system::error_code error;
-  const std::size_t read = parser.write_some(false, text.data(), text.size(), error);
-  if (error || read != text.size()) return std::nullopt;
-  return parser.handler().TakeResult();
+std::optional<PlatformValue> ParseJson(std::string_view text, std::size_t depthLimit) {
+  error_code error;
+  return Parse(text, depthLimit, error);
+}
+
+PlatformDictionary ParseJsonObject(std::string_view text, std::string_view what) {
+  error_code error;
+  const std::optional<PlatformValue> value = Parse(text, JsonDepthLimit, error);
+  if (error == boost::json::error::too_deep) {
+    throw core::ArgumentError(std::string(what) + " is nested too deep: at most " +
+                              std::to_string(JsonDepthLimit) +
+                              " levels of objects and arrays are read.");
+  }
+  if (!value || !value->IsDictionary()) {
+    throw core::ArgumentError(std::string(what) + " is not a JSON object.");
+  }
+  return *value->AsDictionary();
+}
+
+std::size_t NestingDepth(const PlatformValue& value) {
+  std::size_t deepest = 0;
+  if (const PlatformDictionary* dictionary = value.AsDictionary()) {
+    for (const auto& [key, entry] : *dictionary) deepest = std::max(deepest, NestingDepth(entry));
+  } else if (const PlatformArray* items = value.AsArray()) {
+    for (const PlatformValue& item : *items) deepest = std::max(deepest, NestingDepth(item));
+  } else {
+    return 0;
+  }
+  return deepest + 1;
 }
 
 std::string SerializeJson(const PlatformValue& value) {

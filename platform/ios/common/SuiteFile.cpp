@@ -94,7 +94,8 @@ SuiteFile::SuiteFile(std::filesystem::path folder)
 PlatformDictionary SuiteFile::ReadEntries() const {
   const std::optional<std::string> text = ReadWhole(file_);
   if (!text) return {};
-  const std::optional<PlatformValue> file = ParseJson(*text);
+  // A stored value lies two levels below the top: in its entry, as the entry's "value".
+  const std::optional<PlatformValue> file = ParseJson(*text, JsonDepthLimit + 2);
   const PlatformDictionary* entries = file ? file->AsDictionary() : nullptr;
   return entries ? *entries : PlatformDictionary();
 }
@@ -155,8 +156,12 @@ std::optional<PlatformValue> SuiteFile::Encode(const PlatformValue& value) {
       type = "array";
       break;
   }
-  // Throws for a number that is not finite anywhere in the value: written as "Infinity" or "NaN",
-  // it would make the whole file unreadable.
+  // Either would make the whole file unreadable: a value nested deeper than JSON is read, or a
+  // number that is not finite anywhere in it, written as "Infinity" or "NaN" (this throws).
+  if (NestingDepth(value) > JsonDepthLimit) {
+    throw core::FormatError("A value nested more than " + std::to_string(JsonDepthLimit) +
+                            " levels deep cannot be stored.");
+  }
   static_cast<void>(SerializeJson(value));
   return PlatformValue(PlatformDictionary{{"type", type}, {"value", value}});
 }

@@ -27,7 +27,8 @@ class SuiteFile {
   void Update(const std::function<void(PlatformDictionary& entries)>& change);
 
   // One stored entry for value; a null value has none. Throws core::FormatError for a value that
-  // holds a number that is not finite, other than one kept as its JSON text.
+  // nests deeper than JSON is read (JsonDepthLimit) or holds a number that is not finite, other
+  // than one kept as its JSON text.
   static std::optional<PlatformValue> Encode(const PlatformValue& value);
   // The value of one stored entry, absent when its form is not one of the known ones.
   static std::optional<PlatformValue> Decode(const PlatformValue& entry);

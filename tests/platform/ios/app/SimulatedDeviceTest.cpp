@@ -179,6 +179,16 @@ TEST_F(SimulatedDeviceWithServiceTest, ANumberNoDoubleHoldsKeepsThePushRewritten
       << output.str();
 }
 
+// The delivered content holds the push one level down: a push as deep as a push may be is still
+// read back rewritten.
+TEST_F(SimulatedDeviceWithServiceTest, APushAsDeepAsAllowedIsStillRewritten) {
+  const std::string deep = std::string(31, '[') + std::string(31, ']');
+  const NotificationContent rewritten = device.DeliverPush(
+      Push((R"({"aps": {"alert": {"body": "B"}, "mutable-content": 1}, "deep": )" + deep + "}")
+               .c_str()));
+  EXPECT_EQ(rewritten.Body, "rewritten: B");
+}
+
 TEST_F(SimulatedDeviceWithServiceTest, TheServiceSpeaksTheDevicesLanguage) {
   device.SetPreferredLanguage("de-AT");
   const NotificationContent rewritten =

@@ -244,9 +244,34 @@ TEST_F(ExtensionHostTest, RejectsInputThatIsNotAJsonObject) {
   for (const char* input : {"", "[1, 2]", "\"text\"", "{\"aps\": "}) {
     ExtensionClassRegistry registry;
     registry.Register<NotificationServiceExtension>("NotificationService");
+    errors.str("");
     EXPECT_EQ(Run(std::move(registry), input).ExitCode, 2) << input;
+    EXPECT_EQ(errors.str(), "The push is not a JSON object.\n") << input;
   }
   EXPECT_TRUE(output.str().empty());
+}
+
+// A push whose innermost member is the given number of levels of objects and arrays deep.
+std::string PushNested(std::size_t levels) {
+  return R"({"aps": {"alert": "a"}, "deep": )" + std::string(levels - 1, '[') +
+         std::string(levels - 1, ']') + "}";
+}
+
+TEST_F(ExtensionHostTest, RefusesAPushNestedTooDeepSayingSo) {
+  for (const std::size_t levels : {33, 34, 1000}) {
+    ExtensionClassRegistry registry;
+    registry.Register<NotificationServiceExtension>("NotificationService");
+    errors.str("");
+    EXPECT_EQ(Run(std::move(registry), PushNested(levels)).ExitCode, 2) << levels;
+    EXPECT_EQ(errors.str(),
+              "The push is nested too deep: at most 32 levels of objects and arrays are read.\n")
+        << levels;
+  }
+  EXPECT_TRUE(output.str().empty());
+
+  ExtensionClassRegistry registry;
+  registry.Register<NotificationServiceExtension>("NotificationService");
+  EXPECT_EQ(Run(std::move(registry), PushNested(32)).ExitCode, 0) << errors.str();
 }
 
 // A push of exactly the given size: kPush with its last member's text padded.

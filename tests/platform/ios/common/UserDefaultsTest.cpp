@@ -93,6 +93,26 @@ TEST_F(UserDefaultsTest, NumbersKeptAsTheirTextReadBackAsNumbers) {
   }
 }
 
+// Arrays inside arrays, the given number of levels deep.
+PlatformValue Nested(int levels) {
+  PlatformValue value(PlatformArray{});
+  for (int level = 1; level < levels; ++level) value = PlatformArray{value};
+  return value;
+}
+
+// A file too deep to be read back would lose the whole suite. A value as deep as JSON text may
+// be is kept; a deeper one is refused.
+TEST_F(UserDefaultsTest, AValueNestedTooDeepIsRefusedAndLosesNothing) {
+  UserDefaults defaults = Open();
+  defaults.Set("kept", PlatformValue("k"));
+  defaults.Set("deepest", Nested(32));
+  EXPECT_THROW(defaults.Set("deeper", Nested(33)), core::FormatError);
+  const UserDefaults reader = Open();
+  EXPECT_EQ(reader.ObjectForKey("kept"), PlatformValue("k"));
+  EXPECT_EQ(reader.ObjectForKey("deepest"), Nested(32));
+  EXPECT_EQ(reader.DictionaryRepresentation().Size(), 2u);
+}
+
 TEST_F(UserDefaultsTest, UnknownOrMalformedEntriesAreNotReadButKept) {
   {
     std::ofstream file(folder.Path() / "Preferences.json");
