@@ -71,6 +71,25 @@ TEST(AcknowledgementBodyTest, AnIdThatIsNotAFiniteNumberIsLeftOutWithALogLine) {
             R"({ "Notifications":[7001,4E487]})");
 }
 
+// An integer no 64-bit integer holds would be rounded as a double: the server would be told of
+// ids it never sent.
+TEST(AcknowledgementBodyTest, IntegerIdsBeyond64BitsAreAcknowledgedAsTheyCame) {
+  const BodyCase cases[] = {
+      {"18446744073709551615", R"({ "Notifications":[18446744073709551615]})"},
+      {"123456789012345678901234", R"({ "Notifications":[123456789012345678901234]})"},
+      {"-9223372036854775809", R"({ "Notifications":[-9223372036854775809]})"},
+      {"[18446744073709551615,9223372036854775808]",
+       R"({ "Notifications":[18446744073709551615,9223372036854775808]})"},
+      {"[9223372036854775807, -9223372036854775808, 123456789012345678901234]",
+       R"({ "Notifications":[9223372036854775807,-9223372036854775808,123456789012345678901234]})"},
+      {R"("18446744073709551615,\"18446744073709551616\"")",
+       R"({ "Notifications":[18446744073709551615,"18446744073709551616"]})"},
+  };
+  for (const BodyCase& c : cases) {
+    EXPECT_EQ(AcknowledgementBody(*platform::ios::ParseJson(c.idsJson)), c.body) << c.idsJson;
+  }
+}
+
 TEST(AcknowledgementBodyTest, EveryBodyIsOneObjectWithOneArray) {
   for (const char* idsJson : {R"("1,2")", R"(["x\u0000y", 9007199254740993])", "1.5"}) {
     const std::optional<std::string> body = AcknowledgementBody(*platform::ios::ParseJson(idsJson));

@@ -93,8 +93,45 @@ TEST_F(ProgramTest, ReadsWideCountsAndHugeNumbersSoundly) {
   }
 }
 
+// The acknowledgement is logged before it is sent; the ids in it are the push's own digits.
+TEST_F(ProgramTest, AcknowledgesIdsWithTheirDigitsAndKeepsTheSubtitle) {
+  struct Case {
+    const char* ids;
+    const char* acknowledged;
+  };
+  const Case cases[] = {
+      {"18446744073709551615", "[18446744073709551615]"},
+      {"[18446744073709551615,9223372036854775808]", "[18446744073709551615,9223372036854775808]"},
+      {"123456789012345678901234", "[123456789012345678901234]"},
+      {R"("18446744073709551615")", "[18446744073709551615]"},
+  };
+  for (const Case& c : cases) {
+    const std::string push =
+        R"({"aps":{"alert":{"title":"T","subtitle":"S","body":"b"},"mutable-content":1},)"
+        R"("type":"compositeAlertV1",)"
+        R"("heatAlerts":{"count":2,"expiresAfter":"2026-03-01T08:30:05.250Z"},)"
+        R"("scheduledNotificationIds":)" +
+        std::string(c.ids) + R"(,"installationId":"inst-1"})";
+    const ProgramRun run = Run(push, "NotificationService");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_NE(run.log.find(std::string("Velkaro after scheduled notification ids: ") +
+                           R"({ "Notifications":)" + c.acknowledged + "}\n"),
+              std::string::npos)
+        << c.ids << "\n"
+        << run.log;
+    const std::optional<NotificationContent> delivered =
+        NotificationContent::FromDeliveredJson(boost::json::parse(run.output));
+    ASSERT_TRUE(delivered) << run.output;
+    EXPECT_EQ(delivered->Body, "Heat alerts: 2") << c.ids;
+    EXPECT_EQ(delivered->Title, "T") << c.ids;
+    EXPECT_EQ(delivered->Subtitle, "S") << c.ids;
+  }
+}
+
 TEST_F(ProgramTest, DeliversOtherPushesAsTheyCame) {
-  const std::string push = R"({"aps":{"alert":"plain","badge":4,"mutable-content":1}})";
+  const std::string push =
+      R"({"aps":{"alert":{"title":"T","subtitle":"S","body":"plain"},"badge":4,)"
+      R"("mutable-content":1}})";
   const ProgramRun run = Run(push, "NotificationService");
   ASSERT_EQ(run.exitCode, 0) << run.log;
   EXPECT_EQ(NotificationContent::FromDeliveredJson(boost::json::parse(run.output)),

@@ -43,14 +43,6 @@ std::vector<uint8_t> FromHex(std::string_view hex) {
   return bytes;
 }
 
-PlatformDictionary ObjectOf(std::string_view text, std::string_view what) {
-  const std::optional<PlatformValue> value = ParseJson(text);
-  if (!value || !value->IsDictionary()) {
-    throw core::ArgumentError(std::string(what) + " is not a JSON object.");
-  }
-  return *value->AsDictionary();
-}
-
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw core::ArgumentError("Cannot read " + path.string() + ".");
@@ -119,7 +111,7 @@ std::string DeviceRunner::Execute(std::string_view line) {
     if (argument.empty()) {
       device_.Launch();
     } else {
-      device_.Launch(LocalNotification{{}, ObjectOf(argument, "The user info")});
+      device_.Launch(LocalNotification{{}, ParseJsonObject(argument, "The user info")});
     }
   } else if (command == "activate") {
     noArgument();
@@ -140,7 +132,7 @@ std::string DeviceRunner::Execute(std::string_view line) {
     const std::filesystem::path file = baseFolder_ / std::filesystem::path(std::string(argument));
     const std::string bytes = ReadFile(file);
     return boost::json::serialize(
-        DeliveredContent(device_.DeliverPush(ObjectOf(bytes, "The push"), bytes)));
+        DeliveredContent(device_.DeliverPush(ParseJsonObject(bytes, "The push"), bytes)));
   } else if (command == "action") {
     needArgument();
     std::string identifier(argument);

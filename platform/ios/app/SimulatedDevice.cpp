@@ -266,8 +266,9 @@ std::optional<NotificationContent> SimulatedDevice::RunExtension(const std::stri
   std::istringstream errors(run.Errors);
   for (std::string line; std::getline(errors, line);) extensionLog_.push_back(LogMessage(line));
   if (!run.ExitCode || *run.ExitCode != 0) return std::nullopt;
-  // Read as the service wrote it: a number no double holds keeps its text.
-  const std::optional<PlatformValue> output = ParseJson(run.Output);
+  // Read as the service wrote it: a number kept as its text keeps it. The content holds the push
+  // one level down, in its user info.
+  const std::optional<PlatformValue> output = ParseJson(run.Output, JsonDepthLimit + 1);
   if (!output) return std::nullopt;
   return NotificationContent::FromDeliveredValue(*output);
 }

@@ -89,9 +89,11 @@ ExtensionHostResult ExtensionHost::Run(const ExtensionHostOptions& options, std:
     result.ExitCode = 2;
     return result;
   }
-  const std::optional<PlatformValue> push = ParseJson(text);
-  if (!push || !push->IsDictionary()) {
-    errors << "The push is not a JSON object.\n";
+  PlatformDictionary push;
+  try {
+    push = ParseJsonObject(text, "The push");
+  } catch (const core::ArgumentError& error) {
+    errors << error.Message() << "\n";
     result.ExitCode = 2;
     return result;
   }
@@ -105,7 +107,7 @@ ExtensionHostResult ExtensionHost::Run(const ExtensionHostOptions& options, std:
 
   const auto delivery = std::make_shared<ContentDelivery>();
   const NotificationRequest request =
-      NotificationRequest::WithNewIdentifier(NotificationContent::FromPush(*push->AsDictionary()));
+      NotificationRequest::WithNewIdentifier(NotificationContent::FromPush(push));
   std::thread worker([receiver, delivery, request] {
     try {
       receiver->Extension->DidReceiveNotificationRequest(

@@ -62,6 +62,7 @@ bool NotificationContent::IsMutable(const PlatformDictionary& push) {
 PlatformDictionary NotificationContent::ToDeliveredValue() const {
   return PlatformDictionary{
       {"title", Title},
+      {"subtitle", Subtitle},
       {"body", Body},
       {"categoryIdentifier", CategoryIdentifier},
       {"badge", Badge ? PlatformValue(*Badge) : PlatformValue(nullptr)},
@@ -80,6 +81,7 @@ std::optional<NotificationContent> NotificationContent::FromDeliveredValue(
   if (members == nullptr) return std::nullopt;
   NotificationContent content;
   content.Title = TextMember(*members, "title");
+  content.Subtitle = TextMember(*members, "subtitle");
   content.Body = TextMember(*members, "body");
   content.CategoryIdentifier = TextMember(*members, "categoryIdentifier");
   if (const PlatformValue* badge = members->Find("badge"); badge && badge->IsNumber()) {

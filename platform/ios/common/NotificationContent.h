@@ -29,9 +29,10 @@ struct NotificationContent {
   // Whether the push asks to pass through the notification service ("mutable-content": 1).
   static bool IsMutable(const PlatformDictionary& push);
 
-  // {"title", "body", "categoryIdentifier", "badge", "sound", "userInfo"}; badge and sound null
-  // when unset, the sound "default" or its file name. As a value, the form keeps a number of the
-  // user info that no double holds as it came (see SerializeJson).
+  // {"title", "subtitle", "body", "categoryIdentifier", "badge", "sound", "userInfo"}: every
+  // member a push sets; badge and sound null when unset, the sound "default" or its file name. As
+  // a value, the form keeps a number of the user info kept as its text as it came (see
+  // SerializeJson).
   PlatformDictionary ToDeliveredValue() const;
   boost::json::object ToDeliveredJson() const;
   // The content read back from that form; absent when it is not one.

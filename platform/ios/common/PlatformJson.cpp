@@ -1,9 +1,12 @@
 #include "platform/ios/common/PlatformJson.h"
 
 #include <boost/json/basic_parser_impl.hpp>
+#include <boost/json/error.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <variant>
@@ -16,8 +19,13 @@ namespace {
 
 using boost::system::error_code;
 
+// Whether a JSON number's text is an integer, without fraction or exponent.
+bool IsIntegerText(std::string_view text) {
+  return text.find_first_of(".eE") == std::string_view::npos;
+}
+
 // Builds the value from the parser's events, without the library's own value in between, so that
-// a number no double holds keeps its text where that value would keep only an infinite double.
+// a number kept as its text keeps it where that value would keep only a rounded double.
 class PlatformValueBuilder {
  public:
   static constexpr std::size_t max_object_size = SIZE_MAX;
@@ -67,21 +75,21 @@ class PlatformValueBuilder {
     number_.clear();
     return Add(PlatformValue(value));
   }
-  bool on_uint64(uint64_t value, boost::json::string_view, error_code&) {
-    number_.clear();
-    if (value <= static_cast<uint64_t>(INT64_MAX))
+  bool on_uint64(uint64_t value, boost::json::string_view part, error_code&) {
+    if (value <= static_cast<uint64_t>(INT64_MAX)) {
+      number_.clear();
       return Add(PlatformValue(static_cast<int64_t>(value)));
-    return Add(PlatformValue(static_cast<double>(value)));
+    }
+    return AddKeptText(part);
   }
+  // The parser gives an integer beyond 64 bits as a double, too.
   bool on_double(double value, boost::json::string_view part, error_code&) {
-    if (std::isfinite(value)) {
+    number_.append(part.data(), part.size());
+    if (std::isfinite(value) && !IsIntegerText(number_)) {
       number_.clear();
       return Add(PlatformValue(value));
     }
-    number_.append(part.data(), part.size());
-    UnboundedNumber number{std::move(number_)};
-    number_.clear();
-    return Add(PlatformValue(std::move(number)));
+    return AddKeptText({});
   }
   bool on_bool(bool value, error_code&) { return Add(PlatformValue(value)); }
   bool on_null(error_code&) { return Add(PlatformValue(nullptr)); }
@@ -99,6 +107,13 @@ class PlatformValueBuilder {
     Items items = std::move(std::get<Items>(frames_.back().Items));
     frames_.pop_back();
     return Add(PlatformValue(std::move(items)));
+  }
+
+  bool AddKeptText(boost::json::string_view part) {
+    number_.append(part.data(), part.size());
+    UnboundedNumber number{std::move(number_)};
+    number_.clear();
+    return Add(PlatformValue(std::move(number)));
   }
 
   bool Add(PlatformValue value) {
@@ -119,9 +134,19 @@ class PlatformValueBuilder {
   PlatformValue result_;
 };
 
-// A number no double holds is written as the text it came as, which must be a JSON number; JSON
-// has no other number that is not finite, and the library would write "Infinity" or "NaN", which
-// no JSON reader takes.
+std::optional<PlatformValue> Parse(std::string_view text, std::size_t depthLimit,
+                                   error_code& error) {
+  boost::json::parse_options options;
+  options.max_depth = depthLimit;
+  boost::json::basic_parser<PlatformValueBuilder> parser{options};
+  const std::size_t read = parser.write_some(false, text.data(), text.size(), error);
+  if (error || read != text.size()) return std::nullopt;
+  return parser.handler().TakeResult();
+}
+
+// A number kept as its text is written as that text, which must be a JSON number; JSON has no
+// other number that is not finite, and the library would write "Infinity" or "NaN", which no JSON
+// reader takes.
 void WriteScalar(const PlatformValue& value, std::string& out) {
   if (const UnboundedNumber* number = value.AsUnboundedNumber()) {
     boost::system::error_code error;
@@ -176,7 +201,7 @@ PlatformValue FromJson(const boost::json::value& json) {
     case boost::json::kind::uint64: {
       const uint64_t value = json.get_uint64();
       if (value <= static_cast<uint64_t>(INT64_MAX)) return static_cast<int64_t>(value);
-      return static_cast<double>(value);
+      return PlatformValue(UnboundedNumber{std::to_string(value)});
     }
     case boost::json::kind::double_:
       return json.get_double();
@@ -210,9 +235,15 @@ boost::json::value ToJson(const PlatformValue& value) {
     return items;
   }
   if (const std::string* text = value.AsText()) return boost::json::string(*text);
-  // The library's value has no such number; as the double it would be written as "Infinity".
+  // The library's value holds the unsigned 64-bit integers; any other number kept as its text
+  // would be rounded, or written as "Infinity", and is its text instead.
   if (const UnboundedNumber* number = value.AsUnboundedNumber()) {
-    return boost::json::string(number->Text);
+    uint64_t unsignedValue = 0;
+    const std::string& text = number->Text;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), unsignedValue);
+    if (error == std::errc() && end == text.data() + text.size()) return unsignedValue;
+    return boost::json::string(text);
   }
   if (const std::optional<bool> flag = value.AsBool()) return *flag;
   if (value.Kind() == PlatformValueKind::Integer) return *value.LongLongValue();
@@ -220,12 +251,35 @@ boost::json::value ToJson(const PlatformValue& value) {
   return nullptr;
 }
 
-std::optional<PlatformValue> ParseJson(std::string_view text) {
-  boost::json::basic_parser<PlatformValueBuilder> parser{boost::json::parse_options()};
-  boost::system::error_code error;
-  const std::size_t read = parser.write_some(false, text.data(), text.size(), error);
-  if (error || read != text.size()) return std::nullopt;
-  return parser.handler().TakeResult();
+std::optional<PlatformValue> ParseJson(std::string_view text, std::size_t depthLimit) {
+  error_code error;
+  return Parse(text, depthLimit, error);
+}
+
+PlatformDictionary ParseJsonObject(std::string_view text, std::string_view what) {
+  error_code error;
+  const std::optional<PlatformValue> value = Parse(text, JsonDepthLimit, error);
+  if (error == boost::json::error::too_deep) {
+    throw core::ArgumentError(std::string(what) + " is nested too deep: at most " +
+                              std::to_string(JsonDepthLimit) +
+                              " levels of objects and arrays are read.");
+  }
+  if (!value || !value->IsDictionary()) {
+    throw core::ArgumentError(std::string(what) + " is not a JSON object.");
+  }
+  return *value->AsDictionary();
+}
+
+std::size_t NestingDepth(const PlatformValue& value) {
+  std::size_t deepest = 0;
+  if (const PlatformDictionary* dictionary = value.AsDictionary()) {
+    for (const auto& [key, entry] : *dictionary) deepest = std::max(deepest, NestingDepth(entry));
+  } else if (const PlatformArray* items = value.AsArray()) {
+    for (const PlatformValue& item : *items) deepest = std::max(deepest, NestingDepth(item));
+  } else {
+    return 0;
+  }
+  return deepest + 1;
 }
 
 std::string SerializeJson(const PlatformValue& value) {

@@ -60,6 +60,22 @@ bool PlatformValue::IsNumber() const {
          std::holds_alternative<UnboundedNumber>(data_);
 }
 
+namespace {
+
+// The nearest double of a number kept as its text. Such a text is an integer or beyond a double's
+// range, so out of range it is never too small, only too large.
+double NearestDouble(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::result_out_of_range) {
+    return text.starts_with('-') ? -std::numeric_limits<double>::infinity()
+                                 : std::numeric_limits<double>::infinity();
+  }
+  return value;
+}
+
+}  // namespace
+
 const std::string* PlatformValue::AsText() const { return std::get_if<std::string>(&data_); }
 
 std::optional<bool> PlatformValue::AsBool() const {
@@ -71,8 +87,7 @@ std::optional<double> PlatformValue::AsDouble() const {
   if (const double* value = std::get_if<double>(&data_)) return *value;
   if (const int64_t* value = std::get_if<int64_t>(&data_)) return static_cast<double>(*value);
   if (const UnboundedNumber* value = std::get_if<UnboundedNumber>(&data_)) {
-    return value->Text.starts_with('-') ? -std::numeric_limits<double>::infinity()
-                                        : std::numeric_limits<double>::infinity();
+    return NearestDouble(value->Text);
   }
   return std::nullopt;
 }
@@ -213,6 +228,10 @@ std::string PlatformValue::Description() const {
     case PlatformValueKind::Integer:
       return std::to_string(std::get<int64_t>(data_));
     case PlatformValueKind::Double:
+      if (const UnboundedNumber* number = AsUnboundedNumber();
+          number && std::isfinite(*AsDouble())) {
+        return number->Text;
+      }
       return NumberText(*AsDouble());
     case PlatformValueKind::Text:
       return std::get<std::string>(data_);

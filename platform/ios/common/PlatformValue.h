@@ -45,8 +45,9 @@ using PlatformArray = std::vector<PlatformValue>;
 
 enum class PlatformValueKind { Null, Bool, Integer, Double, Text, Dictionary, Array };
 
-// A JSON number beyond the range of a double, as its text: a double of infinite value that can be
-// written back as it came.
+// A JSON number kept as its text, so that it can be written back as it came: an integer that no
+// signed 64-bit integer holds, or a number beyond the range of a double. It reads as its nearest
+// double, which is infinite beyond that range.
 struct UnboundedNumber {
   std::string Text;
   bool operator==(const UnboundedNumber&) const = default;
@@ -66,7 +67,7 @@ class PlatformValue {
   PlatformValue(const char* value) : data_(std::string(value)) {}
   PlatformValue(PlatformDictionary value);
   PlatformValue(PlatformArray value);
-  // The number of the JSON text, which no double holds; its value is infinite of its sign.
+  // The number of the JSON text, which must be a JSON number; a double of its nearest value.
   explicit PlatformValue(UnboundedNumber value) : data_(std::move(value)) {}
 
   PlatformValueKind Kind() const;
@@ -83,7 +84,7 @@ class PlatformValue {
   std::optional<double> AsDouble() const;
   const PlatformDictionary* AsDictionary() const;
   const PlatformArray* AsArray() const;
-  // The JSON text of a number no double holds, when this is one.
+  // The JSON text of a number kept as its text, when this is one.
   const UnboundedNumber* AsUnboundedNumber() const;
 
   // Whether the value answers the integer-value queries: numbers and texts do, nothing else.
@@ -96,8 +97,9 @@ class PlatformValue {
   std::optional<int32_t> IntValue() const;
 
   // How the platform describes the value in logs and format arguments: a text as itself, a
-  // number in decimal, a bool as 1 or 0, null as "<null>", arrays as "( … )" and dictionaries as
-  // "{ key = value; }" over indented lines.
+  // number in decimal (an integer kept as its text with all its digits, an infinite one as inf),
+  // a bool as 1 or 0, null as "<null>", arrays as "( … )" and dictionaries as "{ key = value; }"
+  // over indented lines.
   std::string Description() const;
 
   bool operator==(const PlatformValue& other) const;

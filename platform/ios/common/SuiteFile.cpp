@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <boost/json/parse.hpp>
-#include <boost/json/serialize.hpp>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -93,31 +91,29 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
 SuiteFile::SuiteFile(std::filesystem::path folder)
     : folder_(std::move(folder)), file_(folder_ / "Preferences.json"), lock_(folder_ / ".lock") {}
 
-boost::json::object SuiteFile::ReadObject() const {
+PlatformDictionary SuiteFile::ReadEntries() const {
   const std::optional<std::string> text = ReadWhole(file_);
   if (!text) return {};
-  boost::system::error_code error;
-  boost::json::value json = boost::json::parse(*text, error);
-  if (error || !json.is_object()) return {};
-  return std::move(json.as_object());
+  // A stored value lies two levels below the top: in its entry, as the entry's "value".
+  const std::optional<PlatformValue> file = ParseJson(*text, JsonDepthLimit + 2);
+  const PlatformDictionary* entries = file ? file->AsDictionary() : nullptr;
+  return entries ? *entries : PlatformDictionary();
 }
 
 PlatformDictionary SuiteFile::Read() const {
-  PlatformDictionary entries;
-  for (const auto& member : ReadObject()) {
-    if (std::optional<PlatformValue> value = Decode(member.value())) {
-      entries.Set(std::string(member.key()), std::move(*value));
-    }
+  PlatformDictionary values;
+  for (const auto& [key, entry] : ReadEntries()) {
+    if (std::optional<PlatformValue> value = Decode(entry)) values.Set(key, std::move(*value));
   }
-  return entries;
+  return values;
 }
 
-void SuiteFile::Update(const std::function<void(boost::json::object& entries)>& change) {
+void SuiteFile::Update(const std::function<void(PlatformDictionary& entries)>& change) {
   std::filesystem::create_directories(folder_);
   FileLock lock(lock_);
-  boost::json::object entries = ReadObject();
+  PlatformDictionary entries = ReadEntries();
   change(entries);
-  const std::string text = boost::json::serialize(entries);
+  const std::string text = SerializeJson(PlatformValue(std::move(entries)));
 
   const std::filesystem::path temporary = TemporaryName(file_);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -138,7 +134,7 @@ void SuiteFile::Update(const std::function<void(boost::json::object& entries)>& 
   }
 }
 
-std::optional<boost::json::value> SuiteFile::Encode(const PlatformValue& value) {
+std::optional<PlatformValue> SuiteFile::Encode(const PlatformValue& value) {
   const char* type = nullptr;
   switch (value.Kind()) {
     case PlatformValueKind::Null:
@@ -160,31 +156,35 @@ std::optional<boost::json::value> SuiteFile::Encode(const PlatformValue& value) 
       type = "array";
       break;
   }
-  // Throws for a number that is not finite anywhere in the value: written as "Infinity" or "NaN",
-  // it would make the whole file unreadable.
+  // Either would make the whole file unreadable: a value nested deeper than JSON is read, or a
+  // number that is not finite anywhere in it, written as "Infinity" or "NaN" (this throws).
+  if (NestingDepth(value) > JsonDepthLimit) {
+    throw core::FormatError("A value nested more than " + std::to_string(JsonDepthLimit) +
+                            " levels deep cannot be stored.");
+  }
   static_cast<void>(SerializeJson(value));
-  return boost::json::object{{"type", type}, {"value", ToJson(value)}};
+  return PlatformValue(PlatformDictionary{{"type", type}, {"value", value}});
 }
 
-std::optional<PlatformValue> SuiteFile::Decode(const boost::json::value& entry) {
-  const boost::json::object* object = entry.if_object();
-  if (object == nullptr) return std::nullopt;
-  const boost::json::value* type = object->if_contains("type");
-  const boost::json::value* value = object->if_contains("value");
-  if (type == nullptr || value == nullptr || !type->is_string()) return std::nullopt;
-  const std::string_view name = type->get_string();
-  // A number no double holds is stored as its text.
-  if (name == "number" && value->is_string()) {
-    std::optional<PlatformValue> number = ParseJson(std::string_view(value->get_string()));
+std::optional<PlatformValue> SuiteFile::Decode(const PlatformValue& entry) {
+  const PlatformDictionary* members = entry.AsDictionary();
+  if (members == nullptr) return std::nullopt;
+  const PlatformValue* type = members->Find("type");
+  const PlatformValue* value = members->Find("value");
+  const std::string* name = type ? type->AsText() : nullptr;
+  if (name == nullptr || value == nullptr) return std::nullopt;
+  // Files of earlier versions hold a number no double holds as its text, at the top of an entry.
+  if (*name == "number" && value->IsText()) {
+    std::optional<PlatformValue> number = ParseJson(*value->AsText());
     if (number && number->AsUnboundedNumber()) return number;
     return std::nullopt;
   }
   const bool fits =
-      (name == "text" && value->is_string()) || (name == "number" && value->is_number()) ||
-      (name == "bool" && value->is_bool()) || (name == "dictionary" && value->is_object()) ||
-      (name == "array" && value->is_array());
+      (*name == "text" && value->IsText()) || (*name == "number" && value->IsNumber()) ||
+      (*name == "bool" && value->AsBool()) || (*name == "dictionary" && value->IsDictionary()) ||
+      (*name == "array" && value->IsArray());
   if (!fits) return std::nullopt;
-  return FromJson(*value);
+  return *value;
 }
 
 }  // namespace platform::ios

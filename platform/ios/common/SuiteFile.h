@@ -2,8 +2,7 @@
 
 #include <filesystem>
 #include <functional>
-
-#include <boost/json/object.hpp>
+#include <optional>
 
 #include "platform/ios/common/PlatformValue.h"
 
@@ -25,18 +24,20 @@ class SuiteFile {
   // Reads the committed entries under the lock, lets change alter them and commits the result.
   // Entries the reader left out stay in the file as they were. Throws PlatformError when the
   // file cannot be written; the committed file is then unchanged.
-  void Update(const std::function<void(boost::json::object& entries)>& change);
+  void Update(const std::function<void(PlatformDictionary& entries)>& change);
 
   // One stored entry for value; a null value has none. Throws core::FormatError for a value that
-  // holds a number that is not finite, other than one kept as its JSON text.
-  static std::optional<boost::json::value> Encode(const PlatformValue& value);
+  // nests deeper than JSON is read (JsonDepthLimit) or holds a number that is not finite, other
+  // than one kept as its JSON text.
+  static std::optional<PlatformValue> Encode(const PlatformValue& value);
   // The value of one stored entry, absent when its form is not one of the known ones.
-  static std::optional<PlatformValue> Decode(const boost::json::value& entry);
+  static std::optional<PlatformValue> Decode(const PlatformValue& entry);
 
   const std::filesystem::path& Path() const { return file_; }
 
  private:
-  boost::json::object ReadObject() const;
+  // Every entry of the file as stored, the ones Read leaves out included.
+  PlatformDictionary ReadEntries() const;
 
   std::filesystem::path folder_;
   std::filesystem::path file_;

@@ -17,18 +17,18 @@ std::optional<PlatformValue> UserDefaults::ObjectForKey(std::string_view key) co
 }
 
 void UserDefaults::Set(std::string_view key, const PlatformValue& value) {
-  const std::optional<boost::json::value> entry = SuiteFile::Encode(value);
-  file_.Update([&](boost::json::object& entries) {
+  const std::optional<PlatformValue> entry = SuiteFile::Encode(value);
+  file_.Update([&](PlatformDictionary& entries) {
     if (entry) {
-      entries[key] = *entry;
+      entries.Set(std::string(key), *entry);
     } else {
-      entries.erase(key);
+      entries.Remove(key);
     }
   });
 }
 
 void UserDefaults::Remove(std::string_view key) {
-  file_.Update([&](boost::json::object& entries) { entries.erase(key); });
+  file_.Update([&](PlatformDictionary& entries) { entries.Remove(key); });
 }
 
 PlatformDictionary UserDefaults::DictionaryRepresentation() const { return file_.Read(); }

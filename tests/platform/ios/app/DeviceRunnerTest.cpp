@@ -118,6 +118,20 @@ TEST_F(DeviceRunnerTest, StopsAtTheFirstBadLine) {
   }
 }
 
+TEST_F(DeviceRunnerTest, SaysWhenAPushOrUserInfoIsNestedTooDeep) {
+  const std::string deep = "{\"a\": " + std::string(32, '[') + std::string(32, ']') + "}";
+  std::ofstream(folder.Path() / "deep.json") << deep;
+  const std::string limit =
+      " is nested too deep: at most 32 levels of objects and arrays are read.";
+  for (const auto& [script, error] :
+       {std::pair{std::string("push deep.json\n"), "line 1: The push" + limit},
+        std::pair{"launch " + deep + "\n", "line 1: The user info" + limit}}) {
+    errors.str("");
+    EXPECT_EQ(Run(script), 1) << script;
+    EXPECT_NE(errors.str().find(error), std::string::npos) << errors.str();
+  }
+}
+
 TEST(RunSimulatedDeviceTest, RunsTheScriptFileGivenOnTheCommandLine) {
   tests::TempFolder folder;
   const std::string script = (folder.Path() / "session.txt").string();

@@ -367,7 +367,8 @@ TEST_F(ScreenCommandsTest, WalksTheAppWithTheWalksCommandsAndTranscribesEachStep
                            "line 5: repeat 3 tap SaveButton -> 004-Sign_in_ok_.png\n",
                            "line 14: menu -> 012-menu.png\n",
                            "line 21: push push.json -> 019-menu.png\n"
-                           R"({"title":"Hot","body":"Room 4","categoryIdentifier":"heat-category",)"
+                           R"({"title":"Hot","subtitle":"","body":"Room 4",)"
+                           R"("categoryIdentifier":"heat-category",)"
                            R"("badge":2,"sound":"default"})"
                            "\n"}) {
     EXPECT_NE(transcript.find(line), std::string::npos) << line << "\nin\n" << transcript;

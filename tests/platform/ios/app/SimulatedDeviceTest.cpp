@@ -117,8 +117,11 @@ TEST_F(SimulatedDeviceWithServiceTest, MutablePushesPassThroughTheServiceProgram
   device.SetPreferredLanguage("en");
   device.Launch();
   const NotificationContent rewritten = device.DeliverPush(Push(
-      R"({"aps": {"alert": {"title": "T", "body": "B"}, "mutable-content": 1}, "tone": "a.caf"})"));
+      R"({"aps": {"alert": {"title": "T", "subtitle": "S", "body": "B"}, "mutable-content": 1},)"
+      R"( "tone": "a.caf"})"));
   EXPECT_EQ(rewritten.Body, "rewritten: B");
+  EXPECT_EQ(rewritten.Title, "T");
+  EXPECT_EQ(rewritten.Subtitle, "S");
   EXPECT_EQ(rewritten.Badge, 3);
   EXPECT_EQ(rewritten.Sound, NotificationSound::Named("a.caf"));
   EXPECT_EQ(App().Center->Calls, (Calls{"willPresent rewritten: B"}));
@@ -158,7 +161,8 @@ TEST_F(SimulatedDeviceWithServiceTest, ANumberNoDoubleHoldsKeepsThePushRewritten
   EXPECT_EQ(extra->AsUnboundedNumber()->Text, "1E400");
 
   std::ofstream(folder.Path() / "push.json")
-      << R"({"aps": {"alert": {"body": "B"}, "mutable-content": 1}, "ids": [7001, -4E487]})";
+      << R"({"aps": {"alert": {"body": "B"}, "mutable-content": 1},)"
+      << R"( "ids": [7001, -4E487, 18446744073709551615]})";
   std::istringstream commands("launch\npush push.json\ndump\n");
   std::ostringstream output;
   std::ostringstream errors;
@@ -171,7 +175,18 @@ TEST_F(SimulatedDeviceWithServiceTest, ANumberNoDoubleHoldsKeepsThePushRewritten
     EXPECT_TRUE(ParseJson(line)) << line;
   }
   EXPECT_EQ(written, 2) << "the content shown and the device's state";
-  EXPECT_NE(output.str().find(R"("ids":[7001,"-4E487"])"), std::string::npos) << output.str();
+  EXPECT_NE(output.str().find(R"("ids":[7001,"-4E487",18446744073709551615])"), std::string::npos)
+      << output.str();
+}
+
+// The delivered content holds the push one level down: a push as deep as a push may be is still
+// read back rewritten.
+TEST_F(SimulatedDeviceWithServiceTest, APushAsDeepAsAllowedIsStillRewritten) {
+  const std::string deep = std::string(31, '[') + std::string(31, ']');
+  const NotificationContent rewritten = device.DeliverPush(
+      Push((R"({"aps": {"alert": {"body": "B"}, "mutable-content": 1}, "deep": )" + deep + "}")
+               .c_str()));
+  EXPECT_EQ(rewritten.Body, "rewritten: B");
 }
 
 TEST_F(SimulatedDeviceWithServiceTest, TheServiceSpeaksTheDevicesLanguage) {

@@ -168,8 +168,9 @@ TEST_F(ExtensionHostTest, TheBaseClassDeliversThePushUnchanged) {
   EXPECT_FALSE(result.TimeExpired);
   const boost::json::value written = boost::json::parse(output.str());
   const boost::json::value expected = boost::json::parse(
-      std::string(R"({"title": "Alerts", "body": "3 new", "categoryIdentifier": "c",)"
-                  R"( "badge": null, "sound": null, "userInfo": )") +
+      std::string(
+          R"({"title": "Alerts", "subtitle": "", "body": "3 new", "categoryIdentifier": "c",)"
+          R"( "badge": null, "sound": null, "userInfo": )") +
       kPush + "}");
   EXPECT_EQ(written, expected);
   EXPECT_FALSE(UrlSession::SharedIfMade()) << "a push that starts no task makes no session";
@@ -243,9 +244,34 @@ TEST_F(ExtensionHostTest, RejectsInputThatIsNotAJsonObject) {
   for (const char* input : {"", "[1, 2]", "\"text\"", "{\"aps\": "}) {
     ExtensionClassRegistry registry;
     registry.Register<NotificationServiceExtension>("NotificationService");
+    errors.str("");
     EXPECT_EQ(Run(std::move(registry), input).ExitCode, 2) << input;
+    EXPECT_EQ(errors.str(), "The push is not a JSON object.\n") << input;
   }
   EXPECT_TRUE(output.str().empty());
+}
+
+// A push whose innermost member is the given number of levels of objects and arrays deep.
+std::string PushNested(std::size_t levels) {
+  return R"({"aps": {"alert": "a"}, "deep": )" + std::string(levels - 1, '[') +
+         std::string(levels - 1, ']') + "}";
+}
+
+TEST_F(ExtensionHostTest, RefusesAPushNestedTooDeepSayingSo) {
+  for (const std::size_t levels : {33, 34, 1000}) {
+    ExtensionClassRegistry registry;
+    registry.Register<NotificationServiceExtension>("NotificationService");
+    errors.str("");
+    EXPECT_EQ(Run(std::move(registry), PushNested(levels)).ExitCode, 2) << levels;
+    EXPECT_EQ(errors.str(),
+              "The push is nested too deep: at most 32 levels of objects and arrays are read.\n")
+        << levels;
+  }
+  EXPECT_TRUE(output.str().empty());
+
+  ExtensionClassRegistry registry;
+  registry.Register<NotificationServiceExtension>("NotificationService");
+  EXPECT_EQ(Run(std::move(registry), PushNested(32)).ExitCode, 0) << errors.str();
 }
 
 // A push of exactly the given size: kPush with its last member's text padded.
@@ -328,7 +354,8 @@ TEST(ExtensionHostProgramTest, KeepsTheCommandLineContract) {
   const ProgramRun rewritten = RunProgram({push});
   EXPECT_EQ(rewritten.exitCode, 0);
   EXPECT_EQ(boost::json::parse(rewritten.output),
-            boost::json::parse(R"({"title": "T", "body": "rewritten: B", "categoryIdentifier": "",)"
+            boost::json::parse(R"({"title": "T", "subtitle": "", "body": "rewritten: B",)"
+                               R"( "categoryIdentifier": "",)"
                                R"( "badge": 3, "sound": "chime.caf", "userInfo": {"aps": {"alert":)"
                                R"( {"title": "T", "body": "B"}}, "tone": "chime.caf"}})"));
 

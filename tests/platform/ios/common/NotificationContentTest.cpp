@@ -63,5 +63,34 @@ TEST(NotificationContentTest, DeliveredJsonReadsBack) {
   EXPECT_FALSE(NotificationContent::FromDeliveredJson(boost::json::value(3)));
 }
 
+// Whatever a push may set, its delivered record keeps, as a value and as the library's JSON.
+TEST(NotificationContentTest, TheDeliveredRecordKeepsEveryMemberAPushSets) {
+  const char* pushes[] = {
+      R"({"aps": {"alert": {"title": "T"}}})",
+      R"({"aps": {"alert": {"subtitle": "S"}}})",
+      R"({"aps": {"alert": {"body": "B"}}})",
+      R"({"aps": {"alert": "just a body"}})",
+      R"({"aps": {"badge": 4}})",
+      R"({"aps": {"badge": 0}})",
+      R"({"aps": {"sound": "default"}})",
+      R"({"aps": {"sound": {"critical": 1, "name": "siren.caf", "volume": 1.0}}})",
+      R"({"aps": {"category": "heat-category"}})",
+      R"({"aps": {"alert": {"title": "T", "subtitle": "S", "body": "B"}, "badge": 2,)"
+      R"( "sound": "a.caf", "category": "c"}, "ids": [18446744073709551615]})",
+  };
+  for (const char* push : pushes) {
+    const NotificationContent content = FromPushText(push);
+    EXPECT_EQ(NotificationContent::FromDeliveredValue(PlatformValue(content.ToDeliveredValue())),
+              content)
+        << content.Description();
+    EXPECT_EQ(NotificationContent::FromDeliveredValue(
+                  *ParseJson(SerializeJson(PlatformValue(content.ToDeliveredValue())))),
+              content)
+        << content.Description();
+    EXPECT_EQ(NotificationContent::FromDeliveredJson(content.ToDeliveredJson()), content)
+        << content.Description();
+  }
+}
+
 }  // namespace
 }  // namespace platform::ios

@@ -77,10 +77,47 @@ TEST(PlatformValueTest, JsonKeepsKindsAndMemberOrder) {
   EXPECT_EQ(object.Find("m")->Kind(), PlatformValueKind::Double);
   EXPECT_TRUE(object.Find("n")->IsNull());
   EXPECT_EQ(object.Find("big")->Kind(), PlatformValueKind::Double);
+  ASSERT_TRUE(object.Find("big")->AsUnboundedNumber());
+  EXPECT_EQ(object.Find("big")->AsUnboundedNumber()->Text, "18446744073709551615");
   EXPECT_EQ(ParseJson(SerializeJson(*push)), push);
 
   EXPECT_EQ(ParseJson("{not json"), std::nullopt);
   EXPECT_EQ(ParseJson("[1]")->Kind(), PlatformValueKind::Array);
+}
+
+// An integer no 64-bit integer holds keeps its text, is written and described as it came, and
+// reads as its nearest double, so that the integer queries clamp.
+TEST(PlatformValueTest, AnIntegerBeyond64BitsKeepsItsDigits) {
+  struct Case {
+    const char* text;
+    double nearest;
+    int64_t longValue;
+    int32_t intValue;
+  };
+  const Case cases[] = {
+      {"9223372036854775808", 9223372036854775808.0, INT64_MAX, INT32_MAX},
+      {"18446744073709551615", 18446744073709551615.0, INT64_MAX, INT32_MAX},
+      {"123456789012345678901234", 123456789012345678901234.0, INT64_MAX, INT32_MAX},
+      {"-9223372036854775809", -9223372036854775809.0, INT64_MIN, INT32_MIN},
+  };
+  for (const Case& c : cases) {
+    const PlatformValue value = *ParseJson(c.text);
+    EXPECT_EQ(value.Kind(), PlatformValueKind::Double) << c.text;
+    EXPECT_EQ(value.AsDouble(), c.nearest) << c.text;
+    EXPECT_EQ(value.LongLongValue(), c.longValue) << c.text;
+    EXPECT_EQ(value.IntValue(), c.intValue) << c.text;
+    EXPECT_EQ(value.Description(), c.text);
+    EXPECT_EQ(SerializeJson(value), c.text);
+    EXPECT_EQ(SerializeJson(*ParseJson(std::string("{\"ids\":[") + c.text + "]}")),
+              std::string("{\"ids\":[") + c.text + "]}");
+  }
+  // Within 64 bits an integer stays one.
+  for (const char* text : {"9223372036854775807", "-9223372036854775808", "-0"}) {
+    EXPECT_EQ(ParseJson(text)->Kind(), PlatformValueKind::Integer) << text;
+  }
+  // The library's value holds the unsigned ones exactly.
+  EXPECT_EQ(FromJson(boost::json::value(uint64_t{18446744073709551615u})),
+            *ParseJson("18446744073709551615"));
 }
 
 // A number beyond the range of a double reads as infinite and keeps its text, which JSON is

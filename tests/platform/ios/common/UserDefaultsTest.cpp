@@ -77,6 +77,42 @@ TEST_F(UserDefaultsTest, KeepsANumberNoDoubleHoldsAndRefusesOtherNumbersThatAreN
   EXPECT_EQ(reader.DictionaryRepresentation().Size(), 2u);
 }
 
+// A number kept as its text reads back as the number written, at the top and nested alike.
+TEST_F(UserDefaultsTest, NumbersKeptAsTheirTextReadBackAsNumbers) {
+  const char* texts[] = {"18446744073709551615", "-123456789012345678901234", "1E400"};
+  UserDefaults defaults = Open();
+  for (const char* text : texts) {
+    const PlatformValue number = *ParseJson(text);
+    const PlatformValue nested(PlatformDictionary{
+        {"id", number}, {"list", PlatformArray{number, PlatformDictionary{{"n", number}}}}});
+    defaults.Set(std::string("top ") + text, number);
+    defaults.Set(std::string("nested ") + text, nested);
+    const UserDefaults reader = Open();
+    EXPECT_EQ(reader.ObjectForKey(std::string("top ") + text), number) << text;
+    EXPECT_EQ(reader.ObjectForKey(std::string("nested ") + text), nested) << text;
+  }
+}
+
+// Arrays inside arrays, the given number of levels deep.
+PlatformValue Nested(int levels) {
+  PlatformValue value(PlatformArray{});
+  for (int level = 1; level < levels; ++level) value = PlatformArray{value};
+  return value;
+}
+
+// A file too deep to be read back would lose the whole suite. A value as deep as JSON text may
+// be is kept; a deeper one is refused.
+TEST_F(UserDefaultsTest, AValueNestedTooDeepIsRefusedAndLosesNothing) {
+  UserDefaults defaults = Open();
+  defaults.Set("kept", PlatformValue("k"));
+  defaults.Set("deepest", Nested(32));
+  EXPECT_THROW(defaults.Set("deeper", Nested(33)), core::FormatError);
+  const UserDefaults reader = Open();
+  EXPECT_EQ(reader.ObjectForKey("kept"), PlatformValue("k"));
+  EXPECT_EQ(reader.ObjectForKey("deepest"), Nested(32));
+  EXPECT_EQ(reader.DictionaryRepresentation().Size(), 2u);
+}
+
 TEST_F(UserDefaultsTest, UnknownOrMalformedEntriesAreNotReadButKept) {
   {
     std::ofstream file(folder.Path() / "Preferences.json");
