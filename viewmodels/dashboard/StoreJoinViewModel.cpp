@@ -236,7 +236,11 @@ void StoreJoinViewModel::Subscribe(const std::weak_ptr<StoreJoinViewModel>& weak
 void StoreJoinViewModel::OnChangeTrigger() {
   {
     std::lock_guard lock(initGate_);
-    if (!isInitialized_) return;
+    if (!isInitialized_) {
+      // The first load may have read before the change; it is reloaded once that load has ended.
+      if (initializations_ > 0) changedWhileInitializing_ = true;
+      return;
+    }
   }
   reloads_->PostRequest();
 }
@@ -269,16 +273,32 @@ Task<> StoreJoinViewModel::InitializeAsync(std::shared_ptr<StoreJoinViewModel> s
   {
     std::lock_guard lock(self->initGate_);
     if (self->isInitialized_) co_return;
+    ++self->initializations_;
   }
-  co_await self->loadCommand_->Execute().Start();
+  std::exception_ptr failure;
+  try {
+    co_await self->loadCommand_->Execute().Start();
+  } catch (...) {
+    failure = std::current_exception();
+  }
   bool first = false;
+  bool changed = false;
   {
     std::lock_guard lock(self->initGate_);
-    first = !self->isInitialized_;
-    self->isInitialized_ = true;
+    --self->initializations_;
+    if (!failure) {
+      first = !self->isInitialized_;
+      self->isInitialized_ = true;
+      changed = std::exchange(self->changedWhileInitializing_, false);
+    } else if (self->initializations_ == 0) {
+      // The next initialisation reads afresh.
+      self->changedWhileInitializing_ = false;
+    }
   }
   // Raised with the gate released, so a handler may execute the command again.
   if (first) self->initialized_.Raise(platform::core::EventArgs::Empty);
+  if (changed) self->reloads_->PostRequest();
+  if (failure) std::rethrow_exception(failure);
 }
 
 std::vector<StoreJoinViewModel::RecordPtr> StoreJoinViewModel::JoinStoreRecords(
