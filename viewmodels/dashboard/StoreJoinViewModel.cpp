@@ -45,6 +45,7 @@ namespace {
 constexpr std::string_view LoadErrorText = "The dashboard's records could not be loaded.";
 constexpr std::string_view InitializeErrorText =
     "The dashboard's records could not be initialised.";
+constexpr std::string_view ReadingText = "Reading the stored records.";
 constexpr std::string_view ParentLoopText =
     "An event's parent key leads back to the event; that parent is not linked.";
 
@@ -255,6 +256,7 @@ Task<> StoreJoinViewModel::LoadAsync(std::shared_ptr<StoreJoinViewModel> self) {
     self->records_.Clear();
     auto read = platform::async::RunOnThreadPool(
         [] { return JoinStoreRecords(LocalDatabase::Connection()); });
+    self->log_->Debug(ReadingText);
     // A read that ends before it is awaited would replace the records inside Execute, before its
     // caller has made what follows them: the dashboard makes its pages after starting the load.
     co_await NextMainLoopTurn();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/async/MainLoop.h"
@@ -368,6 +369,30 @@ TEST_F(StoreJoinViewModelTest, ASavedSignalDuringALoadReloadsOnceOnTheMainThread
   Advance(TimeSpan::Zero(), source.get());
   EXPECT_EQ(resets, 2);
   EXPECT_EQ(source->Records().Count(), 2u);
+}
+
+TEST_F(StoreJoinViewModelTest, ALoadReportsOnALaterTurnThanItsExecutionAlsoWhenItsReadEndsFirst) {
+  Store(Entity(1));
+  auto source = StoreJoinViewModel::Create(background);
+  int resets = 0;
+  const auto counting = CountResets(*source, resets);
+  // The execution is held on the main thread, its read started, until that read has ended.
+  const auto sink = std::make_shared<testing::HoldingLogSink>(
+      logs, [](const platform::locator::LogRecord& record) {
+        return record.LoggerName == "StoreJoinViewModel" && record.Text.starts_with("Reading");
+      });
+  platform::locator::LogManager::Instance()->SetSink(sink);
+  std::thread releaser([&sink] {
+    if (sink->WaitUntilHeld())
+      platform::async::ThreadPool::WaitUntilAllIdle(TimeSpan::FromSeconds(10));
+    sink->Release();
+  });
+  source->LoadCommand()->Execute().Launch();
+  releaser.join();
+  EXPECT_EQ(resets, 0) << "the records were replaced inside the execution";
+  Advance(TimeSpan::Zero(), source.get());
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(source->Records().Count(), 1u);
 }
 
 TEST_F(StoreJoinViewModelTest, AReloadLetsThePreviousRowsGoOnceTheListsHaveThem) {
