@@ -98,25 +98,31 @@ std::optional<std::size_t> Chosen(const std::optional<std::string>& answer,
 }  // namespace
 
 DashboardCarouselPage::DashboardCarouselPage(std::shared_ptr<const RightsSet> rights)
-    : rights_(rights ? std::move(rights) : std::make_shared<const RightsSet>()) {}
+    : rights_(rights ? std::move(rights) : std::make_shared<const RightsSet>()),
+      ViewModel(MakeViewModel()) {}
+
+std::shared_ptr<StoreJoinViewModel> DashboardCarouselPage::MakeViewModel() {
+  tracker_.Begin();
+  return StoreJoinViewModel::Create();
+}
 
 DashboardCarouselPage::~DashboardCarouselPage() { Dispose(); }
 
 std::shared_ptr<DashboardCarouselPage> DashboardCarouselPage::Create(
     std::shared_ptr<const RightsSet> rights) {
   std::shared_ptr<DashboardCarouselPage> page(new DashboardCarouselPage(std::move(rights)));
-  page->timer_.StartPhase();
   // Each load replaces the records in one reset.
   page->recordsReset_ = page->ViewModel->Records().CollectionChanged().Subscribe(
       [raw = page.get()](const platform::rx::CollectionChangedArgs& args) {
         if (args.Action == platform::rx::CollectionAction::Reset) {
-          raw->timer_.LoadCompleted(static_cast<int32_t>(raw->ViewModel->Records().Count()));
+          raw->tracker_.Count(static_cast<int32_t>(raw->ViewModel->Records().Count()));
         }
       });
   platform::async::Detach(Load(page), "DashboardCarouselPage.Load");
-  page->timer_.StopPhase();
+  page->tracker_.End();
   page->AddCategories();
   page->AddToolbarItems();
+  page->tracker_.Complete();
   return page;
 }
 
@@ -188,13 +194,13 @@ void DashboardCarouselPage::OnAppearing() {
           });
         });
   }
-  timer_.FirstResultShown(false);
+  tracker_.Appearing(0);
 }
 
 void DashboardCarouselPage::OnDisappearing() {
   CarouselPage::OnDisappearing();
   notificationTarget_.Disconnect();
-  timer_.ReportDisplayTime();
+  tracker_.Disappearing();
 }
 
 void DashboardCarouselPage::UpdateTitle() {

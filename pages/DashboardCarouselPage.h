@@ -12,7 +12,7 @@
 #include "platform/ui/CarouselPage.h"
 #include "platform/ui/IDisposable.h"
 #include "server/records/RightsSet.h"
-#include "util/LoadTimer.h"
+#include "util/PageTracker.h"
 #include "viewmodels/dashboard/DashboardItemBase.h"
 #include "viewmodels/dashboard/StoreJoinViewModel.h"
 
@@ -26,7 +26,7 @@ namespace velkaro {
 class DashboardCarouselPage final : public platform::ui::CarouselPage,
                                     public platform::ui::IDisposable {
  public:
-  static constexpr const char* TimerName = "DashboardCarouselPage";
+  static constexpr const char* TrackerName = "DashboardCarouselPage";
 
   // Without rights (no context stored yet) the user holds none. Starts the records' first load;
   // a failing one shows the error alert. Made through its shared owner, since its handlers hold
@@ -34,8 +34,15 @@ class DashboardCarouselPage final : public platform::ui::CarouselPage,
   static std::shared_ptr<DashboardCarouselPage> Create(std::shared_ptr<const RightsSet> rights);
   ~DashboardCarouselPage() override;
 
+ private:
+  // Declared before the view model: the rights and the tracker come first, and the tracker
+  // begins before the view model is made.
+  const std::shared_ptr<const RightsSet> rights_;
+  PageTracker tracker_{TrackerName};
+
+ public:
   const RightsSet& Rights() const { return *rights_; }
-  const std::shared_ptr<StoreJoinViewModel> ViewModel = StoreJoinViewModel::Create();
+  const std::shared_ptr<StoreJoinViewModel> ViewModel;
   // The children of rights 1 and 2, or none without them: the children that the heat and the
   // health targets select.
   const std::shared_ptr<ReactiveListPageB>& FirstRightPage() const { return firstRightPage_; }
@@ -62,6 +69,8 @@ class DashboardCarouselPage final : public platform::ui::CarouselPage,
 
   explicit DashboardCarouselPage(std::shared_ptr<const RightsSet> rights);
 
+  // The tracker's begin, then the view model.
+  std::shared_ptr<StoreJoinViewModel> MakeViewModel();
   void AddCategories();
   void AddToolbarItems();
   void UpdateTitle();
@@ -80,8 +89,6 @@ class DashboardCarouselPage final : public platform::ui::CarouselPage,
 
   std::weak_ptr<DashboardCarouselPage> Weak();
 
-  const std::shared_ptr<const RightsSet> rights_;
-  LoadTimer timer_{TimerName};
   std::vector<Category> categories_;
   std::shared_ptr<ReactiveListPageB> firstRightPage_;
   std::shared_ptr<ReactiveListPageB> secondRightPage_;

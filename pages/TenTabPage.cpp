@@ -40,9 +40,12 @@ std::shared_ptr<ui::ToolbarItem> StepItem(std::string text, std::string_view ico
 
 }  // namespace
 
-TenTabPage::TenTabPage() {
+TenTabPage::TenTabPage() : ViewModel(MakeViewModel()) {}
+
+std::shared_ptr<RecordPagerViewModel> TenTabPage::MakeViewModel() {
   SetOffscreenPageLimit(TabLimit);
-  tracker_.StartPhase();
+  tracker_.Begin();
+  return std::make_shared<RecordPagerViewModel>();
 }
 
 std::shared_ptr<TenTabPage> TenTabPage::Create(std::shared_ptr<const RightsSet> rights,
@@ -50,12 +53,13 @@ std::shared_ptr<TenTabPage> TenTabPage::Create(std::shared_ptr<const RightsSet> 
                                                int32_t tab) {
   std::shared_ptr<TenTabPage> page(new TenTabPage());
   page->LoadEntities(std::move(entities), selected);
-  page->tracker_.StopPhase();
+  page->tracker_.End();
+  page->FollowIndex();
   page->SetIsSwipePagingEnabled(false);
   page->AddTabs(rights ? *rights : RightsSet{});
   page->SelectTab(tab);
   page->AddStepItems();
-  page->Follow();
+  page->FollowSteps();
   page->UpdateTabs();
   return page;
 }
@@ -165,13 +169,17 @@ void TenTabPage::AddStepItems() {
   AddToolbarItem(NextItem);
 }
 
-void TenTabPage::Follow() {
+void TenTabPage::FollowIndex() {
   const std::weak_ptr<TenTabPage> weak = std::static_pointer_cast<TenTabPage>(shared_from_this());
   connections_.push_back(
       (ViewModel->Index.Changes() | platform::rx::ObserveOn(platform::rx::Schedulers::MainThread()))
           .Subscribe([weak](int32_t index) {
             if (const auto alive = weak.lock()) alive->UpdateTitle(index);
           }));
+}
+
+void TenTabPage::FollowSteps() {
+  const std::weak_ptr<TenTabPage> weak = std::static_pointer_cast<TenTabPage>(shared_from_this());
   connections_.push_back((platform::rx::Merge(ViewModel->NextCommand->Results(),
                                               ViewModel->PreviousCommand->Results()) |
                           platform::rx::ObserveOn(platform::rx::Schedulers::MainThread()))
@@ -199,12 +207,12 @@ void TenTabPage::UpdateTabs() {
 
 void TenTabPage::OnAppearing() {
   TabbedPage::OnAppearing();
-  tracker_.FirstResultShown(true);
+  tracker_.Appearing(1);
 }
 
 void TenTabPage::OnDisappearing() {
   TabbedPage::OnDisappearing();
-  tracker_.ReportDisplayTime();
+  tracker_.Disappearing();
 }
 
 }  // namespace velkaro

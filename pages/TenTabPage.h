@@ -14,7 +14,7 @@
 #include "platform/ui/TabbedPage.h"
 #include "server/records/MainEntityRecord.h"
 #include "server/records/RightsSet.h"
-#include "util/LoadTimer.h"
+#include "util/PageTracker.h"
 #include "viewmodels/RecordPagerViewModel.h"
 
 namespace velkaro {
@@ -40,7 +40,12 @@ class TenTabPage final : public platform::ui::TabbedPage {
   // one; an absent tab changes nothing. ArgumentOutOfRangeError for any other index.
   void SelectTab(int32_t index);
 
-  const std::shared_ptr<RecordPagerViewModel> ViewModel = std::make_shared<RecordPagerViewModel>();
+ private:
+  // Made before the view model, so that its begin comes first.
+  PageTracker tracker_{TrackerName};
+
+ public:
+  const std::shared_ptr<RecordPagerViewModel> ViewModel;
   // The tabs by the number SelectTab takes; null when absent.
   std::shared_ptr<EntityDetailPage> Tab0;
   std::shared_ptr<DayPeriodPage> Tab1;
@@ -63,14 +68,16 @@ class TenTabPage final : public platform::ui::TabbedPage {
   // iOS from 12.1 on, or the second platform.
   static bool ModernTabLayout();
 
+  // The off-screen page limit and the tracker's begin, then the view model.
+  std::shared_ptr<RecordPagerViewModel> MakeViewModel();
   void LoadEntities(std::vector<RecordPtr> entities, const RecordPtr& selected);
+  void FollowIndex();
   void AddTabs(const RightsSet& rights);
   void AddStepItems();
-  void Follow();
+  void FollowSteps();
   void UpdateTitle(int32_t index);
   void UpdateTabs();
 
-  LoadTimer tracker_{TrackerName};
   std::vector<platform::core::Connection> connections_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "pages/ButtonListPage.h"
 #include "pages/ReactiveListPage.h"
 #include "pages/views/ImageNames.h"
+#include "platform/async/VirtualClock.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/NavigationPage.h"
@@ -21,8 +23,10 @@
 #include "server/IShellStateService.h"
 #include "server/database/LocalDatabase.h"
 #include "tests/pages/EntityListFixture.h"
+#include "tests/support/CapturedTelemetry.h"
 #include "tests/support/FakeShellState.h"
 #include "util/NotificationActions.h"
+#include "util/TelemetryService.h"
 #include "viewmodels/dashboard/TitledDashboardItem.h"
 
 namespace velkaro::test {
@@ -334,6 +338,29 @@ TEST_F(DashboardCarouselPageTest, ScreenshotShowsTheFirstCategory) {
   harness.Swipe(*page, true);
   Settle();
   EXPECT_EQ(page->CurrentPage(), page->Children().at(1));
+}
+
+TEST_F(DashboardCarouselPageTest, TheTrackerBeginsBeforeTheViewModelIsMadeAndCompletesTheBuild) {
+  const auto clock = platform::async::VirtualClock::Install();
+  auto telemetry = std::make_shared<testing::CapturedTelemetry>();
+  platform::locator::Locator::Current().RegisterConstant<TelemetryService>(telemetry);
+  // The view model takes 40 ms to make: it asks for the background synchronisation.
+  platform::locator::Locator::Current().RegisterLazy<IBackgroundSyncService>(
+      [this, clock]() -> std::shared_ptr<IBackgroundSyncService> {
+        clock->Advance(platform::core::TimeSpan::FromMilliseconds(40));
+        return background;
+      });
+  const auto page = ShowDashboard({});
+  ASSERT_FALSE(telemetry->Lines().empty());
+  EXPECT_TRUE(telemetry->Lines().front().starts_with(std::string(LoadTimer::LoadEventPrefix) +
+                                                     DashboardCarouselPage::TrackerName + " " +
+                                                     std::string(LoadTimer::PhaseTimeKey) + "=40 "))
+      << telemetry->Lines().front();
+  const auto records = logs->Records();
+  EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const auto& record) {
+    return record.LoggerName == "PageTracker" &&
+           record.Text == std::string(DashboardCarouselPage::TrackerName) + " was built in 40 ms.";
+  }));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pages/views/ImageNames.h"
+#include "platform/async/VirtualClock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Error.h"
 #include "platform/ios/app/DeviceInfo.h"
@@ -16,8 +17,11 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationPage.h"
 #include "resources/TextResourceSet1.h"
+#include "server/ICurrentContextService.h"
 #include "tests/pages/support/PageFixture.h"
+#include "tests/support/CapturedTelemetry.h"
 #include "tests/support/EmptyChartAnswers.h"
+#include "tests/support/FakeCurrentContext.h"
 #include "tests/support/FakeServerApi.h"
 #include "tests/support/FakeServerApiClientProvider.h"
 #include "tests/support/TemporaryLocalDatabase.h"
@@ -323,6 +327,25 @@ TEST_F(TenTabPageTest, TimesItsLoadWhenShownAndGoesWithItsTabsWhenDropped) {
   EXPECT_TRUE(model.expired());
   EXPECT_TRUE(details.expired());
   EXPECT_TRUE(chart.expired());
+}
+
+TEST_F(TenTabPageTest, TheTrackerBeginsBeforeTheViewModelIsMade) {
+  const auto clock = platform::async::VirtualClock::Install();
+  auto telemetry = std::make_shared<testing::CapturedTelemetry>();
+  platform::locator::Locator::Current().RegisterConstant<TelemetryService>(telemetry);
+  // The view model takes 40 ms to make: it asks for the user's context.
+  platform::locator::Locator::Current().RegisterLazy<ICurrentContextService>(
+      [clock]() -> std::shared_ptr<ICurrentContextService> {
+        clock->Advance(platform::core::TimeSpan::FromMilliseconds(40));
+        return std::make_shared<testing::FakeCurrentContext>();
+      });
+  const RecordPtr entity = TabEntity(31);
+  Open(SharedRights({}), {entity}, entity);
+  ASSERT_FALSE(telemetry->Lines().empty());
+  EXPECT_TRUE(telemetry->Lines().front().starts_with(std::string(LoadTimer::LoadEventPrefix) +
+                                                     TenTabPage::TrackerName + " " +
+                                                     std::string(LoadTimer::PhaseTimeKey) + "=40 "))
+      << telemetry->Lines().front();
 }
 
 }  // namespace

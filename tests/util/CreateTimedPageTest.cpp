@@ -14,7 +14,7 @@
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/Harness.h"
 #include "platform/ui/Navigation.h"
-#include "tests/util/CapturedTelemetry.h"
+#include "tests/support/CapturedTelemetry.h"
 
 namespace velkaro {
 namespace {
@@ -58,8 +58,8 @@ class CreateTimedPageTest : public ::testing::Test {
   }
 
   std::shared_ptr<platform::async::VirtualClock> clock_;
-  const std::shared_ptr<test::CapturedTelemetry> telemetry_ =
-      std::make_shared<test::CapturedTelemetry>();
+  const std::shared_ptr<testing::CapturedTelemetry> telemetry_ =
+      std::make_shared<testing::CapturedTelemetry>();
   platform::ui::Application application_;
   platform::ui::Harness harness_;
 };

@@ -9,7 +9,7 @@
 #include "platform/async/VirtualClock.h"
 #include "platform/core/Clock.h"
 #include "platform/locator/Locator.h"
-#include "tests/util/CapturedTelemetry.h"
+#include "tests/support/CapturedTelemetry.h"
 
 namespace velkaro {
 namespace {
@@ -42,8 +42,8 @@ class LoadTimerTest : public ::testing::Test {
   }
 
   std::shared_ptr<platform::async::VirtualClock> clock_;
-  const std::shared_ptr<test::CapturedTelemetry> telemetry_ =
-      std::make_shared<test::CapturedTelemetry>();
+  const std::shared_ptr<testing::CapturedTelemetry> telemetry_ =
+      std::make_shared<testing::CapturedTelemetry>();
 };
 
 TEST_F(LoadTimerTest, SendsTheLoadOnceBothEndsAreKnownAndTheDisplayTimeOnRequest) {

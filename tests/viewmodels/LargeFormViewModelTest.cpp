@@ -5,19 +5,23 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/async/MainLoop.h"
 #include "platform/async/Wait.h"
+#include "platform/core/Culture.h"
 #include "platform/core/Enum.h"
 #include "platform/core/Format.h"
 #include "platform/core/TimeZone.h"
 #include "platform/locator/CapturingSink.h"
 #include "platform/locator/Locator.h"
 #include "platform/locator/LogManager.h"
+#include "resources/TextResourceSet3.h"
 #include "server/database/LocalDatabase.h"
 #include "tests/platform/core/TimeTestSupport.h"
 #include "tests/support/FakeFormActions.h"
@@ -224,7 +228,6 @@ TEST_F(LargeFormViewModelTest, MarksAndSpecialFlagsFollowTheChoices) {
   form.SecondChoiceEnabled.Set(false);
   EXPECT_EQ(form.OptionAMark.Get(), Form::MarkOff);
   EXPECT_EQ(form.SecondChoiceMark.Get(), Form::MarkOff);
-  EXPECT_EQ(form.FirstInfoText(), "Notifications are offSavedCould not save");
   EXPECT_EQ(Form(nullptr).SecondInfoText(), "No items");
 
   actions_->Available = false;
@@ -232,6 +235,32 @@ TEST_F(LargeFormViewModelTest, MarksAndSpecialFlagsFollowTheChoices) {
   withoutActions.ModeEnabled.Set(true);
   EXPECT_TRUE(withoutActions.ActionUnavailable());
   EXPECT_TRUE(withoutActions.ModeUnavailable.Get());
+}
+
+TEST_F(LargeFormViewModelTest, TheLongInfoTextsReadAsSentencesInEveryLanguage) {
+  using T = TextResourceSet3;
+  // Each text one sentence with its full stop; the later ones start with the space that parts
+  // them from the sentence before.
+  const std::regex first(R"([^ .][^.]*\.)");
+  const std::regex later(R"( [^ .][^.]*\.)");
+  for (const char* language : {"en", "de"}) {
+    T::SetCulture(&platform::core::Culture::Get(language));
+    Form form(AllRights);
+    const std::pair<std::string, std::vector<std::optional<std::string>>> notes[] = {
+        {form.FirstInfoText(), {T::FormText1(), T::FormText2(), T::FormText3()}},
+        {form.SecondInfoText(), {T::FormText5(), T::FormText6(), T::FormText7()}},
+    };
+    for (const auto& [shown, parts] : notes) {
+      std::string joined;
+      for (const std::optional<std::string>& part : parts) {
+        EXPECT_TRUE(std::regex_match(part.value_or(""), joined.empty() ? first : later))
+            << language << ": \"" << part.value_or("") << "\"";
+        joined += part.value_or("");
+      }
+      EXPECT_EQ(shown, joined);
+    }
+  }
+  T::SetCulture(nullptr);
 }
 
 TEST_F(LargeFormViewModelTest, SavesTheFormIntoTheStoredRecord) {

@@ -45,6 +45,7 @@ namespace {
 constexpr std::string_view LoadErrorText = "The dashboard's records could not be loaded.";
 constexpr std::string_view InitializeErrorText =
     "The dashboard's records could not be initialised.";
+constexpr std::string_view ReadingText = "Reading the stored records.";
 constexpr std::string_view ParentLoopText =
     "An event's parent key leads back to the event; that parent is not linked.";
 
@@ -236,7 +237,11 @@ void StoreJoinViewModel::Subscribe(const std::weak_ptr<StoreJoinViewModel>& weak
 void StoreJoinViewModel::OnChangeTrigger() {
   {
     std::lock_guard lock(initGate_);
-    if (!isInitialized_) return;
+    if (!isInitialized_) {
+      // The first load may have read before the change; it is reloaded once that load has ended.
+      if (initializations_ > 0) changedWhileInitializing_ = true;
+      return;
+    }
   }
   reloads_->PostRequest();
 }
@@ -251,6 +256,7 @@ Task<> StoreJoinViewModel::LoadAsync(std::shared_ptr<StoreJoinViewModel> self) {
     self->records_.Clear();
     auto read = platform::async::RunOnThreadPool(
         [] { return JoinStoreRecords(LocalDatabase::Connection()); });
+    self->log_->Debug(ReadingText);
     // A read that ends before it is awaited would replace the records inside Execute, before its
     // caller has made what follows them: the dashboard makes its pages after starting the load.
     co_await NextMainLoopTurn();
@@ -269,16 +275,32 @@ Task<> StoreJoinViewModel::InitializeAsync(std::shared_ptr<StoreJoinViewModel> s
   {
     std::lock_guard lock(self->initGate_);
     if (self->isInitialized_) co_return;
+    ++self->initializations_;
   }
-  co_await self->loadCommand_->Execute().Start();
+  std::exception_ptr failure;
+  try {
+    co_await self->loadCommand_->Execute().Start();
+  } catch (...) {
+    failure = std::current_exception();
+  }
   bool first = false;
+  bool changed = false;
   {
     std::lock_guard lock(self->initGate_);
-    first = !self->isInitialized_;
-    self->isInitialized_ = true;
+    --self->initializations_;
+    if (!failure) {
+      first = !self->isInitialized_;
+      self->isInitialized_ = true;
+      changed = std::exchange(self->changedWhileInitializing_, false);
+    } else if (self->initializations_ == 0) {
+      // The next initialisation reads afresh.
+      self->changedWhileInitializing_ = false;
+    }
   }
   // Raised with the gate released, so a handler may execute the command again.
   if (first) self->initialized_.Raise(platform::core::EventArgs::Empty);
+  if (changed) self->reloads_->PostRequest();
+  if (failure) std::rethrow_exception(failure);
 }
 
 std::vector<StoreJoinViewModel::RecordPtr> StoreJoinViewModel::JoinStoreRecords(

@@ -28,9 +28,10 @@ namespace velkaro {
 // with its subject's label, its detail with the detail's badge, text and colour, and its current
 // event with that event's parent. Records holds them by number; OrderedRecords in the order of
 // SortMode. A load replaces Records in one reset. Once initialised it reloads 300 ms after the
-// last of the signals that a background synchronisation or a synchronisation ended; it reloads
-// after every save of the subject choices in any state. Such a reload that comes while a load runs
-// follows that load once, on the main thread. Main thread, unless said otherwise.
+// last of the signals that a background synchronisation or a synchronisation ended; such signals
+// while the first load runs reload once after it, and before it they do nothing. It reloads after
+// every save of the subject choices in any state. A reload that comes while a load runs follows
+// that load once, on the main thread. Main thread, unless said otherwise.
 class StoreJoinViewModel final : public platform::rx::NotifyingObject {
  public:
   using RecordPtr = std::shared_ptr<const MainEntityRecord>;
@@ -88,6 +89,9 @@ class StoreJoinViewModel final : public platform::rx::NotifyingObject {
   std::atomic<int32_t> sortMode_ = 0;
   std::mutex initGate_;
   bool isInitialized_ = false;
+  // The initialisations running, and whether a change signal came during one of them.
+  int initializations_ = 0;
+  bool changedWhileInitializing_ = false;
   RecordList records_;
   OrderedList orderedRecords_;
   std::shared_ptr<Command> loadCommand_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/async/MainLoop.h"
+#include "platform/core/Clock.h"
 #include "platform/locator/Locator.h"
 #include "platform/locator/LogManager.h"
 
@@ -14,6 +15,7 @@ void PageFixture::TearDown() {
   platform::async::MainLoop::Instance().RunUntilIdle();
   platform::locator::Locator::Current().Reset();
   platform::locator::LogManager::Instance()->SetSink(nullptr);
+  platform::core::SetCurrentClock(nullptr);
 }
 
 std::size_t PageFixture::ErrorLines() const {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/async/MainLoop.h"
@@ -40,6 +41,19 @@ class StoreJoinViewModelTest : public DashboardFixture {
         [&resets](const platform::rx::CollectionChangedArgs& args) {
           if (args.Action == platform::rx::CollectionAction::Reset) ++resets;
         });
+  }
+
+  // Holds the first join from now on past its queries, where it logs its sizes; joins counts
+  // every join that gets there.
+  std::shared_ptr<testing::HoldingLogSink> HoldFirstJoin(
+      const std::shared_ptr<std::atomic<int>>& joins) {
+    auto sink = std::make_shared<testing::HoldingLogSink>(
+        logs, [joins](const platform::locator::LogRecord& record) {
+          return record.LoggerName == "StoreJoinViewModel" && record.Text.starts_with("Joined") &&
+                 ++*joins == 1;
+        });
+    platform::locator::LogManager::Instance()->SetSink(sink);
+    return sink;
   }
 
   static void StoreEvent(std::string key, std::optional<std::string> parent) {
@@ -205,6 +219,35 @@ TEST_F(StoreJoinViewModelTest, ChangeSignalsReloadOnceAfterTheQuietPeriodAndOnly
   EXPECT_EQ(resets, 2);
 }
 
+TEST_F(StoreJoinViewModelTest, ChangeSignalsDuringTheFirstLoadReloadOnceAfterIt) {
+  Store(Entity(1));
+  auto source = StoreJoinViewModel::Create(background);
+  int resets = 0;
+  const auto counting = CountResets(*source, resets);
+  int initialized = 0;
+  const auto counted =
+      source->Initialized().Subscribe([&](const platform::core::EventArgs&) { ++initialized; });
+  const auto joins = std::make_shared<std::atomic<int>>(0);
+  const auto sink = HoldFirstJoin(joins);
+  source->InitializeCommand()->Execute().Launch();
+  ASSERT_TRUE(sink->WaitUntilHeld());
+  // A synchronisation stores a record while the first load reads, and signals twice.
+  Store(Entity(2));
+  background->BackgroundSyncFinished().Raise(platform::core::EventArgs::Empty);
+  coordinator->SyncCompleted().OnNext(platform::rx::Unit{});
+  timer->AdvanceBy(StoreJoinViewModel::ChangeQuietPeriod);
+  platform::async::MainLoop::Instance().RunUntilIdle();
+  EXPECT_EQ(*joins, 1) << "a second join beside the first";
+
+  sink->Release();
+  testing::RunMainLoopUntil([&] { return initialized == 1; });
+  Advance(TimeSpan::Zero(), source.get());
+  EXPECT_EQ(resets, 2);
+  EXPECT_EQ(source->Records().Count(), 2u);
+  Advance(TimeSpan::FromSeconds(1), source.get());
+  EXPECT_EQ(*joins, 2);
+}
+
 TEST_F(StoreJoinViewModelTest, TheSavedChoicesReloadInEitherState) {
   auto source = StoreJoinViewModel::Create(background);
   int resets = 0;
@@ -312,14 +355,8 @@ TEST_F(StoreJoinViewModelTest, ASavedSignalDuringALoadReloadsOnceOnTheMainThread
   auto source = InitializedSource();
   int resets = 0;
   const auto counting = CountResets(*source, resets);
-  // The next join is held past its queries, where it logs its sizes.
   const auto joins = std::make_shared<std::atomic<int>>(0);
-  const auto sink = std::make_shared<testing::HoldingLogSink>(
-      logs, [joins](const platform::locator::LogRecord& record) {
-        return record.LoggerName == "StoreJoinViewModel" &&
-               record.Level == platform::locator::LogLevel::Debug && ++*joins == 1;
-      });
-  platform::locator::LogManager::Instance()->SetSink(sink);
+  const auto sink = HoldFirstJoin(joins);
   source->LoadCommand()->Execute().Launch();
   ASSERT_TRUE(sink->WaitUntilHeld());
   Store(Entity(2));
@@ -332,6 +369,30 @@ TEST_F(StoreJoinViewModelTest, ASavedSignalDuringALoadReloadsOnceOnTheMainThread
   Advance(TimeSpan::Zero(), source.get());
   EXPECT_EQ(resets, 2);
   EXPECT_EQ(source->Records().Count(), 2u);
+}
+
+TEST_F(StoreJoinViewModelTest, ALoadReportsOnALaterTurnThanItsExecutionAlsoWhenItsReadEndsFirst) {
+  Store(Entity(1));
+  auto source = StoreJoinViewModel::Create(background);
+  int resets = 0;
+  const auto counting = CountResets(*source, resets);
+  // The execution is held on the main thread, its read started, until that read has ended.
+  const auto sink = std::make_shared<testing::HoldingLogSink>(
+      logs, [](const platform::locator::LogRecord& record) {
+        return record.LoggerName == "StoreJoinViewModel" && record.Text.starts_with("Reading");
+      });
+  platform::locator::LogManager::Instance()->SetSink(sink);
+  std::thread releaser([&sink] {
+    if (sink->WaitUntilHeld())
+      platform::async::ThreadPool::WaitUntilAllIdle(TimeSpan::FromSeconds(10));
+    sink->Release();
+  });
+  source->LoadCommand()->Execute().Launch();
+  releaser.join();
+  EXPECT_EQ(resets, 0) << "the records were replaced inside the execution";
+  Advance(TimeSpan::Zero(), source.get());
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(source->Records().Count(), 1u);
 }
 
 TEST_F(StoreJoinViewModelTest, AReloadLetsThePreviousRowsGoOnceTheListsHaveThem) {

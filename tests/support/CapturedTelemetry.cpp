@@ -1,6 +1,6 @@
-#include "tests/util/CapturedTelemetry.h"
+#include "tests/support/CapturedTelemetry.h"
 
-namespace velkaro::test {
+namespace velkaro::testing {
 
 void CapturedTelemetry::TrackEvent(std::string name,
                                    platform::telemetry::TelemetryProperties properties) {
@@ -20,4 +20,4 @@ void CapturedTelemetry::Clear() {
   lines_.clear();
 }
 
-}  // namespace velkaro::test
+}  // namespace velkaro::testing

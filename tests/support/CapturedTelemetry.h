@@ -6,7 +6,7 @@
 
 #include "util/TelemetryService.h"
 
-namespace velkaro::test {
+namespace velkaro::testing {
 
 // Keeps each event as one line: its name, then each property as " key=value", in order.
 class CapturedTelemetry final : public TelemetryService {
@@ -20,4 +20,4 @@ class CapturedTelemetry final : public TelemetryService {
   std::vector<std::string> lines_;
 };
 
-}  // namespace velkaro::test
+}  // namespace velkaro::testing
