@@ -57,8 +57,18 @@ namespace {
 const ui::Thickness MenuCellPadding(5, 10, 5, 10);
 const ui::Thickness SubEntryMargin(20, 0, 0, 0);
 
-void CloseFlyout() {
-  if (const auto root = CurrentRootPage()) root->SetIsPresented(false);
+// An action keeps to the root page that held the menu when it started: once another page is the
+// main page, a new session's or workspace's, its later steps do nothing there.
+bool StillMain(const std::shared_ptr<RootFlyoutPage>& root) {
+  return root && CurrentRootPage() == root;
+}
+
+// Where an action's failure is shown: nowhere once its root page was replaced, as the next root
+// page's user did not start it.
+PagePtr AlertPage(const std::weak_ptr<FlyoutMenuPage>& weak,
+                  const std::shared_ptr<RootFlyoutPage>& root) {
+  if (!StillMain(root)) return nullptr;
+  return weak.lock();
 }
 
 std::shared_ptr<ui::Cell> MenuEntryCell() {
@@ -324,15 +334,14 @@ void FlyoutMenuPage::OnDisappearing() {
   notificationTarget_.Disconnect();
 }
 
-Task<> FlyoutMenuPage::PopDetailToRootAsync() {
-  const auto root = CurrentRootPage();
-  if (!root) return Task<>::Completed();
+Task<> FlyoutMenuPage::PopDetailToRootAsync(const std::shared_ptr<RootFlyoutPage>& root) {
+  if (!StillMain(root)) return Task<>::Completed();
   return root->DetailNavigation().StackNavigation().PopToRoot();
 }
 
-Task<> FlyoutMenuPage::PushDetailPageAsync(PagePtr page) {
-  const auto root = CurrentRootPage();
-  if (!root) return Task<>::Completed();
+Task<> FlyoutMenuPage::PushDetailPageAsync(const std::shared_ptr<RootFlyoutPage>& root,
+                                           PagePtr page) {
+  if (!StillMain(root)) return Task<>::Completed();
   return root->DetailNavigation().StackNavigation().Push(std::move(page), true);
 }
 
@@ -363,27 +372,31 @@ void FlyoutMenuPage::RunServiceAction() {
   Open(RightId::ServiceAction, &ServiceAction, "FlyoutMenuPage.RunServiceAction");
 }
 
-// One navigation at a time: two quick taps would interleave the pop and the push.
+// One navigation at a time: two quick taps would interleave the pop and the push. A page opened
+// for a root page that is no longer the main page, made with its menu's context and rights, is
+// dropped unshown, and a failure is only logged.
 Task<> FlyoutMenuPage::Navigate(std::weak_ptr<FlyoutMenuPage> weak, Opener opener,
                                 std::string origin) {
   std::exception_ptr failure;
+  const std::shared_ptr<RootFlyoutPage> root = CurrentRootPage();
   if (const auto page = weak.lock()) page->navigating_ = true;
   try {
-    CloseFlyout();
-    co_await PopDetailToRootAsync();
+    if (root) root->SetIsPresented(false);
+    co_await PopDetailToRootAsync(root);
     PagePtr opened;
-    if (const auto page = weak.lock()) opened = co_await opener(page);
-    if (opened) co_await PushDetailPageAsync(std::move(opened));
+    if (const auto page = weak.lock(); page && StillMain(root)) opened = co_await opener(page);
+    if (opened) co_await PushDetailPageAsync(root, std::move(opened));
   } catch (...) {
     failure = std::current_exception();
   }
   if (const auto page = weak.lock()) {
     page->navigating_ = false;
-    // A hidden menu leaves the target to the replay when it is shown again.
-    auto target = std::exchange(page->keptTarget_, std::nullopt);
-    if (target && page->IsShown()) page->OnNotificationTarget(target);
+    if (auto target = std::exchange(page->keptTarget_, std::nullopt))
+      page->OnNotificationTarget(target);
   }
-  if (failure) co_await PageErrors::Report(failure, std::move(origin), weak.lock());
+  if (failure) {
+    co_await PageErrors::Report(failure, std::move(origin), AlertPage(weak, root));
+  }
 }
 
 void FlyoutMenuPage::RunFirstCommand() { ViewModel->FirstCommand->Execute().Launch(); }
@@ -413,9 +426,11 @@ Task<> FlyoutMenuPage::AskSecondCommand(std::weak_ptr<FlyoutMenuPage> weak) {
 
 // A target that comes while a navigation runs waits for its end, and a later one replaces it. A
 // none then only says that the dashboard has handled the target: its page can still be pushed
-// over, so the target is carried out all the same.
+// over, so the target is carried out all the same. A hidden menu, also one whose root page was
+// replaced, leaves the target to the replay when a menu is shown: a shown menu's root page is the
+// main page, the one its actions keep to.
 void FlyoutMenuPage::OnNotificationTarget(const std::optional<std::string>& target) {
-  if (!target) return;
+  if (!target || !IsShown()) return;
   if (navigating_) {
     keptTarget_ = target;
     return;
@@ -423,12 +438,14 @@ void FlyoutMenuPage::OnNotificationTarget(const std::optional<std::string>& targ
   platform::async::Detach(HandleTarget(Weak(), *target), "FlyoutMenuPage.OnNotificationTarget");
 }
 
+// A root page replaced during the pop leaves the target pending for the next one's menu.
 Task<> FlyoutMenuPage::HandleTarget(std::weak_ptr<FlyoutMenuPage> weak, std::string target) {
   std::exception_ptr failure;
+  const std::shared_ptr<RootFlyoutPage> root = CurrentRootPage();
   try {
-    co_await PopDetailToRootAsync();
+    co_await PopDetailToRootAsync(root);
     const auto page = weak.lock();
-    if (page && target == NotificationActions::System.Target) {
+    if (page && StillMain(root) && target == NotificationActions::System.Target) {
       // A tap during the pop took the navigation: the target stays pending for that one's end,
       // unless a later target came meanwhile.
       if (page->navigating_) {
@@ -443,7 +460,8 @@ Task<> FlyoutMenuPage::HandleTarget(std::weak_ptr<FlyoutMenuPage> weak, std::str
     failure = std::current_exception();
   }
   if (failure) {
-    co_await PageErrors::Report(failure, "FlyoutMenuPage.OnNotificationTarget", weak.lock());
+    co_await PageErrors::Report(failure, "FlyoutMenuPage.OnNotificationTarget",
+                                AlertPage(weak, root));
   }
 }
 
@@ -455,7 +473,7 @@ void FlyoutMenuPage::OpenLauncherList() {
 // loading page itself is popped: a new main page drops it with the modal stack.
 Task<PagePtr> FlyoutMenuPage::LauncherList(std::shared_ptr<FlyoutMenuPage> page) {
   auto* application = ui::Application::Current();
-  if (!application || !CurrentRootPage()) co_return nullptr;
+  if (!application) co_return nullptr;
   const auto service = page->service_;
   const PagePtr loading = LoadingPage::Create();
   co_await application->AppNavigation().PushModal(loading, true);

@@ -18,6 +18,8 @@
 
 namespace velkaro {
 
+class RootFlyoutPage;
+
 // The root page's menu: the workspace's name over the entries the current rights allow, rebuilt
 // when the context changes. Choosing an entry opens its page on the root page's detail
 // navigation, over the dashboard alone, or runs an account command. While shown it takes the
@@ -41,13 +43,15 @@ class FlyoutMenuPage final : public platform::ui::ContentPage {
   // Refills the entries from the rights and the platform.
   void BuildMenu();
 
-  // The detail navigation back to the dashboard; the pushed page on it, animated. Without a
-  // root page as the main page they do nothing.
-  static platform::async::Task<> PopDetailToRootAsync();
-  static platform::async::Task<> PushDetailPageAsync(std::shared_ptr<platform::ui::Page> page);
+  // The root page's detail navigation back to the dashboard; the pushed page on it, animated.
+  // They do nothing once that root page is no longer the main page: the page is dropped unshown.
+  static platform::async::Task<> PopDetailToRootAsync(const std::shared_ptr<RootFlyoutPage>& root);
+  static platform::async::Task<> PushDetailPageAsync(const std::shared_ptr<RootFlyoutPage>& root,
+                                                     std::shared_ptr<platform::ui::Page> page);
 
-  // The menu's actions. Those that navigate are ignored while another one is navigating; errors
-  // are shown as the error alert.
+  // The menu's actions. Those that navigate are ignored while another one is navigating, and
+  // keep to the root page that held the menu when they started; errors are shown as the error
+  // alert.
   void OpenRecordList();
   void OpenChartTabs();
   void RunServiceAction();

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "pages/CellListPageB.h"
@@ -69,14 +70,25 @@ class FlyoutMenuPageTest : public EntityListFixture {
   }
 
   std::shared_ptr<RootFlyoutPage> ShowRoot(std::vector<std::string> rights) {
+    SwitchRoot(std::move(rights));
+    Show(root);
+    WaitForDashboard();
+    return root;
+  }
+  // A new root page for a user with the rights becomes the main page at once, as a new session
+  // or workspace brings it, and the one it replaces is disposed; nothing runs meanwhile.
+  std::shared_ptr<RootFlyoutPage> SwitchRoot(std::vector<std::string> rights) {
     context =
         std::make_shared<testing::FakeCurrentContext>(RightsSet{.RightNames = std::move(rights)});
     platform::locator::Locator::Current().RegisterConstant<ICurrentContextService>(context);
-    root = RootFlyoutPage::Create(context);
-    Show(root);
-    // The dashboard's first load reads the tables a test may change next.
+    auto previous = std::exchange(root, RootFlyoutPage::Create(context));
+    application.SetMainPage(root);
+    if (previous) previous->Dispose();
+    return previous;
+  }
+  // The dashboard's first load reads the tables a test may change next.
+  void WaitForDashboard() {
     RunUntil([&] { return !root->Dashboard()->ViewModel->InitializeCommand()->IsExecutingNow(); });
-    return root;
   }
   FlyoutMenuPage& Menu() const { return *root->Menu(); }
   std::vector<std::string> Titles() const {
@@ -503,6 +515,98 @@ TEST_F(FlyoutMenuLauncherTest, ACategoryTargetThatComesWhileTheLauncherOpensEnds
     EXPECT_EQ(root->Dashboard()->CurrentPage(), c.Selected(*root->Dashboard()));
     EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
   }
+}
+
+// A new session or workspace replaces the root page while a menu action waits: at the detail's
+// pop, or during the launcher's load behind its loading page. The next root page's user holds
+// no rights: no loading page covers it, the old menu's page is dropped unshown and the service
+// is not asked.
+TEST_F(FlyoutMenuLauncherTest, AnActionWhoseRootPageWasReplacedLeavesTheNextRootPageAlone) {
+  const struct {
+    const char* Name;
+    void (FlyoutMenuPage::*Action)();
+    bool DuringTheLoad;
+  } cases[] = {
+      {"charts at the pop", &FlyoutMenuPage::OpenChartTabs, false},
+      {"service action at the pop", &FlyoutMenuPage::RunServiceAction, false},
+      {"launcher at the pop", &FlyoutMenuPage::OpenLauncherList, false},
+      {"launcher during the load", &FlyoutMenuPage::OpenLauncherList, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ShowRoot({"Launcher", "Charts", "ServiceAction"});
+    std::shared_ptr<RootFlyoutPage> previous;
+    {
+      PoolHold hold;
+      (Menu().*c.Action)();
+      if (c.DuringTheLoad) {
+        Settle();
+        ASSERT_EQ(application.ModalStack().size(), 1u);
+      }
+      previous = SwitchRoot({});
+      Settle();
+      EXPECT_TRUE(application.ModalStack().empty());
+    }
+    WaitForDashboard();
+    Settle();
+    EXPECT_EQ(Stack().size(), 1u);
+    EXPECT_TRUE(application.ModalStack().empty());
+    EXPECT_EQ(previous->DetailNavigation().StackNavigation().NavigationStack().size(), 1u);
+    EXPECT_TRUE(actions->Calls.empty());
+    EXPECT_EQ(ErrorLines(), 0u);
+  }
+}
+
+// The replaced menu's target is the next root page's, whether the menu kept it for its
+// navigation's end, was popping the detail for it, or had it posted just before: that menu
+// takes it from the pending stream, and its user may not open the launcher.
+TEST_F(FlyoutMenuLauncherTest, AReplacedMenuLeavesItsTargetToTheNextRootPage) {
+  const struct {
+    const char* Name;
+    bool Navigating;
+    bool ReplacedOnTheNextTurn;
+  } cases[] = {
+      {"kept for the navigation's end", true, true},
+      {"during the target's pop", false, true},
+      {"posted before the replacement", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ShowRoot({"Launcher", "Charts"});
+    // Whatever still holds the old root page keeps its menu too.
+    std::shared_ptr<RootFlyoutPage> previous;
+    application.PendingNotificationAction().OnNext(std::string(NotificationActions::System.Target));
+    // The target's turn comes first, then the navigation's pop, then the replacement.
+    if (c.Navigating) Menu().OpenChartTabs();
+    if (c.ReplacedOnTheNextTurn) {
+      platform::async::MainLoop::Instance().Post([&] { previous = SwitchRoot({}); });
+    } else {
+      previous = SwitchRoot({});
+    }
+    WaitForDashboard();
+    Settle();
+    EXPECT_EQ(Stack().size(), 1u);
+    EXPECT_TRUE(application.ModalStack().empty());
+    EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
+  }
+}
+
+// The workspace ends during the load, and its chooser is the main page.
+TEST_F(FlyoutMenuLauncherTest, ALoadFailingAfterItsRootPageWasReplacedIsOnlyLogged) {
+  ShowRoot({"Launcher"});
+  {
+    MissingEventTable missing;
+    {
+      PoolHold hold;
+      Menu().OpenLauncherList();
+      Settle();
+      application.SetMainPage(std::make_shared<ui::ContentPage>());
+    }
+    RunUntil([&] { return Logged("FlyoutMenuPage.OpenLauncherList failed."); });
+    Settle();
+  }
+  EXPECT_EQ(ui::PageDialogQueue::Instance().Front(), nullptr);
+  EXPECT_TRUE(application.ModalStack().empty());
 }
 
 // The command group: its entry, the two sub-entries it shows and hides, and their pages.
