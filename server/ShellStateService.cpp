@@ -340,15 +340,24 @@ Task<> ShellStateService::Core::EndWorkspace(std::shared_ptr<Core> self, bool sk
     // The entry goes first: while it stays, the workspace stays open with its token, so that no
     // launch reopens a workspace that this one reported ended.
     co_await SecureStore().Invalidate(std::string(WorkspaceEntry)).ResumeOffMain();
-    self->SetWorkspace(std::nullopt, false);
-    co_await ClearToken(self).ResumeOffMain();
   } catch (...) {
     failure = std::current_exception();
   }
   if (failure) {
-    // The sign-out fails here: its hold on tokens goes with it.
+    // The sign-out fails here: its hold on tokens goes with it, before the handlers below ask for
+    // one.
     if (signingOut) self->EndSignOut();
+    // The ending handlers have done their work (the notification registration's removal) for a
+    // workspace that stays open.
+    if (!skipHandlers) RaisePlain(self->WorkspaceEndFailed, "WorkspaceEndFailed");
     std::rethrow_exception(failure);
+  }
+  self->SetWorkspace(std::nullopt, false);
+  // Without its entry the workspace is over, also when its token cannot go.
+  try {
+    co_await ClearToken(self).ResumeOffMain();
+  } catch (...) {
+    ShellStateLog()->Warn(std::current_exception(), "The token of the ended workspace stays.");
   }
   ShellStateLog()->Info("The workspace has ended.");
   RaisePlain(self->WorkspaceEnded, "WorkspaceEnded");

@@ -61,7 +61,9 @@ class ShellStateService final : public IShellStateService {
   platform::async::Task<> SignOutAsync(bool skipHandlers) override;
   // Without a workspace nothing happens. Otherwise as SignOutAsync, with WorkspaceEnding,
   // WorkspaceEndFailed and WorkspaceEnded. When the store cannot remove the workspace's entry,
-  // the workspace stays open with its token, and the store's error passes unchanged.
+  // the workspace stays open with its token, WorkspaceEndFailed is raised if the handlers ran,
+  // and the store's error passes unchanged. Once the entry is gone the workspace has ended, also
+  // when its token cannot be dropped (that is only logged).
   platform::async::Task<> EndWorkspaceAsync(bool skipHandlers) override;
   // Without credentials nothing happens. Stores the workspace and gets a token for it; when
   // either fails, forgets it and fails with a core::Error of the cause. Then waits for the

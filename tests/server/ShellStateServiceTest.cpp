@@ -244,35 +244,93 @@ TEST_F(ShellStateServiceTest, AStoreFailureWhileAWorkspaceStartsUndoesTheStart) 
 }
 
 // A workspace whose entry cannot be removed does not end: it stays open, stored and with its
-// token, and the store's error reaches the caller.
+// token, and the store's error reaches the caller. When the ending handlers have done their work,
+// they hear that it stays open.
 TEST_F(ShellStateServiceTest, AStoreFailureWhileAWorkspaceEndsKeepsTheWorkspace) {
   SignIn();
   Wait(service->StartWorkspaceAsync(ServedWorkspace()));
   const std::string before = Wait(service->GetAccessTokenAsync());
   ShellEventLog log(*service);
-  const std::pair<const char*, std::function<Task<>()>> ends[] = {
-      {"a workspace end", [&] { return service->EndWorkspaceAsync(false); }},
-      {"a workspace end without handlers", [&] { return service->EndWorkspaceAsync(true); }},
-      {"a sign-out", [&] { return service->SignOutAsync(true); }},
+  const std::vector<std::string> failedAfterWork{"WorkspaceEnding", "WorkspaceEnding work",
+                                                 "WorkspaceEndFailed"};
+  struct Case {
+    const char* Name;
+    std::function<Task<>()> End;
+    std::vector<std::string> Events;
   };
-  for (const auto& [name, end] : ends) {
-    SCOPED_TRACE(name);
-    log.Take();
-    platform::cache::ObjectCache::Secure().FailNext(platform::cache::CacheOperation::Invalidate);
-    EXPECT_EQ(FailureChain(end()), "platform::cache::CacheStoreError");
+  const Case cases[] = {
+      {"a workspace end", [&] { return service->EndWorkspaceAsync(false); }, failedAfterWork},
+      {"a workspace end without handlers", [&] { return service->EndWorkspaceAsync(true); }, {}},
+      {"a sign-out", [&] { return service->SignOutAsync(false); }, failedAfterWork},
+      {"a sign-out without handlers", [&] { return service->SignOutAsync(true); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    platform::cache::ObjectCache::Secure().FailNext(platform::cache::CacheOperation::Invalidate,
+                                                    kWorkspace);
+    EXPECT_EQ(FailureChain(c.End()), "platform::cache::CacheStoreError");
     EXPECT_TRUE(service->HasCredentials());
     EXPECT_TRUE(service->HasWorkspace());
     EXPECT_EQ(StoredEntries(), (std::vector<std::string>{kUser, kPassword, kToken, kWorkspace}));
     EXPECT_EQ(Wait(service->GetAccessTokenAsync()), before);
     EXPECT_TRUE(Restarted()->HasWorkspace());
-    for (const std::string& event : log.Take()) {
-      EXPECT_NE(event, "WorkspaceEnded");
-      EXPECT_NE(event, "SignedOut");
-    }
+    EXPECT_EQ(log.Take(), c.Events);
   }
   Wait(service->EndWorkspaceAsync(true));
   EXPECT_FALSE(service->HasWorkspace());
   EXPECT_EQ(StoredEntries(), (std::vector<std::string>{kUser, kPassword}));
+}
+
+// Once its entry is gone the workspace has ended, also when its token cannot be dropped: its
+// pages go, and a sign-out goes on to drop the token with the credentials.
+TEST_F(ShellStateServiceTest, AWorkspaceWhoseEntryIsGoneHasEndedAlsoWhenItsTokenStays) {
+  struct Case {
+    const char* Name;
+    std::function<Task<>()> End;
+    std::vector<std::string> Events;
+    std::vector<std::string> Stored;
+  };
+  const Case cases[] = {
+      {"a workspace end",
+       [&] { return service->EndWorkspaceAsync(false); },
+       {"WorkspaceEnding", "WorkspaceEnding work", "WorkspaceEnded"},
+       {kUser, kPassword, kToken}},
+      {"a sign-out",
+       [&] { return service->SignOutAsync(false); },
+       {"WorkspaceEnding", "WorkspaceEnding work", "WorkspaceEnded", "SigningOut",
+        "SigningOut work", "SignedOut"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!service->HasCredentials()) SignIn();
+    Wait(service->StartWorkspaceAsync(ServedWorkspace()));
+    ShellEventLog log(*service);
+    platform::cache::ObjectCache::Secure().FailNext(platform::cache::CacheOperation::Invalidate,
+                                                    kToken);
+    EXPECT_EQ(FailureChain(c.End()), "");
+    EXPECT_FALSE(service->HasWorkspace());
+    EXPECT_EQ(log.Take(), c.Events);
+    EXPECT_EQ(StoredEntries(), c.Stored);
+    EXPECT_FALSE(Restarted()->HasWorkspace());
+  }
+}
+
+// The credentials go in one removal: when it fails, both stay and the user stays signed in.
+TEST_F(ShellStateServiceTest, AFailedSignOutKeepsBothCredentialsOrNeither) {
+  SignIn();
+  for (const std::string& entry : {kUser, kPassword}) {
+    SCOPED_TRACE(entry);
+    platform::cache::ObjectCache::Secure().FailNext(platform::cache::CacheOperation::Invalidate,
+                                                    entry);
+    EXPECT_EQ(FailureChain(service->SignOutAsync(true)), "platform::cache::CacheStoreError");
+    EXPECT_TRUE(service->HasCredentials());
+    EXPECT_EQ(StoredEntries(), (std::vector<std::string>{kUser, kPassword}));
+    EXPECT_TRUE(Restarted()->HasCredentials());
+  }
+  Wait(service->SignOutAsync(true));
+  EXPECT_FALSE(service->HasCredentials());
+  EXPECT_TRUE(StoredEntries().empty());
 }
 
 // What a restart reads back from the entries it finds.
