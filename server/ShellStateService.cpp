@@ -130,6 +130,7 @@ struct ShellStateService::Core {
       UserName = std::move(userName);
       Password = std::move(password);
       Workspace = std::move(workspace);
+      ++WorkspaceChanges;
     });
   }
   void SetCredentials(std::optional<std::string> userName, std::optional<std::string> password,
@@ -140,11 +141,27 @@ struct ShellStateService::Core {
       Settling = settling;
     });
   }
-  void SetWorkspace(std::optional<WorkspaceInfo> workspace, bool settling) {
-    Change([&] {
+  // Gives the workspace's change count that the start of this workspace checks before it stores
+  // the entry.
+  uint64_t SetWorkspace(std::optional<WorkspaceInfo> workspace, bool settling) {
+    return Change([&] {
       Workspace = std::move(workspace);
       Settling = settling;
+      return ++WorkspaceChanges;
     });
+  }
+  // From here on, no start that runs stores its workspace any longer.
+  Task<> RemoveWorkspaceEntry() {
+    std::lock_guard lock(Mutex);
+    ++WorkspaceChanges;
+    return SecureStore().Invalidate(std::string(WorkspaceEntry));
+  }
+  // The write of the started workspace's entry, unless the workspace has changed or begun to end
+  // since the start set it.
+  std::optional<Task<>> StoreWorkspaceIfCurrent(uint64_t changes, const WorkspaceInfo& workspace) {
+    std::lock_guard lock(Mutex);
+    if (WorkspaceChanges != changes) return std::nullopt;
+    return SecureStore().Insert(std::string(WorkspaceEntry), workspace);
   }
   Task<> RemoveToken() {
     return Change([] { return SecureStore().Invalidate(std::string(TokenEntry)); });
@@ -186,9 +203,13 @@ struct ShellStateService::Core {
   // as their work (the notification registration's removal) needs the server.
   static Task<> EndWorkspace(std::shared_ptr<Core> self, bool skipHandlers, bool signingOut);
   static Task<> StartWorkspace(std::shared_ptr<Core> self, WorkspaceInfo workspace);
-  // Back to signed in without a workspace after a start failed; with tokenStored the
-  // workspace's token goes too. A store failure on the way is only logged.
-  static Task<> UndoWorkspaceStart(std::shared_ptr<Core> self, bool tokenStored);
+  // Stored only once the start's work is done, so that no start cut off before leaves an entry
+  // behind. Fails when the workspace has ended or changed since the start set it.
+  static Task<> StoreWorkspace(std::shared_ptr<Core> self, uint64_t changes,
+                               WorkspaceInfo workspace);
+  // Back to signed in without a workspace after a start failed past its token request: the
+  // workspace's token goes too; a failure of that is only logged.
+  static Task<> UndoWorkspaceStart(std::shared_ptr<Core> self);
   static Task<> ClearToken(std::shared_ptr<Core> self);
   // signOutWhenRefused: false for the requests of sign-in and workspace start, which undo
   // their own change.
@@ -208,6 +229,8 @@ struct ShellStateService::Core {
   bool Settling = false;
   // Sign-outs past their workspace's end and not yet finished.
   int SignOuts = 0;
+  // Counts each change of Workspace and each removal of its entry.
+  uint64_t WorkspaceChanges = 0;
 
   Event<DeferralEventArgs> SigningOut;
   Event<EventArgs> SignOutFailed;
@@ -339,16 +362,25 @@ Task<> ShellStateService::Core::EndWorkspace(std::shared_ptr<Core> self, bool sk
   try {
     // The entry goes first: while it stays, the workspace stays open with its token, so that no
     // launch reopens a workspace that this one reported ended.
-    co_await SecureStore().Invalidate(std::string(WorkspaceEntry)).ResumeOffMain();
-    self->SetWorkspace(std::nullopt, false);
-    co_await ClearToken(self).ResumeOffMain();
+    co_await self->RemoveWorkspaceEntry().ResumeOffMain();
   } catch (...) {
     failure = std::current_exception();
   }
   if (failure) {
-    // The sign-out fails here: its hold on tokens goes with it.
+    // The sign-out fails here: its hold on tokens goes with it, before the handlers below ask for
+    // one.
     if (signingOut) self->EndSignOut();
+    // The ending handlers have done their work (the notification registration's removal) for a
+    // workspace that stays open.
+    if (!skipHandlers) RaisePlain(self->WorkspaceEndFailed, "WorkspaceEndFailed");
     std::rethrow_exception(failure);
+  }
+  self->SetWorkspace(std::nullopt, false);
+  // Without its entry the workspace is over, also when its token cannot go.
+  try {
+    co_await ClearToken(self).ResumeOffMain();
+  } catch (...) {
+    ShellStateLog()->Warn(std::current_exception(), "The token of the ended workspace stays.");
   }
   ShellStateLog()->Info("The workspace has ended.");
   RaisePlain(self->WorkspaceEnded, "WorkspaceEnded");
@@ -362,17 +394,16 @@ Task<> ShellStateService::Core::StartWorkspace(std::shared_ptr<Core> self,
   }
   ShellStateLog()->Info(
       fmt::format("Starting the workspace {}.", workspace.DisplayName.value_or("")));
-  self->SetWorkspace(workspace, true);
+  const uint64_t changes = self->SetWorkspace(workspace, true);
   std::exception_ptr failure;
   try {
-    co_await SecureStore().Insert(std::string(WorkspaceEntry), workspace).ResumeOffMain();
     co_await ClearToken(self).ResumeOffMain();
     co_await Token(self, false).ResumeOffMain();
   } catch (...) {
     failure = std::current_exception();
   }
   if (failure) {
-    co_await UndoWorkspaceStart(self, false).ResumeOffMain();
+    self->SetWorkspace(std::nullopt, false);
     throw platform::core::Error(kWorkspaceStartFailed, failure);
   }
   self->EndSettling();
@@ -383,18 +414,34 @@ Task<> ShellStateService::Core::StartWorkspace(std::shared_ptr<Core> self,
   }
   if (failure) {
     // The user never entered it, so neither a launch nor the background work may open it.
-    co_await UndoWorkspaceStart(self, true).ResumeOffMain();
+    co_await UndoWorkspaceStart(self).ResumeOffMain();
     std::rethrow_exception(failure);
+  }
+  try {
+    co_await StoreWorkspace(self, changes, std::move(workspace)).ResumeOffMain();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    co_await UndoWorkspaceStart(self).ResumeOffMain();
+    throw platform::core::Error(kWorkspaceStartFailed, failure);
   }
   ShellStateLog()->Info("The workspace has started.");
   RaisePlain(self->WorkspaceStarted, "WorkspaceStarted");
 }
 
-Task<> ShellStateService::Core::UndoWorkspaceStart(std::shared_ptr<Core> self, bool tokenStored) {
-  // Forgotten first, so no token is requested for it while its entry goes.
+Task<> ShellStateService::Core::StoreWorkspace(std::shared_ptr<Core> self, uint64_t changes,
+                                               WorkspaceInfo workspace) {
+  std::optional<Task<>> write = self->StoreWorkspaceIfCurrent(changes, workspace);
+  if (!write) {
+    throw platform::core::InvalidOperationError("The workspace was ended while it started.");
+  }
+  co_await std::move(*write).ResumeOffMain();
+}
+
+Task<> ShellStateService::Core::UndoWorkspaceStart(std::shared_ptr<Core> self) {
+  // Forgotten first, so no token is requested for it while its token goes.
   self->SetWorkspace(std::nullopt, false);
-  co_await TryRemove(WorkspaceEntry, "of the workspace that did not start").ResumeOffMain();
-  if (!tokenStored) co_return;
   try {
     co_await ClearToken(self).ResumeOffMain();
   } catch (...) {

@@ -61,12 +61,17 @@ class ShellStateService final : public IShellStateService {
   platform::async::Task<> SignOutAsync(bool skipHandlers) override;
   // Without a workspace nothing happens. Otherwise as SignOutAsync, with WorkspaceEnding,
   // WorkspaceEndFailed and WorkspaceEnded. When the store cannot remove the workspace's entry,
-  // the workspace stays open with its token, and the store's error passes unchanged.
+  // the workspace stays open with its token, WorkspaceEndFailed is raised if the handlers ran,
+  // and the store's error passes unchanged. Once the entry is gone the workspace has ended, also
+  // when its token cannot be dropped (that is only logged).
   platform::async::Task<> EndWorkspaceAsync(bool skipHandlers) override;
-  // Without credentials nothing happens. Stores the workspace and gets a token for it; when
-  // either fails, forgets it and fails with a core::Error of the cause. Then waits for the
+  // Without credentials nothing happens. Holds the workspace and gets a token for it; when that
+  // fails, forgets it and fails with a core::Error of the cause. Then waits for the
   // WorkspaceStarting handlers' work; when that fails, forgets the workspace and its token and
-  // passes the failure on unchanged. Then raises WorkspaceStarted.
+  // passes the failure on unchanged. Only then stores the workspace, so that a start cut off
+  // before stores nothing; when that fails, or the workspace has begun to end meanwhile, forgets
+  // the workspace and its token and fails with a core::Error of the cause. Then raises
+  // WorkspaceStarted.
   platform::async::Task<> StartWorkspaceAsync(WorkspaceInfo workspace) override;
   platform::async::Task<> ClearTokenAsync() override;
   // The stored token, else a new one. Not signed in, or refused by the server:

@@ -1,5 +1,7 @@
 #include "platform/cache/CacheStore.h"
 
+#include <algorithm>
+
 #include "platform/cache/CacheStoreError.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
@@ -23,10 +25,9 @@ std::shared_ptr<const json::JsonSerializer> CacheStore::Serializer() {
 int64_t CacheStore::NowTicks() { return core::CurrentClock()->UtcNowTicks(); }
 
 async::Task<> CacheStore::Write(std::string key, std::string text, std::optional<int64_t> expires) {
-  return Run<void>(CacheOperation::Insert,
-                   [this, key = std::move(key), text = std::move(text), expires] {
-                     backend_->Write(key, StoredEntry{text, expires});
-                   });
+  return Run<void>(CacheOperation::Insert, {key}, [this, key, text = std::move(text), expires] {
+    backend_->Write(key, StoredEntry{text, expires});
+  });
 }
 
 async::Task<> CacheStore::Invalidate(std::string key) {
@@ -34,22 +35,32 @@ async::Task<> CacheStore::Invalidate(std::string key) {
 }
 
 async::Task<> CacheStore::Invalidate(std::vector<std::string> keys) {
-  return Run<void>(CacheOperation::Invalidate,
-                   [this, keys = std::move(keys)] { backend_->Remove(keys); });
+  return Run<void>(CacheOperation::Invalidate, keys, [this, keys] { backend_->Remove(keys); });
 }
 
 async::Task<> CacheStore::Flush() {
-  return Run<void>(CacheOperation::Flush, [this] { backend_->Flush(); });
+  return Run<void>(CacheOperation::Flush, {}, [this] { backend_->Flush(); });
 }
 
 void CacheStore::FailNext(CacheOperation operation) {
-  injected_[static_cast<std::size_t>(operation)] = true;
+  std::lock_guard lock(injectedMutex_);
+  injected_[static_cast<std::size_t>(operation)] = {true, std::nullopt};
 }
 
-void CacheStore::FailIfInjected(CacheOperation operation) {
-  if (injected_[static_cast<std::size_t>(operation)].exchange(false)) {
-    throw CacheStoreError("Injected failure of store " + name_ + ".");
+void CacheStore::FailNext(CacheOperation operation, std::string key) {
+  std::lock_guard lock(injectedMutex_);
+  injected_[static_cast<std::size_t>(operation)] = {true, std::move(key)};
+}
+
+void CacheStore::FailIfInjected(CacheOperation operation, const std::vector<std::string>& keys) {
+  {
+    std::lock_guard lock(injectedMutex_);
+    Injection& injection = injected_[static_cast<std::size_t>(operation)];
+    if (!injection.Armed) return;
+    if (injection.Key && std::ranges::find(keys, *injection.Key) == keys.end()) return;
+    injection = {};
   }
+  throw CacheStoreError("Injected failure of store " + name_ + ".");
 }
 
 std::optional<std::string> CacheStore::ReadFresh(const std::string& key) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,7 +58,7 @@ class CacheStore {
 
   template <class T>
   async::Task<T> Get(std::string key) {
-    return Run<T>(CacheOperation::Read, [this, key = std::move(key)] { return ReadAs<T>(key); });
+    return Run<T>(CacheOperation::Read, {key}, [this, key] { return ReadAs<T>(key); });
   }
 
   // The unexpired value; otherwise fetch's result, stored with the expiry. fetch starts on the
@@ -74,10 +74,10 @@ class CacheStore {
   // store, create included, so it completes without the main thread.
   template <class T>
   async::Task<T> GetOrCreate(std::string key, std::function<T()> create) {
-    return Run<T>(CacheOperation::Read, [this, key = std::move(key), create = std::move(create)] {
+    return Run<T>(CacheOperation::Read, {key}, [this, key, create = std::move(create)] {
       if (auto value = TryReadAs<T>(key)) return std::move(*value);
       T created = create();
-      FailIfInjected(CacheOperation::Insert);
+      FailIfInjected(CacheOperation::Insert, {key});
       backend_->Write(key, StoredEntry{Serializer()->Serialize(created), std::nullopt});
       return created;
     });
@@ -91,19 +91,29 @@ class CacheStore {
 
   // Makes the next operation of that kind fail with CacheStoreError.
   void FailNext(CacheOperation operation);
+  // The same for the next operation of that kind on key, also when it removes other keys with it;
+  // operations on other keys go on.
+  void FailNext(CacheOperation operation, std::string key);
 
  private:
+  // Some armed failure of a kind of operation, on any key or on that one.
+  struct Injection {
+    bool Armed = false;
+    std::optional<std::string> Key;
+  };
+
   template <class R, class F>
-  async::Task<R> Run(CacheOperation operation, F job) {
+  async::Task<R> Run(CacheOperation operation, std::vector<std::string> keys, F job) {
     // Completed here, in the order issued, with what awaits it posted to the pool.
     async::TaskCompletionSource<R> source(async::ContinuationThread::ThreadPool);
-    worker_->Post([this, operation, source, job = std::move(job)]() mutable {
-      auto call = [&]() -> R {
-        FailIfInjected(operation);
-        return job();
-      };
-      source.TrySetFromCall(call);
-    });
+    worker_->Post(
+        [this, operation, keys = std::move(keys), source, job = std::move(job)]() mutable {
+          auto call = [&]() -> R {
+            FailIfInjected(operation, keys);
+            return job();
+          };
+          source.TrySetFromCall(call);
+        });
     return source.GetTask();
   }
 
@@ -137,8 +147,8 @@ class CacheStore {
 
   template <class T>
   async::Task<std::optional<T>> TryGet(std::string key) {
-    return Run<std::optional<T>>(CacheOperation::Read,
-                                 [this, key = std::move(key)] { return TryReadAs<T>(key); });
+    return Run<std::optional<T>>(CacheOperation::Read, {key},
+                                 [this, key] { return TryReadAs<T>(key); });
   }
 
   // Lambdas stay out of this coroutine's own expressions: g++ 12 mishandles their captures there.
@@ -159,11 +169,12 @@ class CacheStore {
   // Throws KeyNotFoundError for a missing or expired entry.
   std::string ReadText(const std::string& key);
   std::optional<std::string> ReadFresh(const std::string& key);
-  void FailIfInjected(CacheOperation operation);
+  void FailIfInjected(CacheOperation operation, const std::vector<std::string>& keys);
 
   std::string name_;
   std::unique_ptr<IStoreBackend> backend_;
-  std::array<std::atomic<bool>, 4> injected_{};
+  std::mutex injectedMutex_;
+  std::array<Injection, 4> injected_{};
   // Last member: its thread stops before the backend goes.
   std::unique_ptr<async::ThreadPool> worker_;
 };

@@ -11,6 +11,9 @@
 
 #include "platform/async/VirtualClock.h"
 #include "platform/async/Wait.h"
+#include "platform/cache/CacheOperation.h"
+#include "platform/cache/CacheStoreError.h"
+#include "platform/cache/ObjectCache.h"
 #include "platform/core/Clock.h"
 #include "platform/core/TimeZone.h"
 #include "server/LegacyWindowHours.h"
@@ -293,6 +296,31 @@ TEST_F(AsyncOperationsServiceTest, EndingTheWorkspaceDeletesTheRegistrationBefor
     EXPECT_EQ(sink->Modes().back(), RegistrationMode::Unregistered) << forgotten;
   }
 }
+
+// Whether the workspace ends in a sign-out.
+class WorkspaceStaysOpenTest : public AsyncOperationsServiceTest,
+                               public ::testing::WithParamInterface<bool> {};
+
+// The ending handlers removed the registration, but the workspace's entry cannot be removed and
+// the workspace stays open: it is registered again.
+TEST_P(WorkspaceStaysOpenTest, AWorkspaceThatStaysOpenIsRegisteredAgain) {
+  StartWorkspace();
+  const auto registration = MakeRegistration();
+  Wait(registration->UpdateDeviceAsync("apns", "token-1", 2));
+  platform::cache::ObjectCache::Secure().FailNext(platform::cache::CacheOperation::Invalidate,
+                                                  kWorkspace);
+  EXPECT_THROW(Wait(GetParam() ? service->SignOutAsync(false) : service->EndWorkspaceAsync(false)),
+               platform::cache::CacheStoreError);
+  ASSERT_TRUE(service->HasWorkspace());
+  ASSERT_TRUE(sink->WaitFor(3));
+  EXPECT_THAT(sink->Modes(),
+              ElementsAre(RegistrationMode::Registered, RegistrationMode::Unregistered,
+                          RegistrationMode::Registered));
+  EXPECT_EQ(OnServer().TextTwo, "token-1");
+  EXPECT_EQ(StoredRecord().TextOne, OnServer().TextOne);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndAndSignOut, WorkspaceStaysOpenTest, ::testing::Bool());
 
 TEST_F(AsyncOperationsServiceTest, ARefusedDeletionFailsTheUnregistrationAndKeepsTheRecord) {
   StartWorkspace();

@@ -1,5 +1,6 @@
 #include "server/ShellStateService.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
@@ -219,60 +220,166 @@ TEST_F(ShellStateServiceTest, WalksTheSignInStates) {
 }
 
 // A store that fails while the workspace starts leaves the user signed in without it, as a
-// refused token request does: no workspace held or stored, no event, the earlier token in use.
+// refused token request does: no workspace held or stored and no WorkspaceStarted. A failed drop of
+// the earlier token keeps that one in use; the entry is stored only once the start's work is done,
+// and when that fails, the workspace's token goes with it.
 TEST_F(ShellStateServiceTest, AStoreFailureWhileAWorkspaceStartsUndoesTheStart) {
   SignIn();
   const std::string before = Wait(service->GetAccessTokenAsync());
   ShellEventLog log(*service);
-  // The write of the workspace entry, then the removal of the token.
-  for (const auto operation :
-       {platform::cache::CacheOperation::Insert, platform::cache::CacheOperation::Invalidate}) {
-    SCOPED_TRACE(static_cast<int>(operation));
-    platform::cache::ObjectCache::Secure().FailNext(operation);
+  struct Case {
+    platform::cache::CacheOperation Operation;
+    std::string Entry;
+    std::vector<std::string> Events;
+    std::vector<std::string> Stored;
+  };
+  const Case cases[] = {
+      {platform::cache::CacheOperation::Invalidate, kToken, {}, {kUser, kPassword, kToken}},
+      {platform::cache::CacheOperation::Insert,
+       kWorkspace,
+       {"WorkspaceStarting", "WorkspaceStarting work"},
+       {kUser, kPassword}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Entry);
+    platform::cache::ObjectCache::Secure().FailNext(c.Operation, c.Entry);
     EXPECT_EQ(FailureChain(service->StartWorkspaceAsync(ServedWorkspace())),
               "platform::core::Error > platform::cache::CacheStoreError");
     EXPECT_TRUE(service->HasCredentials());
     EXPECT_FALSE(service->HasWorkspace());
-    EXPECT_EQ(StoredEntries(), (std::vector<std::string>{kUser, kPassword, kToken}));
+    EXPECT_EQ(log.Take(), c.Events);
+    EXPECT_EQ(StoredEntries(), c.Stored);
     EXPECT_FALSE(Restarted()->HasWorkspace());
-    EXPECT_EQ(Wait(service->GetAccessTokenAsync()), before);
-    EXPECT_TRUE(log.Take().empty());
+    if (c.Entry == kToken) {
+      EXPECT_EQ(Wait(service->GetAccessTokenAsync()), before);
+    }
   }
   Wait(service->StartWorkspaceAsync(ServedWorkspace()));
   EXPECT_TRUE(service->HasWorkspace());
   EXPECT_NE(Wait(service->GetAccessTokenAsync()), before);
 }
 
+// While the start's work runs nothing of the workspace is stored, so a start cut off on the way (a
+// kill, the app's end) leaves the next launch without a workspace.
+TEST_F(ShellStateServiceTest, AStartStoresItsWorkspaceOnlyOnceItsWorkIsDone) {
+  SignIn();
+  std::vector<std::string> storedDuringWork;
+  bool reopenedDuringWork = true;
+  const auto starting = service->WorkspaceStarting().Subscribe([&](const DeferralEventArgs&) {
+    storedDuringWork = StoredEntries();
+    reopenedDuringWork = Restarted()->HasWorkspace();
+  });
+  Wait(service->StartWorkspaceAsync(ServedWorkspace()));
+  EXPECT_EQ(storedDuringWork, (std::vector<std::string>{kUser, kPassword, kToken}));
+  EXPECT_FALSE(reopenedDuringWork);
+  EXPECT_TRUE(Restarted()->HasWorkspace());
+}
+
+// A sign-out while the start's work runs ends the workspace before it is stored: the start fails,
+// raises no WorkspaceStarted and stores nothing after the sign-out.
+TEST_F(ShellStateServiceTest, AWorkspaceEndedWhileItStartsIsNotStored) {
+  SignIn();
+  ShellEventLog log(*service);
+  const auto starting = service->WorkspaceStarting().Subscribe(
+      [&](const DeferralEventArgs& args) { args.AddTask(service->SignOutAsync(true)); });
+  EXPECT_EQ(FailureChain(service->StartWorkspaceAsync(ServedWorkspace())),
+            "platform::core::Error > platform::core::InvalidOperationError");
+  EXPECT_FALSE(service->HasWorkspace());
+  EXPECT_FALSE(service->HasCredentials());
+  EXPECT_TRUE(StoredEntries().empty());
+  const std::vector<std::string> events = log.Take();
+  EXPECT_THAT(events, ::testing::Contains("SignedOut"));
+  EXPECT_THAT(events, ::testing::Not(::testing::Contains("WorkspaceStarted")));
+}
+
 // A workspace whose entry cannot be removed does not end: it stays open, stored and with its
-// token, and the store's error reaches the caller.
+// token, and the store's error reaches the caller. When the ending handlers have done their work,
+// they hear that it stays open.
 TEST_F(ShellStateServiceTest, AStoreFailureWhileAWorkspaceEndsKeepsTheWorkspace) {
   SignIn();
   Wait(service->StartWorkspaceAsync(ServedWorkspace()));
   const std::string before = Wait(service->GetAccessTokenAsync());
   ShellEventLog log(*service);
-  const std::pair<const char*, std::function<Task<>()>> ends[] = {
-      {"a workspace end", [&] { return service->EndWorkspaceAsync(false); }},
-      {"a workspace end without handlers", [&] { return service->EndWorkspaceAsync(true); }},
-      {"a sign-out", [&] { return service->SignOutAsync(true); }},
+  const std::vector<std::string> failedAfterWork{"WorkspaceEnding", "WorkspaceEnding work",
+                                                 "WorkspaceEndFailed"};
+  struct Case {
+    const char* Name;
+    std::function<Task<>()> End;
+    std::vector<std::string> Events;
   };
-  for (const auto& [name, end] : ends) {
-    SCOPED_TRACE(name);
-    log.Take();
-    platform::cache::ObjectCache::Secure().FailNext(platform::cache::CacheOperation::Invalidate);
-    EXPECT_EQ(FailureChain(end()), "platform::cache::CacheStoreError");
+  const Case cases[] = {
+      {"a workspace end", [&] { return service->EndWorkspaceAsync(false); }, failedAfterWork},
+      {"a workspace end without handlers", [&] { return service->EndWorkspaceAsync(true); }, {}},
+      {"a sign-out", [&] { return service->SignOutAsync(false); }, failedAfterWork},
+      {"a sign-out without handlers", [&] { return service->SignOutAsync(true); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    platform::cache::ObjectCache::Secure().FailNext(platform::cache::CacheOperation::Invalidate,
+                                                    kWorkspace);
+    EXPECT_EQ(FailureChain(c.End()), "platform::cache::CacheStoreError");
     EXPECT_TRUE(service->HasCredentials());
     EXPECT_TRUE(service->HasWorkspace());
     EXPECT_EQ(StoredEntries(), (std::vector<std::string>{kUser, kPassword, kToken, kWorkspace}));
     EXPECT_EQ(Wait(service->GetAccessTokenAsync()), before);
     EXPECT_TRUE(Restarted()->HasWorkspace());
-    for (const std::string& event : log.Take()) {
-      EXPECT_NE(event, "WorkspaceEnded");
-      EXPECT_NE(event, "SignedOut");
-    }
+    EXPECT_EQ(log.Take(), c.Events);
   }
   Wait(service->EndWorkspaceAsync(true));
   EXPECT_FALSE(service->HasWorkspace());
   EXPECT_EQ(StoredEntries(), (std::vector<std::string>{kUser, kPassword}));
+}
+
+// Once its entry is gone the workspace has ended, also when its token cannot be dropped: its
+// pages go, and a sign-out goes on to drop the token with the credentials.
+TEST_F(ShellStateServiceTest, AWorkspaceWhoseEntryIsGoneHasEndedAlsoWhenItsTokenStays) {
+  struct Case {
+    const char* Name;
+    std::function<Task<>()> End;
+    std::vector<std::string> Events;
+    std::vector<std::string> Stored;
+  };
+  const Case cases[] = {
+      {"a workspace end",
+       [&] { return service->EndWorkspaceAsync(false); },
+       {"WorkspaceEnding", "WorkspaceEnding work", "WorkspaceEnded"},
+       {kUser, kPassword, kToken}},
+      {"a sign-out",
+       [&] { return service->SignOutAsync(false); },
+       {"WorkspaceEnding", "WorkspaceEnding work", "WorkspaceEnded", "SigningOut",
+        "SigningOut work", "SignedOut"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!service->HasCredentials()) SignIn();
+    Wait(service->StartWorkspaceAsync(ServedWorkspace()));
+    ShellEventLog log(*service);
+    platform::cache::ObjectCache::Secure().FailNext(platform::cache::CacheOperation::Invalidate,
+                                                    kToken);
+    EXPECT_EQ(FailureChain(c.End()), "");
+    EXPECT_FALSE(service->HasWorkspace());
+    EXPECT_EQ(log.Take(), c.Events);
+    EXPECT_EQ(StoredEntries(), c.Stored);
+    EXPECT_FALSE(Restarted()->HasWorkspace());
+  }
+}
+
+// The credentials go in one removal: when it fails, both stay and the user stays signed in.
+TEST_F(ShellStateServiceTest, AFailedSignOutKeepsBothCredentialsOrNeither) {
+  SignIn();
+  for (const std::string& entry : {kUser, kPassword}) {
+    SCOPED_TRACE(entry);
+    platform::cache::ObjectCache::Secure().FailNext(platform::cache::CacheOperation::Invalidate,
+                                                    entry);
+    EXPECT_EQ(FailureChain(service->SignOutAsync(true)), "platform::cache::CacheStoreError");
+    EXPECT_TRUE(service->HasCredentials());
+    EXPECT_EQ(StoredEntries(), (std::vector<std::string>{kUser, kPassword}));
+    EXPECT_TRUE(Restarted()->HasCredentials());
+  }
+  Wait(service->SignOutAsync(true));
+  EXPECT_FALSE(service->HasCredentials());
+  EXPECT_TRUE(StoredEntries().empty());
 }
 
 // What a restart reads back from the entries it finds.

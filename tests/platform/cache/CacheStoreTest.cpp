@@ -242,6 +242,18 @@ TEST_P(CacheStoreTest, InjectedFaultsFailOneOperation) {
   }
 }
 
+TEST_P(CacheStoreTest, AFaultOnAKeyWaitsForAnOperationOnIt) {
+  Wait(store_->Insert("first", 1));
+  Wait(store_->Insert("second", 2));
+  store_->FailNext(CacheOperation::Invalidate, "second");
+  Wait(store_->Invalidate("first"));
+  EXPECT_THROW(Wait(store_->Invalidate(std::vector<std::string>{"unknown", "second"})),
+               CacheStoreError);
+  EXPECT_EQ(Wait(store_->Get<int>("second")), 2);
+  Wait(store_->Invalidate("second"));
+  EXPECT_THROW(Wait(store_->Get<int>("second")), core::KeyNotFoundError);
+}
+
 using PersistentStoreTest = CacheStoreTest;
 
 TEST_P(PersistentStoreTest, SurvivesARestartWithoutItsExpiredEntries) {
