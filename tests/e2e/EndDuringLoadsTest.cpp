@@ -105,5 +105,15 @@ TEST(EndDuringLoadsTest, AWorkspaceStartCutOffByTheEndGoesNoFurther) {
   EXPECT_EQ(end.StopServer(), 0);
 }
 
+// Nobody answers the dialog the script leaves open; what waited for it ends with the app, so the
+// sanitizer build's leak check finds nothing left behind.
+TEST(EndDuringLoadsTest, TheAppEndsOnAnOpenConfirmation) {
+  EndRun end;
+  const platform::ios::ChildProcessResult ended =
+      end.Run(ScriptUpTo("tap-row ItemsList 0") + "menu\ntap-text Sign out\n", "device");
+  EXPECT_EQ(ended.ExitCode, 0) << ended.Output << ended.Errors;
+  EXPECT_EQ(end.StopServer(), 0);
+}
+
 }  // namespace
 }  // namespace velkaro::e2e
