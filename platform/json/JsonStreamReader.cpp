@@ -119,11 +119,12 @@ void JsonStreamReader::Read(std::string_view text, StreamSlot root) {
   if (failure_) std::rethrow_exception(failure_);
 }
 
-std::size_t JsonStreamReader::LikelyElements(const char* start) const {
+std::size_t JsonStreamReader::LikelyElements(const char* start, std::size_t read) const {
   if (start == nullptr || position_ <= start) return 0;
-  const auto first = static_cast<std::size_t>(position_ - start);
+  const auto one = static_cast<std::size_t>(position_ - start);
   const auto rest = static_cast<std::size_t>(text_.data() + text_.size() - position_);
-  return 1 + rest / first + 1;
+  const std::size_t likely = read + rest / one;
+  return likely + likely / 32 + 1;
 }
 
 StreamFrame& JsonStreamReader::Open(const StreamFrameOps& ops, void* out) {

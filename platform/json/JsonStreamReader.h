@@ -74,7 +74,7 @@ struct StreamFrame {
   std::string Key;
   // The members of a record seen so far, where it has required ones.
   std::vector<char> Seen;
-  // Where in the text a list's first element began.
+  // Where in the text a list's judged element began.
   const char* Start = nullptr;
   // Whether the current member or element put a segment on the path.
   bool Pushed = false;
@@ -98,9 +98,10 @@ class JsonStreamReader {
   void KeepUnmapped(UnmappedMembers& unmapped, std::string_view key);
   // About where the parser stands in the text: at the last key it gave.
   const char* Position() const { return position_; }
-  // How many elements a list whose first one began at start likely has, as far as the rest of
-  // the text goes, when the first was as long as the others.
-  std::size_t LikelyElements(const char* start) const;
+  // How many elements a list likely has, with a small margin, when read elements came before the
+  // element that began at start and ends where the parser stands, and the rest of the text goes
+  // on with elements as long as that one.
+  std::size_t LikelyElements(const char* start, std::size_t read) const;
   // The parser's events.
   void BeginObject();
   void EndObject(std::size_t size);
@@ -338,12 +339,13 @@ template <class U>
 struct StreamList {
   static void Element(StreamFrame& frame, JsonStreamReader& reader) {
     auto& list = *static_cast<std::vector<U>*>(frame.Out);
-    // The text does not tell the length of a list: it is judged by the first element, so that a
-    // long list of records is not moved over and over as it grows.
-    if (frame.Index == 0) {
+    // The text does not tell the length of a list: it is judged by one whole element, from the
+    // last key of the first to the last key of the second, so that a long list of records is
+    // not moved over and over as it grows.
+    if (frame.Index == 1) {
       frame.Start = reader.Position();
-    } else if (frame.Index == 1) {
-      list.reserve(reader.LikelyElements(frame.Start));
+    } else if (frame.Index == 2) {
+      list.reserve(reader.LikelyElements(frame.Start, frame.Index));
     }
     reader.Context().Path.Push(frame.Index++);
     frame.Pushed = true;

@@ -24,6 +24,54 @@ struct StreamTree {
 };
 BOOST_DESCRIBE_STRUCT(StreamTree, (), (Leaves, Single, Rest))
 
+// Counts the moves of the rows of a list while it is read.
+struct MoveCounter {
+  static inline int Moves = 0;
+  MoveCounter() = default;
+  MoveCounter(const MoveCounter&) = default;
+  MoveCounter(MoveCounter&&) noexcept { ++Moves; }
+  MoveCounter& operator=(const MoveCounter&) = default;
+  MoveCounter& operator=(MoveCounter&&) noexcept {
+    ++Moves;
+    return *this;
+  }
+};
+
+struct StreamRow {
+  int32_t Count = 0;
+  std::string Name;
+  MoveCounter Counter;
+};
+BOOST_DESCRIBE_STRUCT(StreamRow, (), (Count, Name, Counter))
+inline RecordOptions RecordOptionsOf(std::type_identity<StreamRow>) {
+  return {.Members = {{"Counter", {.Ignored = true}}}};
+}
+
+struct StreamRows {
+  std::vector<StreamRow> Rows;
+};
+BOOST_DESCRIBE_STRUCT(StreamRows, (), (Rows))
+
+struct StreamKeyed {
+  int32_t Key = 0;
+  int32_t Count = 0;
+};
+BOOST_DESCRIBE_STRUCT(StreamKeyed, (), (Key, Count))
+inline RecordOptions RecordOptionsOf(std::type_identity<StreamKeyed>) {
+  return {.Members = {{"Key", {.Required = true}}}};
+}
+
+// The message of the read's failure; none when it succeeds.
+template <class T>
+std::string FailureOf(const std::string& text) {
+  try {
+    JsonSerializer().Deserialize<T>(text);
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return {};
+}
+
 // The parser hands long texts with escapes over in parts.
 TEST(JsonStreamReaderTest, ReadsKeysAndTextsThatComeInParts) {
   std::string name;
@@ -62,6 +110,77 @@ TEST(JsonStreamReaderTest, MakesRoomForAListByItsFirstElementsWithoutHoldingOnTo
       R"({"leaves":[{"count":1},{"count":2}],"tail":")" + std::string(100000, 't') + R"("})");
   EXPECT_EQ(shortList.Leaves.size(), 2u);
   EXPECT_LE(shortList.Leaves.capacity(), 20u);
+}
+
+// One whole element, from a place in the first to the same place in the second, tells the room
+// the rest of the text needs: rows that end in a long text are neither over- nor under-judged, so
+// no row is moved after the room is made, neither by growing the list nor by shrinking it.
+TEST(JsonStreamReaderTest, MakesRoomForAListOnceFromOneWholeElement) {
+  const struct {
+    const char* Before;
+    const char* After;
+    std::size_t TextBytes;
+  } cases[] = {{R"({"rows":[)", "]}", 0},
+               {R"({"rows":[)", "]}", 200},
+               {R"({"rows":[)", "]}", 2000},
+               {"[", "]", 200}};
+  for (const auto& testCase : cases) {
+    std::string text = testCase.Before;
+    for (int i = 0; i < 500; ++i) {
+      text += R"({"count":1,"name":")" + std::string(testCase.TextBytes, 't') + R"("},)";
+    }
+    text.back() = ' ';
+    text += testCase.After;
+    MoveCounter::Moves = 0;
+    const std::vector<StreamRow> rows =
+        text.front() == '[' ? JsonSerializer().Deserialize<std::vector<StreamRow>>(text)
+                            : JsonSerializer().Deserialize<StreamRows>(text).Rows;
+    ASSERT_EQ(rows.size(), 500u) << text.substr(0, 40);
+    EXPECT_LE(rows.capacity(), 540u) << testCase.TextBytes;
+    // Only the first rows, before the room is made.
+    EXPECT_LE(MoveCounter::Moves, 4) << testCase.Before << testCase.TextBytes;
+  }
+}
+
+// A repeated member is read as it comes: the later copy of a record goes over the earlier one,
+// whose members the later copy lacks stay.
+TEST(JsonStreamReaderTest, ARepeatedRecordMemberGoesOverTheEarlierCopy) {
+  const auto tree = JsonSerializer().Deserialize<StreamTree>(
+      R"({"single":{"count":1,"name":"a"},"single":{"count":2}})");
+  EXPECT_EQ(tree.Single.Count, 2);
+  EXPECT_EQ(tree.Single.Name, "a");
+}
+
+// The first failure counts, even in a copy that a later one would replace.
+TEST(JsonStreamReaderTest, AFailureInAnEarlierCopyOfARepeatedMemberFailsTheRead) {
+  EXPECT_EQ(FailureOf<StreamTree>(R"({"single":{"count":"x"},"single":{"count":2}})"),
+            "JSON value at $.single.count is a string, expected an integer.");
+}
+
+// A missing required member is known only at the object's end, after the members that came.
+TEST(JsonStreamReaderTest, TellsAMissingRequiredMemberAtTheObjectsEnd) {
+  const struct {
+    const char* Text;
+    const char* Message;
+  } cases[] = {
+      {R"([{"key":1},{"count":1}])", R"(JSON object at $[1] lacks its required member "key".)"},
+      {R"([{"count":"x"}])", "JSON value at $[0].count is a string, expected an integer."},
+      {R"([{"count":1,"key":2}])", ""},
+  };
+  for (const auto& testCase : cases) {
+    EXPECT_EQ(FailureOf<std::vector<StreamKeyed>>(testCase.Text), testCase.Message)
+        << testCase.Text;
+  }
+}
+
+// The record's own member for the unmapped ones has no JSON name of its own: a member of that
+// name is one more unmapped member, kept and written back.
+TEST(JsonStreamReaderTest, KeepsAnUnmappedMemberNamedLikeTheKeptOne) {
+  const JsonSerializer serializer;
+  const auto tree = serializer.Deserialize<StreamTree>(R"({"rest":{"a":1},"tail":2})");
+  EXPECT_EQ(WriteJson(tree.Rest.Members), R"({"rest":{"a":1},"tail":2})");
+  EXPECT_EQ(serializer.Serialize(tree),
+            R"({"leaves":[],"single":{"count":0,"name":""},"rest":{"a":1},"tail":2})");
 }
 
 // The values are read while the text is parsed, yet a fault in the text comes first.
