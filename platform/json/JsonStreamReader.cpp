@@ -66,9 +66,10 @@ class StreamParserEvents {
     token.IsUnsigned = true;
     return Forward([&] { reader_.Scalar(token); });
   }
-  bool on_double(double value, boost::json::string_view, boost::system::error_code&) {
+  bool on_double(double value, boost::json::string_view text, boost::system::error_code&) {
     StreamToken token{.Kind = TokenKind::Float};
     token.Real = value;
+    token.Text = {text.data(), text.size()};
     return Forward([&] { reader_.Scalar(token); });
   }
   bool on_bool(bool value, boost::system::error_code&) {
@@ -207,7 +208,7 @@ void JsonStreamReader::Keep(const StreamToken& token) {
   }
 }
 
-void JsonStreamReader::FinishKept() {
+void JsonStreamReader::FinishKept(const StreamToken* scalar) {
   keeping_ = false;
   if (skipping_) {
     skipping_ = false;
@@ -217,7 +218,8 @@ void JsonStreamReader::FinishKept() {
       UnmappedMembers* unmapped = std::exchange(unmapped_, nullptr);
       unmapped->Members.insert_or_assign(unmappedKey_, value);
     } else if (keptConverter_ != nullptr) {
-      kept_.Ops->Through(kept_.Out, *keptConverter_, value, context_);
+      kept_.Ops->Through(kept_.Out, *keptConverter_, value,
+                         scalar != nullptr ? scalar->WideInteger() : std::string_view(), context_);
     } else {
       kept_.Ops->Keep(kept_.Out, value, *this);
     }
@@ -273,7 +275,7 @@ void JsonStreamReader::Key(std::string_view key) {
 void JsonStreamReader::Scalar(const StreamToken& token) {
   if (keeping_ || StartValue()) {
     if (!skipping_) Keep(token);
-    if (keptDepth_ == 0) FinishKept();
+    if (keptDepth_ == 0) FinishKept(&token);
     return;
   }
   next_.Ops->Scalar(next_.Out, token, *this);

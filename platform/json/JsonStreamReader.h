@@ -30,7 +30,13 @@ struct StreamToken {
   bool IsUnsigned = false;
   double Real = 0;
   bool Flag = false;
+  // A string's text, or a number's as written.
   std::string_view Text{};
+
+  // An integer that no 64-bit integer holds comes as a Float: its digits, or nothing.
+  std::string_view WideInteger() const {
+    return Kind == TokenKind::Float && IsIntegerText(Text) ? Text : std::string_view();
+  }
 };
 
 // How a value of one type takes the parser's events.
@@ -43,7 +49,7 @@ struct StreamValueOps {
   void (*Array)(void* out, JsonStreamReader& reader);
   void (*Keep)(void* out, const boost::json::value& token, JsonStreamReader& reader);
   void (*Through)(void* out, const IJsonConverter& converter, const boost::json::value& token,
-                  ReadContext& context);
+                  std::string_view wideInteger, ReadContext& context);
 };
 
 // Where the next value goes. No ops: the value is skipped.
@@ -123,7 +129,8 @@ class JsonStreamReader {
   void EndValue();
   void EndFrame();
   void Keep(const StreamToken& token);
-  void FinishKept();
+  // scalar: the kept value's token, when it is no object or array.
+  void FinishKept(const StreamToken* scalar = nullptr);
 
   ReadContext context_;
   // Frames stay where they are while deeper ones open: the path points into their keys.
@@ -157,7 +164,10 @@ StreamSlot StreamSlotOf(T& out, const IJsonConverter* converter = nullptr) {
 
 template <std::integral I>
 I StreamInteger(const StreamToken& token, const JsonPath& path) {
-  if (token.Kind != TokenKind::Integer) ThrowMismatch(path, "an integer", token.Kind);
+  if (token.Kind != TokenKind::Integer) {
+    if (!token.WideInteger().empty()) ThrowOverflow(path, sizeof(I) * 8);
+    ThrowMismatch(path, "an integer", token.Kind);
+  }
   if (token.IsUnsigned) {
     if (!std::in_range<I>(token.Unsigned)) ThrowOverflow(path, sizeof(I) * 8);
     return static_cast<I>(token.Unsigned);
@@ -180,6 +190,7 @@ E StreamEnum(const StreamToken& token, const JsonPath& path) {
     }
     ThrowMismatch(path, "a member name", token.Kind);
   }
+  if (!token.WideInteger().empty()) ThrowOverflow(path, sizeof(Raw) * 8);
   ThrowMismatch(path, "an enumeration member", token.Kind);
 }
 
@@ -439,7 +450,9 @@ const StreamValueOps& StreamOpsOf() {
         ReadDefault(token, *static_cast<T*>(out), reader.Context());
       },
       [](void* out, const IJsonConverter& converter, const boost::json::value& token,
-         ReadContext& context) { ReadThrough(converter, token, *static_cast<T*>(out), context); }};
+         std::string_view wideInteger, ReadContext& context) {
+        ReadThrough(converter, token, *static_cast<T*>(out), context, wideInteger);
+      }};
   return ops;
 }
 
