@@ -1,7 +1,10 @@
 #include "platform/json/JsonStreamReader.h"
 
+#include <algorithm>
 #include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/error.hpp>
+#include <limits>
+#include <string>
 
 #include "platform/json/JsonError.h"
 
@@ -105,13 +108,28 @@ class StreamParserEvents {
   JsonStreamReader& reader_;
 };
 
+std::size_t SaturatedSum(std::size_t a, std::size_t b) {
+  return a > std::numeric_limits<std::size_t>::max() - b ? std::numeric_limits<std::size_t>::max()
+                                                         : a + b;
+}
+
+std::size_t SaturatedProduct(std::size_t a, std::size_t b) {
+  return b != 0 && a > std::numeric_limits<std::size_t>::max() / b
+             ? std::numeric_limits<std::size_t>::max()
+             : a * b;
+}
+
 }  // namespace
 
-JsonStreamReader::JsonStreamReader(const JsonSettings& settings) : context_{settings, {}} {}
+JsonStreamReader::JsonStreamReader(const JsonSettings& settings, const ReadBounds& bounds)
+    : context_{settings, {}}, bounds_(bounds) {}
 
 void JsonStreamReader::Read(std::string_view text, StreamSlot root) {
   next_ = root;
   text_ = text;
+  room_ = SaturatedSum(SaturatedProduct(bounds_.ElementBytesPerTextByte, text.size()),
+                       bounds_.ElementBytesAllowance);
+  roomLeft_ = room_;
   boost::json::basic_parser<StreamParserEvents> parser({}, *this);
   boost::system::error_code error;
   const std::size_t used = parser.write_some(false, text.data(), text.size(), error);
@@ -127,6 +145,32 @@ std::size_t JsonStreamReader::LikelyElements(const char* start, std::size_t read
   const std::size_t likely = read + rest / one;
   return likely + likely / 32 + 1;
 }
+
+std::size_t JsonStreamReader::GrownCapacity(const StreamFrame& frame, std::size_t capacity,
+                                            std::size_t elementBytes) {
+  // The text does not tell the length of a list: once two elements are read, one whole element
+  // (from the last key of the first to the last key of the second) judges it, so that a long
+  // list of records is not moved over and over as it grows. Before and after that, it doubles.
+  std::size_t wanted = capacity == 0 ? 1 : 2 * capacity;
+  if (frame.Index == 2) wanted = std::max(wanted, LikelyElements(frame.Start, frame.Index));
+  const std::size_t fits = SaturatedSum(capacity, roomLeft_ / elementBytes);
+  const std::size_t limit = std::min(bounds_.MaxElements, fits);
+  if (capacity >= limit) {
+    const std::string at = "JSON array at " + context_.Path.ToString();
+    if (capacity >= bounds_.MaxElements) {
+      throw JsonBoundError(at + " holds more than " + std::to_string(bounds_.MaxElements) +
+                           " elements.");
+    }
+    throw JsonBoundError(at + " would take more than the " + std::to_string(room_) +
+                         " bytes that the lists of a text of " + std::to_string(text_.size()) +
+                         " bytes may take.");
+  }
+  wanted = std::min(wanted, limit);
+  roomLeft_ -= (wanted - capacity) * elementBytes;
+  return wanted;
+}
+
+void JsonStreamReader::GiveBack(std::size_t bytes) { roomLeft_ = SaturatedSum(roomLeft_, bytes); }
 
 StreamFrame& JsonStreamReader::Open(const StreamFrameOps& ops, void* out) {
   if (depth_ == frames_.size()) frames_.emplace_back();

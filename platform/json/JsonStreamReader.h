@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/json/JsonMapping.h"
+#include "platform/json/ReadBounds.h"
 
 // Reading JSON text straight into typed values, with no document tree first: the parser's events
 // go to the value they belong to, by the same rules and with the same errors as the reads from
@@ -90,10 +91,10 @@ struct StreamFrame {
 // The reader's state while one text is read; the parser's events come in through Read.
 class JsonStreamReader {
  public:
-  explicit JsonStreamReader(const JsonSettings& settings);
+  explicit JsonStreamReader(const JsonSettings& settings, const ReadBounds& bounds = {});
 
   // Reads the text into the root slot. Invalid text throws JsonError as ParseJson does, even when
-  // the values before the fault did not map.
+  // the values before the fault did not map; values beyond the bounds throw JsonBoundError.
   void Read(std::string_view text, StreamSlot root);
 
   ReadContext& Context() { return context_; }
@@ -108,6 +109,12 @@ class JsonStreamReader {
   // element that began at start and ends where the parser stands, and the rest of the text goes
   // on with elements as long as that one.
   std::size_t LikelyElements(const char* start, std::size_t read) const;
+  // The capacity a full list of the frame grows to, within the bounds, which it then takes
+  // from the room left; JsonBoundError when it may hold no more.
+  std::size_t GrownCapacity(const StreamFrame& frame, std::size_t capacity,
+                            std::size_t elementBytes);
+  // Room a list took and gave back.
+  void GiveBack(std::size_t bytes);
   // The parser's events.
   void BeginObject();
   void EndObject(std::size_t size);
@@ -133,6 +140,10 @@ class JsonStreamReader {
   void FinishKept(const StreamToken* scalar = nullptr);
 
   ReadContext context_;
+  ReadBounds bounds_;
+  // The bytes that list elements may take, and may still take.
+  std::size_t room_ = 0;
+  std::size_t roomLeft_ = 0;
   // Frames stay where they are while deeper ones open: the path points into their keys.
   std::deque<StreamFrame> frames_;
   std::size_t depth_ = 0;
@@ -350,13 +361,10 @@ template <class U>
 struct StreamList {
   static void Element(StreamFrame& frame, JsonStreamReader& reader) {
     auto& list = *static_cast<std::vector<U>*>(frame.Out);
-    // The text does not tell the length of a list: it is judged by one whole element, from the
-    // last key of the first to the last key of the second, so that a long list of records is
-    // not moved over and over as it grows.
-    if (frame.Index == 1) {
-      frame.Start = reader.Position();
-    } else if (frame.Index == 2) {
-      list.reserve(reader.LikelyElements(frame.Start, frame.Index));
+    // Judged from the last key of the first element on; see GrownCapacity.
+    if (frame.Index == 1) frame.Start = reader.Position();
+    if (list.size() == list.capacity()) {
+      list.reserve(reader.GrownCapacity(frame, list.capacity(), sizeof(U)));
     }
     reader.Context().Path.Push(frame.Index++);
     frame.Pushed = true;
@@ -364,9 +372,13 @@ struct StreamList {
   }
 
   // A short list before other long content was judged too long.
-  static void End(StreamFrame& frame, JsonStreamReader&) {
+  static void End(StreamFrame& frame, JsonStreamReader& reader) {
     auto& list = *static_cast<std::vector<U>*>(frame.Out);
-    if (list.capacity() > 2 * list.size() + 16) list.shrink_to_fit();
+    if (list.capacity() > 2 * list.size() + 16) {
+      const std::size_t judged = list.capacity();
+      list.shrink_to_fit();
+      reader.GiveBack((judged - list.capacity()) * sizeof(U));
+    }
   }
 };
 
@@ -458,9 +470,10 @@ const StreamValueOps& StreamOpsOf() {
 
 // Reads the text into a value of T; see JsonSerializer.
 template <class T>
-T ReadJsonStream(std::string_view text, const JsonSettings& settings) {
+T ReadJsonStream(std::string_view text, const JsonSettings& settings,
+                 const ReadBounds& bounds = {}) {
   T value{};
-  JsonStreamReader(settings).Read(text, StreamSlotOf(value));
+  JsonStreamReader(settings, bounds).Read(text, StreamSlotOf(value));
   return value;
 }
 

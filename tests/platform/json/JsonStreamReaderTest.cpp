@@ -3,11 +3,13 @@
 #include <boost/describe.hpp>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/json/JsonError.h"
 #include "platform/json/JsonSerializer.h"
 #include "platform/json/JsonText.h"
+#include "platform/json/ReadBounds.h"
 
 namespace platform::json::test {
 
@@ -181,6 +183,75 @@ TEST(JsonStreamReaderTest, KeepsAnUnmappedMemberNamedLikeTheKeptOne) {
   EXPECT_EQ(WriteJson(tree.Rest.Members), R"({"rest":{"a":1},"tail":2})");
   EXPECT_EQ(serializer.Serialize(tree),
             R"({"leaves":[],"single":{"count":0,"name":""},"rest":{"a":1},"tail":2})");
+}
+
+// The message of a read within bounds that fails with JsonBoundError; none when it succeeds.
+template <class T>
+std::string BoundFailureOf(const std::string& text, const ReadBounds& bounds) {
+  try {
+    JsonSerializer().Deserialize<T>(text, bounds);
+  } catch (const JsonBoundError& error) {
+    return error.Message();
+  }
+  return {};
+}
+
+std::string Leaves(int count, std::string_view leaf) {
+  std::string leaves = "[";
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) leaves += ',';
+    leaves += leaf;
+  }
+  return leaves + "]";
+}
+
+// A list holds no more elements than its bound, and all lists together take no more room than
+// their bound for the text's size.
+TEST(JsonStreamReaderTest, ReadsListsWithinTheirBoundsAndRefusesMore) {
+  const ReadBounds fewElements{.MaxElements = 3};
+  const ReadBounds littleRoom{.ElementBytesPerTextByte = 4};
+  const std::string sound = R"({"count":1,"name":"name of a leaf"})";
+  const struct {
+    std::string Text;
+    ReadBounds Bounds;
+    const char* Failure;
+  } cases[] = {
+      {R"({"leaves":)" + Leaves(3, "{}") + "}", fewElements, ""},
+      {R"({"leaves":)" + Leaves(4, "{}") + "}", fewElements,
+       "JSON array at $.leaves holds more than 3 elements."},
+      // Rows that their text pays for, and rows of nothing.
+      {R"({"leaves":)" + Leaves(1000, sound) + "}", littleRoom, ""},
+      {R"({"leaves":)" + Leaves(1000, "{}") + "}", littleRoom,
+       "JSON array at $.leaves would take more than"},
+      // Lists too short to outgrow their room one by one, together.
+      {Leaves(1000, R"({"leaves":[{},{},{},{}]})"), littleRoom,
+       "bytes that the lists of a text of "},
+  };
+  for (const auto& testCase : cases) {
+    const std::string failure =
+        testCase.Text.front() == '['
+            ? BoundFailureOf<std::vector<StreamTree>>(testCase.Text, testCase.Bounds)
+            : BoundFailureOf<StreamTree>(testCase.Text, testCase.Bounds);
+    if (*testCase.Failure == '\0') {
+      EXPECT_EQ(failure, "") << testCase.Text.substr(0, 60);
+    } else {
+      EXPECT_NE(failure.find(testCase.Failure), std::string::npos)
+          << testCase.Text.substr(0, 60) << ": " << failure;
+    }
+  }
+}
+
+// A short list judged by the long text after it gives back the room it did not need, which a
+// later list takes.
+TEST(JsonStreamReaderTest, AShortListGivesBackTheRoomItWasJudgedToNeed) {
+  const std::string text = R"([{"leaves":)" + Leaves(3, R"({"count":1})") +
+                           R"(,"single":{"name":")" + std::string(40000, 't') +
+                           R"("}},{"leaves":)" + Leaves(1000, R"({"count":1,"name":"n"})") + "}]";
+  const auto trees =
+      JsonSerializer().Deserialize<std::vector<StreamTree>>(text, {.ElementBytesPerTextByte = 1});
+  ASSERT_EQ(trees.size(), 2u);
+  EXPECT_EQ(trees[0].Leaves.size(), 3u);
+  EXPECT_EQ(trees[1].Leaves.size(), 1000u);
 }
 
 // The values are read while the text is parsed, yet a fault in the text comes first.
