@@ -31,7 +31,10 @@ int64_t Whole32(value member) {
   return whole;
 }
 
-void ReadGroup(object& item, const std::string_view* keys, FloorColumns& group) {
+// Reads the members of group G, whose keys are known where it is built.
+template <std::size_t G>
+void ReadGroup(object& item, FloorColumns& group) {
+  constexpr const std::string_view* keys = &Keys[G * 8];
   group.Whole32 = Whole32(item.find_field(keys[0]));
   group.Whole64 = item.find_field(keys[1]).get_int64();
   group.Real = item.find_field(keys[2]).get_double();
@@ -44,6 +47,11 @@ void ReadGroup(object& item, const std::string_view* keys, FloorColumns& group) 
   group.HasMaybeDate = !maybeDate.is_null();
   if (group.HasMaybeDate) group.MaybeDate = FixedShapeUtcTicks(maybeDate.get_string());
   group.Date = FixedShapeUtcTicks(item.find_field(keys[7]).get_string());
+}
+
+template <std::size_t... G>
+void ReadRow(object& item, FloorRow& row, std::index_sequence<G...>) {
+  (ReadGroup<G>(item, row.Groups[G]), ...);
 }
 
 }  // namespace
@@ -64,9 +72,7 @@ std::size_t PageFloor::Read(const std::string& page, std::span<FloorRow> rows) {
     if (count == rows.size()) throw std::runtime_error("more items than rows");
     object item = element.get_object();
     FloorRow& row = rows[count++];
-    for (std::size_t group = 0; group < std::size(row.Groups); ++group) {
-      ReadGroup(item, &Keys[group * 8], row.Groups[group]);
-    }
+    ReadRow(item, row, std::make_index_sequence<std::size(FloorRow{}.Groups)>());
   }
   return count;
 }
