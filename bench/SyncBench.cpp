@@ -9,13 +9,13 @@
 // their rows inside the timing, as the synchronisation frees its own. "ratio" is by hand /
 // synchronisation and aims to stay at 0.9 or above. "floor_ratio" sets the synchronisation
 // against the machine's floor for the same rows, without the transfer: simdjson's one-pass
-// on-demand parser built for this machine's kernel reading each fetched reply into rows made
-// once, each date read by its fixed shape, and the same raw inserts after each reply. The floor
-// runs only where the machine has its instruction set; elsewhere the label says it was skipped.
+// on-demand parser built for this machine's kernel reading each table's fetched replies on a
+// thread of its own into rows made once (texts views into the replies, dates read by their fixed
+// shape), then the same raw inserts. The floor runs only where the machine has its instruction
+// set; elsewhere the label says it was skipped.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <boost/json.hpp>
 #include <boost/json/basic_parser_impl.hpp>
 #include <chrono>
@@ -26,7 +26,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -439,14 +438,56 @@ std::size_t StoreAll(sqlite3* db, const std::vector<Replies>& downloads,
   return count;
 }
 
-// Reads each fetched reply with the floor into the cells and stores its rows before the next.
-void StoreAtFloor(sqlite3* db, const std::vector<Replies>& downloads, SyncFloor& floor,
-                  std::span<Cell> cells) {
+// What the floor reads one table's fetched replies into, made once before the timing: for each
+// reply its cells, room for the texts the parser unescapes, and the number of its rows.
+struct FloorTable {
+  SyncFloor Reader;
+  std::vector<std::vector<Cell>> Cells;
+  std::vector<std::unique_ptr<char[]>> Made;
+  std::vector<std::size_t> Rows;
+};
+
+// The floor's tables, each reply with the room for the rows the hand-written side read from it.
+std::deque<FloorTable> MakeFloor(const std::vector<Replies>& downloads,
+                                 const std::vector<TableRows>& byHand) {
+  std::deque<FloorTable> floor;
+  for (std::size_t i = 0; i < downloads.size(); ++i) {
+    FloorTable& table = floor.emplace_back();
+    for (std::size_t page = 0; page < downloads[i].Bodies.size(); ++page) {
+      table.Cells.emplace_back(page < byHand[i].size() ? byHand[i][page].Cells.size() : 0);
+      table.Made.push_back(
+          std::make_unique_for_overwrite<char[]>(downloads[i].Bodies[page].size()));
+      table.Rows.push_back(0);
+    }
+  }
+  return floor;
+}
+
+void ReadAtFloor(const Replies& replies, FloorTable& table) {
+  for (std::size_t page = 0; page < replies.Bodies.size(); ++page) {
+    const std::string& body = replies.Bodies[page];
+    table.Rows[page] = table.Reader.Read(replies.Shape, body, table.Cells[page],
+                                         {table.Made[page].get(), body.size()});
+  }
+}
+
+// Each table's fetched replies read on a thread of its own, as the streams read them, then
+// their rows stored.
+void StoreAtFloor(sqlite3* db, const std::vector<Replies>& downloads,
+                  std::deque<FloorTable>& floor) {
+  std::vector<std::thread> readers;
+  for (std::size_t i = 0; i < downloads.size(); ++i) {
+    if (downloads[i].Width() > 0) {
+      readers.emplace_back([&, i] { ReadAtFloor(downloads[i], floor[i]); });
+    }
+  }
+  for (std::thread& reader : readers) reader.join();
   StoreTables(db, downloads, [&](sqlite3_stmt* insert, std::size_t table) {
     const Replies& replies = downloads[table];
-    for (const std::string& body : replies.Bodies) {
-      const std::size_t rows = floor.Read(replies.Shape, body, cells);
-      InsertCells(insert, replies.Shape, cells.first(rows * replies.Width()));
+    for (std::size_t page = 0; page < replies.Bodies.size(); ++page) {
+      InsertCells(
+          insert, replies.Shape,
+          std::span(floor[table].Cells[page]).first(floor[table].Rows[page] * replies.Width()));
     }
   });
 }
@@ -592,16 +633,16 @@ double Seconds(std::chrono::steady_clock::duration span) {
 // Whether the floor reads every fetched reply into the rows the hand-written side reads from the
 // same reply.
 bool FloorReadsSameRows(const std::vector<Replies>& downloads, const std::vector<TableRows>& byHand,
-                        SyncFloor& floor, std::span<Cell> cells) {
+                        std::deque<FloorTable>& floor) {
   for (std::size_t i = 0; i < downloads.size(); ++i) {
     const Replies& replies = downloads[i];
     if (replies.Width() == 0) continue;
     if (byHand[i].size() != replies.Bodies.size()) return false;
+    ReadAtFloor(replies, floor[i]);
     for (std::size_t page = 0; page < replies.Bodies.size(); ++page) {
-      const std::size_t rows = floor.Read(replies.Shape, replies.Bodies[page], cells);
-      if (!SameCells(replies.Shape, byHand[i][page].Cells, cells.first(rows * replies.Width()))) {
-        return false;
-      }
+      const std::span<const Cell> cells =
+          std::span(floor[i].Cells[page]).first(floor[i].Rows[page] * replies.Width());
+      if (!SameCells(replies.Shape, byHand[i][page].Cells, cells)) return false;
     }
   }
   return true;
@@ -611,17 +652,12 @@ void BM_FullSync(benchmark::State& state) {
   static Device device;
   sqlite3* raw = OpenRaw(device.Folder / "raw.db", device.Downloads);
   sqlite3* floor = OpenRaw(device.Folder / "floor.db", device.Downloads);
-  std::optional<SyncFloor> floorReader;
-  std::vector<Cell> floorCells;
-  if (MachineRunsFloors()) {
-    floorReader.emplace();
-    // Room for the widest reply's rows, made once.
+  std::deque<FloorTable> floorTables;
+  const bool atFloor = MachineRunsFloors();
+  if (atFloor) {
     const std::vector<TableRows> byHand = device.DownloadByHand(false);
-    for (const TableRows& rows : byHand) {
-      for (const Block& block : rows)
-        floorCells.resize(std::max(floorCells.size(), block.Cells.size()));
-    }
-    if (!FloorReadsSameRows(device.Downloads, byHand, *floorReader, floorCells)) {
+    floorTables = MakeFloor(device.Downloads, byHand);
+    if (!FloorReadsSameRows(device.Downloads, byHand, floorTables)) {
       state.SkipWithError("The floor's decode reads other rows.");
       return;
     }
@@ -632,7 +668,7 @@ void BM_FullSync(benchmark::State& state) {
 
   double byHand = 0;
   double synchronised = 0;
-  double atFloor = 0;
+  double floorTime = 0;
   for (auto _ : state) {
     auto begin = std::chrono::steady_clock::now();
     const std::size_t rows = StoreAll(raw, device.Downloads, device.DownloadByHand(false));
@@ -644,10 +680,10 @@ void BM_FullSync(benchmark::State& state) {
     synchronised += Seconds(std::chrono::steady_clock::now() - begin);
     if (!finished) state.SkipWithError("The synchronisation failed.");
 
-    if (!floorReader) continue;
+    if (!atFloor) continue;
     begin = std::chrono::steady_clock::now();
-    StoreAtFloor(floor, device.Downloads, *floorReader, floorCells);
-    atFloor += Seconds(std::chrono::steady_clock::now() - begin);
+    StoreAtFloor(floor, device.Downloads, floorTables);
+    floorTime += Seconds(std::chrono::steady_clock::now() - begin);
   }
   sqlite3_close(floor);
   sqlite3_close(raw);
@@ -655,9 +691,9 @@ void BM_FullSync(benchmark::State& state) {
   state.counters["by_hand_ms"] = byHand / iterations * 1000;
   state.counters["sync_ms"] = synchronised / iterations * 1000;
   state.counters["ratio"] = byHand / synchronised;
-  if (floorReader) {
-    state.counters["floor_ms"] = atFloor / iterations * 1000;
-    state.counters["floor_ratio"] = atFloor / synchronised;
+  if (atFloor) {
+    state.counters["floor_ms"] = floorTime / iterations * 1000;
+    state.counters["floor_ratio"] = floorTime / synchronised;
   }
 }
 BENCHMARK(BM_FullSync)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -38,7 +38,8 @@ struct Cell {
 
 // The machine's floor for reading the sync's replies: simdjson's on-demand parser in one pass,
 // each member matched to the column after the last one first and read as its column's kind, each
-// date read by its fixed shape. Built for one instruction set: only where MachineRunsFloors().
+// text a view into the reply unless it holds an escape, each date read by its fixed shape. Built
+// for one instruction set: only where MachineRunsFloors(). One reader to a thread.
 class SyncFloor {
  public:
   SyncFloor();
@@ -46,9 +47,11 @@ class SyncFloor {
   SyncFloor(const SyncFloor&) = delete;
   SyncFloor& operator=(const SyncFloor&) = delete;
 
-  // Reads one reply into the cells, row after row as wide as the shape; their texts stay views
-  // into this reader until the next read. The number of rows; more than the cells hold throw.
-  std::size_t Read(const TableShape& shape, const std::string& reply, std::span<Cell> cells);
+  // Reads one reply into the cells, row after row as wide as the shape. Its texts stay views into
+  // the reply, but those with an escape, which are unescaped into made (room the size of the
+  // reply is enough). The number of rows; more than the cells hold throw.
+  std::size_t Read(const TableShape& shape, const std::string& reply, std::span<Cell> cells,
+                   std::span<char> made);
 
  private:
   struct Parser;
