@@ -260,6 +260,37 @@ TEST(JsonStreamReaderTest, AShortListGivesBackTheRoomItWasJudgedToNeed) {
   EXPECT_EQ(trees[1].Leaves.size(), 1000u);
 }
 
+struct NameLengths {
+  int32_t A = 0;
+  int32_t Abc = 0;
+  int32_t Abcd = 0;
+  int32_t Abcdefg = 0;
+  int32_t Abcdefgh = 0;
+  int32_t Abcdefghijkl = 0;
+  int32_t Abcdefghijklmnop = 0;
+  int32_t Abcdefghijklmnopq = 0;
+  UnmappedMembers Rest;
+};
+BOOST_DESCRIBE_STRUCT(NameLengths, (),
+                      (A, Abc, Abcd, Abcdefg, Abcdefgh, Abcdefghijkl, Abcdefghijklmnop,
+                       Abcdefghijklmnopq, Rest))
+
+// Before each member comes a key as long as its name that differs in one byte, where the member
+// after the last one found is tried first: names of every length are told apart by every byte.
+TEST(JsonStreamReaderTest, TellsAKeyFromTheNextMembersNameOfTheSameLength) {
+  const auto read = JsonSerializer().Deserialize<NameLengths>(
+      R"({"b":9,"a":1,"abX":9,"abc":2,"Xbcd":9,"abcd":3,"abcdeXg":9,"abcdefg":4,)"
+      R"("abcdefgX":9,"abcdefgh":5,"abXdefghijkl":9,"abcdefghijkl":6,)"
+      R"("abcdefghXjklmnop":9,"abcdefghijklmnop":7,"abcdefghijklmnopX":9,"abcdefghijklmnopq":8})");
+  EXPECT_EQ(
+      std::vector<int32_t>({read.A, read.Abc, read.Abcd, read.Abcdefg, read.Abcdefgh,
+                            read.Abcdefghijkl, read.Abcdefghijklmnop, read.Abcdefghijklmnopq}),
+      std::vector<int32_t>({1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(WriteJson(read.Rest.Members),
+            R"({"b":9,"abX":9,"Xbcd":9,"abcdeXg":9,"abcdefgX":9,"abXdefghijkl":9,)"
+            R"("abcdefghXjklmnop":9,"abcdefghijklmnopX":9})");
+}
+
 // Odd 64-bit integers only: an even one is no value, a text cannot be read.
 class OddConverter final : public IJsonConverter {
  public:
