@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/error.hpp>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -119,12 +121,100 @@ std::size_t SaturatedProduct(std::size_t a, std::size_t b) {
              : a * b;
 }
 
+template <class Word>
+Word LoadWord(const char* at) {
+  Word word;
+  std::memcpy(&word, at, sizeof(Word));
+  return word;
+}
+
+// Whether a key of up to 16 bytes, as JSON names mostly are, is the name: in a few loads, with
+// no call.
+inline bool IsShortName(std::string_view key, std::string_view name) {
+  const std::size_t size = key.size();
+  if (size != name.size() || size > 16) return false;
+  const char* x = key.data();
+  const char* y = name.data();
+  if (size >= 8) {
+    return ((LoadWord<uint64_t>(x) ^ LoadWord<uint64_t>(y)) |
+            (LoadWord<uint64_t>(x + size - 8) ^ LoadWord<uint64_t>(y + size - 8))) == 0;
+  }
+  if (size >= 4) {
+    return ((LoadWord<uint32_t>(x) ^ LoadWord<uint32_t>(y)) |
+            (LoadWord<uint32_t>(x + size - 4) ^ LoadWord<uint32_t>(y + size - 4))) == 0;
+  }
+  for (std::size_t i = 0; i < size; ++i) {
+    if (x[i] != y[i]) return false;
+  }
+  return true;
+}
+
+// The found member is read next.
+void ReadMember(StreamFrame& frame, std::size_t found, JsonStreamReader& reader) {
+  frame.Index = found;
+  frame.Reading = true;
+  if (!frame.Seen.empty()) frame.Seen[found] = 1;
+  const StreamMember& member = frame.Members->Members[found];
+  reader.SetNext({member.Ops, static_cast<char*>(frame.Out) + member.Offset, member.Converter});
+}
+
+// The member the key names anywhere in the record; without one the value is kept as unmapped or
+// skipped. Out of line, so that RecordKey saves no registers for the member it finds in order.
+[[gnu::noinline]] void FindMember(StreamFrame& frame, std::string_view key,
+                                  JsonStreamReader& reader) {
+  const StreamMembers& members = *frame.Members;
+  for (std::size_t i = 0; i < members.Names.size(); ++i) {
+    if (members.Names[i] == key) return ReadMember(frame, i, reader);
+  }
+  frame.Reading = false;
+  if (frame.Unmapped != nullptr) {
+    reader.KeepUnmapped(*frame.Unmapped, key);
+  } else {
+    reader.SetNext({});
+  }
+}
+
+void RecordKey(StreamFrame& frame, std::string_view key, JsonStreamReader& reader) {
+  const StreamMembers& members = *frame.Members;
+  // The writer mostly keeps the record's order: the member after the last one is tried first.
+  const std::size_t next = frame.Index + 1;
+  if (next < members.Names.size() && IsShortName(key, members.Names[next])) {
+    return ReadMember(frame, next, reader);
+  }
+  FindMember(frame, key, reader);
+}
+
+void RecordEnd(StreamFrame& frame, JsonStreamReader& reader) {
+  if (frame.Seen.empty()) return;
+  const StreamMembers& members = *frame.Members;
+  for (std::size_t i = 0; i < members.Members.size(); ++i) {
+    if (members.Members[i].Required && frame.Seen[i] == 0) {
+      ThrowMissingMember(reader.Context().Path, members.Names[i]);
+    }
+  }
+}
+
+void RecordSegment(const StreamFrame& frame, std::string& text) {
+  JsonPath::AppendMember(text, frame.Members->Names[frame.Index]);
+}
+
+constexpr StreamFrameOps kRecordOps{&RecordKey, nullptr, &RecordEnd, &RecordSegment};
+
 }  // namespace
 
+void StreamElementSegment(const StreamFrame& frame, std::string& text) {
+  JsonPath::AppendIndex(text, frame.Index - 1);
+}
+
+void StreamEntrySegment(const StreamFrame& frame, std::string& text) {
+  JsonPath::AppendMember(text, frame.Key);
+}
+
 JsonStreamReader::JsonStreamReader(const JsonSettings& settings, const ReadBounds& bounds)
-    : context_{settings, {}}, bounds_(bounds) {}
+    : context_{settings, JsonPath(*this)}, bounds_(bounds) {}
 
 void JsonStreamReader::Read(std::string_view text, StreamSlot root) {
+  if (root.Ops != nullptr && root.Converter == nullptr) root.Converter = ConverterOf(*root.Ops);
   next_ = root;
   text_ = text;
   room_ = SaturatedSum(SaturatedProduct(bounds_.ElementBytesPerTextByte, text.size()),
@@ -179,47 +269,68 @@ StreamFrame& JsonStreamReader::Open(const StreamFrameOps& ops, void* out) {
   frame.Ops = &ops;
   frame.Out = out;
   frame.Index = 0;
+  frame.Members = nullptr;
+  frame.Converter = nullptr;
   frame.Seen.clear();
   frame.Start = nullptr;
-  frame.Pushed = false;
+  frame.Reading = false;
   frame.Unmapped = nullptr;
   return frame;
 }
 
+void JsonStreamReader::OpenRecord(const StreamRecordTable& table, void* out) {
+  StreamFrame& frame = Open(kRecordOps, out);
+  frame.Index = std::size_t(-1);
+  frame.Members = &MembersOf(table);
+  if (frame.Members->AnyRequired) frame.Seen.assign(frame.Members->Members.size(), 0);
+  if (table.Unmapped != nullptr) {
+    frame.Unmapped = table.Unmapped(out);
+    frame.Unmapped->Members.clear();
+  }
+}
+
+const StreamMembers& JsonStreamReader::MembersOf(const StreamRecordTable& table) {
+  const StreamMembers& named = table.ByNaming[static_cast<std::size_t>(context_.Settings.Naming)];
+  if (context_.Settings.Converters.empty()) return named;
+  const auto [at, added] = resolved_.try_emplace(&table, named);
+  if (added) {
+    for (StreamMember& member : at->second.Members) {
+      if (member.Converter == nullptr) member.Converter = ConverterOf(*member.Ops);
+    }
+  }
+  return at->second;
+}
+
+void JsonStreamReader::Write(std::string& text) const {
+  for (std::size_t i = 0; i < depth_; ++i) {
+    const StreamFrame& frame = frames_[i];
+    if (frame.Reading) frame.Ops->Segment(frame, text);
+  }
+}
+
 void JsonStreamReader::KeepUnmapped(UnmappedMembers& unmapped, std::string_view key) {
+  next_ = {};
   unmapped_ = &unmapped;
   unmappedKey_.assign(key);
 }
 
-bool JsonStreamReader::StartValue() {
+inline bool JsonStreamReader::StartValue() {
   if (top_ != nullptr && top_->Ops->Element != nullptr) top_->Ops->Element(*top_, *this);
-  keptDepth_ = 0;
-  keptConverter_ = nullptr;
-  if (unmapped_ == nullptr) {
-    if (next_.Ops == nullptr) {
-      keeping_ = skipping_ = true;
-      return true;
-    }
-    keptConverter_ = next_.Converter;
-    if (keptConverter_ == nullptr && !context_.Settings.Converters.empty()) {
-      keptConverter_ = context_.Settings.ConverterFor(next_.Ops->Declared());
-    }
-    if (keptConverter_ == nullptr && !next_.Ops->KeepsJson) return false;
-  }
+  if (next_.Ops != nullptr && next_.Converter == nullptr && !next_.Ops->KeepsJson) return false;
+  return StartKept();
+}
+
+bool JsonStreamReader::StartKept() {
   keeping_ = true;
-  skipping_ = false;
+  skipping_ = next_.Ops == nullptr && unmapped_ == nullptr;
+  keptDepth_ = 0;
   kept_ = next_;
-  keptStack_.reset(boost::json::storage_ptr(&keptNodes_));
+  if (!skipping_) keptStack_.reset(boost::json::storage_ptr(&keptNodes_));
   return true;
 }
 
 void JsonStreamReader::EndValue() {
-  if (top_ == nullptr) return;
-  if (top_->Pushed) {
-    context_.Path.Pop();
-    top_->Pushed = false;
-  }
-  next_ = {};
+  if (top_ != nullptr) top_->Reading = false;
 }
 
 void JsonStreamReader::EndFrame() {
@@ -261,8 +372,8 @@ void JsonStreamReader::FinishKept(const StreamToken* scalar) {
     if (unmapped_ != nullptr) {
       UnmappedMembers* unmapped = std::exchange(unmapped_, nullptr);
       unmapped->Members.insert_or_assign(unmappedKey_, value);
-    } else if (keptConverter_ != nullptr) {
-      kept_.Ops->Through(kept_.Out, *keptConverter_, value,
+    } else if (kept_.Converter != nullptr) {
+      kept_.Ops->Through(kept_.Out, *kept_.Converter, value,
                          scalar != nullptr ? scalar->WideInteger() : std::string_view(), context_);
     } else {
       kept_.Ops->Keep(kept_.Out, value, *this);

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -57,8 +59,33 @@ struct StreamValueOps {
 struct StreamSlot {
   const StreamValueOps* Ops = nullptr;
   void* Out = nullptr;
-  // The member's own converter.
+  // The converter that reads the value, found before the value comes: the member's own, else the
+  // settings' one for its type. None: the value takes its type's default form.
   const IJsonConverter* Converter = nullptr;
+};
+
+// One member of a record as a read takes it.
+struct StreamMember {
+  const StreamValueOps* Ops = nullptr;
+  // Where the member lies in its record, in bytes.
+  std::size_t Offset = 0;
+  const IJsonConverter* Converter = nullptr;
+  bool Required = false;
+};
+
+// The members of a record that travel in JSON, in the description's order, as one read takes
+// them: by the JSON names of its naming, each with the converter that reads it.
+struct StreamMembers {
+  std::vector<std::string_view> Names;
+  std::vector<StreamMember> Members;
+  bool AnyRequired = false;
+};
+
+// A record type's members for each naming policy, with the members' own converters, built once
+// per type; a read with type converters resolves them on these once.
+struct StreamRecordTable {
+  StreamMembers ByNaming[2];
+  UnmappedMembers* (*Unmapped)(void* record) = nullptr;
 };
 
 struct StreamFrame;
@@ -70,6 +97,8 @@ struct StreamFrameOps {
   // Arrays: the slot of the next element.
   void (*Element)(StreamFrame& frame, JsonStreamReader& reader) = nullptr;
   void (*End)(StreamFrame& frame, JsonStreamReader& reader) = nullptr;
+  // The path's segment for the member or element being read.
+  void (*Segment)(const StreamFrame& frame, std::string& text) = nullptr;
 };
 
 struct StreamFrame {
@@ -79,17 +108,22 @@ struct StreamFrame {
   std::size_t Index = 0;
   // A map's key, for the path and the entry.
   std::string Key;
+  // A record's members.
+  const StreamMembers* Members = nullptr;
+  // The converter of a list's elements or of a map's values.
+  const IJsonConverter* Converter = nullptr;
   // The members of a record seen so far, where it has required ones.
   std::vector<char> Seen;
   // Where in the text a list's judged element began.
   const char* Start = nullptr;
-  // Whether the current member or element put a segment on the path.
-  bool Pushed = false;
+  // Whether a member or element is being read: the path then names it.
+  bool Reading = false;
   UnmappedMembers* Unmapped = nullptr;
 };
 
-// The reader's state while one text is read; the parser's events come in through Read.
-class JsonStreamReader {
+// The reader's state while one text is read; the parser's events come in through Read. The path
+// of a failure is written from the open frames only when it is shown.
+class JsonStreamReader : private JsonPath::Lead {
  public:
   explicit JsonStreamReader(const JsonSettings& settings, const ReadBounds& bounds = {});
 
@@ -100,6 +134,13 @@ class JsonStreamReader {
   ReadContext& Context() { return context_; }
   // Opens an object or array whose members or elements go through ops.
   StreamFrame& Open(const StreamFrameOps& ops, void* out);
+  // Opens the object of a record of the table.
+  void OpenRecord(const StreamRecordTable& table, void* out);
+  // The settings' converter for values of the ops' type; none when no converter takes them.
+  const IJsonConverter* ConverterOf(const StreamValueOps& ops) const {
+    if (context_.Settings.Converters.empty()) return nullptr;
+    return context_.Settings.ConverterFor(ops.Declared());
+  }
   void SetNext(StreamSlot slot) { next_ = slot; }
   // The current member of an unmapped object: kept under its key.
   void KeepUnmapped(UnmappedMembers& unmapped, std::string_view key);
@@ -131,8 +172,14 @@ class JsonStreamReader {
   bool Failed() const { return failure_ != nullptr; }
 
  private:
-  // The slot of the value that starts, converters resolved; true when it is kept as JSON.
+  // The segments of the open frames.
+  void Write(std::string& text) const override;
+  // How this read takes the members of a record of the table.
+  const StreamMembers& MembersOf(const StreamRecordTable& table);
+  // The slot of the value that starts; true when it is kept as JSON or skipped.
   bool StartValue();
+  // Kept for a converter, as JSON or as an unmapped member; or skipped.
+  bool StartKept();
   void EndValue();
   void EndFrame();
   void Keep(const StreamToken& token);
@@ -144,17 +191,18 @@ class JsonStreamReader {
   // The bytes that list elements may take, and may still take.
   std::size_t room_ = 0;
   std::size_t roomLeft_ = 0;
-  // Frames stay where they are while deeper ones open: the path points into their keys.
+  // Frames stay where they are while deeper ones open.
   std::deque<StreamFrame> frames_;
   std::size_t depth_ = 0;
   StreamFrame* top_ = nullptr;
   StreamSlot next_;
+  // The members of the records read, with the settings' converters.
+  std::unordered_map<const StreamRecordTable*, StreamMembers> resolved_;
   // While a value is kept as JSON: its depth, and whether it is skipped instead.
   std::size_t keptDepth_ = 0;
   bool keeping_ = false;
   bool skipping_ = false;
   StreamSlot kept_;
-  const IJsonConverter* keptConverter_ = nullptr;
   UnmappedMembers* unmapped_ = nullptr;
   std::string unmappedKey_;
   boost::json::monotonic_resource keptNodes_;
@@ -275,87 +323,39 @@ void StreamScalar(T& out, const StreamToken& token, JsonStreamReader& reader) {
   }
 }
 
-// The members of a record by their JSON names, built once per type.
+// Built once per type, from the first record read: a member lies at the same offset in every
+// record of its type.
 template <DescribedRecord T>
-struct StreamRecordTable {
-  struct Entry {
-    const MemberInfo* Info;
-    void* (*Address)(T& record);
-    const StreamValueOps* Ops;
-  };
-  // Members that travel in JSON, in the description's order.
-  std::vector<Entry> Entries;
-  std::size_t UnmappedIndex = std::size_t(-1);
-  void* (*Unmapped)(T& record) = nullptr;
-  bool AnyRequired = false;
-
-  static const StreamRecordTable& Get() {
-    static const StreamRecordTable table = [] {
-      StreamRecordTable built;
-      ForEachMember<T>([&](auto member, const MemberInfo& info) {
-        using D = decltype(member);
-        using M = std::remove_cvref_t<decltype(std::declval<T&>().*D::pointer)>;
-        if (!TravelsInJson(info)) return;
-        const auto address = [](T& record) -> void* { return &(record.*D::pointer); };
-        if constexpr (std::is_same_v<M, UnmappedMembers>) {
-          built.Unmapped = address;
-        } else {
-          built.Entries.push_back({&info, address, &StreamOpsOf<M>()});
-          built.AnyRequired = built.AnyRequired || info.Options.Required;
+const StreamRecordTable& StreamRecordTableOf(T& first) {
+  static const StreamRecordTable table = [&first] {
+    StreamRecordTable built;
+    const auto* start = reinterpret_cast<const char*>(std::addressof(first));
+    ForEachMember<T>([&](auto member, const MemberInfo& info) {
+      using D = decltype(member);
+      using M = std::remove_cvref_t<decltype(std::declval<T&>().*D::pointer)>;
+      if (!TravelsInJson(info)) return;
+      if constexpr (std::is_same_v<M, UnmappedMembers>) {
+        built.Unmapped = [](void* record) { return &(static_cast<T*>(record)->*D::pointer); };
+      } else {
+        const auto offset = static_cast<std::size_t>(
+            reinterpret_cast<const char*>(std::addressof(first.*D::pointer)) - start);
+        for (const auto naming : {NamingPolicy::CamelCase, NamingPolicy::AsDeclared}) {
+          StreamMembers& members = built.ByNaming[static_cast<std::size_t>(naming)];
+          members.Names.push_back(info.JsonName(naming));
+          members.Members.push_back(
+              {&StreamOpsOf<M>(), offset, info.Options.Converter.get(), info.Options.Required});
+          members.AnyRequired = members.AnyRequired || info.Options.Required;
         }
-      });
-      return built;
-    }();
-    return table;
-  }
-
-  // The writer mostly keeps the record's order: the member after the last one is tried first.
-  std::size_t Find(std::string_view key, NamingPolicy naming, std::size_t last) const {
-    const std::size_t next = last + 1;
-    if (next < Entries.size() && Entries[next].Info->JsonName(naming) == key) return next;
-    for (std::size_t i = 0; i < Entries.size(); ++i) {
-      if (Entries[i].Info->JsonName(naming) == key) return i;
-    }
-    return std::size_t(-1);
-  }
-};
-
-template <DescribedRecord T>
-const StreamFrameOps& StreamRecordOps() {
-  static constexpr StreamFrameOps ops{
-      [](StreamFrame& frame, std::string_view key, JsonStreamReader& reader) {
-        const auto& table = StreamRecordTable<T>::Get();
-        T& record = *static_cast<T*>(frame.Out);
-        const std::size_t found = table.Find(key, reader.Context().Settings.Naming, frame.Index);
-        if (found == std::size_t(-1)) {
-          if (frame.Unmapped != nullptr) {
-            reader.KeepUnmapped(*frame.Unmapped, key);
-          } else {
-            reader.SetNext({});
-          }
-          return;
-        }
-        frame.Index = found;
-        if (!frame.Seen.empty()) frame.Seen[found] = 1;
-        const auto& entry = table.Entries[found];
-        reader.Context().Path.Push(entry.Info->JsonName(reader.Context().Settings.Naming));
-        frame.Pushed = true;
-        reader.SetNext({entry.Ops, entry.Address(record), entry.Info->Options.Converter.get()});
-      },
-      nullptr,
-      [](StreamFrame& frame, JsonStreamReader& reader) {
-        const auto& table = StreamRecordTable<T>::Get();
-        if (frame.Seen.empty()) return;
-        for (std::size_t i = 0; i < table.Entries.size(); ++i) {
-          const MemberInfo& info = *table.Entries[i].Info;
-          if (info.Options.Required && frame.Seen[i] == 0) {
-            ThrowMissingMember(reader.Context().Path,
-                               info.JsonName(reader.Context().Settings.Naming));
-          }
-        }
-      }};
-  return ops;
+      }
+    });
+    return built;
+  }();
+  return table;
 }
+
+// The path's segments of a list's element and of a map's entry.
+void StreamElementSegment(const StreamFrame& frame, std::string& text);
+void StreamEntrySegment(const StreamFrame& frame, std::string& text);
 
 template <class U>
 struct StreamList {
@@ -366,9 +366,9 @@ struct StreamList {
     if (list.size() == list.capacity()) {
       list.reserve(reader.GrownCapacity(frame, list.capacity(), sizeof(U)));
     }
-    reader.Context().Path.Push(frame.Index++);
-    frame.Pushed = true;
-    reader.SetNext(StreamSlotOf(list.emplace_back()));
+    ++frame.Index;
+    frame.Reading = true;
+    reader.SetNext({&StreamOpsOf<U>(), &list.emplace_back(), frame.Converter});
   }
 
   // A short list before other long content was judged too long.
@@ -384,7 +384,8 @@ struct StreamList {
 
 template <class U>
 const StreamFrameOps& StreamListOps() {
-  static constexpr StreamFrameOps ops{nullptr, &StreamList<U>::Element, &StreamList<U>::End};
+  static constexpr StreamFrameOps ops{nullptr, &StreamList<U>::Element, &StreamList<U>::End,
+                                      &StreamElementSegment};
   return ops;
 }
 
@@ -394,11 +395,10 @@ const StreamFrameOps& StreamMapOps() {
       [](StreamFrame& frame, std::string_view key, JsonStreamReader& reader) {
         auto& map = *static_cast<std::map<std::string, U>*>(frame.Out);
         frame.Key.assign(key);
-        reader.Context().Path.Push(std::string_view(frame.Key));
-        frame.Pushed = true;
-        reader.SetNext(StreamSlotOf(map[frame.Key]));
+        frame.Reading = true;
+        reader.SetNext({&StreamOpsOf<U>(), &map[frame.Key], frame.Converter});
       },
-      nullptr, [](StreamFrame&, JsonStreamReader&) {}};
+      nullptr, [](StreamFrame&, JsonStreamReader&) {}, &StreamEntrySegment};
   return ops;
 }
 
@@ -408,16 +408,10 @@ void StreamObject(T& out, JsonStreamReader& reader) {
     StreamObject(out.emplace(), reader);
   } else if constexpr (IsTextMap<T>::value) {
     out.clear();
-    reader.Open(StreamMapOps<typename T::mapped_type>(), &out);
+    using U = typename T::mapped_type;
+    reader.Open(StreamMapOps<U>(), &out).Converter = reader.ConverterOf(StreamOpsOf<U>());
   } else if constexpr (DescribedRecord<T>) {
-    StreamFrame& frame = reader.Open(StreamRecordOps<T>(), &out);
-    frame.Index = std::size_t(-1);
-    const auto& table = StreamRecordTable<T>::Get();
-    frame.Seen.assign(table.AnyRequired ? table.Entries.size() : 0, 0);
-    if (table.Unmapped != nullptr) {
-      frame.Unmapped = static_cast<UnmappedMembers*>(table.Unmapped(out));
-      frame.Unmapped->Members.clear();
-    }
+    reader.OpenRecord(StreamRecordTableOf<T>(out), &out);
   } else if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> ||
                        std::is_same_v<T, std::string> || IsList<T>::value || DescribedEnum<T> ||
                        std::is_same_v<T, core::DateTime> ||
@@ -435,7 +429,8 @@ void StreamArray(T& out, JsonStreamReader& reader) {
     StreamArray(out.emplace(), reader);
   } else if constexpr (IsList<T>::value) {
     out.clear();
-    reader.Open(StreamListOps<typename T::value_type>(), &out);
+    using U = typename T::value_type;
+    reader.Open(StreamListOps<U>(), &out).Converter = reader.ConverterOf(StreamOpsOf<U>());
   } else if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> ||
                        std::is_same_v<T, std::string> || IsTextMap<T>::value ||
                        DescribedRecord<T> || DescribedEnum<T> ||

@@ -2,10 +2,16 @@
 
 #include <boost/describe.hpp>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/DateTime.h"
+#include "platform/core/Error.h"
+#include "platform/core/TimeSpan.h"
+#include "platform/json/IJsonConverter.h"
 #include "platform/json/JsonError.h"
 #include "platform/json/JsonSerializer.h"
 #include "platform/json/JsonText.h"
@@ -252,6 +258,120 @@ TEST(JsonStreamReaderTest, AShortListGivesBackTheRoomItWasJudgedToNeed) {
   ASSERT_EQ(trees.size(), 2u);
   EXPECT_EQ(trees[0].Leaves.size(), 3u);
   EXPECT_EQ(trees[1].Leaves.size(), 1000u);
+}
+
+struct NameLengths {
+  int32_t A = 0;
+  int32_t Abc = 0;
+  int32_t Abcd = 0;
+  int32_t Abcdefg = 0;
+  int32_t Abcdefgh = 0;
+  int32_t Abcdefghijkl = 0;
+  int32_t Abcdefghijklmnop = 0;
+  int32_t Abcdefghijklmnopq = 0;
+  UnmappedMembers Rest;
+};
+BOOST_DESCRIBE_STRUCT(NameLengths, (),
+                      (A, Abc, Abcd, Abcdefg, Abcdefgh, Abcdefghijkl, Abcdefghijklmnop,
+                       Abcdefghijklmnopq, Rest))
+
+// Before each member comes a key as long as its name that differs in one byte, where the member
+// after the last one found is tried first: names of every length are told apart by every byte.
+TEST(JsonStreamReaderTest, TellsAKeyFromTheNextMembersNameOfTheSameLength) {
+  const auto read = JsonSerializer().Deserialize<NameLengths>(
+      R"({"b":9,"a":1,"abX":9,"abc":2,"Xbcd":9,"abcd":3,"abcdeXg":9,"abcdefg":4,)"
+      R"("abcdefgX":9,"abcdefgh":5,"abXdefghijkl":9,"abcdefghijkl":6,)"
+      R"("abcdefghXjklmnop":9,"abcdefghijklmnop":7,"abcdefghijklmnopX":9,"abcdefghijklmnopq":8})");
+  EXPECT_EQ(
+      std::vector<int32_t>({read.A, read.Abc, read.Abcd, read.Abcdefg, read.Abcdefgh,
+                            read.Abcdefghijkl, read.Abcdefghijklmnop, read.Abcdefghijklmnopq}),
+      std::vector<int32_t>({1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(WriteJson(read.Rest.Members),
+            R"({"b":9,"abX":9,"Xbcd":9,"abcdeXg":9,"abcdefgX":9,"abXdefghijkl":9,)"
+            R"("abcdefghXjklmnop":9,"abcdefghijklmnopX":9})");
+}
+
+// Odd 64-bit integers only: an even one is no value, a text cannot be read.
+class OddConverter final : public IJsonConverter {
+ public:
+  bool CanConvert(const DeclaredType& type) const override { return type.Type == typeid(int64_t); }
+  core::Value Read(const boost::json::value& token, const DeclaredType&) const override {
+    if (token.is_string()) throw core::FormatError("not a number");
+    if (token.to_number<int64_t>() % 2 == 0) return {};
+    return token.to_number<int64_t>();
+  }
+  boost::json::value Write(const core::Value& value) const override { return value.As<int64_t>(); }
+};
+
+struct PathLeaf {
+  int32_t Number = 0;
+  int64_t Odd = 0;
+  core::DateTime When;
+  core::TimeSpan Span;
+  std::map<std::string, int32_t> Marks;
+  std::vector<int16_t> Small;
+  std::vector<int64_t> Odds;
+  std::vector<StreamKeyed> Keyed;
+};
+BOOST_DESCRIBE_STRUCT(PathLeaf, (), (Number, Odd, When, Span, Marks, Small, Odds, Keyed))
+
+struct PathPage {
+  std::vector<PathLeaf> Items;
+  PathLeaf Single;
+  UnmappedMembers Rest;
+};
+BOOST_DESCRIBE_STRUCT(PathPage, (), (Items, Single, Rest))
+
+// Every kind of failure names the value where it happened, however deep, after skipped, kept and
+// finished values alike.
+TEST(JsonStreamReaderTest, NamesWhereEveryKindOfFailureHappened) {
+  const JsonSerializer serializer(JsonSettings{.Converters = {std::make_shared<OddConverter>()}});
+  const struct {
+    const char* Text;
+    const char* Message;
+  } cases[] = {
+      {R"({"items":[{},{"number":"x"}]})",
+       "JSON value at $.items[1].number is a string, expected an integer."},
+      {R"({"items":[{"number":null}]})",
+       "JSON null at $.items[0].number for a value that is not optional."},
+      {R"({"items":[{"number":{}}]})",
+       "JSON value at $.items[0].number is an object, expected an integer."},
+      {R"({"single":{"small":[1,70000]}})",
+       "JSON number at $.single.small[1] does not fit in 16 bits."},
+      {R"({"items":[{},{},{"when":"soon"}]})",
+       R"(JSON string at $.items[2].when is not a date and time: "soon".)"},
+      {R"({"single":{"when":"0001-01-01T00:00:00+01:00"}})",
+       "JSON date at $.single.when lies outside years 1 to 9999."},
+      {R"({"single":{"span":"x"}})", R"(JSON string at $.single.span is not a time span: "x".)"},
+      {R"({"single":{"marks":{"a":1,"mark":true}}})",
+       "JSON value at $.single.marks.mark is a boolean, expected an integer."},
+      {R"({"single":{"keyed":[{"key":1},{"count":2}]}})",
+       R"(JSON object at $.single.keyed[1] lacks its required member "key".)"},
+      {R"({"x":{"y":[1]},"single":{"marks":{},"small":[]},"items":[{"number":1,"z":[{}]},)"
+       R"({"number":[]}]})",
+       "JSON value at $.items[1].number is an array, expected an integer."},
+      {R"({"items":[{"odds":[1,3,4]}]})",
+       "The converter gave no value at $.items[0].odds[2] for a value that is not optional."},
+      {R"({"single":{"odd":"s"}})", "JSON value at $.single.odd could not be read: not a number"},
+      {R"({"single":{"small":[1,2,3,4]}})",
+       "JSON array at $.single.small holds more than 3 elements."},
+      {R"("x")", "JSON value at $ is a string, expected an object."},
+  };
+  for (const auto& testCase : cases) {
+    try {
+      serializer.Deserialize<PathPage>(testCase.Text, {.MaxElements = 3});
+      ADD_FAILURE() << testCase.Text;
+    } catch (const core::Error& error) {
+      EXPECT_EQ(error.Message(), testCase.Message) << testCase.Text;
+    }
+  }
+  try {
+    serializer.Deserialize<int64_t>("2");
+    ADD_FAILURE();
+  } catch (const JsonError& error) {
+    EXPECT_EQ(error.Message(),
+              "The converter gave no value at $ for a value that is not optional.");
+  }
 }
 
 // The values are read while the text is parsed, yet a fault in the text comes first.
