@@ -6,6 +6,7 @@
 #include "platform/core/Clock.h"
 #include "platform/locator/Locator.h"
 #include "platform/locator/LogManager.h"
+#include "util/CurrentContextPageFactory.h"
 
 namespace velkaro::test {
 
@@ -14,6 +15,8 @@ void PageFixture::SetUp() { platform::locator::LogManager::Instance()->SetSink(l
 void PageFixture::TearDown() {
   platform::async::MainLoop::Instance().RunUntilIdle();
   platform::locator::Locator::Current().Reset();
+  // The page factory keeps the page maker it resolved from the locator.
+  CurrentContextPageFactory::Reset();
   platform::locator::LogManager::Instance()->SetSink(nullptr);
   platform::core::SetCurrentClock(nullptr);
 }
