@@ -1,3 +1,10 @@
+// The dashboard's reload (its record source, twelve tiles and a launcher) against the same join
+// written by hand in its strong form: one SQL statement whose plan looks every joined table up by
+// its key (checked), read through SQLite's C interface on a connection without SQLite's mutex,
+// as the project's own connection is, each row straight into the records with the members the
+// project's join reads (checked to be the same records). "ratio" is the baseline's time over the
+// reload's and aims to stay at 0.5 or above; "main_thread_ms" is the main thread's own time in
+// the reload. The launcher's search is set against a plain loop over the same records.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -9,6 +16,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/async/MainLoop.h"
@@ -162,11 +171,17 @@ class Dashboard {
   }
 };
 
-// The same join as one SQL statement read through the C interface into the same records.
+// The same join as one SQL statement read through the C interface into the same records: the
+// members the project's join reads, each entity's subject key, detail, current event and that
+// event's parent, the subject choices applied by the statement itself.
 constexpr const char* JoinSql =
-    "SELECT m.Number1, m.OptionalNumber1, m.Category, m.Date1, m.Date8, m.Date10, m.Kind, m.Ref4, "
-    "m.SubjectId, t.Key, d.Number1, d.Optional1, d.KindA, d.KindB, e.Ref1, e.Ref2, e.Kind, "
-    "e.Date1, p.Ref1, p.Kind, p.Date1 "
+    "SELECT m.Number1, m.OptionalNumber1, m.Ref2, m.Date1, m.Category, m.Date3, m.Date5, "
+    "m.Variant, m.State, m.OptionalNumber2, m.Kind, m.Date6, m.Date8, m.Date9, m.Date10, "
+    "m.Date11, m.Ref4, m.SubjectId, m.Text1, m.Text2, t.Key, "
+    "d.Number1, d.Optional1, d.Optional2, d.OptionalNumber1, d.OptionalValue1, d.OptionalValue2, "
+    "d.KindA, d.Optional3, d.OptionalNumber2, d.KindB, d.FlagA, d.FlagB, d.FlagC, "
+    "d.OptionalNumber3, d.Ref1, "
+    "e.Ref1, e.Kind, e.Ref2, e.Date1, e.Text1, p.Ref1, p.Kind, p.Ref2, p.Date1, p.Text1 "
     "FROM MainEntityRecord m "
     "LEFT JOIN DataRecord43 f ON f.Number64 = m.SubjectId "
     "LEFT JOIN TextMappedRecord t ON t.Number64 = m.SubjectId "
@@ -175,13 +190,87 @@ constexpr const char* JoinSql =
     "LEFT JOIN EventRecord p ON p.Ref1 = e.Ref2 "
     "WHERE m.SubjectId IS NULL OR f.Flag = 1 ORDER BY m.Number1";
 
-std::optional<std::string> TextAt(sqlite3_stmt* statement, int column) {
-  if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::nullopt;
-  return std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+// A result row's columns, read one after the other.
+class Columns {
+ public:
+  explicit Columns(sqlite3_stmt* statement) : statement_(statement) {}
+
+  bool NextIsNull() const { return sqlite3_column_type(statement_, at_) == SQLITE_NULL; }
+  void Skip(int count) { at_ += count; }
+  int32_t Int() { return sqlite3_column_int(statement_, at_++); }
+  bool Flag() { return Int() != 0; }
+  std::optional<int32_t> MaybeInt() {
+    return Maybe([&] { return Int(); });
+  }
+  std::optional<int64_t> MaybeInt64() {
+    return Maybe([&] { return sqlite3_column_int64(statement_, at_++); });
+  }
+  std::optional<double> MaybeReal() {
+    return Maybe([&] { return sqlite3_column_double(statement_, at_++); });
+  }
+  std::optional<std::string> MaybeText() {
+    return Maybe([&] {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, at_));
+      return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, at_++)));
+    });
+  }
+  std::optional<DateTime> MaybeDate() {
+    return Maybe([&] {
+      return DateTime(sqlite3_column_int64(statement_, at_++), platform::core::DateTimeKind::Utc);
+    });
+  }
+
+ private:
+  template <class Read>
+  auto Maybe(Read read) -> std::optional<decltype(read())> {
+    if (!NextIsNull()) return read();
+    ++at_;
+    return std::nullopt;
+  }
+
+  sqlite3_stmt* statement_;
+  int at_ = 0;
+};
+
+constexpr int DetailColumns = 15;
+constexpr int EventColumns = 5;
+
+std::shared_ptr<DetailRecord> DetailAt(Columns& at) {
+  if (at.NextIsNull()) {
+    at.Skip(DetailColumns);
+    return nullptr;
+  }
+  auto detail = std::make_shared<DetailRecord>();
+  detail->Number1 = at.Int();
+  detail->Optional1 = at.MaybeDate();
+  detail->Optional2 = at.MaybeDate();
+  detail->OptionalNumber1 = at.MaybeInt();
+  detail->OptionalValue1 = at.MaybeReal();
+  detail->OptionalValue2 = at.MaybeReal();
+  detail->KindA = at.Int();
+  detail->Optional3 = at.MaybeDate();
+  detail->OptionalNumber2 = at.MaybeInt();
+  detail->KindB = static_cast<DetailKind>(at.Int());
+  detail->FlagA = at.Flag();
+  detail->FlagB = at.Flag();
+  detail->FlagC = at.Flag();
+  detail->OptionalNumber3 = at.MaybeInt();
+  detail->Ref1 = at.MaybeText();
+  return detail;
 }
-std::optional<DateTime> DateAt(sqlite3_stmt* statement, int column) {
-  if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::nullopt;
-  return DateTime(sqlite3_column_int64(statement, column), platform::core::DateTimeKind::Utc);
+
+std::shared_ptr<EventRecord> EventAt(Columns& at) {
+  if (at.NextIsNull()) {
+    at.Skip(EventColumns);
+    return nullptr;
+  }
+  auto event = std::make_shared<EventRecord>();
+  event->Ref1 = at.MaybeText();
+  event->Kind = static_cast<EventKind>(at.Int());
+  event->Ref2 = at.MaybeText();
+  event->Date1 = at.MaybeDate();
+  event->Text1 = at.MaybeText();
+  return event;
 }
 
 std::vector<std::shared_ptr<const MainEntityRecord>> PlainJoin(sqlite3* db) {
@@ -191,50 +280,76 @@ std::vector<std::shared_ptr<const MainEntityRecord>> PlainJoin(sqlite3* db) {
   }
   std::vector<std::shared_ptr<const MainEntityRecord>> rows;
   while (sqlite3_step(statement) == SQLITE_ROW) {
+    Columns at(statement);
     auto row = std::make_shared<MainEntityRecord>();
-    row->Number1 = sqlite3_column_int(statement, 0);
-    if (sqlite3_column_type(statement, 1) != SQLITE_NULL) {
-      row->OptionalNumber1 = sqlite3_column_int(statement, 1);
-    }
-    row->Category = TextAt(statement, 2);
-    row->Date1 = DateAt(statement, 3);
-    row->Date8 = DateAt(statement, 4);
-    row->Date10 = DateAt(statement, 5);
-    row->Kind = static_cast<EntityKind>(sqlite3_column_int(statement, 6));
-    row->Ref4 = TextAt(statement, 7);
-    if (sqlite3_column_type(statement, 8) != SQLITE_NULL) {
-      row->SubjectId = sqlite3_column_int64(statement, 8);
-      row->Ref7 = TextAt(statement, 9);
-    } else {
-      row->Ref7 = std::string();
-    }
-    if (sqlite3_column_type(statement, 10) != SQLITE_NULL) {
-      auto detail = std::make_shared<DetailRecord>();
-      detail->Number1 = sqlite3_column_int(statement, 10);
-      detail->Optional1 = DateAt(statement, 11);
-      detail->KindA = sqlite3_column_int(statement, 12);
-      detail->KindB = static_cast<DetailKind>(sqlite3_column_int(statement, 13));
-      row->Ref8 = detail;
-    }
-    if (sqlite3_column_type(statement, 14) != SQLITE_NULL) {
-      auto event = std::make_shared<EventRecord>();
-      event->Ref1 = TextAt(statement, 14);
-      event->Ref2 = TextAt(statement, 15);
-      event->Kind = static_cast<EventKind>(sqlite3_column_int(statement, 16));
-      event->Date1 = DateAt(statement, 17);
-      if (sqlite3_column_type(statement, 18) != SQLITE_NULL) {
-        auto parent = std::make_shared<EventRecord>();
-        parent->Ref1 = TextAt(statement, 18);
-        parent->Kind = static_cast<EventKind>(sqlite3_column_int(statement, 19));
-        parent->Date1 = DateAt(statement, 20);
-        event->Related = parent;
-      }
-      row->Ref6 = event;
+    row->Number1 = at.Int();
+    row->OptionalNumber1 = at.MaybeInt();
+    row->Ref2 = at.MaybeText();
+    row->Date1 = at.MaybeDate();
+    row->Category = at.MaybeText();
+    row->Date3 = at.MaybeDate();
+    row->Date5 = at.MaybeDate();
+    row->Variant = at.MaybeText();
+    row->State = at.Int();
+    row->OptionalNumber2 = at.MaybeInt();
+    row->Kind = static_cast<EntityKind>(at.Int());
+    row->Date6 = at.MaybeDate();
+    row->Date8 = at.MaybeDate();
+    row->Date9 = at.MaybeDate();
+    row->Date10 = at.MaybeDate();
+    row->Date11 = at.MaybeDate();
+    row->Ref4 = at.MaybeText();
+    row->SubjectId = at.MaybeInt64();
+    row->Text1 = at.MaybeText();
+    row->Text2 = at.MaybeText();
+    std::optional<std::string> key = at.MaybeText();
+    row->Ref7 = row->SubjectId ? std::move(key) : std::string();
+    row->Ref8 = DetailAt(at);
+    if (std::shared_ptr<EventRecord> event = EventAt(at)) {
+      event->Related = EventAt(at);
+      row->Ref6 = std::move(event);
     }
     rows.push_back(std::move(row));
   }
   sqlite3_finalize(statement);
   return rows;
+}
+
+// The members both joins read from the tables; the texts the project's join derives from the
+// detail and the subject's label are left out.
+auto StoredMembers(const MainEntityRecord& r) {
+  return std::tie(r.Number1, r.OptionalNumber1, r.Ref2, r.Date1, r.Category, r.Date3, r.Date5,
+                  r.Variant, r.State, r.OptionalNumber2, r.Kind, r.Date6, r.Date8, r.Date9,
+                  r.Date10, r.Date11, r.Ref4, r.SubjectId);
+}
+auto StoredMembers(const DetailRecord& r) {
+  return std::tie(r.Number1, r.Optional1, r.Optional2, r.OptionalNumber1, r.OptionalValue1,
+                  r.OptionalValue2, r.KindA, r.Optional3, r.OptionalNumber2, r.KindB, r.FlagA,
+                  r.FlagB, r.FlagC, r.OptionalNumber3, r.Ref1);
+}
+auto StoredMembers(const EventRecord& r) {
+  return std::tie(r.Ref1, r.Kind, r.Ref2, r.Date1, r.Text1);
+}
+
+template <class T>
+bool SameLinked(const std::shared_ptr<const T>& a, const std::shared_ptr<const T>& b) {
+  if (!a || !b) return !a && !b;
+  return StoredMembers(*a) == StoredMembers(*b);
+}
+
+bool SameRecords(const std::vector<std::shared_ptr<const MainEntityRecord>>& a,
+                 const std::vector<std::shared_ptr<const MainEntityRecord>>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const MainEntityRecord& x = *a[i];
+    const MainEntityRecord& y = *b[i];
+    if (StoredMembers(x) != StoredMembers(y) || !SameLinked(x.Ref8, y.Ref8) ||
+        !SameLinked(x.Ref6, y.Ref6) ||
+        (x.Ref6 && y.Ref6 && !SameLinked(x.Ref6->Related, y.Ref6->Related))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Whether the plan reads any table row by row where it should look up by key.
@@ -271,15 +386,25 @@ double BestSeconds(int runs, F run) {
 void BM_DashboardReload(benchmark::State& state) {
   FillDashboard();
   sqlite3* db = nullptr;
-  sqlite3_open_v2(LocalDatabase::Connection().Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_open_v2(LocalDatabase::Connection().Path().c_str(), &db,
+                  SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   CheckPlan(db, state);
   Dashboard dashboard;
+  dashboard.Reload();
+  if (!SameRecords(PlainJoin(db), dashboard.Source->Records().Items())) {
+    state.SkipWithError("The baseline reads other records.");
+    return;
+  }
   size_t baselineRows = 0;
   double baseline = 0;
   double mainThread = 0;
   double total = 0;
   for (auto _ : state) {
-    baseline += Seconds([&] { baselineRows = PlainJoin(db).size(); });
+    // Freed outside the timing, as the reload leaves the freeing of its previous records to the
+    // thread pool.
+    std::vector<std::shared_ptr<const MainEntityRecord>> rows;
+    baseline += Seconds([&] { rows = PlainJoin(db); });
+    baselineRows = rows.size();
     total += Seconds([&] { mainThread += dashboard.Reload(); });
   }
   sqlite3_close(db);

@@ -1,15 +1,18 @@
 // Decoding a page of server records from JSON and storing it in one transaction, through the
 // mapped layers and by hand on the same bytes. The hand-written side is the strong form a good
 // engineer would write for this one record: an event-driven parse that puts every value straight
-// into its typed member (no document tree, no lookup by key, no copy but the texts' own), then
-// one prepared statement with static binds on a connection without SQLite's mutex, in one
-// transaction. "ratio" is by hand / mapped and aims to stay at 0.9 or above. "floor_ratio" sets
-// the mapped layers against the machine's floor for the same rows: the fastest parser at hand
-// (simdjson's typed decode, through its run-time dispatch) plus the same raw inserts.
+// into its typed member (no document tree, no lookup by key, no copy but the texts' own), room
+// for the page's rows reserved at once, then one prepared statement with static binds on a
+// connection without SQLite's mutex, in one transaction. Every side frees its rows outside the
+// timing. "ratio" is by hand / mapped and aims to stay at 0.9 or above. "floor_ratio" sets the
+// mapped layers against the machine's floor for the same rows: simdjson's one-pass on-demand
+// parser built for this machine's kernel, each member found in its order and read as its
+// column's kind, each date read by its fixed shape, into rows made once, then the same raw
+// inserts. The floor runs only where the machine has its instruction set; elsewhere the label
+// says it was skipped.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <simdjson.h>
 #include <boost/describe.hpp>
 
 #include <array>
@@ -20,12 +23,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bench/RowEvents.h"
+#include "bench/floor/FloorKernel.h"
+#include "bench/floor/PageFloor.h"
 #include "platform/core/DateTime.h"
 #include "platform/json/IsoDateText.h"
 #include "platform/json/JsonSerializer.h"
@@ -343,59 +349,37 @@ std::vector<WideRecord> DecodeByHand(const std::string& text) {
   return rows;
 }
 
-// simdjson's typed decode of the same page: the machine's floor for reading it.
-std::vector<WideRecord> DecodeFloor(simdjson::dom::parser& parser, const std::string& text) {
-  std::vector<WideRecord> rows;
-  rows.reserve(kPageSize);
-  const simdjson::dom::element page = parser.parse(text);
-  for (const simdjson::dom::object item : page["items"].get_array()) {
-    RowWriter writer{&rows.emplace_back()};
-    int member = -1;
-    for (const auto field : item) {
-      member = MemberIndex(field.key, member);
-      if (member < 0) continue;
-      switch (field.value.type()) {
-        case simdjson::dom::element_type::INT64:
-          writer.Whole(member, field.value.get_int64());
-          break;
-        case simdjson::dom::element_type::DOUBLE:
-          writer.Real(member, field.value.get_double());
-          break;
-        case simdjson::dom::element_type::BOOL:
-          writer.Flag(member, field.value.get_bool());
-          break;
-        case simdjson::dom::element_type::STRING:
-          writer.Text(member, field.value.get_string());
-          break;
-        case simdjson::dom::element_type::NULL_VALUE:
-          writer.Null(member);
-          break;
-        default:
-          throw std::runtime_error("a value of another kind");
-      }
-    }
-  }
-  return rows;
-}
-
 // Equal but for a double's last place, which two correct parsers may round apart.
 bool Near(double a, double b) { return a == b || std::abs(a - b) <= std::abs(a) * 4e-16; }
 bool Near(const std::optional<double>& a, const std::optional<double>& b) {
   return a.has_value() == b.has_value() && (!a || Near(*a, *b));
 }
 
-bool SameRows(std::vector<WideRecord> a, const std::vector<WideRecord>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
+std::optional<int64_t> TicksOf(const std::optional<core::DateTime>& date) {
+  if (!date) return std::nullopt;
+  return date->Ticks();
+}
+
+template <class T>
+std::optional<T> MaybeOf(bool has, T value) {
+  return has ? std::optional<T>(value) : std::nullopt;
+}
+
+bool SameRows(const std::vector<WideRecord>& records, std::span<const FloorRow> rows) {
+  if (records.size() != rows.size()) return false;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const WideRecord& record = records[i];
     for (std::size_t slot = 0; slot < 5; ++slot) {
-      if (!Near(a[i].*kReals[slot], b[i].*kReals[slot]) ||
-          !Near(a[i].*kMaybeReals[slot], b[i].*kMaybeReals[slot])) {
+      const FloorColumns& row = rows[i].Groups[slot];
+      if (record.*kWholes32[slot] != row.Whole32 || record.*kWholes64[slot] != row.Whole64 ||
+          !Near(record.*kReals[slot], row.Real) || record.*kFlags[slot] != row.Flag ||
+          record.*kTexts[slot] != row.Text ||
+          !Near(record.*kMaybeReals[slot], MaybeOf(row.HasMaybeReal, row.MaybeReal)) ||
+          TicksOf(record.*kMaybeDates[slot]) != MaybeOf(row.HasMaybeDate, row.MaybeDate) ||
+          (record.*kDates[slot]).Ticks() != row.Date) {
         return false;
       }
-      a[i].*kReals[slot] = b[i].*kReals[slot];
-      a[i].*kMaybeReals[slot] = b[i].*kMaybeReals[slot];
     }
-    if (a[i] != b[i]) return false;
   }
   return true;
 }
@@ -408,32 +392,55 @@ void BindMaybeReal(sqlite3_stmt* insert, int index, const std::optional<double>&
   }
 }
 
-void BindMaybeDate(sqlite3_stmt* insert, int index, const std::optional<core::DateTime>& value) {
+void BindMaybeWhole(sqlite3_stmt* insert, int index, const std::optional<int64_t>& value) {
   if (value) {
-    sqlite3_bind_int64(insert, index, value->Ticks());
+    sqlite3_bind_int64(insert, index, *value);
   } else {
     sqlite3_bind_null(insert, index);
   }
 }
 
+void BindText(sqlite3_stmt* insert, int index, std::string_view text) {
+  sqlite3_bind_text(insert, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+void BindRecord(sqlite3_stmt* insert, const WideRecord& row) {
+  for (std::size_t slot = 0; slot < 5; ++slot) {
+    const int at = static_cast<int>(slot) * 8 + 1;
+    sqlite3_bind_int64(insert, at, row.*kWholes32[slot]);
+    sqlite3_bind_int64(insert, at + 1, row.*kWholes64[slot]);
+    sqlite3_bind_double(insert, at + 2, row.*kReals[slot]);
+    sqlite3_bind_int64(insert, at + 3, row.*kFlags[slot] ? 1 : 0);
+    BindText(insert, at + 4, row.*kTexts[slot]);
+    BindMaybeReal(insert, at + 5, row.*kMaybeReals[slot]);
+    BindMaybeWhole(insert, at + 6, TicksOf(row.*kMaybeDates[slot]));
+    sqlite3_bind_int64(insert, at + 7, (row.*kDates[slot]).Ticks());
+  }
+}
+
+void BindFloorRow(sqlite3_stmt* insert, const FloorRow& row) {
+  for (std::size_t slot = 0; slot < 5; ++slot) {
+    const FloorColumns& columns = row.Groups[slot];
+    const int at = static_cast<int>(slot) * 8 + 1;
+    sqlite3_bind_int64(insert, at, columns.Whole32);
+    sqlite3_bind_int64(insert, at + 1, columns.Whole64);
+    sqlite3_bind_double(insert, at + 2, columns.Real);
+    sqlite3_bind_int64(insert, at + 3, columns.Flag ? 1 : 0);
+    BindText(insert, at + 4, columns.Text);
+    BindMaybeReal(insert, at + 5, MaybeOf(columns.HasMaybeReal, columns.MaybeReal));
+    BindMaybeWhole(insert, at + 6, MaybeOf(columns.HasMaybeDate, columns.MaybeDate));
+    sqlite3_bind_int64(insert, at + 7, columns.Date);
+  }
+}
+
 // The rows outlive every step, so their texts are bound where they are.
-void InsertByHand(sqlite3* db, const std::string& sql, const std::vector<WideRecord>& rows) {
+template <class Row, void (*Bind)(sqlite3_stmt*, const Row&)>
+void InsertRows(sqlite3* db, const std::string& sql, std::span<const Row> rows) {
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;
   sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
-  for (const WideRecord& row : rows) {
-    for (std::size_t slot = 0; slot < 5; ++slot) {
-      const int at = static_cast<int>(slot) * 8 + 1;
-      sqlite3_bind_int64(insert, at, row.*kWholes32[slot]);
-      sqlite3_bind_int64(insert, at + 1, row.*kWholes64[slot]);
-      sqlite3_bind_double(insert, at + 2, row.*kReals[slot]);
-      sqlite3_bind_int64(insert, at + 3, row.*kFlags[slot] ? 1 : 0);
-      const std::string& text = row.*kTexts[slot];
-      sqlite3_bind_text(insert, at + 4, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-      BindMaybeReal(insert, at + 5, row.*kMaybeReals[slot]);
-      BindMaybeDate(insert, at + 6, row.*kMaybeDates[slot]);
-      sqlite3_bind_int64(insert, at + 7, (row.*kDates[slot]).Ticks());
-    }
+  for (const Row& row : rows) {
+    Bind(insert, row);
     sqlite3_step(insert);
     sqlite3_reset(insert);
   }
@@ -454,7 +461,8 @@ double Seconds(std::chrono::steady_clock::duration span) {
 }
 
 void BM_DecodeAndStorePage(benchmark::State& state) {
-  const std::string text = PageText();
+  std::string text = PageText();
+  text.reserve(text.size() + FloorPadding);
   // A folder of this process alone, so runs in parallel never share a file.
   const platform::ios::tests::TempFolder temp;
   const auto& folder = temp.Path();
@@ -465,14 +473,21 @@ void BM_DecodeAndStorePage(benchmark::State& state) {
   sqlite3* floor = OpenRaw(folder / "floor.db", schema.CreateSql());
   const std::string insertSql = schema.InsertSql();
   const json::JsonSerializer serializer;
-  simdjson::dom::parser floorParser;
+  std::optional<PageFloor> floorReader;
+  if (MachineRunsFloors()) {
+    floorReader.emplace();
+  } else {
+    state.SetLabel(FloorSkipped);
+  }
+  std::vector<FloorRow> floorRows(kPageSize);
   // Every side decodes the same rows.
   const auto expected = serializer.Deserialize<WidePage>(text).Items;
   if (DecodeByHand(text) != expected) {
     state.SkipWithError("The hand-written decode reads other values.");
     return;
   }
-  if (!SameRows(DecodeFloor(floorParser, text), expected)) {
+  if (floorReader &&
+      !SameRows(expected, std::span(floorRows).first(floorReader->Read(text, floorRows)))) {
     state.SkipWithError("The floor's decode reads other values.");
     return;
   }
@@ -486,7 +501,8 @@ void BM_DecodeAndStorePage(benchmark::State& state) {
     sqlite3_exec(floor, "DELETE FROM \"WideRecord\"", nullptr, nullptr, nullptr);
 
     auto begin = std::chrono::steady_clock::now();
-    InsertByHand(raw, insertSql, DecodeByHand(text));
+    const std::vector<WideRecord> rows = DecodeByHand(text);
+    InsertRows<WideRecord, BindRecord>(raw, insertSql, rows);
     byHand += Seconds(std::chrono::steady_clock::now() - begin);
 
     begin = std::chrono::steady_clock::now();
@@ -494,8 +510,10 @@ void BM_DecodeAndStorePage(benchmark::State& state) {
     mapped.InsertAll(page.Items);
     throughLayers += Seconds(std::chrono::steady_clock::now() - begin);
 
+    if (!floorReader) continue;
     begin = std::chrono::steady_clock::now();
-    InsertByHand(floor, insertSql, DecodeFloor(floorParser, text));
+    const std::size_t count = floorReader->Read(text, floorRows);
+    InsertRows<FloorRow, BindFloorRow>(floor, insertSql, std::span(floorRows).first(count));
     atFloor += Seconds(std::chrono::steady_clock::now() - begin);
   }
   sqlite3_close(floor);
@@ -503,9 +521,11 @@ void BM_DecodeAndStorePage(benchmark::State& state) {
   const double iterations = static_cast<double>(state.iterations());
   state.counters["by_hand_ms"] = byHand / iterations * 1000;
   state.counters["mapped_ms"] = throughLayers / iterations * 1000;
-  state.counters["floor_ms"] = atFloor / iterations * 1000;
   state.counters["ratio"] = byHand / throughLayers;
-  state.counters["floor_ratio"] = atFloor / throughLayers;
+  if (floorReader) {
+    state.counters["floor_ms"] = atFloor / iterations * 1000;
+    state.counters["floor_ratio"] = atFloor / throughLayers;
+  }
 }
 BENCHMARK(BM_DecodeAndStorePage)->Unit(benchmark::kMillisecond);
 

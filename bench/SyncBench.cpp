@@ -2,14 +2,18 @@
 // the local database, against the same work written by hand in its strong form: one request
 // stream per collection at once, as the synchronisation runs them, each stream fetching its pages
 // over the same transport and reading each reply on its own thread with an event-driven parse
-// straight into typed rows (no document tree, no lookup of a value by key), then every row stored
-// in one transaction through prepared statements with static binds on a connection without
-// SQLite's mutex. "ratio" is by hand / synchronisation and aims to stay at 0.9 or above.
-// "floor_ratio" sets the synchronisation against the machine's floor for the same rows, without
-// the transfer: simdjson's typed decode (through its run-time dispatch) of the fetched replies
-// plus the same raw inserts.
+// straight into typed rows (no document tree, no lookup of a value by key; each column's kind
+// found once, room for a page's rows reserved from the page size, every text a view into its
+// reply but those the parser made itself), then every row stored in one transaction through
+// prepared statements with static binds on a connection without SQLite's mutex. Both sides free
+// their rows inside the timing, as the synchronisation frees its own. "ratio" is by hand /
+// synchronisation and aims to stay at 0.9 or above. "floor_ratio" sets the synchronisation
+// against the machine's floor for the same rows, without the transfer: simdjson's one-pass
+// on-demand parser built for this machine's kernel reading each table's fetched replies on a
+// thread of its own into rows made once (texts views into the replies, dates read by their fixed
+// shape), then the same raw inserts. The floor runs only where the machine has its instruction
+// set; elsewhere the label says it was skipped.
 #include <benchmark/benchmark.h>
-#include <simdjson.h>
 #include <sqlite3.h>
 
 #include <boost/json.hpp>
@@ -17,15 +21,22 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/RowEvents.h"
+#include "bench/floor/FloorKernel.h"
+#include "bench/floor/SyncFloor.h"
 #include "platform/async/VirtualClock.h"
 #include "platform/async/Wait.h"
 #include "platform/cache/ObjectCache.h"
@@ -84,14 +95,11 @@ struct Replies {
   // The table and its indexes, as the local database has them.
   std::vector<std::string> CreateSql;
   std::string InsertSql;
-  std::vector<ColumnSpec> Columns;
-  // The JSON name of each column, and the enumeration whose names an INTEGER column takes.
-  std::vector<std::string> Keys;
-  std::vector<const platform::core::EnumInfo*> Enums;
-  // Parameter groups, whose children are the rows; otherwise the items are.
-  bool Grouped = false;
-  // The bodies as fetched once, for the floor.
+  TableShape Shape;
+  // The bodies as fetched once, for the floor, each with the room its parser reads past the end.
   std::vector<std::string> Bodies;
+
+  std::size_t Width() const { return Shape.Kinds.size(); }
 };
 
 template <class T>
@@ -105,102 +113,88 @@ Replies RepliesOf(std::string path, bool paged) {
   replies.CreateSql.insert(replies.CreateSql.end(), schema.IndexSql().begin(),
                            schema.IndexSql().end());
   replies.InsertSql = schema.InsertSql();
-  replies.Columns = schema.Columns();
+  // The columns whose texts are dates or enumeration names, by name.
+  std::map<std::string, ColumnKind, std::less<>> fromText;
   std::map<std::string, const platform::core::EnumInfo*, std::less<>> enums;
   platform::json::ForEachMember<T>([&](auto member, const platform::json::MemberInfo& info) {
     using M = typename platform::core::OptionalOf<
         std::remove_cvref_t<decltype(std::declval<T&>().*member.pointer)>>::type;
     if constexpr (platform::core::DescribedEnum<M>) {
+      fromText[info.Column] = ColumnKind::Name;
       enums[info.Column] = &platform::core::EnumInfo::Of<M>();
+    } else if constexpr (std::is_same_v<M, DateTime>) {
+      fromText[info.Column] = ColumnKind::Date;
     }
   });
-  for (const ColumnSpec& column : replies.Columns) {
+  TableShape& shape = replies.Shape;
+  for (const ColumnSpec& column : schema.Columns()) {
     std::string key = column.Name;
     key[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
-    replies.Keys.push_back(std::move(key));
-    const auto found = enums.find(column.Name);
-    replies.Enums.push_back(found == enums.end() ? nullptr : found->second);
+    shape.Keys.push_back(std::move(key));
+    const auto text = fromText.find(column.Name);
+    shape.Kinds.push_back(column.Type == "REAL"    ? ColumnKind::Real
+                          : column.Type == "TEXT"  ? ColumnKind::Text
+                          : text != fromText.end() ? text->second
+                                                   : ColumnKind::Whole);
+    const auto names = enums.find(column.Name);
+    shape.Names.push_back(names == enums.end() ? nullptr : names->second);
   }
   return replies;
 }
 
-// One column value of a row, typed as it is stored.
-struct Cell {
-  enum class Kind : uint8_t { Null, Whole, Real, Text };
-  Kind Type = Kind::Null;
-  int64_t Whole = 0;
-  double Real = 0;
-  std::string Text;
-
-  bool operator==(const Cell& other) const {
-    if (Type != other.Type) return false;
-    if (Type == Kind::Real) {
-      // Two correct parsers may round a double's last place apart.
-      return Real == other.Real || std::abs(Real - other.Real) <= std::abs(Real) * 4e-16;
-    }
-    return Whole == other.Whole && Text == other.Text;
-  }
-};
-
-// The rows of one table, row after row, each as many cells as the table has columns.
-struct TableRows {
+// The rows of one reply: its body, and its cells row after row as wide as the table, whose texts
+// are views into the body or into the texts the parser made itself (joined from parts or
+// unescaped), kept beside it.
+struct Block {
+  std::string Body;
   std::vector<Cell> Cells;
+  std::deque<std::string> Made;
   std::size_t Count = 0;
-
-  bool operator==(const TableRows&) const = default;
 };
 
-// Puts the values of one table's replies into its cells by the column's type.
-class CellWriter {
- public:
-  explicit CellWriter(const Replies& replies) : replies_(replies) {}
+// One table's rows, a block for each reply; no block moves while views into it live.
+using TableRows = std::deque<Block>;
 
-  void Whole(Cell& cell, std::size_t column, int64_t value) const {
-    if (replies_.Columns[column].Type == "REAL") {
-      Real(cell, static_cast<double>(value));
-    } else {
-      cell.Type = Cell::Kind::Whole;
-      cell.Whole = value;
-    }
-  }
-  static void Real(Cell& cell, double value) {
-    cell.Type = Cell::Kind::Real;
-    cell.Real = value;
-  }
-  static void Flag(Cell& cell, bool value) {
-    cell.Type = Cell::Kind::Whole;
-    cell.Whole = value ? 1 : 0;
-  }
-  // A date-time as UTC ticks and an enumeration member as its number, as the tables store them.
-  void Text(Cell& cell, std::size_t column, std::string_view text) const {
-    if (replies_.Columns[column].Type != "INTEGER") {
-      cell.Type = Cell::Kind::Text;
-      cell.Text.assign(text);
-      return;
-    }
-    cell.Type = Cell::Kind::Whole;
-    if (const auto* names = replies_.Enums[column]) {
-      const auto* member = names->FindName(text, true);
-      if (member == nullptr) throw std::runtime_error("not a member name");
-      cell.Whole = member->Number;
-      return;
-    }
-    const auto date = platform::json::ParseIsoDateTime(text);
-    if (!date || !date->Offset) throw std::runtime_error("not a date with offset");
-    cell.Whole = date->ClockTicks - date->Offset->Ticks();
-  }
+void SetWhole(Cell& cell, int64_t whole) {
+  cell.Whole = whole;
+  cell.Set = true;
+}
 
- private:
-  const Replies& replies_;
-};
+void SetReal(Cell& cell, double real) {
+  cell.Real = real;
+  cell.Set = true;
+}
+
+// Equal by the column's kind: texts by their characters, reals but for their last place, which
+// two correct parsers may round apart.
+bool SameCells(const TableShape& shape, std::span<const Cell> a, std::span<const Cell> b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const Cell& x = a[i];
+    const Cell& y = b[i];
+    if (x.Set != y.Set) return false;
+    if (!x.Set) continue;
+    switch (shape.Kinds[i % shape.Kinds.size()]) {
+      case ColumnKind::Real:
+        if (x.Real != y.Real && std::abs(x.Real - y.Real) > std::abs(x.Real) * 4e-16) return false;
+        break;
+      case ColumnKind::Text:
+        if (std::string_view(x.Text, x.Size) != std::string_view(y.Text, y.Size)) return false;
+        break;
+      default:
+        if (x.Whole != y.Whole) return false;
+    }
+  }
+  return true;
+}
 
 // The column a key names; the writer keeps the declared order, so the one after the last is
 // tried first.
-std::ptrdiff_t ColumnOf(const Replies& replies, std::string_view key, std::ptrdiff_t last) {
+std::ptrdiff_t ColumnOf(const TableShape& shape, std::string_view key, std::ptrdiff_t last) {
   const auto next = static_cast<std::size_t>(last + 1);
-  if (next < replies.Keys.size() && replies.Keys[next] == key) return last + 1;
-  for (std::size_t i = 0; i < replies.Keys.size(); ++i) {
-    if (replies.Keys[i] == key) return static_cast<std::ptrdiff_t>(i);
+  if (next < shape.Keys.size() && shape.Keys[next] == key) return last + 1;
+  for (std::size_t i = 0; i < shape.Keys.size(); ++i) {
+    if (shape.Keys[i] == key) return static_cast<std::ptrdiff_t>(i);
   }
   return -1;
 }
@@ -209,29 +203,29 @@ std::ptrdiff_t ColumnOf(const Replies& replies, std::string_view key, std::ptrdi
 // are the rows (or, for groups, hold "key" and the "children" that are the rows).
 class ReplyEvents : public RowEvents<ReplyEvents> {
  public:
-  ReplyEvents(const Replies& replies, TableRows& rows)
-      : replies_(replies), writer_(replies), rows_(rows) {}
+  ReplyEvents(const TableShape& shape, Block& block)
+      : shape_(shape), width_(shape.Kinds.size()), block_(block) {}
 
   bool on_object_begin(boost::system::error_code&) {
     ++depth_;
     if (depth_ == 1) itemDepth_ = 3;
     if (depth_ == itemDepth_ && inItems_) {
-      if (replies_.Grouped) {
-        groupFirst_ = rows_.Count;
+      if (shape_.Grouped) {
+        groupFirst_ = block_.Count;
         groupKey_ = Cell{};
         inKey_ = false;
       } else {
         StartRow();
       }
-    } else if (replies_.Grouped && depth_ == itemDepth_ + 2 && inItems_) {
+    } else if (shape_.Grouped && depth_ == itemDepth_ + 2 && inItems_) {
       StartRow();
     }
     return true;
   }
   bool on_object_end(std::size_t, boost::system::error_code&) {
-    if (replies_.Grouped && depth_ == itemDepth_ && inItems_) {
-      for (std::size_t row = groupFirst_; row < rows_.Count; ++row) {
-        rows_.Cells[row * replies_.Columns.size()] = groupKey_;
+    if (shape_.Grouped && depth_ == itemDepth_ && inItems_) {
+      for (std::size_t row = groupFirst_; row < block_.Count; ++row) {
+        block_.Cells[row * width_] = groupKey_;
       }
     }
     --depth_;
@@ -256,32 +250,66 @@ class ReplyEvents : public RowEvents<ReplyEvents> {
     if (depth_ == 1 && itemDepth_ == 3) {
       atItems_ = key == "items";
     } else if (inItems_ && depth_ == itemDepth_) {
-      if (replies_.Grouped) {
+      if (shape_.Grouped) {
         inKey_ = key == "key";
       } else {
-        column_ = ColumnOf(replies_, key, column_);
+        column_ = ColumnOf(shape_, key, column_);
       }
-    } else if (inItems_ && replies_.Grouped && depth_ == itemDepth_ + 2) {
+    } else if (inItems_ && shape_.Grouped && depth_ == itemDepth_ + 2) {
       column_ = key == "text" ? 1 : key == "value" ? 2 : -1;
     }
   }
+  // A date as UTC ticks and an enumeration member as its number, as the tables store them.
   void String(std::string_view text) {
-    if (Cell* cell = Target()) writer_.Text(*cell, Column(), text);
+    Cell* cell = Target();
+    if (cell == nullptr) return;
+    switch (Kind()) {
+      case ColumnKind::Text: {
+        const std::string_view kept = Kept(text);
+        cell->Text = kept.data();
+        cell->Size = static_cast<uint32_t>(kept.size());
+        cell->Set = true;
+        return;
+      }
+      case ColumnKind::Date: {
+        const auto date = platform::json::ParseIsoDateTime(text);
+        if (!date || !date->Offset) throw std::runtime_error("not a date with offset");
+        SetWhole(*cell, date->ClockTicks - date->Offset->Ticks());
+        return;
+      }
+      case ColumnKind::Name: {
+        const auto* member = shape_.Names[Column()]->FindName(text, true);
+        if (member == nullptr) throw std::runtime_error("not a member name");
+        SetWhole(*cell, member->Number);
+        return;
+      }
+      default:
+        throw std::runtime_error("a text where a number belongs");
+    }
   }
   bool on_int64(int64_t value, boost::json::string_view, boost::system::error_code&) {
-    if (Cell* cell = Target()) writer_.Whole(*cell, Column(), value);
+    if (Cell* cell = Target()) Whole(*cell, value);
     return true;
   }
   bool on_uint64(uint64_t value, boost::json::string_view, boost::system::error_code&) {
-    if (Cell* cell = Target()) writer_.Whole(*cell, Column(), static_cast<int64_t>(value));
+    Cell* cell = Target();
+    if (cell == nullptr) return true;
+    if (!std::in_range<int64_t>(value)) throw std::runtime_error("overflow");
+    Whole(*cell, static_cast<int64_t>(value));
     return true;
   }
   bool on_double(double value, boost::json::string_view, boost::system::error_code&) {
-    if (Cell* cell = Target()) CellWriter::Real(*cell, value);
+    Cell* cell = Target();
+    if (cell == nullptr) return true;
+    if (Kind() != ColumnKind::Real) throw std::runtime_error("a real where none belongs");
+    SetReal(*cell, value);
     return true;
   }
   bool on_bool(bool value, boost::system::error_code&) {
-    if (Cell* cell = Target()) CellWriter::Flag(*cell, value);
+    Cell* cell = Target();
+    if (cell == nullptr) return true;
+    if (Kind() != ColumnKind::Whole) throw std::runtime_error("a flag where none belongs");
+    SetWhole(*cell, value ? 1 : 0);
     return true;
   }
   bool on_null(boost::system::error_code&) {
@@ -291,28 +319,50 @@ class ReplyEvents : public RowEvents<ReplyEvents> {
 
  private:
   void StartRow() {
-    rows_.Cells.resize(rows_.Cells.size() + replies_.Columns.size());
-    ++rows_.Count;
+    block_.Cells.resize(block_.Cells.size() + width_);
+    ++block_.Count;
     column_ = -1;
   }
   // The cell the value the parser stands on goes to, if any.
   Cell* Target() {
     if (!inItems_) return nullptr;
-    if (replies_.Grouped && depth_ == itemDepth_) {
+    if (shape_.Grouped && depth_ == itemDepth_) {
       if (!inKey_) return nullptr;
       column_ = 0;
       return &groupKey_;
     }
-    const bool inRow = replies_.Grouped ? depth_ == itemDepth_ + 2 : depth_ == itemDepth_;
+    const bool inRow = shape_.Grouped ? depth_ == itemDepth_ + 2 : depth_ == itemDepth_;
     if (!inRow || column_ < 0) return nullptr;
-    return &rows_.Cells[(rows_.Count - 1) * replies_.Columns.size() +
-                        static_cast<std::size_t>(column_)];
+    return &block_.Cells[(block_.Count - 1) * width_ + Column()];
   }
   std::size_t Column() const { return static_cast<std::size_t>(column_); }
+  ColumnKind Kind() const { return shape_.Kinds[Column()]; }
+  void Whole(Cell& cell, int64_t value) const {
+    switch (Kind()) {
+      case ColumnKind::Whole:
+        SetWhole(cell, value);
+        return;
+      case ColumnKind::Real:
+        SetReal(cell, static_cast<double>(value));
+        return;
+      default:
+        throw std::runtime_error("a number where none belongs");
+    }
+  }
+  // The text where it stands in the body, or a copy of one the parser made itself.
+  std::string_view Kept(std::string_view text) {
+    const std::less<const char*> before;
+    const char* body = block_.Body.data();
+    if (!before(text.data(), body) &&
+        !before(body + block_.Body.size(), text.data() + text.size())) {
+      return text;
+    }
+    return block_.Made.emplace_back(text);
+  }
 
-  const Replies& replies_;
-  CellWriter writer_;
-  TableRows& rows_;
+  const TableShape& shape_;
+  const std::size_t width_;
+  Block& block_;
   Cell groupKey_;
   std::size_t groupFirst_ = 0;
   std::ptrdiff_t column_ = -1;
@@ -323,116 +373,123 @@ class ReplyEvents : public RowEvents<ReplyEvents> {
   bool inKey_ = false;
 };
 
-// Reads one reply into the rows; the number of its items.
-std::size_t ReadReply(const Replies& replies, const std::string& body, TableRows& rows) {
-  const std::size_t before = rows.Count;
-  ParseRows<ReplyEvents>(body, replies, rows);
-  return rows.Count - before;
+// Reads the block's body into its cells, with room for a page's rows; the number of its items.
+std::size_t ReadReply(const TableShape& shape, Block& block) {
+  block.Cells.reserve(PagedSyncService::PageSize * shape.Kinds.size());
+  ParseRows<ReplyEvents>(block.Body, shape, block);
+  return block.Count;
 }
 
-// simdjson's typed decode of one reply into the same rows.
-void ReadFloorValue(const CellWriter& writer, Cell& cell, std::size_t column,
-                    simdjson::dom::element value) {
-  switch (value.type()) {
-    case simdjson::dom::element_type::INT64:
-      writer.Whole(cell, column, value.get_int64());
-      break;
-    case simdjson::dom::element_type::UINT64:
-      writer.Whole(cell, column, static_cast<int64_t>(value.get_uint64().value()));
-      break;
-    case simdjson::dom::element_type::DOUBLE:
-      CellWriter::Real(cell, value.get_double());
-      break;
-    case simdjson::dom::element_type::BOOL:
-      CellWriter::Flag(cell, value.get_bool());
-      break;
-    case simdjson::dom::element_type::STRING:
-      writer.Text(cell, column, value.get_string());
-      break;
-    default:
-      cell = Cell{};
-  }
-}
-
-void ReadFloorReply(simdjson::dom::parser& parser, const Replies& replies, const std::string& body,
-                    TableRows& rows) {
-  const CellWriter writer(replies);
-  const std::size_t width = replies.Columns.size();
-  const simdjson::dom::element parsed = parser.parse(body);
-  if (width == 0) return;
-  const simdjson::dom::array items =
-      parsed.is_array() ? parsed.get_array() : parsed["items"].get_array();
-  const auto row = [&]() -> Cell* {
-    rows.Cells.resize(rows.Cells.size() + width);
-    ++rows.Count;
-    return &rows.Cells[rows.Cells.size() - width];
-  };
-  for (const simdjson::dom::element item : items) {
-    if (replies.Grouped) {
-      Cell key;
-      ReadFloorValue(writer, key, 0, item["key"]);
-      for (const simdjson::dom::object child : item["children"].get_array()) {
-        Cell* cells = row();
-        cells[0] = key;
-        ReadFloorValue(writer, cells[1], 1, child["text"]);
-        ReadFloorValue(writer, cells[2], 2, child["value"]);
-      }
-      continue;
-    }
-    Cell* cells = row();
-    std::ptrdiff_t column = -1;
-    for (const auto field : item.get_object()) {
-      column = ColumnOf(replies, field.key, column);
-      if (column >= 0) {
-        ReadFloorValue(writer, cells[column], static_cast<std::size_t>(column), field.value);
-      }
-    }
-  }
-}
-
-// Stores the rows, each text bound where it stands: the rows outlive every step.
-void StoreRows(sqlite3* db, const Replies& replies, const TableRows& rows) {
-  sqlite3_exec(db, ("DELETE FROM \"" + replies.Table + "\"").c_str(), nullptr, nullptr, nullptr);
-  sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db, replies.InsertSql.c_str(), -1, &insert, nullptr);
-  const std::size_t width = replies.Columns.size();
-  for (std::size_t row = 0; row < rows.Count; ++row) {
+// Binds and inserts each row of the cells; their texts outlive every step, so they are bound
+// where they stand.
+void InsertCells(sqlite3_stmt* insert, const TableShape& shape, std::span<const Cell> cells) {
+  const std::size_t width = shape.Kinds.size();
+  for (std::size_t row = 0; row < cells.size(); row += width) {
     for (std::size_t column = 0; column < width; ++column) {
-      const Cell& cell = rows.Cells[row * width + column];
+      const Cell& cell = cells[row + column];
       const int index = static_cast<int>(column + 1);
-      switch (cell.Type) {
-        case Cell::Kind::Null:
-          sqlite3_bind_null(insert, index);
-          break;
-        case Cell::Kind::Whole:
-          sqlite3_bind_int64(insert, index, cell.Whole);
-          break;
-        case Cell::Kind::Real:
+      if (!cell.Set) {
+        sqlite3_bind_null(insert, index);
+        continue;
+      }
+      switch (shape.Kinds[column]) {
+        case ColumnKind::Real:
           sqlite3_bind_double(insert, index, cell.Real);
           break;
-        case Cell::Kind::Text:
-          sqlite3_bind_text(insert, index, cell.Text.data(), static_cast<int>(cell.Text.size()),
-                            SQLITE_STATIC);
+        case ColumnKind::Text:
+          sqlite3_bind_text(insert, index, cell.Text, static_cast<int>(cell.Size), SQLITE_STATIC);
           break;
+        default:
+          sqlite3_bind_int64(insert, index, cell.Whole);
       }
     }
     sqlite3_step(insert);
     sqlite3_reset(insert);
   }
-  sqlite3_finalize(insert);
 }
 
-std::size_t StoreAll(sqlite3* db, const std::vector<Replies>& downloads,
-                     const std::vector<TableRows>& rows) {
+// In one transaction, each table emptied and its rows stored through one statement, each reply's
+// rows as storeReply(insert, replies, index of the reply) stores them.
+template <class StoreReply>
+void StoreTables(sqlite3* db, const std::vector<Replies>& downloads, StoreReply storeReply) {
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  std::size_t count = 0;
   for (std::size_t i = 0; i < downloads.size(); ++i) {
-    if (downloads[i].Columns.empty()) continue;
-    StoreRows(db, downloads[i], rows[i]);
-    count += rows[i].Count;
+    const Replies& replies = downloads[i];
+    if (replies.Width() == 0) continue;
+    sqlite3_exec(db, ("DELETE FROM \"" + replies.Table + "\"").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, replies.InsertSql.c_str(), -1, &insert, nullptr);
+    storeReply(insert, i);
+    sqlite3_finalize(insert);
   }
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+// Stores the hand-written rows; the number of rows.
+std::size_t StoreAll(sqlite3* db, const std::vector<Replies>& downloads,
+                     const std::vector<TableRows>& rows) {
+  std::size_t count = 0;
+  StoreTables(db, downloads, [&](sqlite3_stmt* insert, std::size_t table) {
+    for (const Block& block : rows[table]) {
+      InsertCells(insert, downloads[table].Shape, block.Cells);
+      count += block.Count;
+    }
+  });
   return count;
+}
+
+// What the floor reads one table's fetched replies into, made once before the timing: for each
+// reply its cells, room for the texts the parser unescapes, and the number of its rows.
+struct FloorTable {
+  SyncFloor Reader;
+  std::vector<std::vector<Cell>> Cells;
+  std::vector<std::unique_ptr<char[]>> Made;
+  std::vector<std::size_t> Rows;
+};
+
+// The floor's tables, each reply with the room for the rows the hand-written side read from it.
+std::deque<FloorTable> MakeFloor(const std::vector<Replies>& downloads,
+                                 const std::vector<TableRows>& byHand) {
+  std::deque<FloorTable> floor;
+  for (std::size_t i = 0; i < downloads.size(); ++i) {
+    FloorTable& table = floor.emplace_back();
+    for (std::size_t page = 0; page < downloads[i].Bodies.size(); ++page) {
+      table.Cells.emplace_back(page < byHand[i].size() ? byHand[i][page].Cells.size() : 0);
+      table.Made.push_back(
+          std::make_unique_for_overwrite<char[]>(downloads[i].Bodies[page].size()));
+      table.Rows.push_back(0);
+    }
+  }
+  return floor;
+}
+
+void ReadAtFloor(const Replies& replies, FloorTable& table) {
+  for (std::size_t page = 0; page < replies.Bodies.size(); ++page) {
+    const std::string& body = replies.Bodies[page];
+    table.Rows[page] = table.Reader.Read(replies.Shape, body, table.Cells[page],
+                                         {table.Made[page].get(), body.size()});
+  }
+}
+
+// Each table's fetched replies read on a thread of its own, as the streams read them, then
+// their rows stored.
+void StoreAtFloor(sqlite3* db, const std::vector<Replies>& downloads,
+                  std::deque<FloorTable>& floor) {
+  std::vector<std::thread> readers;
+  for (std::size_t i = 0; i < downloads.size(); ++i) {
+    if (downloads[i].Width() > 0) {
+      readers.emplace_back([&, i] { ReadAtFloor(downloads[i], floor[i]); });
+    }
+  }
+  for (std::thread& reader : readers) reader.join();
+  StoreTables(db, downloads, [&](sqlite3_stmt* insert, std::size_t table) {
+    const Replies& replies = downloads[table];
+    for (std::size_t page = 0; page < replies.Bodies.size(); ++page) {
+      InsertCells(
+          insert, replies.Shape,
+          std::span(floor[table].Cells[page]).first(floor[table].Rows[page] * replies.Width()));
+    }
+  });
 }
 
 // A device signed in to a server of the sizes the run is timed at, with its workspace open, and
@@ -507,8 +564,8 @@ struct Device {
     platform::core::SetCurrentClock(nullptr);
   }
 
-  // One collection's stream: its pages one after the other, each read into the rows on this
-  // thread as it comes in. The bodies are kept when asked.
+  // One collection's stream: its pages one after the other, each read into its block on this
+  // thread as it comes in. The bodies are kept for the floor when asked.
   TableRows Download(Replies& replies, bool keepBodies) const {
     platform::net::HttpClient client;
     TableRows rows;
@@ -520,9 +577,13 @@ struct Device {
       }
       platform::net::HttpRequest request(platform::net::HttpMethod::Get, target);
       request.Headers().Add("Authorization", "Bearer " + Token);
-      std::string body = platform::async::Wait(client.SendAsync(std::move(request))).Body;
-      const std::size_t items = ReadReply(replies, body, rows);
-      if (keepBodies) replies.Bodies.push_back(std::move(body));
+      Block& block = rows.emplace_back();
+      block.Body = platform::async::Wait(client.SendAsync(std::move(request))).Body;
+      const std::size_t items = ReadReply(replies.Shape, block);
+      if (keepBodies) {
+        std::string& kept = replies.Bodies.emplace_back(block.Body);
+        kept.reserve(kept.size() + FloorPadding);
+      }
       if (!replies.Paged || items < PagedSyncService::PageSize) break;
     }
     return rows;
@@ -539,23 +600,13 @@ struct Device {
     return rows;
   }
 
-  std::vector<TableRows> DecodeFloor(simdjson::dom::parser& parser) const {
-    std::vector<TableRows> rows(Downloads.size());
-    for (std::size_t i = 0; i < Downloads.size(); ++i) {
-      for (const std::string& body : Downloads[i].Bodies) {
-        ReadFloorReply(parser, Downloads[i], body, rows[i]);
-      }
-    }
-    return rows;
-  }
-
   void FetchBodies() {
     Token = platform::async::Wait(ShellState->GetAccessTokenAsync());
     Downloads.push_back(RepliesOf<MainEntityRecord>("entities", true));
     Downloads.push_back(RepliesOf<TextMappedRecord>("subjects/labels", false));
     Downloads.push_back(RepliesOf<DataRecord43>("subjects", false));
     Downloads.push_back(RepliesOf<FlattenedRow>("parameters", false));
-    Downloads.back().Grouped = true;
+    Downloads.back().Shape.Grouped = true;
     Downloads.push_back(RepliesOf<DetailRecord>("details", true));
     Downloads.push_back(RepliesOf<EventRecord>("events", true));
     Downloads.emplace_back().Path = "rights";
@@ -579,20 +630,45 @@ double Seconds(std::chrono::steady_clock::duration span) {
   return std::chrono::duration<double>(span).count();
 }
 
+// Whether the floor reads every fetched reply into the rows the hand-written side reads from the
+// same reply.
+bool FloorReadsSameRows(const std::vector<Replies>& downloads, const std::vector<TableRows>& byHand,
+                        std::deque<FloorTable>& floor) {
+  for (std::size_t i = 0; i < downloads.size(); ++i) {
+    const Replies& replies = downloads[i];
+    if (replies.Width() == 0) continue;
+    if (byHand[i].size() != replies.Bodies.size()) return false;
+    ReadAtFloor(replies, floor[i]);
+    for (std::size_t page = 0; page < replies.Bodies.size(); ++page) {
+      const std::span<const Cell> cells =
+          std::span(floor[i].Cells[page]).first(floor[i].Rows[page] * replies.Width());
+      if (!SameCells(replies.Shape, byHand[i][page].Cells, cells)) return false;
+    }
+  }
+  return true;
+}
+
 void BM_FullSync(benchmark::State& state) {
   static Device device;
   sqlite3* raw = OpenRaw(device.Folder / "raw.db", device.Downloads);
   sqlite3* floor = OpenRaw(device.Folder / "floor.db", device.Downloads);
-  simdjson::dom::parser floorParser;
-  if (device.DecodeFloor(floorParser) != device.DownloadByHand(false)) {
-    state.SkipWithError("The floor's decode reads other rows.");
-    return;
+  std::deque<FloorTable> floorTables;
+  const bool atFloor = MachineRunsFloors();
+  if (atFloor) {
+    const std::vector<TableRows> byHand = device.DownloadByHand(false);
+    floorTables = MakeFloor(device.Downloads, byHand);
+    if (!FloorReadsSameRows(device.Downloads, byHand, floorTables)) {
+      state.SkipWithError("The floor's decode reads other rows.");
+      return;
+    }
+  } else {
+    state.SetLabel(FloorSkipped);
   }
   const auto& command = device.Coordinator->FullSyncCommand();
 
   double byHand = 0;
   double synchronised = 0;
-  double atFloor = 0;
+  double floorTime = 0;
   for (auto _ : state) {
     auto begin = std::chrono::steady_clock::now();
     const std::size_t rows = StoreAll(raw, device.Downloads, device.DownloadByHand(false));
@@ -604,18 +680,21 @@ void BM_FullSync(benchmark::State& state) {
     synchronised += Seconds(std::chrono::steady_clock::now() - begin);
     if (!finished) state.SkipWithError("The synchronisation failed.");
 
+    if (!atFloor) continue;
     begin = std::chrono::steady_clock::now();
-    StoreAll(floor, device.Downloads, device.DecodeFloor(floorParser));
-    atFloor += Seconds(std::chrono::steady_clock::now() - begin);
+    StoreAtFloor(floor, device.Downloads, floorTables);
+    floorTime += Seconds(std::chrono::steady_clock::now() - begin);
   }
   sqlite3_close(floor);
   sqlite3_close(raw);
   const double iterations = static_cast<double>(state.iterations());
   state.counters["by_hand_ms"] = byHand / iterations * 1000;
   state.counters["sync_ms"] = synchronised / iterations * 1000;
-  state.counters["floor_ms"] = atFloor / iterations * 1000;
   state.counters["ratio"] = byHand / synchronised;
-  state.counters["floor_ratio"] = atFloor / synchronised;
+  if (atFloor) {
+    state.counters["floor_ms"] = floorTime / iterations * 1000;
+    state.counters["floor_ratio"] = floorTime / synchronised;
+  }
 }
 BENCHMARK(BM_FullSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 

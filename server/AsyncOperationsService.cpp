@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/async/AsyncSemaphore.h"
+#include "platform/async/ProcessEnd.h"
 #include "platform/async/SemaphoreGuard.h"
 #include "platform/core/Enum.h"
 #include "platform/core/Error.h"
@@ -307,6 +308,10 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
 
   Task<> Register() {
     const auto self = shared_from_this();
+    if (platform::async::ProcessEnd::HasBegun()) {
+      AsyncOperationsLog()->Info("The app is ending, so nothing is registered.");
+      co_return;
+    }
     if (!ShellState->HasWorkspace()) {
       throw platform::core::InvalidOperationError("Registering needs an open workspace.");
     }

@@ -19,9 +19,10 @@ namespace velkaro {
 //
 // Paged downloads fetch pages 1, 2, ... of PageSize items and return the items of all pages in
 // order. They go on while a page holds at least the page size its reply states and stop at an
-// empty page. A failing page, a page without its list or with a null item, and a download that
-// has not ended after MaxPages pages fail the whole download: no items are returned. Every step
-// after an await runs off the main thread.
+// empty page. A failing page, a page without its list or with a null item, a page of more items
+// than PageSize (the client refuses it), and a download that has not ended after MaxPages pages
+// fail the whole download: no items are returned. Every step after an await runs off the main
+// thread.
 class PagedSyncService {
  public:
   static constexpr int32_t PageSize = 5000;

@@ -47,13 +47,15 @@ OperationDescription Authorized(std::string name, HttpMethod method, std::string
 
 }  // namespace
 
-// Overloads of one name have paths of their own, so each request names its operation.
+// Overloads of one name have paths of their own, so each request names its operation. The
+// page-and-size downloads ask for their page size and take no more items; the searches show the
+// page they get.
 std::vector<OperationDescription> ServerApiOperations() {
   return {
       Authorized("Operation01", HttpMethod::Get, "workspaces").Returns<ActionEntriesReply>(),
       Authorized("Operation02", HttpMethod::Get, "entities")
           .Query<int32_t>("page")
-          .Query<int32_t>("pageSize")
+          .PageSize("pageSize")
           .Returns<PageEnvelope<MainEntityRecord>>(),
       Authorized("Operation03", HttpMethod::Get, "entities/search")
           .Query<std::string>("text")
@@ -66,26 +68,26 @@ std::vector<OperationDescription> ServerApiOperations() {
           .Returns<PageEnvelope<DataRecord14>>(),
       Authorized("Operation05", HttpMethod::Get, "entities/changes")
           .Query<int32_t>("page")
-          .Query<int32_t>("pageSize")
+          .PageSize("pageSize")
           .Query<std::string>("since")
           .Returns<PageEnvelope<MainEntityRecord>>(),
       Authorized("Operation06", HttpMethod::Get, "subjects/labels")
           .Returns<std::vector<TextMappedRecord>>(),
       Authorized("Operation07", HttpMethod::Get, "details")
           .Query<int32_t>("page")
-          .Query<int32_t>("pageSize")
+          .PageSize("pageSize")
           .Returns<PageEnvelope4<DetailRecord>>(),
       Authorized("Operation08", HttpMethod::Get, "counts")
           .Query<int32_t>("page")
-          .Query<int32_t>("pageSize")
+          .PageSize("pageSize")
           .Returns<std::vector<KeyedIntRecordA>>(),
       Authorized("Operation09", HttpMethod::Get, "events")
           .Query<int32_t>("page")
-          .Query<int32_t>("pageSize")
+          .PageSize("pageSize")
           .Returns<PageEnvelope<EventRecord>>(),
       Authorized("Operation10", HttpMethod::Get, "events/changes")
           .Query<int32_t>("page")
-          .Query<int32_t>("pageSize")
+          .PageSize("pageSize")
           .Query<std::string>("since")
           .Returns<PageEnvelope<EventRecord>>(),
       Authorized("Operation11", HttpMethod::Get, "entities/{entity}/series")

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/async/ProcessEnd.h"
 #include "platform/async/SemaphoreGuard.h"
 #include "platform/async/WhenAll.h"
 #include "platform/cache/ObjectCache.h"
@@ -75,6 +76,10 @@ Task<bool> SyncCoordinatorFlow::Run(Services services) {
 
 Task<bool> SyncCoordinatorFlow::RunLocked() {
   const auto log = CoordinatorLog();
+  if (platform::async::ProcessEnd::HasBegun()) {
+    log->Info("The app is ending, so nothing is synchronised.");
+    co_return false;
+  }
   if (!services_.ShellState->HasWorkspace()) {
     log->Info("No workspace is open, so nothing is synchronised.");
     co_return false;

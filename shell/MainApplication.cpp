@@ -144,7 +144,11 @@ Task<> MainApplication::StartupFlow(std::shared_ptr<MainApplication> self) {
 
 Task<> MainApplication::SyncAndShowRoot(std::weak_ptr<MainApplication> weak) {
   bool hasRights = false;
-  if (const auto self = weak.lock()) hasRights = self->contextService_->Current() != nullptr;
+  std::uint64_t changes = 0;
+  if (const auto self = weak.lock()) {
+    hasRights = self->contextService_->Current() != nullptr;
+    changes = self->screenChanges_;
+  }
   // The root page needs the rights the synchronisation brings. A second root page would throw
   // away whatever the user opened on the first.
   if (hasRights) {
@@ -152,28 +156,36 @@ Task<> MainApplication::SyncAndShowRoot(std::weak_ptr<MainApplication> weak) {
   } else {
     co_await AwaitSync().ResumeOffMain();
   }
-  if (const auto self = weak.lock()) self->PostSwitch(&MainApplication::ShowRootPage);
+  if (const auto self = weak.lock()) self->PostSwitch(&MainApplication::ShowRootPage, changes);
 }
 
 void MainApplication::HookShellState() {
   std::weak_ptr<MainApplication> weak = weak_from_this();
   const auto post = [weak](void (MainApplication::*show)()) {
     return [weak, show](const platform::core::EventArgs&) {
-      if (auto self = weak.lock()) self->PostSwitch(show);
+      if (auto self = weak.lock()) {
+        ++self->screenChanges_;
+        self->PostSwitch(show);
+      }
     };
   };
   signedIn_ = shellState_->SignedIn().Subscribe(post(&MainApplication::ShowStartPage));
   workspaceStarted_ =
       shellState_->WorkspaceStarted().Subscribe([weak](const platform::core::EventArgs&) {
+        if (auto self = weak.lock()) ++self->screenChanges_;
         platform::async::Detach(SyncAndShowRoot(weak), "WorkspaceStarted");
       });
   signedOut_ = shellState_->SignedOut().Subscribe(post(&MainApplication::ShowSecondStartPage));
   workspaceEnded_ = shellState_->WorkspaceEnded().Subscribe(post(&MainApplication::ShowStartPage));
 }
 
-void MainApplication::PostSwitch(void (MainApplication::*show)()) {
-  platform::async::MainLoop::Instance().Post([weak = weak_from_this(), show] {
-    if (auto self = weak.lock()) (self.get()->*show)();
+void MainApplication::PostSwitch(void (MainApplication::*show)(),
+                                 std::optional<std::uint64_t> unlessChangedSince) {
+  // Checked on the main thread: a change counted before it has queued its own switch after it.
+  platform::async::MainLoop::Instance().Post([weak = weak_from_this(), show, unlessChangedSince] {
+    const auto self = weak.lock();
+    if (!self || (unlessChangedSince && self->screenChanges_ != *unlessChangedSince)) return;
+    (self.get()->*show)();
   });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,10 +81,13 @@ class MainApplication final : public platform::ui::Application,
   static platform::async::Task<> StartupFlow(std::shared_ptr<MainApplication> self);
   // An open workspace shows the root page once: at once when the rights are there, and the
   // synchronisation then only refreshes its data; otherwise once the synchronisation that brings
-  // them has ended.
+  // them has ended, unless the shell state has changed the screen meanwhile.
   static platform::async::Task<> SyncAndShowRoot(std::weak_ptr<MainApplication> weak);
   void HookShellState();
-  void PostSwitch(void (MainApplication::*show)());
+  // Queues the switch on the main thread; with a count of screen changes, only while no change
+  // of the shell state has come since it was taken.
+  void PostSwitch(void (MainApplication::*show)(),
+                  std::optional<std::uint64_t> unlessChangedSince = std::nullopt);
   // Shows the page and disposes the main page it replaces when that holds resources.
   void ReplaceMainPage(std::shared_ptr<platform::ui::Page> page);
   void StartupTelemetry(std::string_view pageName);
@@ -92,6 +97,8 @@ class MainApplication final : public platform::ui::Application,
   platform::core::Stopwatch startupStopwatch_;
   std::shared_ptr<IShellStateService> shellState_;
   std::shared_ptr<ICurrentContextService> contextService_;
+  // The shell state's screen changes so far: sign-ins, sign-outs, workspaces started and ended.
+  std::atomic<std::uint64_t> screenChanges_{0};
   std::shared_ptr<ActionCommand> notificationActionCommand_;
   platform::core::Connection readiness_;
   platform::core::Connection signedIn_;

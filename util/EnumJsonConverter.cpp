@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/Enum.h"
@@ -24,6 +25,10 @@ int64_t FallbackMember(const EnumInfo& info) {
   return info.Members().empty() ? 0 : info.Members().front().Number;
 }
 
+[[noreturn]] void ThrowInt32Overflow() {
+  throw platform::core::OverflowError("Value was either too large or too small for an Int32.");
+}
+
 // Integers travel as signed or unsigned 64-bit tokens; both must fit 32 bits.
 int32_t ToInt32(const boost::json::value& token) {
   if (const auto* number = token.if_int64(); number != nullptr && std::in_range<int32_t>(*number)) {
@@ -33,7 +38,12 @@ int32_t ToInt32(const boost::json::value& token) {
       number != nullptr && std::in_range<int32_t>(*number)) {
     return static_cast<int32_t>(*number);
   }
-  throw platform::core::OverflowError("Value was either too large or too small for an Int32.");
+  ThrowInt32Overflow();
+}
+
+const EnumInfo& Int32Enumeration(const DeclaredType& type) {
+  if (type.Enum == nullptr || !type.Enum->IsInt32()) throw platform::core::InvalidCastError();
+  return *type.Enum;
 }
 
 std::optional<int64_t> KnownMember(const EnumInfo& info, const boost::json::value& token) {
@@ -55,11 +65,16 @@ bool EnumJsonConverter::IsNullableType(const DeclaredType& type) { return type.I
 bool EnumJsonConverter::CanConvert(const DeclaredType& type) const { return type.Enum != nullptr; }
 
 Value EnumJsonConverter::Read(const boost::json::value& token, const DeclaredType& type) const {
-  if (type.Enum == nullptr || !type.Enum->IsInt32()) throw platform::core::InvalidCastError();
-  const EnumInfo& info = *type.Enum;
+  const EnumInfo& info = Int32Enumeration(type);
   if (const auto number = KnownMember(info, token)) return Value::FromEnum(info, *number);
   if (IsNullableType(type)) return {};
   return Value::FromEnum(info, FallbackMember(info));
+}
+
+Value EnumJsonConverter::ReadWideInteger(std::string_view, const boost::json::value&,
+                                         const DeclaredType& type) const {
+  Int32Enumeration(type);
+  ThrowInt32Overflow();
 }
 
 boost::json::value EnumJsonConverter::Write(const Value& value) const {

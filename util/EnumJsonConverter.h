@@ -25,6 +25,9 @@ class EnumJsonConverter final : public platform::json::IJsonConverter {
   // numbers are not 32-bit.
   platform::core::Value Read(const boost::json::value& token,
                              const platform::json::DeclaredType& type) const override;
+  // Such an integer is beyond 32 bits: OverflowError, as for any other.
+  platform::core::Value ReadWideInteger(std::string_view digits, const boost::json::value& token,
+                                        const platform::json::DeclaredType& type) const override;
   // InvalidCastError for a value that is no enumeration member.
   boost::json::value Write(const platform::core::Value& value) const override;
 };

@@ -1,5 +1,6 @@
 #include "platform/async/ProcessEnd.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <vector>
@@ -22,9 +23,20 @@ EndSteps& RegisteredSteps() {
   return steps;
 }
 
-}  // namespace
+std::atomic<bool> begun{false};
 
-bool ProcessEnd::Settle(core::TimeSpan limit) {
+void RunRegisteredSteps() {
+  std::vector<std::function<void()>> steps;
+  {
+    EndSteps& registered = RegisteredSteps();
+    std::lock_guard lock(registered.Mutex);
+    steps.swap(registered.Steps);
+  }
+  for (const auto& step : steps) RunReportingUnhandled("ProcessEnd", step);
+}
+
+// Runs the main loop until it and every pool are idle; false when work still ran at the limit.
+bool Settle(core::TimeSpan limit) {
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::microseconds(limit.Ticks() / 10);
   while (std::chrono::steady_clock::now() < deadline) {
@@ -36,24 +48,26 @@ bool ProcessEnd::Settle(core::TimeSpan limit) {
   return false;
 }
 
+}  // namespace
+
 void ProcessEnd::AtEnd(std::function<void()> step) {
   EndSteps& registered = RegisteredSteps();
   std::lock_guard lock(registered.Mutex);
   registered.Steps.push_back(std::move(step));
 }
 
-bool ProcessEnd::End(core::TimeSpan limit) {
-  Settle(limit);
+bool ProcessEnd::Begin(core::TimeSpan limit) {
+  begun = true;
+  // First, so that nothing waits for a server or the user any more.
+  RunRegisteredSteps();
   TimerScheduler::Shared().Stop();
-  std::vector<std::function<void()>> steps;
-  {
-    EndSteps& registered = RegisteredSteps();
-    std::lock_guard lock(registered.Mutex);
-    steps.swap(registered.Steps);
-  }
-  for (const auto& step : steps) RunReportingUnhandled("ProcessEnd", step);
-  // What the steps ended (a cancelled transfer) finishes too.
-  const bool settled = Settle(limit);
+  return Settle(limit);
+}
+
+bool ProcessEnd::HasBegun() { return begun; }
+
+bool ProcessEnd::End(core::TimeSpan limit) {
+  const bool settled = Begin(limit);
   return ThreadPool::StopAll(limit) && settled;
 }
 

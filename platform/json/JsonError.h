@@ -13,4 +13,10 @@ class JsonError : public core::FormatError {
       : core::FormatError(std::move(message), std::move(inner)) {}
 };
 
+// A text whose values would outgrow the bounds of its read (see ReadBounds).
+class JsonBoundError : public JsonError {
+ public:
+  using JsonError::JsonError;
+};
+
 }  // namespace platform::json

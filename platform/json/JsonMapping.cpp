@@ -84,4 +84,8 @@ std::optional<int64_t> ParseDigits(std::string_view text) {
   return number;
 }
 
+bool IsIntegerText(std::string_view number) {
+  return !number.empty() && number.find_first_of(".eE") == std::string_view::npos;
+}
+
 }  // namespace platform::json

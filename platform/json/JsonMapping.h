@@ -45,6 +45,8 @@ struct ReadContext {
 [[noreturn]] void ThrowNoJsonForm(const std::type_info& type);
 // "-12" and "7", nothing else.
 std::optional<int64_t> ParseDigits(std::string_view text);
+// Whether a JSON number's text is an integer's: no fraction, no exponent.
+bool IsIntegerText(std::string_view number);
 
 template <class T>
 struct IsList : std::false_type {};
@@ -100,12 +102,16 @@ boost::json::value WriteEnum(E value) {
   return boost::json::value(core::EnumName(value));
 }
 
+// wideInteger: the digits of an integer token that no 64-bit integer holds, which the token
+// gives as its nearest double.
 template <class M>
 void ReadThrough(const IJsonConverter& converter, const boost::json::value& token, M& out,
-                 ReadContext& context) {
+                 ReadContext& context, std::string_view wideInteger = {}) {
   core::Value boxed;
   try {
-    boxed = converter.Read(token, DeclaredType::Of<M>());
+    boxed = wideInteger.empty()
+                ? converter.Read(token, DeclaredType::Of<M>())
+                : converter.ReadWideInteger(wideInteger, token, DeclaredType::Of<M>());
   } catch (...) {
     ThrowConverterFailure(context.Path);
   }

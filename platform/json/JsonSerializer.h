@@ -55,6 +55,13 @@ class JsonSerializer {
     return ReadJsonStream<T>(text, settings_);
   }
 
+  // For a text from elsewhere: what the read may build is bounded, beyond them it throws
+  // JsonBoundError.
+  template <class T>
+  T Deserialize(std::string_view text, const ReadBounds& bounds) const {
+    return ReadJsonStream<T>(text, settings_, bounds);
+  }
+
  private:
   JsonSettings settings_;
 };

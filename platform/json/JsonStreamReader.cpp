@@ -1,7 +1,10 @@
 #include "platform/json/JsonStreamReader.h"
 
+#include <algorithm>
 #include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/error.hpp>
+#include <limits>
+#include <string>
 
 #include "platform/json/JsonError.h"
 
@@ -66,9 +69,10 @@ class StreamParserEvents {
     token.IsUnsigned = true;
     return Forward([&] { reader_.Scalar(token); });
   }
-  bool on_double(double value, boost::json::string_view, boost::system::error_code&) {
+  bool on_double(double value, boost::json::string_view text, boost::system::error_code&) {
     StreamToken token{.Kind = TokenKind::Float};
     token.Real = value;
+    token.Text = {text.data(), text.size()};
     return Forward([&] { reader_.Scalar(token); });
   }
   bool on_bool(bool value, boost::system::error_code&) {
@@ -104,13 +108,28 @@ class StreamParserEvents {
   JsonStreamReader& reader_;
 };
 
+std::size_t SaturatedSum(std::size_t a, std::size_t b) {
+  return a > std::numeric_limits<std::size_t>::max() - b ? std::numeric_limits<std::size_t>::max()
+                                                         : a + b;
+}
+
+std::size_t SaturatedProduct(std::size_t a, std::size_t b) {
+  return b != 0 && a > std::numeric_limits<std::size_t>::max() / b
+             ? std::numeric_limits<std::size_t>::max()
+             : a * b;
+}
+
 }  // namespace
 
-JsonStreamReader::JsonStreamReader(const JsonSettings& settings) : context_{settings, {}} {}
+JsonStreamReader::JsonStreamReader(const JsonSettings& settings, const ReadBounds& bounds)
+    : context_{settings, {}}, bounds_(bounds) {}
 
 void JsonStreamReader::Read(std::string_view text, StreamSlot root) {
   next_ = root;
   text_ = text;
+  room_ = SaturatedSum(SaturatedProduct(bounds_.ElementBytesPerTextByte, text.size()),
+                       bounds_.ElementBytesAllowance);
+  roomLeft_ = room_;
   boost::json::basic_parser<StreamParserEvents> parser({}, *this);
   boost::system::error_code error;
   const std::size_t used = parser.write_some(false, text.data(), text.size(), error);
@@ -119,12 +138,39 @@ void JsonStreamReader::Read(std::string_view text, StreamSlot root) {
   if (failure_) std::rethrow_exception(failure_);
 }
 
-std::size_t JsonStreamReader::LikelyElements(const char* start) const {
+std::size_t JsonStreamReader::LikelyElements(const char* start, std::size_t read) const {
   if (start == nullptr || position_ <= start) return 0;
-  const auto first = static_cast<std::size_t>(position_ - start);
+  const auto one = static_cast<std::size_t>(position_ - start);
   const auto rest = static_cast<std::size_t>(text_.data() + text_.size() - position_);
-  return 1 + rest / first + 1;
+  const std::size_t likely = read + rest / one;
+  return likely + likely / 32 + 1;
 }
+
+std::size_t JsonStreamReader::GrownCapacity(const StreamFrame& frame, std::size_t capacity,
+                                            std::size_t elementBytes) {
+  // The text does not tell the length of a list: once two elements are read, one whole element
+  // (from the last key of the first to the last key of the second) judges it, so that a long
+  // list of records is not moved over and over as it grows. Before and after that, it doubles.
+  std::size_t wanted = capacity == 0 ? 1 : 2 * capacity;
+  if (frame.Index == 2) wanted = std::max(wanted, LikelyElements(frame.Start, frame.Index));
+  const std::size_t fits = SaturatedSum(capacity, roomLeft_ / elementBytes);
+  const std::size_t limit = std::min(bounds_.MaxElements, fits);
+  if (capacity >= limit) {
+    const std::string at = "JSON array at " + context_.Path.ToString();
+    if (capacity >= bounds_.MaxElements) {
+      throw JsonBoundError(at + " holds more than " + std::to_string(bounds_.MaxElements) +
+                           " elements.");
+    }
+    throw JsonBoundError(at + " would take more than the " + std::to_string(room_) +
+                         " bytes that the lists of a text of " + std::to_string(text_.size()) +
+                         " bytes may take.");
+  }
+  wanted = std::min(wanted, limit);
+  roomLeft_ -= (wanted - capacity) * elementBytes;
+  return wanted;
+}
+
+void JsonStreamReader::GiveBack(std::size_t bytes) { roomLeft_ = SaturatedSum(roomLeft_, bytes); }
 
 StreamFrame& JsonStreamReader::Open(const StreamFrameOps& ops, void* out) {
   if (depth_ == frames_.size()) frames_.emplace_back();
@@ -206,7 +252,7 @@ void JsonStreamReader::Keep(const StreamToken& token) {
   }
 }
 
-void JsonStreamReader::FinishKept() {
+void JsonStreamReader::FinishKept(const StreamToken* scalar) {
   keeping_ = false;
   if (skipping_) {
     skipping_ = false;
@@ -216,7 +262,8 @@ void JsonStreamReader::FinishKept() {
       UnmappedMembers* unmapped = std::exchange(unmapped_, nullptr);
       unmapped->Members.insert_or_assign(unmappedKey_, value);
     } else if (keptConverter_ != nullptr) {
-      kept_.Ops->Through(kept_.Out, *keptConverter_, value, context_);
+      kept_.Ops->Through(kept_.Out, *keptConverter_, value,
+                         scalar != nullptr ? scalar->WideInteger() : std::string_view(), context_);
     } else {
       kept_.Ops->Keep(kept_.Out, value, *this);
     }
@@ -272,7 +319,7 @@ void JsonStreamReader::Key(std::string_view key) {
 void JsonStreamReader::Scalar(const StreamToken& token) {
   if (keeping_ || StartValue()) {
     if (!skipping_) Keep(token);
-    if (keptDepth_ == 0) FinishKept();
+    if (keptDepth_ == 0) FinishKept(&token);
     return;
   }
   next_.Ops->Scalar(next_.Out, token, *this);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/json/JsonMapping.h"
+#include "platform/json/ReadBounds.h"
 
 // Reading JSON text straight into typed values, with no document tree first: the parser's events
 // go to the value they belong to, by the same rules and with the same errors as the reads from
@@ -30,7 +31,13 @@ struct StreamToken {
   bool IsUnsigned = false;
   double Real = 0;
   bool Flag = false;
+  // A string's text, or a number's as written.
   std::string_view Text{};
+
+  // An integer that no 64-bit integer holds comes as a Float: its digits, or nothing.
+  std::string_view WideInteger() const {
+    return Kind == TokenKind::Float && IsIntegerText(Text) ? Text : std::string_view();
+  }
 };
 
 // How a value of one type takes the parser's events.
@@ -43,7 +50,7 @@ struct StreamValueOps {
   void (*Array)(void* out, JsonStreamReader& reader);
   void (*Keep)(void* out, const boost::json::value& token, JsonStreamReader& reader);
   void (*Through)(void* out, const IJsonConverter& converter, const boost::json::value& token,
-                  ReadContext& context);
+                  std::string_view wideInteger, ReadContext& context);
 };
 
 // Where the next value goes. No ops: the value is skipped.
@@ -74,7 +81,7 @@ struct StreamFrame {
   std::string Key;
   // The members of a record seen so far, where it has required ones.
   std::vector<char> Seen;
-  // Where in the text a list's first element began.
+  // Where in the text a list's judged element began.
   const char* Start = nullptr;
   // Whether the current member or element put a segment on the path.
   bool Pushed = false;
@@ -84,10 +91,10 @@ struct StreamFrame {
 // The reader's state while one text is read; the parser's events come in through Read.
 class JsonStreamReader {
  public:
-  explicit JsonStreamReader(const JsonSettings& settings);
+  explicit JsonStreamReader(const JsonSettings& settings, const ReadBounds& bounds = {});
 
   // Reads the text into the root slot. Invalid text throws JsonError as ParseJson does, even when
-  // the values before the fault did not map.
+  // the values before the fault did not map; values beyond the bounds throw JsonBoundError.
   void Read(std::string_view text, StreamSlot root);
 
   ReadContext& Context() { return context_; }
@@ -98,9 +105,16 @@ class JsonStreamReader {
   void KeepUnmapped(UnmappedMembers& unmapped, std::string_view key);
   // About where the parser stands in the text: at the last key it gave.
   const char* Position() const { return position_; }
-  // How many elements a list whose first one began at start likely has, as far as the rest of
-  // the text goes, when the first was as long as the others.
-  std::size_t LikelyElements(const char* start) const;
+  // How many elements a list likely has, with a small margin, when read elements came before the
+  // element that began at start and ends where the parser stands, and the rest of the text goes
+  // on with elements as long as that one.
+  std::size_t LikelyElements(const char* start, std::size_t read) const;
+  // The capacity a full list of the frame grows to, within the bounds, which it then takes
+  // from the room left; JsonBoundError when it may hold no more.
+  std::size_t GrownCapacity(const StreamFrame& frame, std::size_t capacity,
+                            std::size_t elementBytes);
+  // Room a list took and gave back.
+  void GiveBack(std::size_t bytes);
   // The parser's events.
   void BeginObject();
   void EndObject(std::size_t size);
@@ -122,9 +136,14 @@ class JsonStreamReader {
   void EndValue();
   void EndFrame();
   void Keep(const StreamToken& token);
-  void FinishKept();
+  // scalar: the kept value's token, when it is no object or array.
+  void FinishKept(const StreamToken* scalar = nullptr);
 
   ReadContext context_;
+  ReadBounds bounds_;
+  // The bytes that list elements may take, and may still take.
+  std::size_t room_ = 0;
+  std::size_t roomLeft_ = 0;
   // Frames stay where they are while deeper ones open: the path points into their keys.
   std::deque<StreamFrame> frames_;
   std::size_t depth_ = 0;
@@ -156,7 +175,10 @@ StreamSlot StreamSlotOf(T& out, const IJsonConverter* converter = nullptr) {
 
 template <std::integral I>
 I StreamInteger(const StreamToken& token, const JsonPath& path) {
-  if (token.Kind != TokenKind::Integer) ThrowMismatch(path, "an integer", token.Kind);
+  if (token.Kind != TokenKind::Integer) {
+    if (!token.WideInteger().empty()) ThrowOverflow(path, sizeof(I) * 8);
+    ThrowMismatch(path, "an integer", token.Kind);
+  }
   if (token.IsUnsigned) {
     if (!std::in_range<I>(token.Unsigned)) ThrowOverflow(path, sizeof(I) * 8);
     return static_cast<I>(token.Unsigned);
@@ -179,6 +201,7 @@ E StreamEnum(const StreamToken& token, const JsonPath& path) {
     }
     ThrowMismatch(path, "a member name", token.Kind);
   }
+  if (!token.WideInteger().empty()) ThrowOverflow(path, sizeof(Raw) * 8);
   ThrowMismatch(path, "an enumeration member", token.Kind);
 }
 
@@ -338,12 +361,10 @@ template <class U>
 struct StreamList {
   static void Element(StreamFrame& frame, JsonStreamReader& reader) {
     auto& list = *static_cast<std::vector<U>*>(frame.Out);
-    // The text does not tell the length of a list: it is judged by the first element, so that a
-    // long list of records is not moved over and over as it grows.
-    if (frame.Index == 0) {
-      frame.Start = reader.Position();
-    } else if (frame.Index == 1) {
-      list.reserve(reader.LikelyElements(frame.Start));
+    // Judged from the last key of the first element on; see GrownCapacity.
+    if (frame.Index == 1) frame.Start = reader.Position();
+    if (list.size() == list.capacity()) {
+      list.reserve(reader.GrownCapacity(frame, list.capacity(), sizeof(U)));
     }
     reader.Context().Path.Push(frame.Index++);
     frame.Pushed = true;
@@ -351,9 +372,13 @@ struct StreamList {
   }
 
   // A short list before other long content was judged too long.
-  static void End(StreamFrame& frame, JsonStreamReader&) {
+  static void End(StreamFrame& frame, JsonStreamReader& reader) {
     auto& list = *static_cast<std::vector<U>*>(frame.Out);
-    if (list.capacity() > 2 * list.size() + 16) list.shrink_to_fit();
+    if (list.capacity() > 2 * list.size() + 16) {
+      const std::size_t judged = list.capacity();
+      list.shrink_to_fit();
+      reader.GiveBack((judged - list.capacity()) * sizeof(U));
+    }
   }
 };
 
@@ -437,15 +462,18 @@ const StreamValueOps& StreamOpsOf() {
         ReadDefault(token, *static_cast<T*>(out), reader.Context());
       },
       [](void* out, const IJsonConverter& converter, const boost::json::value& token,
-         ReadContext& context) { ReadThrough(converter, token, *static_cast<T*>(out), context); }};
+         std::string_view wideInteger, ReadContext& context) {
+        ReadThrough(converter, token, *static_cast<T*>(out), context, wideInteger);
+      }};
   return ops;
 }
 
 // Reads the text into a value of T; see JsonSerializer.
 template <class T>
-T ReadJsonStream(std::string_view text, const JsonSettings& settings) {
+T ReadJsonStream(std::string_view text, const JsonSettings& settings,
+                 const ReadBounds& bounds = {}) {
   T value{};
-  JsonStreamReader(settings).Read(text, StreamSlotOf(value));
+  JsonStreamReader(settings, bounds).Read(text, StreamSlotOf(value));
   return value;
 }
 

@@ -215,7 +215,9 @@ uint64_t CurlTransport::Start(const HttpRequest& request, Completion completion)
   uint64_t id = 0;
   {
     std::lock_guard lock(mutex_);
-    if (stopping_) throw RequestCanceledError("The network transport is shutting down.");
+    if (stopping_ || async::ProcessEnd::HasBegun()) {
+      throw RequestCanceledError("The network transport is shutting down.");
+    }
     // Until its completion has run, so a program that waits for the pools waits for the reply.
     async::ThreadPool::BeginOutsideJob();
     id = nextId_++;

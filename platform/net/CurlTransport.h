@@ -37,7 +37,8 @@ class CurlTransport {
   // The request's URL must be absolute and secure (see RequireSecureUrl); it and the trusted
   // certificates are checked before anything is sent, failing with TransportSecurityError.
   // Returns an id for Cancel. Until its completion has run, the request counts as work of the
-  // pools (ThreadPool::BeginOutsideJob).
+  // pools (ThreadPool::BeginOutsideJob). Once the process's end has begun (ProcessEnd), every
+  // request fails with RequestCanceledError before anything is sent.
   uint64_t Start(const HttpRequest& request, Completion completion);
   // Ends a running request with RequestCanceledError; unknown or finished ids change nothing.
   void Cancel(uint64_t id);
@@ -48,7 +49,7 @@ class CurlTransport {
   const TransportOptions& Options() const { return options_; }
 
   // The process-wide transport, made on first use from TransportOptions::FromEnvironment(); it
-  // stops at the process's end (ProcessEnd).
+  // stops as the process's end begins (ProcessEnd), its requests in flight cancelled.
   static std::shared_ptr<CurlTransport> Default();
   // Replaces the process-wide transport; null makes a new one from the environment on next use.
   static void SetDefault(std::shared_ptr<CurlTransport> transport);

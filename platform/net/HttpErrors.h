@@ -33,8 +33,9 @@ class TransportSecurityError : public core::Error {
   using core::Error::Error;
 };
 
-// The reply's body was larger than the transport takes; the transfer was stopped there. The same
-// request would bring the same reply, so it is not retried.
+// The reply's body was larger than the transport takes, and the transfer was stopped there; or
+// its rows would outgrow what was asked (see ReplyReader). The same request would bring the same
+// reply, so it is not retried.
 class ReplyTooLargeError : public core::Error {
  public:
   using core::Error::Error;

@@ -33,6 +33,8 @@ struct ParameterDescription {
   std::function<std::optional<std::string>(const std::any&)> Text;
   // The request body.
   std::function<HttpContent(const std::any&, const json::JsonSerializer&)> Content;
+  // A page size: no list of the reply may hold more items than it asks for.
+  bool LimitsItems = false;
 };
 
 // Reads the response of an operation into the task its interface declares, boxed.
@@ -64,6 +66,14 @@ struct OperationDescription {
   template <class T>
   OperationDescription& Query(std::string name) {
     Parameters.push_back({std::move(name), ParameterKind::Query, typeid(T), TextOf<T>(), {}});
+    return *this;
+  }
+
+  // The 32-bit page size of a paged operation, as a query value; a reply with a list of more
+  // items than it asks for is refused.
+  OperationDescription& PageSize(std::string name) {
+    Query<int32_t>(std::move(name));
+    Parameters.back().LimitsItems = true;
     return *this;
   }
 

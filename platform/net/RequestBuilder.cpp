@@ -67,6 +67,17 @@ HttpRequest BuildRequest(const OperationDescription& operation, const HttpClient
   return request;
 }
 
+// The most items a list of the reply may hold: the page size the call asks for, if any.
+std::optional<std::size_t> ItemsAskedFor(const OperationDescription& operation,
+                                         const std::vector<std::any>& arguments) {
+  for (size_t i = 0; i < operation.Parameters.size() && i < arguments.size(); ++i) {
+    if (!operation.Parameters[i].LimitsItems) continue;
+    const auto* size = std::any_cast<int32_t>(&arguments[i]);
+    if (size != nullptr && *size > 0) return static_cast<std::size_t>(*size);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 RequestBuilder::RequestBuilder(std::vector<OperationDescription> operations, RestSettings settings)
@@ -112,7 +123,8 @@ RequestBuilder::RequestFunction RequestBuilder::GetRequestFunction(
       }
     };
     async::Task<HttpResponse> response = send();
-    return operation->Reply(std::move(response), ReplyReader(operation->Method, url, json));
+    return operation->Reply(std::move(response), ReplyReader(operation->Method, url, json,
+                                                             ItemsAskedFor(*operation, arguments)));
   };
 }
 

@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "platform/async/MainThread.h"
+#include "platform/async/ProcessEnd.h"
 
 namespace platform::ui {
+
+PageDialogQueue::PageDialogQueue() {
+  async::ProcessEnd::AtEnd([this] { DismissAll(); });
+}
 
 PageDialogQueue& PageDialogQueue::Instance() {
   static PageDialogQueue queue;
@@ -13,7 +18,17 @@ PageDialogQueue& PageDialogQueue::Instance() {
 
 void PageDialogQueue::Show(std::shared_ptr<PageDialog> dialog) {
   async::AssertMainThread("PageDialogQueue::Show");
+  if (async::ProcessEnd::HasBegun()) {
+    dialog->Dismiss();
+    return;
+  }
   pending_.push_back(std::move(dialog));
+}
+
+void PageDialogQueue::DismissAll() {
+  // A copy: each leaves the queue as it is dismissed.
+  const std::vector<std::shared_ptr<PageDialog>> open = pending_;
+  for (const auto& dialog : open) dialog->Dismiss();
 }
 
 std::shared_ptr<PageDialog> PageDialogQueue::Front() const {

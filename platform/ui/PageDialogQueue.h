@@ -8,7 +8,9 @@
 namespace platform::ui {
 
 // The page dialogs on screen, oldest first; the user, the simulated device or a test answers
-// them. Main thread only.
+// them. As the process's end begins (ProcessEnd), every open dialog is dismissed, and every
+// dialog shown later as it comes, so that nothing waits for an answer no user will give. Main
+// thread only.
 class PageDialogQueue {
  public:
   static PageDialogQueue& Instance();
@@ -20,7 +22,8 @@ class PageDialogQueue {
 
  private:
   friend class PageDialog;
-  PageDialogQueue() = default;
+  PageDialogQueue();
+  void DismissAll();
   // The removed dialog, kept alive for the caller.
   std::shared_ptr<PageDialog> Remove(const PageDialog* dialog);
 

@@ -17,9 +17,11 @@ int main(int argc, char** argv) {
   if (!error) platform::ui::ImageLoader::SetResourceDirectory(self.parent_path() / "resources");
   const int code = platform::ios::RunSimulatedDevice(
       argc, argv, [] { return std::make_shared<velkaro::AppDelegate>(); });
-  // The work stops before the statics go: no pool, timer or transfer thread outlives main.
-  if (!platform::async::ProcessEnd::End(platform::core::TimeSpan::FromSeconds(10))) {
-    std::cerr << "The app's work did not end within 10 s; what still ran was left.\n";
+  // The work stops before the statics go: no pool, timer or transfer thread outlives main. The
+  // runner began the end after its commands, so nothing waits for the server or the user any
+  // more: this waits for local work only.
+  if (!platform::async::ProcessEnd::End(platform::core::TimeSpan::FromSeconds(1))) {
+    std::cerr << "The app's work did not end within 1 s; what still ran was left.\n";
   }
   return code;
 }

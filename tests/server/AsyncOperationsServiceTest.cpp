@@ -3,12 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/async/ProcessEnd.h"
 #include "platform/async/VirtualClock.h"
 #include "platform/async/Wait.h"
 #include "platform/cache/CacheOperation.h"
@@ -279,6 +282,24 @@ TEST_F(AsyncOperationsServiceTest, AStartedWorkspaceRegisters) {
   StartWorkspace();
   ASSERT_TRUE(sink->WaitFor(1));
   EXPECT_EQ(OnServer().TextTwo, "token-1");
+}
+
+// Once the app's end has begun nothing registers, not even a try the transport would refuse. The
+// end is for good, so it runs in a child process of its own.
+TEST_F(AsyncOperationsServiceTest, NothingRegistersOnceTheAppsEndHasBegun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  PutRecord(WithToken("token-1"));
+  StartWorkspace();
+  const auto registration = MakeRegistration();
+  EXPECT_EXIT(
+      {
+        platform::async::ProcessEnd::Begin(TimeSpan::FromSeconds(10));
+        Wait(registration->RegisterAsync());
+        std::fprintf(stderr, "registrations %zu failures %zu\n", server->Registrations().size(),
+                     Lines(true).size());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "registrations 0 failures 0");
 }
 
 TEST_F(AsyncOperationsServiceTest, EndingTheWorkspaceDeletesTheRegistrationBeforeItEnds) {

@@ -9,6 +9,7 @@
 #include "platform/core/Enum.h"
 #include "platform/core/Error.h"
 #include "platform/net/ApiError.h"
+#include "platform/net/HttpErrors.h"
 #include "server/QueryDateText.h"
 #include "server/ServerApiClientStub.h"
 #include "server/ServerApiRoutes.h"
@@ -252,6 +253,68 @@ TEST_F(ServerApiClientTest, EveryOperationOfTheRouteTableIsAnsweredAndDecoded) {
   // Operations 18 to 20 share a row: one per operation of the table otherwise.
   EXPECT_EQ(rows.size() + 2, ServerApiOperations().size());
   for (const Row& row : rows) EXPECT_EQ(row.Call(*api), "") << "Operation" << row.Operation;
+}
+
+// Empty when the call's reply was read; else its failure, marked when the reply was refused.
+template <class T>
+std::string Refusal(Task<T> call) {
+  try {
+    platform::async::Wait(call);
+    return "";
+  } catch (const platform::net::ReplyTooLargeError& error) {
+    return std::string("refused: ") + error.what();
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+}
+
+// A page of count empty items, in the envelope or as a bare list.
+std::string EmptyPage(int count, bool envelope) {
+  std::string items = "[";
+  for (int i = 0; i < count; ++i) items += i == 0 ? "{}" : ",{}";
+  items += "]";
+  if (!envelope) return items;
+  return R"({"totalCount":99,"page":1,"pageSize":)" + std::to_string(count) + R"(,"items":)" +
+         items + "}";
+}
+
+// Every download that asks for a page size takes a page of that many items and refuses one more;
+// a search shows the page it gets.
+TEST_F(ServerApiClientTest, EveryPagedDownloadRefusesMoreItemsThanItAskedFor) {
+  constexpr int32_t size = 10;
+  struct Row {
+    const char* Operation;
+    bool Envelope;
+    bool Refuses;
+    std::function<std::string(IServerApi&)> Call;
+  };
+  const std::vector<Row> rows = {
+      {"Operation02", true, true, [](IServerApi& a) { return Refusal(a.Operation02(1, size)); }},
+      {"Operation05", true, true,
+       [&](IServerApi& a) { return Refusal(a.Operation05(1, size, longAgo)); }},
+      {"Operation07", true, true, [](IServerApi& a) { return Refusal(a.Operation07(1, size)); }},
+      {"Operation08", false, true, [](IServerApi& a) { return Refusal(a.Operation08(1, size)); }},
+      {"Operation09", true, true, [](IServerApi& a) { return Refusal(a.Operation09(1, size)); }},
+      {"Operation10", true, true,
+       [&](IServerApi& a) { return Refusal(a.Operation10(1, size, longAgo)); }},
+      {"Operation03", true, false, [](IServerApi& a) { return Refusal(a.Operation03(1, size)); }},
+      {"Operation36", true, false,
+       [](IServerApi& a) { return Refusal(a.Operation36(std::string("1"), 1, size)); }},
+  };
+  const auto api = Api();
+  for (const Row& row : rows) {
+    server->Fault(row.Operation, {.Body = EmptyPage(size, row.Envelope)});
+    EXPECT_EQ(row.Call(*api), "") << row.Operation;
+    server->Fault(row.Operation, {.Body = EmptyPage(size + 1, row.Envelope)});
+    const std::string refusal = row.Call(*api);
+    if (!row.Refuses) {
+      EXPECT_EQ(refusal, "") << row.Operation;
+      continue;
+    }
+    EXPECT_TRUE(refusal.starts_with("refused: The reply to GET ")) << row.Operation << refusal;
+    EXPECT_NE(refusal.find("pageSize=10"), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("holds more than 10 elements"), std::string::npos) << refusal;
+  }
 }
 
 TEST_F(ServerApiClientTest, OverloadsOfOneNameAreDifferentOperations) {

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <vector>
 
+#include "platform/async/ProcessEnd.h"
 #include "platform/cache/CacheStoreError.h"
 #include "platform/cache/ObjectCache.h"
 #include "platform/sql/TableQuery.h"
@@ -128,6 +131,24 @@ TEST_F(SyncCoordinatorTest, AWorkspaceStartAgainstAFailingServerEmptiesTheTables
   EXPECT_EQ(StoredRows(), 0u);
   EXPECT_FALSE(StoredStartDate());
   EXPECT_EQ(Lines("The synchronisation failed.").size(), 1u);
+}
+
+// Once the app's end has begun a run starts nothing: no download, not even one the transport
+// would refuse. The end is for good, so it runs in a child process of its own.
+TEST_F(SyncCoordinatorTest, NoRunStartsOnceTheAppsEndHasBegun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  OpenWorkspace();
+  coordinator = MakeCoordinator();
+  EXPECT_EXIT(
+      {
+        const size_t requests = Operations().size();
+        platform::async::ProcessEnd::Begin(platform::core::TimeSpan::FromSeconds(10));
+        const bool ran = Drive(Execute(coordinator->SyncCommand()));
+        std::fprintf(stderr, "ran %d requests %zu downloads %zu\n", ran ? 1 : 0,
+                     Operations().size() - requests, Lines("The downloads start.").size());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "ran 0 requests 0 downloads 0");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "platform/async/MainLoop.h"
 #include "platform/dialogs/DialogService.h"
@@ -34,22 +36,37 @@ const FailureCase kFailureCases[] = {
     {"a refused token", "Operation29", {.Count = 100, .Status = 401}},
 };
 
-class SyncServerFailureTest : public SyncFixture,
-                              public ::testing::WithParamInterface<FailureCase> {
+// A full synchronisation done, with pages of 20, so the details come in three; then the server's
+// records move on for the next run.
+class SyncFailureFixture : public SyncFixture {
  protected:
-  // Pages of 20, so the details come in three.
   devserver::DevServerOptions ServerOptions() const override {
     devserver::DevServerOptions options = SyncFixture::ServerOptions();
     options.MaxPageSize = 20;
     return options;
   }
+
+  void SyncFullyAndMoveOn() {
+    OpenWorkspace();
+    coordinator = MakeCoordinator();
+    ASSERT_TRUE(Drive(Execute(coordinator->FullSyncCommand())));
+    server->AdvanceRecords(10);
+  }
 };
 
+// A test's name part from a case's name.
+std::string CaseName(std::string name) {
+  for (char& c : name) {
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) c = '_';
+  }
+  return name;
+}
+
+class SyncServerFailureTest : public SyncFailureFixture,
+                              public ::testing::WithParamInterface<FailureCase> {};
+
 TEST_P(SyncServerFailureTest, FailsTheRunAndLeavesTablesAndStartDateAsTheyWere) {
-  OpenWorkspace();
-  coordinator = MakeCoordinator();
-  ASSERT_TRUE(Drive(Execute(coordinator->FullSyncCommand())));
-  server->AdvanceRecords(10);
+  ASSERT_NO_FATAL_FAILURE(SyncFullyAndMoveOn());
   const std::string tables = testing::LocalTables::Text(Database());
   const auto startDate = StoredStartDate();
   std::atomic<int> completed = 0;
@@ -70,13 +87,89 @@ TEST_P(SyncServerFailureTest, FailsTheRunAndLeavesTablesAndStartDateAsTheyWere) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SyncServerFailureTest, ::testing::ValuesIn(kFailureCases),
-                         [](const auto& info) {
-                           std::string name = info.param.Name;
-                           for (char& c : name) {
-                             if (std::isalnum(static_cast<unsigned char>(c)) == 0) c = '_';
-                           }
-                           return name;
-                         });
+                         [](const auto& info) { return CaseName(info.param.Name); });
+
+// A reply whose list holds count rows of the same text, between its opening and its end.
+std::string Rows(std::string_view opening, int count, std::string_view row, std::string_view end) {
+  std::string body(opening);
+  body.reserve(opening.size() + (row.size() + 1) * count + end.size());
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) body += ',';
+    body += row;
+  }
+  body += end;
+  return body;
+}
+
+constexpr int kEmptyRows = 700'000;
+
+// A page of count sound events, each its own.
+std::string EventChanges(int count) {
+  std::string body = R"({"totalCount":)" + std::to_string(count) + R"(,"page":1,"pageSize":)" +
+                     std::to_string(count) + R"(,"items":[)";
+  for (int i = 1; i <= count; ++i) {
+    if (i > 1) body += ',';
+    body += R"({"ref1":"E-)" + std::to_string(i) + R"(","kind":"HealthEvent","number1":)" +
+            std::to_string(i) + "}";
+  }
+  return body + "]}";
+}
+
+struct RefusedReply {
+  const char* Name;
+  const char* Operation;
+  std::string Body;
+  // Part of the logged failure's message.
+  const char* Reason;
+};
+
+// Its name, as the test's name holds it, in place of the case's bytes.
+void PrintTo(const RefusedReply& reply, std::ostream* out) { *out << reply.Name; }
+
+const RefusedReply kRefusedReplies[] = {
+    {"a page of empty details", "Operation07",
+     Rows(R"({"totalCount":700000,"page":1,"pageSize":5000,"number4":0,"items":[)", kEmptyRows,
+          "{}", "]}"),
+     "holds more than 5000 elements"},
+    {"a page of empty entity changes", "Operation05",
+     Rows(R"({"totalCount":700000,"page":1,"pageSize":5000,"items":[)", kEmptyRows, "{}", "]}"),
+     "holds more than 5000 elements"},
+    {"a page of more event changes than asked for", "Operation10", EventChanges(5001),
+     "holds more than 5000 elements"},
+    {"a list of empty subjects", "Operation27", Rows("[", kEmptyRows, "{}", "]"),
+     "would take more than"},
+    {"a parameter group of empty children", "Operation28",
+     Rows(R"({"items":[{"key":"Standard","children":[)", kEmptyRows, "{}", "]}]}"),
+     "would take more than"},
+};
+
+class SyncRefusedReplyTest : public SyncFailureFixture,
+                             public ::testing::WithParamInterface<RefusedReply> {};
+
+// A reply's rows are bounded by what was asked: a page by its page size, any reply by its size.
+// A reply beyond them fails the run before anything is stored, and the failure says why.
+TEST_P(SyncRefusedReplyTest, RefusesTheReplyStoresNothingAndSaysWhy) {
+  ASSERT_NO_FATAL_FAILURE(SyncFullyAndMoveOn());
+  const std::string tables = testing::LocalTables::Text(Database());
+  const auto startDate = StoredStartDate();
+  logs->Clear();
+
+  server->Fault(GetParam().Operation, {.Body = GetParam().Body});
+  EXPECT_FALSE(Drive(Execute(coordinator->SyncCommand())));
+  EXPECT_EQ(testing::LocalTables::Text(Database()), tables);
+  EXPECT_EQ(StoredStartDate(), startDate);
+  const auto failures = Lines("The synchronisation failed.");
+  ASSERT_EQ(failures.size(), 1u);
+  for (const auto& record : logs->Records()) {
+    if (record.Text != failures.front()) continue;
+    EXPECT_NE(record.ErrorCauses.find("platform::net::ReplyTooLargeError"), std::string::npos)
+        << record.ErrorCauses;
+    EXPECT_NE(record.ErrorCauses.find(GetParam().Reason), std::string::npos) << record.ErrorCauses;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SyncRefusedReplyTest, ::testing::ValuesIn(kRefusedReplies),
+                         [](const auto& info) { return CaseName(info.param.Name); });
 
 }  // namespace
 }  // namespace velkaro::test

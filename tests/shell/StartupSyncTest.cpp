@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -182,6 +183,46 @@ TEST_F(StartupSyncTest, AStartedWorkspaceShowsTheRootPageAfterItsSync) {
   MainLoop::Instance().RunFor(TimeSpan::FromMilliseconds(100));
   // What the root page does may lead elsewhere; a second root page must not follow.
   EXPECT_TRUE(App().MainPage() == root || Screen() != Root) << "a second root page";
+}
+
+// A workspace that ends, or a user who signs out, while the started workspace synchronises
+// leaves the page that follows: the synchronisation's end shows no root page over it.
+class SyncOutlivingItsWorkspaceTest : public StartupSyncTest {
+ protected:
+  void LeaveWhileTheSyncRuns(const std::function<void()>& leave, std::string_view then) {
+    shell->Credentials = true;
+    // One list for the first start page, one for the start page an ended workspace shows.
+    server->ListNoWorkspaces();
+    server->ListNoWorkspaces();
+    LaunchAndRestore();
+    ASSERT_TRUE(WaitForScreen(Start));
+    shell->OpenWorkspace = true;
+    std::thread([&] { shell->WorkspaceStarted().Raise(platform::core::EventArgs{}); }).join();
+    ASSERT_TRUE(RunUntil([&] { return server->Arrived() > 0; }));
+    const auto before = App().MainPage();
+    shell->OpenWorkspace = false;
+    std::thread(leave).join();
+    ASSERT_TRUE(RunUntil([&] { return App().MainPage() != before && Screen() == then; }));
+    const auto shown = App().MainPage();
+    server->Release();
+    const auto command = Locator::Current().GetRequiredService<SyncCoordinator>()->SyncCommand();
+    EXPECT_TRUE(RunUntil([&] { return command->CanExecuteNow(); }));
+    MainLoop::Instance().RunFor(TimeSpan::FromMilliseconds(100));
+    EXPECT_TRUE(App().MainPage() == shown) << Screen();
+  }
+};
+
+TEST_F(SyncOutlivingItsWorkspaceTest, AnEndedWorkspaceKeepsTheStartPage) {
+  LeaveWhileTheSyncRuns([&] { shell->WorkspaceEnded().Raise(platform::core::EventArgs{}); }, Start);
+}
+
+TEST_F(SyncOutlivingItsWorkspaceTest, ASignOutKeepsTheSignInPage) {
+  LeaveWhileTheSyncRuns(
+      [&] {
+        shell->Credentials = false;
+        shell->SignedOut().Raise(platform::core::EventArgs{});
+      },
+      SecondStart);
 }
 
 // Once shown, the root page stays whatever the user opens on it: the synchronisation that ends

@@ -84,6 +84,24 @@ TEST_F(EnumJsonConverterTest, ANumberBeyond32BitsOverflowsNamingTheMember) {
                platform::core::OverflowError);
 }
 
+// The converter gets the integer's digits, not a double it cannot tell from 1e20: such an
+// integer overflows as every other integer beyond 32 bits does, while 1e20 is no integer.
+TEST_F(EnumJsonConverterTest, AnIntegerBeyond64BitsOverflowsAsOneBeyond32BitsDoes) {
+  for (const std::string token :
+       {"18446744073709551616", "-9223372036854775809", "123456789012345678901234"}) {
+    for (const std::string member : {"plain", "optional", "noDefault", "withAnnotation"}) {
+      try {
+        serializer_.Deserialize<Forms>("{\"" + member + "\":" + token + "}");
+        ADD_FAILURE() << member << " " << token;
+      } catch (const platform::core::OverflowError& error) {
+        EXPECT_NE(error.Message().find("$." + member), std::string::npos) << error.Message();
+      }
+    }
+  }
+  EXPECT_EQ(ReadAll("1e20"),
+            (Forms{Status::UNKNOWN, std::nullopt, Neither::Pending, Annotated::Closed}));
+}
+
 TEST_F(EnumJsonConverterTest, OnlyEnumerationsOf32BitNumbersConvert) {
   const EnumJsonConverter converter;
   EXPECT_TRUE(converter.CanConvert(DeclaredType::Of<Status>()));

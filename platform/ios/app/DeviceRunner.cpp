@@ -300,10 +300,11 @@ class DeviceDirEnvironment {
   std::optional<std::string> earlier_;
 };
 
-// Lets the app's work in flight end before the device goes; the program's main then ends the
-// process's work for good (ProcessEnd::End).
-int AfterTheWorkSettled(int code) {
-  async::ProcessEnd::Settle(core::TimeSpan::FromSeconds(10));
+// The commands are over, so the process's end begins while the device is still there: what
+// waits for the server or the user is ended and the rest of the work settles, with its objects
+// alive; the program's main then ends the process's work for good (ProcessEnd::End).
+int AfterTheEndBegan(int code) {
+  async::ProcessEnd::Begin(core::TimeSpan::FromSeconds(2));
   return code;
 }
 
@@ -364,12 +365,12 @@ int RunSimulatedDevice(int argc, char** argv, SimulatedDevice::DelegateFactory f
       DeviceRunner runner(device, script->parent_path());
       runner.SetScreenshotFolder(screenshots);
       runner.SetTiming(timing);
-      return AfterTheWorkSettled(runner.Run(commands, std::cout, std::cerr));
+      return AfterTheEndBegan(runner.Run(commands, std::cout, std::cerr));
     }
     DeviceRunner runner(device);
     runner.SetScreenshotFolder(screenshots);
     runner.SetTiming(timing);
-    return AfterTheWorkSettled(runner.Run(std::cin, std::cout, std::cerr));
+    return AfterTheEndBegan(runner.Run(std::cin, std::cout, std::cerr));
   } catch (const std::exception& error) {
     std::cerr << error.what() << "\n";
     return 1;

@@ -102,8 +102,10 @@ class DeviceRunner {
 
 // The app's main hands control to this: it makes the device, launches nothing by itself, and runs
 // the commands of --script FILE or standard input, with a screenshot after every step when
-// --screenshots names a folder, and each command's duration with --timing. The work in flight
-// settles before the device goes (ProcessEnd::Settle); the main ends the process's work after.
+// --screenshots names a folder, and each command's duration with --timing. After the last
+// command the process's end begins (ProcessEnd::Begin) before the device goes: no new work
+// starts, transfers in flight are cancelled, open dialogs dismissed and the rest settles; the
+// main ends the process's work after. Once per process.
 //   [--script FILE] [--device-dir DIR] [--extension PROGRAM] [--screenshots DIR] [--timing]
 // The notification service program defaults to VELKARO_NOTIFICATION_SERVICE, else
 // velkaro-notification-service beside the running program.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/async/ProcessEnd.h"
 #include "platform/async/ThreadPool.h"
 #include "platform/core/Locked.h"
 
@@ -14,7 +15,12 @@ void ScanData::StopScanning() const {
 
 ScannerKit& ScannerKit::Shared() {
   // Never destroyed: pool threads may still raise its events while the process exits.
-  static ScannerKit* const picker = new ScannerKit();
+  static ScannerKit* const picker = [] {
+    auto* kit = new ScannerKit();
+    // Nobody is left to scan: the scanner open at the end, or the one opening then, is left.
+    async::ProcessEnd::AtEnd([kit] { kit->EnqueueUserLeaving(); });
+    return kit;
+  }();
   return *picker;
 }
 

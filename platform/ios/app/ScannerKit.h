@@ -33,6 +33,7 @@ struct ScanCancelledArgs {};
 // thread (never the main thread), as events the camera had already seen, also after a handler
 // stopped the scanning; entries queued while scanning are raised at once, and entries queued
 // while stopped wait for the next start. The kit records settings, start options and stop calls.
+// As the process's end begins (ProcessEnd), the user leaves the scanner.
 class ScannerKit {
  public:
   static ScannerKit& Shared();

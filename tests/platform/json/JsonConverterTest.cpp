@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Error.h"
@@ -152,6 +153,54 @@ TEST(JsonConverterFailureTest, AConvertersFailureNamesTheMemberAndKeepsItsKind) 
   } catch (const core::OverflowError& error) {
     EXPECT_NE(error.Message().find("[0].count"), std::string::npos) << error.Message();
     EXPECT_THROW(std::rethrow_exception(error.Inner()), core::OverflowError);
+  }
+}
+
+// Texts as the token's own text; an integer beyond 64 bits by its digits.
+class DigitsConverter final : public IJsonConverter {
+ public:
+  bool CanConvert(const DeclaredType& type) const override {
+    return type.Type == typeid(std::string);
+  }
+  core::Value Read(const boost::json::value& token, const DeclaredType&) const override {
+    return TokenText(token);
+  }
+  core::Value ReadWideInteger(std::string_view digits, const boost::json::value&,
+                              const DeclaredType&) const override {
+    return "integer " + std::string(digits);
+  }
+  boost::json::value Write(const core::Value& value) const override {
+    return boost::json::value(value.As<std::string>());
+  }
+};
+
+struct Labelled {
+  std::string Label;
+  Phase State = Phase::Unknown;
+};
+BOOST_DESCRIBE_STRUCT(Labelled, (), (Label, State))
+
+// A converter is told an integer token that no 64-bit integer holds by its digits; one that does
+// not tell such integers apart reads the nearest double, as any number with a fraction.
+TEST(JsonConverterWideIntegerTest, AConverterSeesAnIntegerBeyond64BitsByItsDigits) {
+  const JsonSerializer serializer(JsonSettings{.Converters = {
+                                                   std::make_shared<DigitsConverter>(),
+                                                   std::make_shared<FallbackEnumConverter>(),
+                                               }});
+  struct Case {
+    const char* Token;
+    const char* Label;
+  };
+  for (const auto& [token, label] :
+       std::initializer_list<Case>{{"123456789012345678901234", "integer 123456789012345678901234"},
+                                   {"-9223372036854775809", "integer -9223372036854775809"},
+                                   {"9223372036854775807", "9223372036854775807"},
+                                   {"1e20", "1E20"},
+                                   {"100000000000000000000.5", "1E20"}}) {
+    const auto read = serializer.Deserialize<Labelled>(std::string(R"({"label":)") + token +
+                                                       R"(,"state":)" + token + "}");
+    EXPECT_EQ(read.Label, label) << token;
+    EXPECT_EQ(read.State, Phase::Done) << token;
   }
 }
 

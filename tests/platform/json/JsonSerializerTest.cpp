@@ -215,6 +215,36 @@ TEST_F(JsonSerializerTest, NumbersOutsideTheMemberRangeOverflow) {
   EXPECT_EQ(serializer_.Deserialize<double>("9007199254740993"), 9007199254740992.0);
 }
 
+// An integer that no 64-bit integer holds is still an integer, too wide for any member; a number
+// with an exponent or a fraction is none.
+TEST_F(JsonSerializerTest, AnIntegerBeyond64BitsOverflowsAndANumberWithAFractionMismatches) {
+  struct Case {
+    const char* Text;
+    const char* Message;
+  };
+  for (const auto& [text, message] : std::initializer_list<Case>{
+           {R"({"volume":18446744073709551616})",
+            "JSON number at $.volume does not fit in 32 bits."},
+           {R"({"large":-9223372036854775809})", "JSON number at $.large does not fit in 64 bits."},
+           {R"({"state":123456789012345678901234})",
+            "JSON number at $.state does not fit in 32 bits."},
+           {R"({"large":1e20})",
+            "JSON value at $.large is a number with a fraction, expected an integer."},
+           {R"({"state":1E20})",
+            "JSON value at $.state is a number with a fraction, expected an enumeration member."},
+       }) {
+    try {
+      text[2] == 'v' ? static_cast<void>(serializer_.Deserialize<Settings>(text))
+                     : static_cast<void>(serializer_.Deserialize<EveryKind>(text));
+      ADD_FAILURE() << text;
+    } catch (const JsonError& error) {
+      EXPECT_EQ(error.Message(), message) << text;
+    } catch (const core::OverflowError& error) {
+      EXPECT_EQ(error.Message(), message) << text;
+    }
+  }
+}
+
 TEST_F(JsonSerializerTest, NamesMembersByPolicyRecordAndMember) {
   EXPECT_EQ(serializer_.Serialize(Settings{"bell.caf", 3}), R"({"sound":"bell.caf","volume":3})");
   EXPECT_EQ(serializer_.Serialize(ServerNamed{4, true}), R"({"EntityNumber":4,"IsOpen":true})");

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/async/MainLoop.h"
+#include "platform/async/ProcessEnd.h"
 #include "platform/core/Error.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BoxView.h"
@@ -137,6 +140,36 @@ TEST_F(PageDialogTest, UnansweredDialogKeepsItsAwaiterWaiting) {
   PageDialogQueue::Instance().Front()->Press("OK");
   async::MainLoop::Instance().RunUntilIdle();
   EXPECT_TRUE(resumed);
+}
+
+// Opens three dialogs, begins the end, opens one more and reports how each was answered.
+void OpenDialogsAndEnd(std::shared_ptr<ContentPage> page) {
+  bool resumed = false;
+  // The flag outlives the task.
+  // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
+  auto waiter = [](std::shared_ptr<ContentPage> page, bool& resumed) -> async::Task<> {
+    co_await page->DisplayAlert("Error", "Something went wrong.", "OK");
+    resumed = true;
+  }(page, resumed);
+  auto confirmation = page->DisplayAlert("Sign out?", "", "Yes", "No");
+  auto sheet = page->DisplayActionSheet("Options", "Cancel", std::nullopt, {"Synchronise"});
+  async::ProcessEnd::Begin(core::TimeSpan::FromSeconds(10));
+  auto later = page->DisplayAlert("Sign out?", "", "Yes", "No");
+  const auto declined = [](async::Task<bool> task) {
+    return task.IsCompletedSuccessfully() && !task.Result() ? 1 : 0;
+  };
+  std::fprintf(stderr, "resumed %d confirmation %d sheet %d later %d open %zu\n", resumed ? 1 : 0,
+               declined(confirmation), sheet.IsCompletedSuccessfully() && !sheet.Result() ? 1 : 0,
+               declined(later), PageDialogQueue::Instance().Pending().size());
+  std::exit(0);
+}
+
+// Nobody answers once the app ends: each dialog open then, or shown after, is dismissed, and what
+// waited for it goes on. The end is for good, so it runs in a child process of its own.
+TEST_F(PageDialogTest, TheEndDismissesTheOpenDialogsAndEachShownAfter) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(OpenDialogsAndEnd(page), ::testing::ExitedWithCode(0),
+              "resumed 1 confirmation 1 sheet 1 later 1 open 0");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -132,7 +134,8 @@ TEST_F(DeviceRunnerTest, SaysWhenAPushOrUserInfoIsNestedTooDeep) {
   }
 }
 
-TEST(RunSimulatedDeviceTest, RunsTheScriptFileGivenOnTheCommandLine) {
+// Runs a script file and a command line without one, and reports what came of them.
+void RunTheScriptFileAndABadCommandLine() {
   tests::TempFolder folder;
   const std::string script = (folder.Path() / "session.txt").string();
   const std::string device = (folder.Path() / "device").string();
@@ -141,12 +144,22 @@ TEST(RunSimulatedDeviceTest, RunsTheScriptFileGivenOnTheCommandLine) {
   std::vector<std::string> arguments = {"velkaro", "--script", script, "--device-dir", device};
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
-  EXPECT_EQ(RunSimulatedDevice(static_cast<int>(argv.size()), argv.data(), [app] { return app; }),
-            0);
-  EXPECT_EQ(app->Calls, (std::vector<std::string>{"launch", "active", "background"}));
-
+  const int ran =
+      RunSimulatedDevice(static_cast<int>(argv.size()), argv.data(), [app] { return app; });
   std::vector<char*> bad = {arguments[0].data(), arguments[1].data()};
-  EXPECT_EQ(RunSimulatedDevice(2, bad.data(), [app] { return app; }), 64);
+  const int refused = RunSimulatedDevice(2, bad.data(), [app] { return app; });
+  std::string calls;
+  for (const std::string& call : app->Calls) calls += " " + call;
+  std::fprintf(stderr, "ran %d refused %d calls%s\n", ran, refused, calls.c_str());
+  std::exit(0);
+}
+
+// The end of the script begins the process's end, which is for good, so the run goes on in a child
+// process of its own.
+TEST(RunSimulatedDeviceTest, RunsTheScriptFileGivenOnTheCommandLine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RunTheScriptFileAndABadCommandLine(), ::testing::ExitedWithCode(0),
+              "ran 0 refused 64 calls launch active background\n");
 }
 
 }  // namespace

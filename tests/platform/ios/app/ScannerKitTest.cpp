@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/async/MainLoop.h"
+#include "platform/async/ProcessEnd.h"
 #include "platform/async/Wait.h"
 #include "platform/core/Error.h"
 
@@ -99,6 +102,23 @@ TEST_F(ScannerKitTest, ScriptedFailuresFailTheirCallOnce) {
   async::Wait(picker.StartScanningAsync(true));
   EXPECT_TRUE(picker.IsScanning());
   EXPECT_EQ(picker.StartOptions(), (std::vector<bool>{true, true}));
+}
+
+// Nobody is left to scan once the app ends: the open scanner is left as a user leaves it. The end
+// is for good, so it runs in a child process of its own.
+TEST_F(ScannerKitTest, TheEndLeavesTheOpenScanner) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const core::Connection left =
+            picker.DidCancel().Subscribe([this](const ScanCancelledArgs&) { Seen("left"); });
+        async::Wait(picker.StartScanningAsync(false));
+        async::ProcessEnd::Begin(core::TimeSpan::FromSeconds(10));
+        const bool seen = WaitForEvents(1);
+        std::fprintf(stderr, "left %d scanning %d\n", seen ? 1 : 0, picker.IsScanning() ? 1 : 0);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "left 1 scanning 0");
 }
 
 }  // namespace

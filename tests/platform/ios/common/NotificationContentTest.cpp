@@ -75,8 +75,8 @@ TEST(NotificationContentTest, TheDeliveredRecordKeepsEveryMemberAPushSets) {
       R"({"aps": {"sound": "default"}})",
       R"({"aps": {"sound": {"critical": 1, "name": "siren.caf", "volume": 1.0}}})",
       R"({"aps": {"category": "heat-category"}})",
-      R"({"aps": {"alert": {"title": "T", "subtitle": "S", "body": "B"}, "badge": 2,)"
-      R"( "sound": "a.caf", "category": "c"}, "ids": [18446744073709551615]})",
+      (R"({"aps": {"alert": {"title": "T", "subtitle": "S", "body": "B"}, "badge": 2,)"
+       R"( "sound": "a.caf", "category": "c"}, "ids": [18446744073709551615]})"),
   };
   for (const char* push : pushes) {
     const NotificationContent content = FromPushText(push);
