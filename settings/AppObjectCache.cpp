@@ -1,6 +1,5 @@
 #include "settings/AppObjectCache.h"
 
-#include <mutex>
 #include <string>
 
 #include "platform/cache/ObjectCache.h"
@@ -8,13 +7,10 @@
 namespace velkaro {
 
 void AppObjectCache::EnsureInitialized() {
-  static std::mutex mutex;
-  static bool initialized = false;
-  std::lock_guard lock(mutex);
-  if (initialized) return;
+  // Asks the cache itself, so that a cache set up anew (as tests do) gets the name again.
+  if (platform::cache::ObjectCache::IsInitialized()) return;
   platform::cache::ObjectCache::SetApplicationName(std::string(CacheApplicationName));
   platform::cache::ObjectCache::Initialize();
-  initialized = true;
 }
 
 platform::cache::CacheStore& AppObjectCache::UserAccount() {

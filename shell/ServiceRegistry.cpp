@@ -24,6 +24,7 @@
 #include "settings/SharedAsyncService.h"
 #include "shell/AppConfiguration.h"
 #include "shell/NullFlagAdapter.h"
+#include "util/CurrentContextPageFactory.h"
 #include "util/JsonConverterSettings.h"
 #include "viewmodels/TelemetryReporter.h"
 
@@ -78,6 +79,8 @@ ServiceRegistry::ServiceRegistry() {
 
 void ServiceRegistry::Reset(std::function<void()> replaceServices) {
   ReplaceServices() = std::move(replaceServices);
+  // The page factory keeps the page maker it resolved from the services of before.
+  CurrentContextPageFactory::Reset();
   if (ServiceRegistry* registry = Made()) {
     registry->registered_ = false;
     registry->unobserved_.Disconnect();

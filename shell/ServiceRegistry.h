@@ -25,8 +25,9 @@ class ServiceRegistry {
   // Forgets that the services were registered, so that the next RegisterServices registers them
   // again with the locator of that moment; for tests that launch the app more than once in one
   // process. replaceServices runs in that next call between the registrations and the eager
-  // resolves, so that the services made at once are made with the fakes it registers.
-  // Does not make the registry: the first Instance after it registers.
+  // resolves, so that the services made at once are made with the fakes it registers. The page
+  // factory is made anew too, at its next use. Does not make the registry: the first Instance
+  // after it registers.
   static void Reset(std::function<void()> replaceServices = nullptr);
 
  private:

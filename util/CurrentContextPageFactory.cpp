@@ -5,10 +5,22 @@
 
 namespace velkaro {
 
-CurrentContextPageFactory& CurrentContextPageFactory::Instance() {
-  static CurrentContextPageFactory instance;
-  return instance;
+namespace {
+
+std::unique_ptr<CurrentContextPageFactory>& Made() {
+  static std::unique_ptr<CurrentContextPageFactory> made;
+  return made;
 }
+
+}  // namespace
+
+CurrentContextPageFactory& CurrentContextPageFactory::Instance() {
+  auto& made = Made();
+  if (!made) made.reset(new CurrentContextPageFactory());
+  return *made;
+}
+
+void CurrentContextPageFactory::Reset() { Made().reset(); }
 
 CurrentContextPageFactory::CurrentContextPageFactory()
     : pages_(platform::locator::Locator::Current().GetService<IAppPages>()) {}

@@ -14,6 +14,9 @@ namespace velkaro {
 class CurrentContextPageFactory {
  public:
   static CurrentContextPageFactory& Instance();
+  // Ends the instance, so that the next Instance makes one that resolves the page maker from the
+  // locator of that moment; for tests that register their own. Main thread only, like Instance.
+  static void Reset();
 
   // Completes at once with a new page, or with the page maker's failure; InvalidOperationError
   // when no page maker was registered at first use.

@@ -63,16 +63,23 @@ std::size_t MainLoop::RunUntilIdle() {
   return count;
 }
 
-void MainLoop::RunNextWaiting() {
+void MainLoop::RunNextWaiting(const std::function<bool()>& done) {
   AssertMainThread("MainLoop::RunUntil");
   std::function<void()> action;
   {
     std::unique_lock lock(mutex_);
-    posted_.wait(lock, [this] { return !queue_.empty(); });
+    posted_.wait(lock, [&] { return !queue_.empty() || done(); });
+    if (queue_.empty()) return;
     action = std::move(queue_.front());
     queue_.pop_front();
   }
   RunReportingUnhandled("MainLoop", action);
+}
+
+void MainLoop::Wake() {
+  // Taken once, so that the wake cannot fall between a waiter's check and its wait.
+  { std::lock_guard lock(mutex_); }
+  posted_.notify_all();
 }
 
 void MainLoop::RunFor(core::TimeSpan duration) {

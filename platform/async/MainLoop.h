@@ -34,12 +34,12 @@ class MainLoop {
   // Runs queued actions, also those they post, until the queue is empty; returns how many ran.
   std::size_t RunUntilIdle();
   // Runs actions, waiting for more, until the task has completed; returns its value or rethrows
-  // its failure.
+  // its failure. Leaves nothing of its own in the queue.
   template <class T>
   T RunUntil(const Task<T>& task) {
-    // Completion off the main thread posts nothing of its own; this wakes the wait.
-    if (!task.IsCompleted()) task.OnCompleted([this] { Post([] {}); });
-    while (!task.IsCompleted()) RunNextWaiting();
+    // Completion off the main thread queues nothing; this wakes the wait.
+    if (!task.IsCompleted()) task.OnCompleted([this] { Wake(); });
+    while (!task.IsCompleted()) RunNextWaiting([&task] { return task.IsCompleted(); });
     if constexpr (std::is_void_v<T>) {
       task.Result();
     } else {
@@ -57,7 +57,10 @@ class MainLoop {
  private:
   MainLoop() = default;
 
-  void RunNextWaiting();
+  // Runs the oldest action, waiting for one unless done holds first.
+  void RunNextWaiting(const std::function<bool()>& done);
+  // Wakes a RunNextWaiting so that it checks its condition again.
+  void Wake();
 
   std::mutex mutex_;
   std::condition_variable posted_;

@@ -29,7 +29,8 @@ struct CacheState {
   std::string applicationName;
   std::optional<std::filesystem::path> storageDirectory;
   std::optional<std::filesystem::path> keyDirectory;
-  std::once_flag once;
+  // Held while the stores are made or closed; taken before mutex.
+  std::mutex setUp;
   std::atomic<bool> initialized = false;
   std::unique_ptr<CacheStoreSet> stores;
 };
@@ -102,7 +103,20 @@ void ObjectCache::SetKeyDirectory(std::filesystem::path folder) {
 
 void ObjectCache::Initialize() {
   CacheState& state = State();
-  std::call_once(state.once, [&] { Build(state); });
+  if (state.initialized) return;
+  std::lock_guard setUp(state.setUp);
+  if (!state.initialized) Build(state);
+}
+
+bool ObjectCache::IsInitialized() { return State().initialized; }
+
+void ObjectCache::Reset() {
+  CacheState& state = State();
+  std::lock_guard setUp(state.setUp);
+  state.initialized = false;
+  state.stores.reset();
+  std::lock_guard lock(state.mutex);
+  state.applicationName.clear();
 }
 
 CacheStore& ObjectCache::UserAccount() { return Stores().UserAccount(); }

@@ -9,7 +9,7 @@ namespace platform::cache {
 
 // The process's keyed object cache and its four stores.
 //
-// Set the application name, then call Initialize once; it runs once per process however many
+// Set the application name, then call Initialize; it sets the cache up once however many
 // threads call it, and no store exists before it has finished. Store files go to the storage
 // folder (SetStorageDirectory, else $VELKARO_CACHE_DIR, else the device's Library/Caches), one
 // subfolder per application; the protected store's key file goes to the key folder
@@ -28,6 +28,11 @@ class ObjectCache {
   // uninitialised, so a later call tries again. A protected store that cannot be opened is no
   // such failure: that store alone fails its operations (see CacheStoreSet).
   static void Initialize();
+  static bool IsInitialized();
+  // Closes the stores once their queued work is done and forgets the application name, so that
+  // the next Initialize sets the cache up anew; for tests. The folders set stay. Nothing may use
+  // a store then, nor keep one.
+  static void Reset();
 
   // Each throws InvalidOperationError before Initialize has finished.
   // Survives restarts: user settings and state.

@@ -17,6 +17,13 @@
 namespace platform::net {
 namespace {
 
+// How long the worker waits for network events: while transfers are in flight, briefly, as
+// libcurl does not always wake a transfer that waits for a free connection to its host when one
+// frees; queued that long, it could go out on a kept-alive connection just as the server closes
+// it for being idle.
+constexpr int BusyPollMilliseconds = 10;
+constexpr int IdlePollMilliseconds = 1000;
+
 // libcurl is set up before anything of the transport uses it, its trusted certificates included.
 TransportOptions AfterInitialisingCurl(TransportOptions options) {
   static std::once_flag once;
@@ -305,7 +312,8 @@ void CurlTransport::Run() {
       }
       Finish(transfer, error);
     }
-    Curl().MultiPoll(multi_, nullptr, 0, 1000, nullptr);
+    Curl().MultiPoll(multi_, nullptr, 0, running > 0 ? BusyPollMilliseconds : IdlePollMilliseconds,
+                     nullptr);
   }
   AdmitPending();
   while (!active_.empty()) {

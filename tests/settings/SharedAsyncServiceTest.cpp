@@ -22,17 +22,11 @@ using platform::cache::CacheStore;
 using platform::cache::CacheStoreError;
 using platform::cache::ObjectCache;
 
-// The cache is shared by the whole test run, so every test keys its entries by its own name.
 class SharedAsyncServiceTest : public DeviceTest {
  protected:
   void SetUp() override {
     DeviceTest::SetUp();
     service_ = std::make_unique<SharedAsyncService>();
-  }
-
-  static std::string Key(const std::string& name) {
-    return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "." +
-           name;
   }
 
   static CacheStore& A() { return ObjectCache::UserAccount(); }
@@ -53,60 +47,60 @@ class SharedAsyncServiceTest : public DeviceTest {
 };
 
 TEST_F(SharedAsyncServiceTest, ReadFallsBackFromAToBToC) {
-  Wait(C().Insert(Key("inC"), 3));
-  EXPECT_EQ(Wait(service_->GetAsync<int32_t>(Key("inC"))), 3);
+  Wait(C().Insert("inC", 3));
+  EXPECT_EQ(Wait(service_->GetAsync<int32_t>("inC")), 3);
 
-  Wait(B().Insert(Key("inB"), 2));
-  Wait(C().Insert(Key("inB"), 3));
-  EXPECT_EQ(Wait(service_->GetAsync<int32_t>(Key("inB"))), 2);
+  Wait(B().Insert("inB", 2));
+  Wait(C().Insert("inB", 3));
+  EXPECT_EQ(Wait(service_->GetAsync<int32_t>("inB")), 2);
 
-  EXPECT_THROW(Wait(service_->GetAsync<int32_t>(Key("nowhere"))), platform::core::KeyNotFoundError);
+  EXPECT_THROW(Wait(service_->GetAsync<int32_t>("nowhere")), platform::core::KeyNotFoundError);
 }
 
 TEST_F(SharedAsyncServiceTest, ValueInAIsReturnedWithoutReadingB) {
-  Wait(A().Insert(Key("both"), 1));
-  Wait(B().Insert(Key("both"), 2));
+  Wait(A().Insert("both", 1));
+  Wait(B().Insert("both", 2));
   B().FailNext(CacheOperation::Read);
-  EXPECT_EQ(Wait(service_->GetAsync<int32_t>(Key("both"))), 1);
+  EXPECT_EQ(Wait(service_->GetAsync<int32_t>("both")), 1);
   // The injected failure is still waiting for B's next read.
-  EXPECT_THROW(Wait(B().Get<int32_t>(Key("both"))), CacheStoreError);
+  EXPECT_THROW(Wait(B().Get<int32_t>("both")), CacheStoreError);
 }
 
 TEST_F(SharedAsyncServiceTest, ReadFailureOtherThanAMissingKeyIsNotPassedOver) {
-  Wait(A().Insert(Key("newer"), 5));
-  Wait(B().Insert(Key("newer"), 1));
+  Wait(A().Insert("newer", 5));
+  Wait(B().Insert("newer", 1));
   A().FailNext(CacheOperation::Read);
-  EXPECT_THROW(Wait(service_->GetAsync<int32_t>(Key("newer"))), CacheStoreError);
-  EXPECT_EQ(Wait(service_->GetAsync<int32_t>(Key("newer"))), 5);
+  EXPECT_THROW(Wait(service_->GetAsync<int32_t>("newer")), CacheStoreError);
+  EXPECT_EQ(Wait(service_->GetAsync<int32_t>("newer")), 5);
 }
 
 TEST_F(SharedAsyncServiceTest, WriteGoesToAInTheCachesOwnFormAndReadsBack) {
-  Wait(service_->SetAsync<std::string>(Key("name"), "alpha"));
-  EXPECT_EQ(Wait(service_->GetAsync<std::string>(Key("name"))), "alpha");
-  EXPECT_EQ(Wait(A().Get<std::string>(Key("name"))), "alpha");
-  EXPECT_FALSE(Holds(B(), Key("name")));
+  Wait(service_->SetAsync<std::string>("name", "alpha"));
+  EXPECT_EQ(Wait(service_->GetAsync<std::string>("name")), "alpha");
+  EXPECT_EQ(Wait(A().Get<std::string>("name")), "alpha");
+  EXPECT_FALSE(Holds(B(), "name"));
 
   // An entry written by the cache with the value's own type reads back through the service.
-  Wait(C().Insert(Key("list"), std::vector<int64_t>{9007199254740993, -2}));
-  EXPECT_EQ(Wait(service_->GetAsync<std::vector<int64_t>>(Key("list"))),
+  Wait(C().Insert("list", std::vector<int64_t>{9007199254740993, -2}));
+  EXPECT_EQ(Wait(service_->GetAsync<std::vector<int64_t>>("list")),
             (std::vector<int64_t>{9007199254740993, -2}));
 }
 
 TEST_F(SharedAsyncServiceTest, FailedInsertFailsTheWriteAndReleasesTheGate) {
   A().FailNext(CacheOperation::Insert);
-  EXPECT_THROW(Wait(service_->SetAsync(Key("value"), 1)), CacheStoreError);
-  EXPECT_FALSE(Holds(A(), Key("value")));
+  EXPECT_THROW(Wait(service_->SetAsync("value", 1)), CacheStoreError);
+  EXPECT_FALSE(Holds(A(), "value"));
   A().FailNext(CacheOperation::Flush);
-  EXPECT_THROW(Wait(service_->SetAsync(Key("value"), 2)), CacheStoreError);
-  Wait(service_->SetAsync(Key("value"), 3));
-  EXPECT_EQ(Wait(service_->GetAsync<int32_t>(Key("value"))), 3);
+  EXPECT_THROW(Wait(service_->SetAsync("value", 2)), CacheStoreError);
+  Wait(service_->SetAsync("value", 3));
+  EXPECT_EQ(Wait(service_->GetAsync<int32_t>("value")), 3);
 }
 
 TEST_F(SharedAsyncServiceTest, SecondWriteStartsOnlyAfterTheFirstHasFlushed) {
   // Hold A's own thread, so nothing issued to A runs before the test lets it.
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
-  auto blocker = A().GetOrCreate<int32_t>(Key("blocker"), [released] {
+  auto blocker = A().GetOrCreate<int32_t>("blocker", [released] {
     released.wait();
     return 0;
   });
@@ -117,9 +111,9 @@ TEST_F(SharedAsyncServiceTest, SecondWriteStartsOnlyAfterTheFirstHasFlushed) {
   // Off the main thread every step runs inline, so without the gate both inserts would be
   // issued before the probe.
   std::thread([&] {
-    first.emplace(service_->SetAsync(Key("first"), 1));
-    second.emplace(service_->SetAsync(Key("second"), 2));
-    probe.emplace(A().Get<int32_t>(Key("second")));
+    first.emplace(service_->SetAsync("first", 1));
+    second.emplace(service_->SetAsync("second", 2));
+    probe.emplace(A().Get<int32_t>("second"));
   }).join();
   release.set_value();
 
@@ -127,39 +121,39 @@ TEST_F(SharedAsyncServiceTest, SecondWriteStartsOnlyAfterTheFirstHasFlushed) {
   Wait(*second);
   Wait(blocker);
   EXPECT_THROW(Wait(*probe), platform::core::KeyNotFoundError);
-  EXPECT_EQ(Wait(A().Get<int32_t>(Key("second"))), 2);
+  EXPECT_EQ(Wait(A().Get<int32_t>("second")), 2);
 }
 
 TEST_F(SharedAsyncServiceTest, RemoveClearsAllFourStores) {
-  for (CacheStore* store : {&A(), &B(), &C(), &D()}) Wait(store->Insert(Key("all"), 1));
-  Wait(D().Insert(Key("onlyD"), 4));
-  Wait(service_->RemoveAsync(Key("all")));
-  Wait(service_->RemoveAsync(Key("onlyD")));
+  for (CacheStore* store : {&A(), &B(), &C(), &D()}) Wait(store->Insert("all", 1));
+  Wait(D().Insert("onlyD", 4));
+  Wait(service_->RemoveAsync("all"));
+  Wait(service_->RemoveAsync("onlyD"));
   for (CacheStore* store : {&A(), &B(), &C(), &D()}) {
-    EXPECT_FALSE(Holds(*store, Key("all"))) << store->Name();
+    EXPECT_FALSE(Holds(*store, "all")) << store->Name();
   }
-  EXPECT_FALSE(Holds(D(), Key("onlyD")));
+  EXPECT_FALSE(Holds(D(), "onlyD"));
 }
 
 TEST_F(SharedAsyncServiceTest, FailedRemovalInBLeavesDAndCAndDoesNotBlockTheNextOperation) {
-  for (CacheStore* store : {&A(), &B(), &C(), &D()}) Wait(store->Insert(Key("kept"), 1));
+  for (CacheStore* store : {&A(), &B(), &C(), &D()}) Wait(store->Insert("kept", 1));
   B().FailNext(CacheOperation::Invalidate);
-  EXPECT_THROW(Wait(service_->RemoveAsync(Key("kept"))), CacheStoreError);
-  EXPECT_FALSE(Holds(A(), Key("kept")));
-  EXPECT_TRUE(Holds(B(), Key("kept")));
-  EXPECT_TRUE(Holds(D(), Key("kept")));
-  EXPECT_TRUE(Holds(C(), Key("kept")));
-  EXPECT_EQ(Wait(service_->GetAsync<int32_t>(Key("kept"))), 1);
+  EXPECT_THROW(Wait(service_->RemoveAsync("kept")), CacheStoreError);
+  EXPECT_FALSE(Holds(A(), "kept"));
+  EXPECT_TRUE(Holds(B(), "kept"));
+  EXPECT_TRUE(Holds(D(), "kept"));
+  EXPECT_TRUE(Holds(C(), "kept"));
+  EXPECT_EQ(Wait(service_->GetAsync<int32_t>("kept")), 1);
 }
 
 TEST_F(SharedAsyncServiceTest, FailedRemovalInDKeepsTheKeyInCAlone) {
-  for (CacheStore* store : {&A(), &B(), &C(), &D()}) Wait(store->Insert(Key("order"), 1));
+  for (CacheStore* store : {&A(), &B(), &C(), &D()}) Wait(store->Insert("order", 1));
   D().FailNext(CacheOperation::Invalidate);
-  EXPECT_THROW(Wait(service_->RemoveAsync(Key("order"))), CacheStoreError);
-  EXPECT_FALSE(Holds(A(), Key("order")));
-  EXPECT_FALSE(Holds(B(), Key("order")));
-  EXPECT_TRUE(Holds(D(), Key("order")));
-  EXPECT_TRUE(Holds(C(), Key("order")));
+  EXPECT_THROW(Wait(service_->RemoveAsync("order")), CacheStoreError);
+  EXPECT_FALSE(Holds(A(), "order"));
+  EXPECT_FALSE(Holds(B(), "order"));
+  EXPECT_TRUE(Holds(D(), "order"));
+  EXPECT_TRUE(Holds(C(), "order"));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "StoreTestFolders.h"
 
-#include <memory>
 #include <optional>
 
 #include "platform/cache/ObjectCache.h"
@@ -8,28 +7,16 @@
 
 namespace velkaro::test {
 
-namespace {
+void DeviceTest::SetUp() {
+  platform::ios::DeviceFolders::SetRoot(device_.Path());
+  platform::cache::ObjectCache::SetStorageDirectory(device_.Path() / "Caches");
+  platform::cache::ObjectCache::SetKeyDirectory(device_.Path() / "Keychain");
+}
 
-class CacheFolderEnvironment final : public ::testing::Environment {
- public:
-  void SetUp() override {
-    folder_ = std::make_unique<TempFolder>();
-    platform::cache::ObjectCache::SetStorageDirectory(folder_->Path() / "Caches");
-    platform::cache::ObjectCache::SetKeyDirectory(folder_->Path() / "Keychain");
-  }
-  void TearDown() override { folder_.reset(); }
-
- private:
-  std::unique_ptr<TempFolder> folder_;
-};
-
-[[maybe_unused]] const auto* const cacheFolder =
-    ::testing::AddGlobalTestEnvironment(new CacheFolderEnvironment);
-
-}  // namespace
-
-void DeviceTest::SetUp() { platform::ios::DeviceFolders::SetRoot(device_.Path()); }
-
-void DeviceTest::TearDown() { platform::ios::DeviceFolders::SetRoot(std::nullopt); }
+void DeviceTest::TearDown() {
+  // Closed before the folder goes; the next test sets the cache up in its own.
+  platform::cache::ObjectCache::Reset();
+  platform::ios::DeviceFolders::SetRoot(std::nullopt);
+}
 
 }  // namespace velkaro::test

@@ -10,9 +10,8 @@ namespace velkaro::test {
 
 using platform::ios::tests::TempFolder;
 
-// Gives each test a fresh device folder, so the app-group suite starts empty. The object cache is
-// set up once per process, in one folder of its own for the whole run: its tests use keys of
-// their own.
+// Gives each test a fresh device folder with the object cache's folders in it, so that the
+// app-group suite and the cache start empty. The tests that reach the cache derive from it.
 class DeviceTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -5,8 +5,16 @@
 #include <thread>
 
 #include "platform/async/MainLoop.h"
+#include "platform/async/ThreadPool.h"
 
 namespace velkaro::testing {
+
+namespace {
+
+// The checks, a millisecond apart, that must find everything idle.
+constexpr int QuietChecks = 10;
+
+}  // namespace
 
 bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
   auto& loop = platform::async::MainLoop::Instance();
@@ -23,6 +31,20 @@ void RunMainLoopUntil(const std::function<bool()>& condition) {
   if (!PumpUntil(condition, std::chrono::seconds(20))) {
     ADD_FAILURE() << "the condition did not come to hold";
   }
+}
+
+void PumpUntilQuiet(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  int quiet = 0;
+  const bool settled = PumpUntil(
+      [&] {
+        const bool done =
+            (!condition || condition()) &&
+            platform::async::ThreadPool::WaitUntilAllIdle(platform::core::TimeSpan::Zero());
+        quiet = platform::async::MainLoop::Instance().RunUntilIdle() == 0 && done ? quiet + 1 : 0;
+        return quiet == QuietChecks;
+      },
+      limit);
+  if (!settled) ADD_FAILURE() << "the work did not end";
 }
 
 }  // namespace velkaro::testing

@@ -8,8 +8,9 @@
 
 namespace velkaro::testing {
 
-// The object cache is set up once per process: a test program's stores and key file live in a
-// folder of their own, removed at the end. Register it with ::testing::AddGlobalTestEnvironment.
+// The object cache's stores and key file in a folder of the test program's own, removed at the
+// end. Every test finds the cache as on a fresh install: once a test has ended, a cache it set up
+// is closed and its files removed. Register it with ::testing::AddGlobalTestEnvironment.
 class TemporaryCacheFolders final : public ::testing::Environment {
  public:
   void SetUp() override;

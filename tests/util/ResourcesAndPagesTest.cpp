@@ -55,7 +55,16 @@ TEST(ShowInfoToastTest, OneToastOfFiveSecondsWithTheThreeTexts) {
   dialogs.Reset();
 }
 
-TEST(CurrentContextPageFactoryTest, PagesComeFromThePageMakerResolvedOnFirstUse) {
+class CurrentContextPageFactoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CurrentContextPageFactory::Reset(); }
+  void TearDown() override {
+    CurrentContextPageFactory::Reset();
+    platform::locator::Locator::Current().Reset();
+  }
+};
+
+TEST_F(CurrentContextPageFactoryTest, PagesComeFromThePageMakerResolvedOnFirstUse) {
   auto pages = std::make_shared<testing::FakeAppPages>();
   platform::locator::Locator::Current().RegisterConstant<IAppPages>(pages);
   auto& factory = CurrentContextPageFactory::Instance();

@@ -2,10 +2,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 
-#include "platform/async/MainLoop.h"
-#include "platform/async/ThreadPool.h"
 #include "platform/core/Clock.h"
 #include "platform/core/TimeZone.h"
 #include "platform/locator/Locator.h"
@@ -15,14 +12,11 @@
 
 namespace velkaro::test {
 
-using platform::async::MainLoop;
 using platform::locator::Locator;
 
 namespace {
 
 constexpr auto SettleLimit = std::chrono::seconds(20);
-// The checks, a millisecond apart, that must find the main loop idle and the commands done.
-constexpr int QuietChecks = 10;
 
 // A line of the shared error handler rather than of a view model.
 bool IsHandledError(const platform::locator::LogRecord& record) {
@@ -38,7 +32,7 @@ void ViewModelFixture::SetUp() {
 }
 
 void ViewModelFixture::TearDown() {
-  MainLoop::Instance().RunUntilIdle();
+  testing::PumpUntilQuiet();
   Locator::Current().Reset();
   platform::locator::LogManager::Instance()->SetSink(nullptr);
   platform::core::SetCurrentClock(nullptr);
@@ -47,22 +41,16 @@ void ViewModelFixture::TearDown() {
 
 void ViewModelFixture::Settle(
     std::initializer_list<std::shared_ptr<platform::rx::ICommand>> commands) {
-  const auto busy = [&] {
-    for (const auto& command : commands) {
-      if (!command->CanExecute({})) return true;
-    }
-    return false;
-  };
   // An execution's end is posted to the main loop by a pool thread just after it stops counting
-  // as running, and on a busy machine that thread may pause in between: the pools must be idle
-  // too, and the loop seen idle with the commands done for some milliseconds in a row.
-  int quiet = 0;
-  RunUntil([&] {
-    const bool done =
-        !busy() && platform::async::ThreadPool::WaitUntilAllIdle(platform::core::TimeSpan::Zero());
-    quiet = MainLoop::Instance().RunUntilIdle() == 0 && done ? quiet + 1 : 0;
-    return quiet == QuietChecks;
-  });
+  // as running: the commands must be seen done with everything quiet.
+  testing::PumpUntilQuiet(
+      [&] {
+        for (const auto& command : commands) {
+          if (!command->CanExecute({})) return false;
+        }
+        return true;
+      },
+      SettleLimit);
 }
 
 void ViewModelFixture::RunUntil(const std::function<bool()>& condition) {

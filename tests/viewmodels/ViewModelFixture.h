@@ -39,7 +39,7 @@ class ViewModelFixture : public ::testing::Test {
   // Pumps the main loop until the condition holds; fails the test when it takes too long.
   static void RunUntil(const std::function<bool()>& condition);
 
-  // A number no other test of this program uses, so no test meets another's cache entries.
+  // A new number at each call, so that the records a test makes have keys of their own.
   static int32_t UniqueNumber();
 
   // The calls of that operation the server got.

@@ -90,6 +90,19 @@ TEST_F(MainLoopTest, RunUntilWaitsForPostsFromOtherThreads) {
   worker.join();
 }
 
+TEST_F(MainLoopTest, RunUntilLeavesNothingQueued) {
+  TaskCompletionSource<> onTheLoop;
+  loop.Post([onTheLoop]() mutable { onTheLoop.SetResult(); });
+  loop.RunUntil(onTheLoop.GetTask());
+  EXPECT_FALSE(loop.RunOne()) << "completed by an action of the loop";
+
+  TaskCompletionSource<> elsewhere;
+  std::thread completer([elsewhere]() mutable { elsewhere.SetResult(); });
+  loop.RunUntil(elsewhere.GetTask());
+  completer.join();
+  EXPECT_FALSE(loop.RunOne()) << "completed on another thread";
+}
+
 // A Run that Quit does not end waits for ever, so it runs in a child process that an alarm
 // ends: a broken Quit fails the test instead of holding the suite until its time-out.
 TEST_F(MainLoopTest, RunServesPostsUntilQuitFromAnyThread) {

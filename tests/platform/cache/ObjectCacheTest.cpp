@@ -18,15 +18,23 @@ namespace {
 
 using async::Wait;
 
-// The cache is set up once per process, so this is the one test that sets it up in this one.
-TEST(ObjectCacheTest, SetsUpOnceUnderRacingThreadsWithFourDistinctStores) {
+// Each test starts from a cache not yet set up, and closes it before its folder goes.
+class ObjectCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ObjectCache::Reset(); }
+  void TearDown() override { ObjectCache::Reset(); }
+
+  TempFolder folder;
+};
+
+TEST_F(ObjectCacheTest, SetsUpOnceUnderRacingThreadsWithFourDistinctStores) {
+  EXPECT_FALSE(ObjectCache::IsInitialized());
   EXPECT_THROW(ObjectCache::UserAccount(), core::InvalidOperationError);
   EXPECT_THROW(ObjectCache::Initialize(), core::InvalidOperationError);
   for (const char* name : {"", "..", "a/b"}) {
     EXPECT_THROW(ObjectCache::SetApplicationName(name), core::ArgumentError) << name;
   }
 
-  TempFolder folder;
   ObjectCache::SetApplicationName("VelkaroTest");
   ObjectCache::SetStorageDirectory(folder.Path() / "Caches");
   ObjectCache::SetKeyDirectory(folder.Path() / "Keychain");
@@ -52,6 +60,30 @@ TEST(ObjectCacheTest, SetsUpOnceUnderRacingThreadsWithFourDistinctStores) {
   Wait(ObjectCache::UserAccount().Flush());
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Caches" / "VelkaroTest" / "user.db"));
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Keychain" / "VelkaroTest.cache.key"));
+}
+
+TEST_F(ObjectCacheTest, AResetClosesTheStoresAndTheNextSetUpOpensTheirFilesAgain) {
+  ObjectCache::SetStorageDirectory(folder.Path() / "Caches");
+  ObjectCache::SetKeyDirectory(folder.Path() / "Keychain");
+  ObjectCache::SetApplicationName("VelkaroTest");
+  ObjectCache::Initialize();
+  Wait(ObjectCache::UserAccount().Insert("kept", 1));
+  Wait(ObjectCache::Secure().Insert("secret", 2));
+  Wait(ObjectCache::InMemory().Insert("gone", 3));
+  // Not flushed: the reset finishes what was queued.
+  static_cast<void>(ObjectCache::UserAccount().Insert("queued", 4));
+
+  ObjectCache::Reset();
+  EXPECT_FALSE(ObjectCache::IsInitialized());
+  EXPECT_THROW(ObjectCache::UserAccount(), core::InvalidOperationError);
+  EXPECT_THROW(ObjectCache::Initialize(), core::InvalidOperationError) << "the name is forgotten";
+
+  ObjectCache::SetApplicationName("VelkaroTest");
+  ObjectCache::Initialize();
+  EXPECT_EQ(Wait(ObjectCache::UserAccount().Get<int>("kept")), 1);
+  EXPECT_EQ(Wait(ObjectCache::UserAccount().Get<int>("queued")), 4);
+  EXPECT_EQ(Wait(ObjectCache::Secure().Get<int>("secret")), 2);
+  EXPECT_THROW(Wait(ObjectCache::InMemory().Get<int>("gone")), core::KeyNotFoundError);
 }
 
 // The stores finish their queued work while the process ends, so what that work uses must

@@ -151,9 +151,21 @@ TEST_F(HttpClientTest, FormBodyArrivesAsItsFields) {
 }
 
 TEST_F(HttpClientTest, AServerCanListenOnAGivenPort) {
-  const int port = server->Port();
-  server.reset();
-  server = std::make_unique<testing::LoopbackServer>(Authority().IssueServerCertificate(), port);
+  // The port that a server has just freed; another program may take it first, and then the
+  // port of another server is tried.
+  int port = 0;
+  for (int attempt = 0; attempt < 5 && port == 0; ++attempt) {
+    const int freed = server->Port();
+    server.reset();
+    try {
+      server =
+          std::make_unique<testing::LoopbackServer>(Authority().IssueServerCertificate(), freed);
+      port = freed;
+    } catch (const testing::PortTakenError&) {
+      server = std::make_unique<testing::LoopbackServer>(Authority().IssueServerCertificate());
+    }
+  }
+  ASSERT_NE(port, 0) << "every freed port was taken";
   EXPECT_EQ(server->BaseUrl(), "https://127.0.0.1:" + std::to_string(port));
   EXPECT_EQ(Send(MakeClient(), HttpRequest(HttpMethod::Get, "a")).StatusCode, 404);
   // While it listens, the port is taken.

@@ -12,8 +12,8 @@
 #include "server/database/LocalDatabase.h"
 #include "server/records/DataRecord43.h"
 #include "server/records/TextMappedRecord.h"
-#include "tests/support/MainLoopPump.h"
 #include "tests/support/LocalTables.h"
+#include "tests/support/MainLoopPump.h"
 #include "tests/support/TemporaryLocalDatabase.h"
 
 namespace velkaro::test {
@@ -30,7 +30,8 @@ DashboardFixture::DashboardFixture() {
 }
 
 DashboardFixture::~DashboardFixture() {
-  platform::async::MainLoop::Instance().RunUntilIdle();
+  // A reload that a signal of the test started logs its join to the test's lines, not the next's.
+  testing::PumpUntilQuiet();
   Locator::Current().Reset();
   platform::rx::Schedulers::SetDefaultTimer(nullptr);
   platform::rx::Schedulers::SetMainThread(nullptr);
