@@ -17,4 +17,8 @@ bool HandsOn(TaskCompletionSource<std::string> target, Task<std::string> complet
   return target.TrySetFrom(std::move(completed));
 }
 
+bool HandsOnAndLetsGo(TaskCompletionSource<std::string> target, Task<std::string> completed) {
+  return std::move(target).TrySetFrom(std::move(completed));
+}
+
 }  // namespace platform::async
