@@ -166,6 +166,18 @@ TEST(TaskTest, ATaskAwaitedTwiceGivesBothAwaitersTheValueWhenItsSourceLetsGo) {
   }
 }
 
+TEST(TaskTest, WaitingForTheLastHolderOfATaskMovesItsValueOutAndForAKeptOneCopiesIt) {
+  const auto copies = std::make_shared<int>(0);
+  EXPECT_EQ(Wait(Task<Tracked>::FromResult(Tracked(copies, 8))).Value, 8);
+  EXPECT_EQ(*copies, 0);
+
+  const Task<Tracked> kept = Task<Tracked>::FromResult(Tracked(copies, 9));
+  EXPECT_EQ(Wait(kept).Value, 9);
+  EXPECT_EQ(Wait(Task<Tracked>(kept)).Value, 9);
+  EXPECT_EQ(kept.Result().Copies, copies);
+  EXPECT_EQ(*copies, 2);
+}
+
 TEST(TaskTest, AFailureIsPutIntoTheTaskNotThrownAtTheCall) {
   Task<int> failed = ThrowsBeforeSuspending();
   ASSERT_TRUE(failed.IsFaulted());

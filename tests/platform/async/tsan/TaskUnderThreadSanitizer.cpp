@@ -4,12 +4,15 @@
 
 #include "platform/async/Task.h"
 #include "platform/async/TaskCompletionSource.h"
+#include "platform/async/Wait.h"
 
 namespace platform::async {
 
 Task<std::string> Source();
 
 Task<std::string> AwaitsTheLastHolder() { co_return co_await Source(); }
+
+std::string WaitsForTheLastHolder() { return Wait(Source()); }
 
 Task<std::string> AwaitsAKeptTask(Task<std::string> kept) { co_return co_await kept; }
 
