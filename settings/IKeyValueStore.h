@@ -56,7 +56,7 @@ class IKeyValueStore {
       auto read = [&text] {
         return platform::json::JsonSerializer::Default()->Deserialize<T>(text.Result());
       };
-      source.TrySetFromCall(read);
+      std::move(source).TrySetFromCall(read);
     });
     return source.GetTask();
   }

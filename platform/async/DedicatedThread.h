@@ -20,7 +20,7 @@ Task<std::invoke_result_t<F&>> RunOnDedicatedThread(F fn) {
   ThreadPool::BeginOutsideJob();
   try {
     std::thread([call = std::move(fn), source]() mutable {
-      source.TrySetFromCall(call);
+      std::move(source).TrySetFromCall(call);
       ThreadPool::EndOutsideJob();
     }).detach();
   } catch (...) {

@@ -390,6 +390,13 @@ struct TaskAccess {
   static std::shared_ptr<TaskStateBase> State(const Task<T>& task) {
     return task.state_;
   }
+  // A completed task's value as an await of it gives it: moved out when the task was the last
+  // holder of its state.
+  template <class T>
+  static T Take(Task<T>&& task) {
+    const std::shared_ptr<TaskState<T>> state = std::move(task.state_);
+    return TakeResult(state);
+  }
 };
 
 template <class T>

@@ -85,7 +85,8 @@ auto RunOnThreadPool(F fn) {
         R inner = (*call)();
         // A coroutine lambda's captures live in the callable, not in its frame: keep it until
         // the coroutine is done.
-        inner.OnCompleted([inner, source, call]() mutable { source.TrySetFrom(std::move(inner)); });
+        inner.OnCompleted(
+            [inner, source, call]() mutable { std::move(source).TrySetFrom(std::move(inner)); });
       } catch (...) {
         source.TrySetError(std::current_exception());
       }
@@ -94,7 +95,7 @@ auto RunOnThreadPool(F fn) {
   } else {
     TaskCompletionSource<R> source;
     ThreadPool::Shared().Post([call = std::make_shared<F>(std::move(fn)), source]() mutable {
-      source.TrySetFromCall(*call);
+      std::move(source).TrySetFromCall(*call);
     });
     return source.GetTask();
   }

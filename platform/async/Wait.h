@@ -30,22 +30,35 @@ class Blocker {
   std::shared_ptr<State> state_;
 };
 
+template <class T>
+void BlockUntilCompleted(const Task<T>& task) {
+  if (!task.IsCompleted()) {
+    const Blocker blocker;
+    task.OnCompleted(blocker.Signal());
+    blocker.Wait();
+  }
+}
+
 }  // namespace detail
 
 // Blocks the calling thread until the task completes, then returns its value or rethrows its
 // failure. Captures no context and does not pump the main loop.
 template <class T>
 T Wait(const Task<T>& task) {
-  if (!task.IsCompleted()) {
-    const detail::Blocker blocker;
-    task.OnCompleted(blocker.Signal());
-    blocker.Wait();
-  }
+  detail::BlockUntilCompleted(task);
   if constexpr (std::is_void_v<T>) {
     task.Result();
   } else {
     return task.Result();
   }
+}
+
+// The same for the last holder of a task (a temporary, or std::move of a variable): the value is
+// moved out, as an await of it would move it.
+template <class T>
+T Wait(Task<T>&& task) {
+  detail::BlockUntilCompleted(task);
+  return detail::TaskAccess::Take(std::move(task));
 }
 
 // Blocks for at most the timeout (real time): false when the task is still running, true after

@@ -112,7 +112,7 @@ class CacheStore {
             FailIfInjected(operation, keys);
             return job();
           };
-          source.TrySetFromCall(call);
+          std::move(source).TrySetFromCall(call);
         });
     return source.GetTask();
   }

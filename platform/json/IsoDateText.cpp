@@ -61,9 +61,58 @@ std::optional<core::TimeSpan> ReadOffset(Reader& reader) {
   return sign == '-' ? -offset : offset;
 }
 
+// "yyyy-MM-ddTHH:mm:ss.fffffff+hh:mm"
+constexpr std::size_t kServerFormLength = 33;
+
+// The number the digits at [at, at + count) make; -1 when one of them is no digit.
+int64_t DigitsAt(std::string_view text, std::size_t at, std::size_t count) {
+  int64_t value = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+    if (digit > 9) return -1;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
 }  // namespace
 
 std::optional<IsoDateTime> ParseIsoDateTime(std::string_view text) {
+  if (auto parsed = ParseServerIsoDateTime(text)) return parsed;
+  return ParseIsoDateTimeAnyForm(text);
+}
+
+std::optional<IsoDateTime> ParseServerIsoDateTime(std::string_view text) {
+  if (text.size() != kServerFormLength || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+      text[13] != ':' || text[16] != ':' || text[19] != '.' ||
+      (text[27] != '+' && text[27] != '-') || text[30] != ':') {
+    return {};
+  }
+  const auto year = static_cast<int>(DigitsAt(text, 0, 4));
+  const auto month = static_cast<int>(DigitsAt(text, 5, 2));
+  const int64_t day = DigitsAt(text, 8, 2);
+  const int64_t hour = DigitsAt(text, 11, 2);
+  const int64_t minute = DigitsAt(text, 14, 2);
+  const int64_t second = DigitsAt(text, 17, 2);
+  const int64_t fraction = DigitsAt(text, 20, 7);
+  const int64_t offsetHours = DigitsAt(text, 28, 2);
+  const int64_t offsetMinutes = DigitsAt(text, 31, 2);
+  if (year < 1 || month < 1 || month > 12 || day < 1 ||
+      day > core::DateTime::DaysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 ||
+      minute > 59 || second < 0 || second > 59 || fraction < 0 || offsetHours < 0 ||
+      offsetHours > 14 || offsetMinutes < 0 || offsetMinutes > 59) {
+    return {};
+  }
+  const int64_t offset =
+      offsetHours * core::TimeSpan::TicksPerHour + offsetMinutes * core::TimeSpan::TicksPerMinute;
+  return IsoDateTime{core::DateTime(year, month, static_cast<int>(day)).Ticks() +
+                         hour * core::TimeSpan::TicksPerHour +
+                         minute * core::TimeSpan::TicksPerMinute +
+                         second * core::TimeSpan::TicksPerSecond + fraction,
+                     core::TimeSpan(text[27] == '-' ? -offset : offset)};
+}
+
+std::optional<IsoDateTime> ParseIsoDateTimeAnyForm(std::string_view text) {
   Reader reader(text);
   const auto year = reader.Digits(4);
   if (!year || !reader.Take('-')) return {};

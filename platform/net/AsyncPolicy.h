@@ -49,14 +49,15 @@ class AsyncPolicy {
   template <class T>
   static async::Task<T> Finish(async::Task<> execution, std::shared_ptr<std::optional<T>> slot) {
     async::TaskCompletionSource<T> source;
-    execution.OnCompleted([execution, slot, source]() mutable {
+    async::Task<T> result = source.GetTask();
+    execution.OnCompleted([execution, slot, source = std::move(source)]() mutable {
       if (auto error = execution.Error()) {
-        source.TrySetError(std::move(error));
+        std::move(source).TrySetError(std::move(error));
       } else {
-        source.TrySetResult(std::move(**slot));
+        std::move(source).TrySetResult(std::move(**slot));
       }
     });
-    return source.GetTask();
+    return result;
   }
 };
 

@@ -27,9 +27,9 @@ async::Task<HttpResponse> HttpClientHandler::SendAsync(HttpRequest request,
           async::ThreadPool::Shared().Post(
               [source, error = std::move(error), response = std::move(response)]() mutable {
                 if (error) {
-                  source.TrySetError(std::move(error));
+                  std::move(source).TrySetError(std::move(error));
                 } else {
-                  source.TrySetResult(std::move(response));
+                  std::move(source).TrySetResult(std::move(response));
                 }
               });
         });

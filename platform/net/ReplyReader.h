@@ -59,11 +59,12 @@ class ReplyReader {
   template <class T>
   async::Task<T> ReadWhenDone(async::Task<HttpResponse> response) const {
     async::TaskCompletionSource<T> source;
-    response.OnCompleted([reader = *this, response, source]() mutable {
+    async::Task<T> result = source.GetTask();
+    response.OnCompleted([reader = *this, response, source = std::move(source)]() mutable {
       auto read = [&]() -> T { return reader.Read<T>(response.Result()); };
-      source.TrySetFromCall(read);
+      std::move(source).TrySetFromCall(read);
     });
-    return source.GetTask();
+    return result;
   }
 
  private:

@@ -95,22 +95,6 @@ int Connection::Change(std::string_view sql, const std::function<void(Statement&
   return Changes();
 }
 
-int Connection::Batch(std::string_view sql, std::size_t count,
-                      const std::function<void(Statement&, std::size_t)>& bindRow) {
-  int total = 0;
-  RunInTransaction([&] {
-    Lease statement = Prepare(sql);
-    for (std::size_t i = 0; i < count; ++i) {
-      bindRow(*statement, i);
-      while (statement->Step()) {
-      }
-      total += Changes();
-      statement->Reset();
-    }
-  });
-  return total;
-}
-
 void Connection::RunInTransaction(const std::function<void()>& fn) {
   std::lock_guard lock(mutex_);
   const int level = transactionDepth_;

@@ -203,9 +203,23 @@ class Connection {
   int64_t LastInsertRowId() const;
   int Changes() const;
   void RequireKey(const TableSchema& schema) const;
-  // Runs the statement once per row, bindRow binding row i, in one nested transaction.
-  int Batch(std::string_view sql, std::size_t count,
-            const std::function<void(Statement&, std::size_t)>& bindRow);
+  // Runs the statement once per row, bindRow(statement, i) binding row i, in one nested
+  // transaction; a template, so that binding a row is no call through a type-erased function.
+  template <class BindRow>
+  int Batch(std::string_view sql, std::size_t count, const BindRow& bindRow) {
+    int total = 0;
+    RunInTransaction([&] {
+      Lease statement = Prepare(sql);
+      for (std::size_t i = 0; i < count; ++i) {
+        bindRow(*statement, i);
+        while (statement->Step()) {
+        }
+        total += Changes();
+        statement->Reset();
+      }
+    });
+    return total;
+  }
 
   std::string path_;
   sqlite3* db_ = nullptr;

@@ -118,6 +118,66 @@ TEST(TaskTest, AnAwaiterLeftAloneWithTheTaskTakesItsValueAndSharersCopyIt) {
   EXPECT_EQ(*copies, 1);
 }
 
+TEST(TaskTest, ASourceCompletedThroughItsLastUseLeavesTheValueToTheSoleAwaiter) {
+  using Complete = void (*)(TaskCompletionSource<Tracked>&&, Tracked);
+  const Complete completions[] = {
+      [](TaskCompletionSource<Tracked>&& source, Tracked value) {
+        std::move(source).TrySetResult(std::move(value));
+      },
+      [](TaskCompletionSource<Tracked>&& source, Tracked value) {
+        auto call = [&] { return std::move(value); };
+        std::move(source).TrySetFromCall(call);
+      },
+      [](TaskCompletionSource<Tracked>&& source, Tracked value) {
+        std::move(source).TrySetFrom(Task<Tracked>::FromResult(std::move(value)));
+      },
+  };
+  for (const Complete complete : completions) {
+    const auto copies = std::make_shared<int>(0);
+    TaskCompletionSource<Tracked> source;
+    const Task<Tracked> awaited = PassOn(source.GetTask());
+    std::thread([&] { complete(std::move(source), Tracked(copies, 7)); }).join();
+    ASSERT_TRUE(awaited.IsCompleted());
+    EXPECT_EQ(awaited.Result().Value, 7);
+    EXPECT_EQ(*copies, 0);
+  }
+}
+
+TEST(TaskTest, ATaskAwaitedTwiceGivesBothAwaitersTheValueWhenItsSourceLetsGo) {
+  for (const bool kept : {true, false}) {
+    const auto copies = std::make_shared<int>(0);
+    TaskCompletionSource<Tracked> source;
+    std::optional<Task<Tracked>> shared = source.GetTask();
+    const Task<Tracked> first = PassOn(*shared);
+    const Task<Tracked> second = PassOn(*shared);
+    if (!kept) shared.reset();
+    std::thread([&] { std::move(source).TrySetResult(Tracked(copies, 7)); }).join();
+
+    for (const Task<Tracked>& awaited : {first, second}) {
+      ASSERT_TRUE(awaited.IsCompleted());
+      EXPECT_EQ(awaited.Result().Value, 7);
+      EXPECT_EQ(awaited.Result().Copies, copies);
+    }
+    if (kept) {
+      EXPECT_EQ(shared->Result().Copies, copies);
+    }
+    // The first awaiter copies; the second takes the value unless the task is still kept.
+    EXPECT_EQ(*copies, kept ? 2 : 1);
+  }
+}
+
+TEST(TaskTest, WaitingForTheLastHolderOfATaskMovesItsValueOutAndForAKeptOneCopiesIt) {
+  const auto copies = std::make_shared<int>(0);
+  EXPECT_EQ(Wait(Task<Tracked>::FromResult(Tracked(copies, 8))).Value, 8);
+  EXPECT_EQ(*copies, 0);
+
+  const Task<Tracked> kept = Task<Tracked>::FromResult(Tracked(copies, 9));
+  EXPECT_EQ(Wait(kept).Value, 9);
+  EXPECT_EQ(Wait(Task<Tracked>(kept)).Value, 9);
+  EXPECT_EQ(kept.Result().Copies, copies);
+  EXPECT_EQ(*copies, 2);
+}
+
 TEST(TaskTest, AFailureIsPutIntoTheTaskNotThrownAtTheCall) {
   Task<int> failed = ThrowsBeforeSuspending();
   ASSERT_TRUE(failed.IsFaulted());

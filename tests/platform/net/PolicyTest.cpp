@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "CountedReply.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/async/VirtualClock.h"
 #include "platform/core/Clock.h"
@@ -243,6 +244,19 @@ TEST_F(DownloadPolicyTest, ADownloadThatFailsTwiceStillSucceedsAfterTwoRetries) 
     EXPECT_EQ(download.Result(), 3);
     EXPECT_EQ(log, (std::vector<std::string>{"retry 1", "retry 2"}));
     EXPECT_EQ(breaker->State(), CircuitState::Closed);
+  });
+}
+
+TEST_F(DownloadPolicyTest, ADownloadsValueReachesItsOnlyAwaiterWithoutACopy) {
+  OffMain([&] {
+    TaskCompletionSource<CountedReply> source;
+    const Task<std::size_t> counted =
+        CountItems(policy->ExecuteAsync([&source] { return source.GetTask(); }));
+    CountedReply::Copies = 0;
+    std::move(source).TrySetResult(CountedReply({1, 2, 3}));
+    ASSERT_TRUE(counted.IsCompleted());
+    EXPECT_EQ(counted.Result(), 3U);
+    EXPECT_EQ(CountedReply::Copies, 0);
   });
 }
 
