@@ -12,11 +12,6 @@ const json::JsonSerializer& ColumnJson() {
   return serializer;
 }
 
-int64_t UniversalTicks(const core::DateTime& value) {
-  return value.Kind() == core::DateTimeKind::Local ? value.ToUniversalTime().Ticks()
-                                                   : value.Ticks();
-}
-
 void ThrowNullColumn(const Statement& statement, int column) {
   throw SqlError(SQLITE_MISMATCH, "NULL in column " + std::string(statement.ColumnName(column)) +
                                       " for a member that is not optional (in: " + statement.Sql() +

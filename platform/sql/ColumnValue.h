@@ -30,7 +30,11 @@ namespace platform::sql {
 // the program's settings.
 const json::JsonSerializer& ColumnJson();
 
-int64_t UniversalTicks(const core::DateTime& value);
+// Inline: a batch takes it for every date of every row.
+inline int64_t UniversalTicks(const core::DateTime& value) {
+  return value.Kind() == core::DateTimeKind::Local ? value.ToUniversalTime().Ticks()
+                                                   : value.Ticks();
+}
 
 [[noreturn]] void ThrowNullColumn(const Statement& statement, int column);
 [[noreturn]] void ThrowColumnOverflow(const Statement& statement, int column);

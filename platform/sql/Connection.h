@@ -210,12 +210,13 @@ class Connection {
     int total = 0;
     RunInTransaction([&] {
       Lease statement = Prepare(sql);
+      // Each row binds every parameter anew; the lease clears the last row's when it ends.
       for (std::size_t i = 0; i < count; ++i) {
         bindRow(*statement, i);
         while (statement->Step()) {
         }
         total += Changes();
-        statement->Reset();
+        statement->Rewind();
       }
     });
     return total;

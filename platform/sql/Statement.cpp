@@ -51,27 +51,9 @@ void Statement::Bind(int index, const SqlValue& value) {
   }
 }
 
-void Statement::BindNull(int index) {
-  if (const int code = sqlite3_bind_null(statement_, index); code != SQLITE_OK) Fail(code);
-}
-
-void Statement::BindInt64(int index, int64_t value) {
-  if (const int code = sqlite3_bind_int64(statement_, index, value); code != SQLITE_OK) Fail(code);
-}
-
-void Statement::BindDouble(int index, double value) {
-  if (const int code = sqlite3_bind_double(statement_, index, value); code != SQLITE_OK) Fail(code);
-}
-
 void Statement::BindText(int index, std::string_view value) {
   const int code = sqlite3_bind_text64(statement_, index, value.data(), value.size(),
                                        SQLITE_TRANSIENT, SQLITE_UTF8);
-  if (code != SQLITE_OK) Fail(code);
-}
-
-void Statement::BindTextInPlace(int index, std::string_view value) {
-  const int code = sqlite3_bind_text64(statement_, index, value.data(), value.size(), SQLITE_STATIC,
-                                       SQLITE_UTF8);
   if (code != SQLITE_OK) Fail(code);
 }
 
@@ -93,6 +75,8 @@ void Statement::Reset() {
   sqlite3_reset(statement_);
   sqlite3_clear_bindings(statement_);
 }
+
+void Statement::Rewind() { sqlite3_reset(statement_); }
 
 bool Statement::IsNull(int column) const {
   return sqlite3_column_type(statement_, column) == SQLITE_NULL;

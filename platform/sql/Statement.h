@@ -5,10 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sql/SqlValue.h"
+#include <sqlite3.h>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/sql/SqlValue.h"
 
 namespace platform::sql {
 
@@ -25,17 +24,24 @@ class Statement {
   // Parameters are numbered from 1.
   void Bind(int index, const SqlValue& value);
   void BindAll(const std::vector<SqlValue>& values);
-  void BindNull(int index);
-  void BindInt64(int index, int64_t value);
-  void BindDouble(int index, double value);
+  // The binds a batch makes for every value of every row are defined here, so they inline.
+  void BindNull(int index) { Check(sqlite3_bind_null(statement_, index)); }
+  void BindInt64(int index, int64_t value) { Check(sqlite3_bind_int64(statement_, index, value)); }
+  void BindDouble(int index, double value) { Check(sqlite3_bind_double(statement_, index, value)); }
   // The text is copied.
   void BindText(int index, std::string_view value);
   // The text is not copied: it must stay where it is, unchanged, until the statement is reset.
-  void BindTextInPlace(int index, std::string_view value);
+  void BindTextInPlace(int index, std::string_view value) {
+    Check(sqlite3_bind_text64(statement_, index, value.data(), value.size(), SQLITE_STATIC,
+                              SQLITE_UTF8));
+  }
   // True while a row is available; false when done. Failures throw SqlError.
   bool Step();
   // Makes the statement ready to run again, with its parameters cleared.
   void Reset();
+  // Makes it ready to run again with its parameters as they are, for a run that binds them all
+  // anew; a text bound in place must then stay until the next Reset.
+  void Rewind();
 
   // Columns are numbered from 0.
   bool IsNull(int column) const;
@@ -48,6 +54,9 @@ class Statement {
   const std::string& Sql() const { return sql_; }
 
  private:
+  void Check(int code) const {
+    if (code != SQLITE_OK) Fail(code);
+  }
   [[noreturn]] void Fail(int code) const;
   bool HoldsStatement(std::string_view sql) const;
 
