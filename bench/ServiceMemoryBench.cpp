@@ -3,7 +3,8 @@
 // unchanged, nothing sent) and once with the demo's composite push, acknowledged over verified
 // HTTPS to the development server started on the developer-machine port. Beside each stands the
 // floor of this machine: a small C program that makes the same POST with OpenSSL and nothing
-// else. The goals are 5 MB for the plain push and 8 MB for the acknowledged one.
+// else. The goals are at most 4.5 MB for the plain push, and for the acknowledged one at most 1.1
+// times the floor's peak, which "peak_to_floor" gives.
 //
 // Each program is started through a small parent that reports its peak: Linux keeps a process's
 // high-water mark across execve, so a program started straight from this benchmark would report
@@ -174,6 +175,7 @@ void MeasurePeaks(benchmark::State& state, bool acknowledged) {
   }
   state.counters["peak_MB"] = peak / runs;
   state.counters["floor_MB"] = floor / runs;
+  state.counters["peak_to_floor"] = peak / floor;
 }
 
 void PlainPushPeakMemory(benchmark::State& state) { MeasurePeaks(state, false); }
