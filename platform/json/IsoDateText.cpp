@@ -1,5 +1,6 @@
 #include "platform/json/IsoDateText.h"
 
+#include <array>
 #include <cstdio>
 
 #include "platform/core/DateTime.h"
@@ -65,6 +66,16 @@ std::optional<core::TimeSpan> ReadOffset(Reader& reader) {
 constexpr std::size_t kServerFormLength = 33;
 
 // The number the digits at [at, at + count) make; -1 when one of them is no digit.
+// Days since 0001-01-01 of a date whose month is 1 to 12 and day within the month: the same
+// count as the date-time's own, taken here so that the fixed form makes no checked date.
+int64_t DaysOfDate(int year, int month, int day, bool leap) {
+  static constexpr std::array<int, 12> kDaysBefore{0,   31,  59,  90,  120, 151,
+                                                   181, 212, 243, 273, 304, 334};
+  const int64_t past = year - 1;
+  return past * 365 + past / 4 - past / 100 + past / 400 +
+         kDaysBefore[static_cast<std::size_t>(month - 1)] + (month > 2 && leap ? 1 : 0) + day - 1;
+}
+
 int64_t DigitsAt(std::string_view text, std::size_t at, std::size_t count) {
   int64_t value = 0;
   for (std::size_t i = at; i < at + count; ++i) {
@@ -97,19 +108,22 @@ std::optional<IsoDateTime> ParseServerIsoDateTime(std::string_view text) {
   const int64_t fraction = DigitsAt(text, 20, 7);
   const int64_t offsetHours = DigitsAt(text, 28, 2);
   const int64_t offsetMinutes = DigitsAt(text, 31, 2);
-  if (year < 1 || month < 1 || month > 12 || day < 1 ||
-      day > core::DateTime::DaysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 ||
-      minute > 59 || second < 0 || second > 59 || fraction < 0 || offsetHours < 0 ||
-      offsetHours > 14 || offsetMinutes < 0 || offsetMinutes > 59) {
+  static constexpr std::array<int, 12> kDaysIn{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (year < 1 || month < 1 || month > 12 || day < 1) return {};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (day > kDaysIn[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0) ||
+      hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
+      fraction < 0 || offsetHours < 0 || offsetHours > 14 || offsetMinutes < 0 ||
+      offsetMinutes > 59) {
     return {};
   }
   const int64_t offset =
       offsetHours * core::TimeSpan::TicksPerHour + offsetMinutes * core::TimeSpan::TicksPerMinute;
-  return IsoDateTime{core::DateTime(year, month, static_cast<int>(day)).Ticks() +
-                         hour * core::TimeSpan::TicksPerHour +
-                         minute * core::TimeSpan::TicksPerMinute +
-                         second * core::TimeSpan::TicksPerSecond + fraction,
-                     core::TimeSpan(text[27] == '-' ? -offset : offset)};
+  return IsoDateTime{
+      DaysOfDate(year, month, static_cast<int>(day), leap) * core::TimeSpan::TicksPerDay +
+          hour * core::TimeSpan::TicksPerHour + minute * core::TimeSpan::TicksPerMinute +
+          second * core::TimeSpan::TicksPerSecond + fraction,
+      core::TimeSpan(text[27] == '-' ? -offset : offset)};
 }
 
 std::optional<IsoDateTime> ParseIsoDateTimeAnyForm(std::string_view text) {
