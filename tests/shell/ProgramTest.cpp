@@ -52,6 +52,7 @@ TEST(ProgramTest, ShowsTheLoginPageAndRewritesPushesWithTheServiceBesideIt) {
                                                            "screenshot login.png\n"
                                                            "background\n"
                                                            "push push.json\n"
+                                                           "wait-for event AppStartupCompleted\n"
                                                            "dump\n");
   ASSERT_EQ(run.ExitCode, 0) << run.Errors;
   // The keyed cache keeps the sign-in state in this device, not in one shared by every run.
@@ -65,7 +66,7 @@ TEST(ProgramTest, ShowsTheLoginPageAndRewritesPushesWithTheServiceBesideIt) {
   EXPECT_TRUE(bar) << "no bar in the app's colour";
 
   // The transcript line of each command, then what dump prints on the last line.
-  EXPECT_NE(run.Output.find("line 6: dump\n"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("line 7: dump\n"), std::string::npos) << run.Output;
   const std::string_view output = std::string_view(run.Output).substr(0, run.Output.size() - 1);
   const boost::json::object state =
       boost::json::parse(output.substr(output.rfind('\n') + 1)).as_object();

@@ -226,7 +226,7 @@ std::string DeviceRunner::Screenshot(const std::string& name) {
 }
 
 void DeviceRunner::WaitFor(std::string_view argument) {
-  const WaitCondition condition = WaitCondition::Parse(argument);
+  const WaitCondition condition = WaitCondition::Parse(argument, device_.TelemetryRecords());
   DeviceScreen& screen = device_.Screen();
   if (!screen.WaitUntil(condition.Holds, waitLimit_)) {
     throw core::InvalidOperationError(fmt::format("{} within {:g} s; the shown pages: {}.",

@@ -19,8 +19,8 @@ namespace platform::ios {
 namespace {
 
 constexpr const char* kUsage =
-    "wait-for takes name NAME, text TEXT, rows NAME MIN, chart, page CLASS, title TEXT or gone "
-    "TEXT.";
+    "wait-for takes name NAME, text TEXT, rows NAME MIN, chart, page CLASS, title TEXT, gone "
+    "TEXT or event NAME.";
 
 bool HasFinitePoint(const plot::PlotModel& model) {
   for (const auto& series : model.Series()) {
@@ -51,7 +51,8 @@ std::string ClassName(const ui::Page& page) {
 
 }  // namespace
 
-WaitCondition WaitCondition::Parse(std::string_view argument) {
+WaitCondition WaitCondition::Parse(std::string_view argument,
+                                   std::shared_ptr<const telemetry::MemoryRecorder> telemetry) {
   const std::size_t space = argument.find(' ');
   const std::string_view kind = argument.substr(0, space);
   const std::string what(space == std::string_view::npos ? std::string_view()
@@ -99,6 +100,16 @@ WaitCondition WaitCondition::Parse(std::string_view argument) {
               return false;
             },
             "The bar's title was not '" + what + "'"};
+  }
+  if (kind == "event") {
+    // Events are sent once their work ends, on a thread of their own.
+    return {[what, telemetry = std::move(telemetry)](const ui::Harness&) {
+              const auto records = telemetry->Records();
+              return std::any_of(records.begin(), records.end(), [&](const auto& record) {
+                return record.Type == telemetry::TelemetryRecordType::Event && record.Name == what;
+              });
+            },
+            "No event '" + what + "' was recorded"};
   }
   if (kind == "rows") {
     const std::size_t last = what.find(' ');

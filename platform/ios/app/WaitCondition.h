@@ -1,14 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/telemetry/MemoryRecorder.h"
 #include "platform/ui/Harness.h"
 
 namespace platform::ios {
 
-// What a wait on the screen of the running app waits for.
+// What a wait on the running app waits for: something on its screen, or an event it recorded.
 struct WaitCondition {
   std::function<bool(const ui::Harness&)> Holds;
   // What did not come about, for the failure: "Nothing named 'Save' was shown".
@@ -18,8 +20,10 @@ struct WaitCondition {
   // showing the text is), rows NAME MIN (the named list has at least MIN rows), chart (a plot
   // view shows a series with a finite point), page CLASS (a page on screen is of the class, its
   // namespace left out), title TEXT (the shown navigation bar's title), gone TEXT (nothing shows
-  // the text). Anything else is an ArgumentError.
-  static WaitCondition Parse(std::string_view argument);
+  // the text), event NAME (the telemetry holds an event of the name). Anything else is an
+  // ArgumentError.
+  static WaitCondition Parse(std::string_view argument,
+                             std::shared_ptr<const telemetry::MemoryRecorder> telemetry);
 };
 
 }  // namespace platform::ios

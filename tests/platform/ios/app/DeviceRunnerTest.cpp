@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "TestAppDelegate.h"
 #include "platform/core/DateTime.h"
@@ -132,6 +134,17 @@ TEST_F(DeviceRunnerTest, SaysWhenAPushOrUserInfoIsNestedTooDeep) {
     EXPECT_EQ(Run(script), 1) << script;
     EXPECT_NE(errors.str().find(error), std::string::npos) << errors.str();
   }
+}
+
+TEST_F(DeviceRunnerTest, WaitsForAnEventSentFromAnotherThread) {
+  telemetry::Telemetry::Instance().Start("secret", telemetry::TelemetryKinds::Analytics);
+  std::thread sender([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    telemetry::Telemetry::Instance().TrackEvent("Late");
+  });
+  const int exitCode = Run("launch\nwait-for event Late\n");
+  sender.join();
+  EXPECT_EQ(exitCode, 0) << errors.str();
 }
 
 // Runs a script file and a command line without one, and reports what came of them.

@@ -314,7 +314,7 @@ TEST_F(ScreenCommandsTest, AWaitThatSeesNothingNamesTheShownPages) {
     EXPECT_EQ(Run(wrong), 1) << wrong;
     EXPECT_EQ(errors.str(),
               "line 1: wait-for takes name NAME, text TEXT, rows NAME MIN, chart, page CLASS, "
-              "title TEXT or gone TEXT.\n")
+              "title TEXT, gone TEXT or event NAME.\n")
         << wrong;
   }
 }
@@ -450,8 +450,8 @@ TEST_F(ScreenCommandsTest, TheWalksCommandsSayWhatTheyDidNotFind) {
       "; the shown pages: platform::ui::FlyoutPage > Menu > "
       "platform::ui::NavigationPage > Tiny.";
   const std::string usage =
-      "wait-for takes name NAME, text TEXT, rows NAME MIN, chart, page CLASS, title TEXT or gone "
-      "TEXT.";
+      "wait-for takes name NAME, text TEXT, rows NAME MIN, chart, page CLASS, title TEXT, gone "
+      "TEXT or event NAME.";
   const std::vector<std::pair<std::string, std::string>> cases{
       {"wait-for rows Rooms 3", "The list named 'Rooms' did not show 3 rows within 0.02 s" + pages},
       {"wait-for rows Readings 1", ""},
@@ -464,6 +464,8 @@ TEST_F(ScreenCommandsTest, TheWalksCommandsSayWhatTheyDidNotFind) {
       {"wait-for title Second", "The bar's title was not 'Second' within 0.02 s" + pages},
       {"wait-for gone Save", "'Save' did not go within 0.02 s" + pages},
       {"wait-for gone", usage},
+      {"wait-for event Never", "No event 'Never' was recorded within 0.02 s" + pages},
+      {"wait-for event", usage},
       {"tap-row Rooms 2", "No row 2 in a list named 'Rooms'."},
       {"tap-row Nowhere 0", "No row 0 in a list named 'Nowhere'."},
       {"tap-row Rooms -1", "tap-row takes NAME INDEX."},
