@@ -696,6 +696,8 @@ void BM_FullSync(benchmark::State& state) {
     state.counters["floor_ratio"] = floorTime / synchronised;
   }
 }
-BENCHMARK(BM_FullSync)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A single synchronisation's time swings with the disk's commit; a repetition of several evens it
+// out, so that the median of five repetitions holds from run to run.
+BENCHMARK(BM_FullSync)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 }  // namespace
