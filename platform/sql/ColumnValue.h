@@ -115,37 +115,54 @@ void BindColumn(Statement& statement, int index, const M& value) {
   }
 }
 
+// Reads a column that is not NULL into the value and returns true; returns false for NULL and
+// leaves the value as it is. A number is looked at a second time only when it reads as zero,
+// which is what NULL reads as.
+template <class M>
+bool ReadPresent(const Statement& statement, int column, M& value) {
+  if constexpr (std::is_same_v<M, bool> || std::is_integral_v<M> || core::DescribedEnum<M> ||
+                std::is_same_v<M, core::DateTime> || std::is_same_v<M, core::TimeSpan>) {
+    const int64_t number = statement.Int64(column);
+    if (number == 0 && statement.IsNull(column)) return false;
+    if constexpr (std::is_same_v<M, bool>) {
+      value = number != 0;
+    } else if constexpr (std::is_same_v<M, core::DateTime>) {
+      value = core::DateTime(number, core::DateTimeKind::Utc);
+    } else if constexpr (std::is_same_v<M, core::TimeSpan>) {
+      value = core::TimeSpan(number);
+    } else {
+      using Number = std::conditional_t<std::is_enum_v<M>, std::underlying_type<M>,
+                                        std::type_identity<M>>::type;
+      if (!std::in_range<Number>(number)) ThrowColumnOverflow(statement, column);
+      value = static_cast<M>(number);
+    }
+  } else if constexpr (std::is_floating_point_v<M>) {
+    const double number = statement.Double(column);
+    if (number == 0 && statement.IsNull(column)) return false;
+    value = static_cast<M>(number);
+  } else if constexpr (std::is_same_v<M, std::string>) {
+    const std::optional<std::string_view> text = statement.TextIfAny(column);
+    if (!text) return false;
+    value.assign(*text);
+  } else {
+    if (statement.IsNull(column)) return false;
+    value = ColumnJson().Deserialize<M>(statement.Text(column));
+  }
+  return true;
+}
+
 // Reads the column into the member where it stands, so texts and optionals reuse its storage.
 template <class M>
 void ReadColumn(const Statement& statement, int column, M& value) {
   if constexpr (core::OptionalOf<M>::value) {
-    if (statement.IsNull(column)) {
-      value.reset();
+    if (value) {
+      if (!ReadPresent(statement, column, *value)) value.reset();
       return;
     }
-    if (!value) value.emplace();
-    ReadColumn(statement, column, *value);
+    typename M::value_type read{};
+    if (ReadPresent(statement, column, read)) value = std::move(read);
   } else {
-    if (statement.IsNull(column)) ThrowNullColumn(statement, column);
-    if constexpr (std::is_same_v<M, bool>) {
-      value = statement.Int64(column) != 0;
-    } else if constexpr (std::is_integral_v<M> || core::DescribedEnum<M>) {
-      using Number = std::conditional_t<std::is_enum_v<M>, std::underlying_type<M>,
-                                        std::type_identity<M>>::type;
-      const int64_t number = statement.Int64(column);
-      if (!std::in_range<Number>(number)) ThrowColumnOverflow(statement, column);
-      value = static_cast<M>(number);
-    } else if constexpr (std::is_same_v<M, core::DateTime>) {
-      value = core::DateTime(statement.Int64(column), core::DateTimeKind::Utc);
-    } else if constexpr (std::is_same_v<M, core::TimeSpan>) {
-      value = core::TimeSpan(statement.Int64(column));
-    } else if constexpr (std::is_floating_point_v<M>) {
-      value = static_cast<M>(statement.Double(column));
-    } else if constexpr (std::is_same_v<M, std::string>) {
-      value.assign(statement.TextView(column));
-    } else {
-      value = ColumnJson().Deserialize<M>(statement.Text(column));
-    }
+    if (!ReadPresent(statement, column, value)) ThrowNullColumn(statement, column);
   }
 }
 

@@ -78,24 +78,6 @@ void Statement::Reset() {
 
 void Statement::Rewind() { sqlite3_reset(statement_); }
 
-bool Statement::IsNull(int column) const {
-  return sqlite3_column_type(statement_, column) == SQLITE_NULL;
-}
-
-int64_t Statement::Int64(int column) const { return sqlite3_column_int64(statement_, column); }
-
-double Statement::Double(int column) const { return sqlite3_column_double(statement_, column); }
-
-std::string Statement::Text(int column) const { return std::string(TextView(column)); }
-
-std::string_view Statement::TextView(int column) const {
-  const auto* text = sqlite3_column_text(statement_, column);
-  const int size = sqlite3_column_bytes(statement_, column);
-  return text == nullptr ? std::string_view()
-                         : std::string_view(reinterpret_cast<const char*>(text),
-                                            static_cast<std::size_t>(size));
-}
-
 std::string_view Statement::ColumnName(int column) const {
   const char* name = sqlite3_column_name(statement_, column);
   return name == nullptr ? std::string_view() : std::string_view(name);

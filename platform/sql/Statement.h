@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,13 +44,24 @@ class Statement {
   // anew; a text bound in place must then stay until the next Reset.
   void Rewind();
 
-  // Columns are numbered from 0.
-  bool IsNull(int column) const;
-  int64_t Int64(int column) const;
-  double Double(int column) const;
-  std::string Text(int column) const;
+  // Columns are numbered from 0. The reads a row makes for every column are defined here, so
+  // they inline.
+  bool IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+  int64_t Int64(int column) const { return sqlite3_column_int64(statement_, column); }
+  double Double(int column) const { return sqlite3_column_double(statement_, column); }
+  std::string Text(int column) const { return std::string(TextView(column)); }
   // Valid until the next Step or Reset.
-  std::string_view TextView(int column) const;
+  std::string_view TextView(int column) const { return TextIfAny(column).value_or(""); }
+  // The same, or none for NULL: one look at the column where it holds a text.
+  std::optional<std::string_view> TextIfAny(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    if (text == nullptr) {
+      if (IsNull(column)) return std::nullopt;
+      return std::string_view();
+    }
+    return std::string_view(text,
+                            static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+  }
   std::string_view ColumnName(int column) const;
   const std::string& Sql() const { return sql_; }
 

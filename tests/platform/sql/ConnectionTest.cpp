@@ -185,6 +185,31 @@ TEST_F(ConnectionTest, StoredValuesThatDoNotFitTheirMemberFailTheRead) {
   }
 }
 
+TEST_F(ConnectionTest, ZerosAndEmptyTextsReadApartFromNull) {
+  db_.Read("SELECT 0, NULL, 0.0, '', 0", {}, [](const Statement& row) {
+    EXPECT_EQ(FromSql<std::optional<int32_t>>(row, 0), 0);
+    EXPECT_EQ(FromSql<std::optional<int32_t>>(row, 1), std::nullopt);
+    EXPECT_EQ(FromSql<std::optional<double>>(row, 2), 0.0);
+    EXPECT_EQ(FromSql<std::optional<std::string>>(row, 3), "");
+    EXPECT_EQ(FromSql<std::optional<bool>>(row, 4), false);
+    EXPECT_EQ(FromSql<std::optional<core::DateTime>>(row, 1), std::nullopt);
+    // A member that already holds a value takes a NULL as none and a zero as zero.
+    std::optional<std::string> text = "held";
+    ReadColumn(row, 1, text);
+    EXPECT_EQ(text, std::nullopt);
+    std::optional<int32_t> number = 7;
+    ReadColumn(row, 0, number);
+    EXPECT_EQ(number, 0);
+    // A NULL where the member is not optional fails the read, whatever the member's kind.
+    EXPECT_THROW(FromSql<int32_t>(row, 1), SqlError);
+    EXPECT_THROW(FromSql<bool>(row, 1), SqlError);
+    EXPECT_THROW(FromSql<double>(row, 1), SqlError);
+    EXPECT_THROW(FromSql<core::DateTime>(row, 1), SqlError);
+    EXPECT_THROW(FromSql<std::string>(row, 1), SqlError);
+    EXPECT_EQ(FromSql<int32_t>(row, 0), 0);
+  });
+}
+
 TEST(ConnectionOpenTest, TellsFailuresApart) {
   TempFolder folder;
   try {
