@@ -415,7 +415,9 @@ void BM_DashboardReload(benchmark::State& state) {
   state.counters["main_thread_ms"] = mainThread / iterations * 1000;
   state.counters["ratio"] = baseline / total;
 }
-BENCHMARK(BM_DashboardReload)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A few reloads swing with the machine; a repetition of several evens it out, so that the median
+// of five repetitions holds from run to run.
+BENCHMARK(BM_DashboardReload)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // One search text change on a launcher over 10 000 records until Items has announced its
 // reset: a digit appended, then the text cleared.
