@@ -1,9 +1,8 @@
 // Decoding a page of server records from JSON and storing it in one transaction, through the
 // mapped layers and by hand on the same bytes. The hand-written side is the strong form a good
 // engineer would write for this one record: an event-driven parse that puts every value straight
-// into its typed member (no document tree, no lookup by key, no copy but the texts' own, each
-// date read by the server's fixed shape before the general reader), room for the page's rows
-// reserved at once, then one prepared statement with static binds on a
+// into its typed member (no document tree, no lookup by key, no copy but the texts' own), room
+// for the page's rows reserved at once, then one prepared statement with static binds on a
 // connection without SQLite's mutex, in one transaction. Every side frees its rows outside the
 // timing. "ratio" is by hand / mapped and aims to stay at 0.9 or above. "floor_ratio" sets the
 // mapped layers against the machine's floor for the same rows: simdjson's one-pass on-demand
@@ -30,11 +29,11 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/FixedDate.h"
 #include "bench/RowEvents.h"
 #include "bench/floor/FloorKernel.h"
 #include "bench/floor/PageFloor.h"
 #include "platform/core/DateTime.h"
+#include "platform/json/IsoDateText.h"
 #include "platform/json/JsonSerializer.h"
 #include "platform/sql/Connection.h"
 #include "tests/platform/ios/support/TempFolder.h"
@@ -205,7 +204,9 @@ int MemberIndex(std::string_view key, int last) {
 }
 
 core::DateTime UtcDate(std::string_view text) {
-  return core::DateTime(FixedShapeUtcTicks(text), core::DateTimeKind::Utc);
+  const auto parsed = json::ParseIsoDateTime(text);
+  if (!parsed || !parsed->Offset) throw std::runtime_error("not a date with offset");
+  return core::DateTime(parsed->ClockTicks - parsed->Offset->Ticks(), core::DateTimeKind::Utc);
 }
 
 // Puts one value into member k of the row.

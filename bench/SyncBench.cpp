@@ -4,8 +4,7 @@
 // over the same transport and reading each reply on its own thread with an event-driven parse
 // straight into typed rows (no document tree, no lookup of a value by key; each column's kind
 // found once, room for a page's rows reserved from the page size, every text a view into its
-// reply but those the parser made itself, each date read by the server's fixed shape before the
-// general reader), then every row stored in one transaction through
+// reply but those the parser made itself), then every row stored in one transaction through
 // prepared statements with static binds on a connection without SQLite's mutex. Both sides free
 // their rows inside the timing, as the synchronisation frees its own. "ratio" is by hand /
 // synchronisation and aims to stay at 0.9 or above. "floor_ratio" sets the synchronisation
@@ -35,7 +34,6 @@
 #include <utility>
 #include <vector>
 
-#include "bench/FixedDate.h"
 #include "bench/RowEvents.h"
 #include "bench/floor/FloorKernel.h"
 #include "bench/floor/SyncFloor.h"
@@ -46,6 +44,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Enum.h"
 #include "platform/ios/common/DeviceFolders.h"
+#include "platform/json/IsoDateText.h"
 #include "platform/json/RecordInfo.h"
 #include "platform/locator/ILogSink.h"
 #include "platform/locator/Locator.h"
@@ -273,7 +272,9 @@ class ReplyEvents : public RowEvents<ReplyEvents> {
         return;
       }
       case ColumnKind::Date: {
-        SetWhole(*cell, FixedShapeUtcTicks(text));
+        const auto date = platform::json::ParseIsoDateTime(text);
+        if (!date || !date->Offset) throw std::runtime_error("not a date with offset");
+        SetWhole(*cell, date->ClockTicks - date->Offset->Ticks());
         return;
       }
       case ColumnKind::Name: {

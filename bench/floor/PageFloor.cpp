@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "bench/FixedDate.h"
+#include "bench/floor/FixedDate.h"
 #include "bench/floor/FloorKernel.h"
 
 static_assert(FloorPadding >= simdjson::SIMDJSON_PADDING);

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "bench/FixedDate.h"
+#include "bench/floor/FixedDate.h"
 #include "bench/floor/FloorKernel.h"
 #include "platform/core/Enum.h"
 
