@@ -40,13 +40,7 @@ std::shared_ptr<ui::ToolbarItem> StepItem(std::string text, std::string_view ico
 
 }  // namespace
 
-TenTabPage::TenTabPage() : ViewModel(MakeViewModel()) {}
-
-std::shared_ptr<RecordPagerViewModel> TenTabPage::MakeViewModel() {
-  SetOffscreenPageLimit(TabLimit);
-  tracker_.Begin();
-  return std::make_shared<RecordPagerViewModel>();
-}
+TenTabPage::TenTabPage() { SetOffscreenPageLimit(TabLimit); }
 
 std::shared_ptr<TenTabPage> TenTabPage::Create(std::shared_ptr<const RightsSet> rights,
                                                std::vector<RecordPtr> entities, RecordPtr selected,

@@ -203,10 +203,6 @@ struct ShellStateService::Core {
   // as their work (the notification registration's removal) needs the server.
   static Task<> EndWorkspace(std::shared_ptr<Core> self, bool skipHandlers, bool signingOut);
   static Task<> StartWorkspace(std::shared_ptr<Core> self, WorkspaceInfo workspace);
-  // Stored only once the start's work is done, so that no start cut off before leaves an entry
-  // behind. Fails when the workspace has ended or changed since the start set it.
-  static Task<> StoreWorkspace(std::shared_ptr<Core> self, uint64_t changes,
-                               WorkspaceInfo workspace);
   // Back to signed in without a workspace after a start failed past its token request: the
   // workspace's token goes too; a failure of that is only logged.
   static Task<> UndoWorkspaceStart(std::shared_ptr<Core> self);
@@ -417,8 +413,14 @@ Task<> ShellStateService::Core::StartWorkspace(std::shared_ptr<Core> self,
     co_await UndoWorkspaceStart(self).ResumeOffMain();
     std::rethrow_exception(failure);
   }
+  // Stored only once the start's work is done, so that no start cut off before leaves an entry
+  // behind; not at all when the workspace has ended or changed since the start set it.
   try {
-    co_await StoreWorkspace(self, changes, std::move(workspace)).ResumeOffMain();
+    std::optional<Task<>> write = self->StoreWorkspaceIfCurrent(changes, workspace);
+    if (!write) {
+      throw platform::core::InvalidOperationError("The workspace was ended while it started.");
+    }
+    co_await std::move(*write).ResumeOffMain();
   } catch (...) {
     failure = std::current_exception();
   }
@@ -428,15 +430,6 @@ Task<> ShellStateService::Core::StartWorkspace(std::shared_ptr<Core> self,
   }
   ShellStateLog()->Info("The workspace has started.");
   RaisePlain(self->WorkspaceStarted, "WorkspaceStarted");
-}
-
-Task<> ShellStateService::Core::StoreWorkspace(std::shared_ptr<Core> self, uint64_t changes,
-                                               WorkspaceInfo workspace) {
-  std::optional<Task<>> write = self->StoreWorkspaceIfCurrent(changes, workspace);
-  if (!write) {
-    throw platform::core::InvalidOperationError("The workspace was ended while it started.");
-  }
-  co_await std::move(*write).ResumeOffMain();
 }
 
 Task<> ShellStateService::Core::UndoWorkspaceStart(std::shared_ptr<Core> self) {

@@ -6,9 +6,7 @@
 
 namespace velkaro {
 
-PageTracker::PageTracker(std::string name) : name_(name), timer_(std::move(name)) {}
-
-void PageTracker::Begin() {
+PageTracker::PageTracker(std::string name) : name_(name), timer_(std::move(name)) {
   build_.Restart();
   timer_.StartPhase();
 }

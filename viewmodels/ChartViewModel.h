@@ -96,8 +96,8 @@ class ChartViewModel : public TBase {
     self_ = self;
     refresh_ = Command::Create([weak = self_] { return RunAsync(weak, true); });
     load_ = Command::Create([weak = self_] { return RunAsync(weak, false); });
-    ReportFailures(*load_, LoadErrorText);
-    ReportFailures(*refresh_, RefreshErrorText);
+    connections_.push_back(ReportErrors(*load_, log_, LoadErrorText));
+    connections_.push_back(ReportErrors(*refresh_, log_, RefreshErrorText));
     connections_.push_back((RepliesOfShownKey(load_->Results(), refresh_->Results(),
                                               ShownKeyOf(self_, &ChartViewModel::CacheKey)) |
                             platform::rx::Filter([](const DataPtr& data) {
@@ -149,13 +149,6 @@ class ChartViewModel : public TBase {
     platform::async::MainLoop::Instance().Post([weak = self_] {
       if (const auto alive = weak.lock()) alive->ClearChart();
     });
-  }
-
-  void ReportFailures(const Command& command, std::string_view text) {
-    connections_.push_back(command.Errors().Subscribe([log = log_, text](std::exception_ptr error) {
-      log->Error(error, text);
-      SharedHelpers::HandleError(error);
-    }));
   }
 
   // One load or refresh, its reply keyed with what it asked for. A failure is told to the view

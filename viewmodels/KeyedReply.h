@@ -1,17 +1,22 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "platform/core/Connection.h"
+#include "platform/locator/Logger.h"
 #include "platform/rx/Filter.h"
 #include "platform/rx/Map.h"
 #include "platform/rx/Merge.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/ObserveOn.h"
 #include "platform/rx/Schedulers.h"
+#include "util/SharedHelpers.h"
 
 namespace velkaro {
 
@@ -22,6 +27,17 @@ struct KeyedReply {
   std::optional<std::string> Key;
   std::shared_ptr<const T> Value;
 };
+
+// Every failure the command reports is logged with the text and handed to the app's handling.
+template <class Command>
+platform::core::Connection ReportErrors(const Command& command,
+                                        std::shared_ptr<platform::locator::Logger> log,
+                                        std::string_view text) {
+  return command.Errors().Subscribe([log = std::move(log), text](std::exception_ptr error) {
+    log->Error(error, text);
+    SharedHelpers::HandleError(error);
+  });
+}
 
 // Reads the owner's key while the owner lives; none once it is gone.
 template <class Owner>

@@ -73,15 +73,6 @@ class MarkerReplyCommands {
   const std::shared_ptr<Command>& Refresh() const { return refresh_; }
 
  private:
-  static platform::core::Connection ReportErrors(const Command& command,
-                                                 std::shared_ptr<platform::locator::Logger> log,
-                                                 std::string_view text) {
-    return command.Errors().Subscribe([log, text](std::exception_ptr error) {
-      log->Error(error, text);
-      SharedHelpers::HandleError(error);
-    });
-  }
-
   // Each runs to its first wait on the executing thread, where a null reply takes its key.
   static platform::async::Task<Reply> LoadAsync(std::optional<Request> request, KeyFn shownKey,
                                                 MarkerTexts texts,
