@@ -50,15 +50,10 @@ class JsonSerializer {
     return WriteJson(ToJson(value));
   }
 
-  template <class T>
-  T Deserialize(std::string_view text) const {
-    return ReadJsonStream<T>(text, settings_);
-  }
-
-  // For a text from elsewhere: what the read may build is bounded, beyond them it throws
+  // For a text from elsewhere, bounds limit what the read may build; beyond them it throws
   // JsonBoundError.
   template <class T>
-  T Deserialize(std::string_view text, const ReadBounds& bounds) const {
+  T Deserialize(std::string_view text, const ReadBounds& bounds = {}) const {
     return ReadJsonStream<T>(text, settings_, bounds);
   }
 

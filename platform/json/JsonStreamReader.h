@@ -368,7 +368,7 @@ struct StreamList {
     }
     ++frame.Index;
     frame.Reading = true;
-    reader.SetNext({&StreamOpsOf<U>(), &list.emplace_back(), frame.Converter});
+    reader.SetNext(StreamSlotOf(list.emplace_back(), frame.Converter));
   }
 
   // A short list before other long content was judged too long.
@@ -396,7 +396,7 @@ const StreamFrameOps& StreamMapOps() {
         auto& map = *static_cast<std::map<std::string, U>*>(frame.Out);
         frame.Key.assign(key);
         frame.Reading = true;
-        reader.SetNext({&StreamOpsOf<U>(), &map[frame.Key], frame.Converter});
+        reader.SetNext(StreamSlotOf(map[frame.Key], frame.Converter));
       },
       nullptr, [](StreamFrame&, JsonStreamReader&) {}, &StreamEntrySegment};
   return ops;

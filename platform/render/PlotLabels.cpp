@@ -11,20 +11,27 @@
 namespace platform::render {
 namespace {
 
+struct FittedLabel {
+  Font LabelFont;
+  Size LabelSize;
+};
+
 // The text font, or a smaller one down to the series' minimum when the label is wider than the
-// room that its column leaves.
-Font FittedFont(const plot::ColumnSeries& series, std::string_view label, double room,
-                const TextPainter& text, const PlotTheme& theme) {
-  Font font = theme.TextFont;
+// room that its column leaves; with the label's size in it.
+FittedLabel FitLabel(const plot::ColumnSeries& series, std::string_view label, double room,
+                     const TextPainter& text, const PlotTheme& theme) {
+  FittedLabel fitted{theme.TextFont, text.Measure(label, theme.TextFont)};
   const double smallest = series.MinimumLabelFontSize();
-  if (smallest <= 0.0) return font;
+  if (smallest <= 0.0) return fitted;
   // Pango measures in whole pixels: the size in proportion to the room may still be a pixel too
   // wide, so each round takes at least half a pixel off.
-  for (double width = text.Measure(label, font).Width; width > room && font.Size > smallest;
-       width = text.Measure(label, font).Width) {
-    font.Size = std::max(smallest, std::min(font.Size - 0.5, font.Size * room / width));
+  Font& font = fitted.LabelFont;
+  while (fitted.LabelSize.Width > room && font.Size > smallest) {
+    font.Size =
+        std::max(smallest, std::min(font.Size - 0.5, font.Size * room / fitted.LabelSize.Width));
+    fitted.LabelSize = text.Measure(label, font);
   }
-  return font;
+  return fitted;
 }
 
 }  // namespace
@@ -96,11 +103,12 @@ std::vector<ColumnLabel> PlotLabels::OfColumns(const plot::ColumnSeries& series,
         break;
     }
     std::string label = core::Format(series.LabelFormatString(), {value});
-    const Font font =
-        FittedFont(series, label, column.Width - 2.0 * theme.ColumnLabelInset, text, theme);
-    const Size size = text.Measure(label, font);
+    const FittedLabel fitted =
+        FitLabel(series, label, column.Width - 2.0 * theme.ColumnLabelInset, text, theme);
     labels.push_back(
-        {{std::move(label), placement, TextPainter::BoundsOf(size, placement)}, font, column});
+        {{std::move(label), placement, TextPainter::BoundsOf(fitted.LabelSize, placement)},
+         fitted.LabelFont,
+         column});
   }
   return labels;
 }
