@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -19,6 +18,7 @@
 #include "server/records/PageEnvelope.h"
 #include "settings/AppObjectCache.h"
 #include "tests/server/SyncFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace velkaro::test {
 namespace {
@@ -171,14 +171,8 @@ TEST_F(SyncCoordinatorFlowTest, AnUnreadableStartDateMakesAFullDownloadAndALogLi
   EXPECT_EQ(StoredStartDate(), LatestServedChange());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SyncCoordinatorFlowTest, ::testing::ValuesIn(FlowCases()), [](const auto& info) {
-      std::string name = info.param.Name;
-      std::replace_if(
-          name.begin(), name.end(),
-          [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; }, '_');
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, SyncCoordinatorFlowTest, ::testing::ValuesIn(FlowCases()),
+                         [](const auto& info) { return testing::CaseName(info.param.Name); });
 
 }  // namespace
 }  // namespace velkaro::test

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cctype>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -9,6 +8,7 @@
 #include "platform/async/MainLoop.h"
 #include "platform/dialogs/DialogService.h"
 #include "tests/server/SyncFixture.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/LocalTables.h"
 
 namespace velkaro::test {
@@ -54,14 +54,6 @@ class SyncFailureFixture : public SyncFixture {
   }
 };
 
-// A test's name part from a case's name.
-std::string CaseName(std::string name) {
-  for (char& c : name) {
-    if (std::isalnum(static_cast<unsigned char>(c)) == 0) c = '_';
-  }
-  return name;
-}
-
 class SyncServerFailureTest : public SyncFailureFixture,
                               public ::testing::WithParamInterface<FailureCase> {};
 
@@ -87,7 +79,7 @@ TEST_P(SyncServerFailureTest, FailsTheRunAndLeavesTablesAndStartDateAsTheyWere) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SyncServerFailureTest, ::testing::ValuesIn(kFailureCases),
-                         [](const auto& info) { return CaseName(info.param.Name); });
+                         [](const auto& info) { return testing::CaseName(info.param.Name); });
 
 // A reply whose list holds count rows of the same text, between its opening and its end.
 std::string Rows(std::string_view opening, int count, std::string_view row, std::string_view end) {
@@ -118,7 +110,8 @@ std::string EventChanges(int count) {
 struct RefusedReply {
   const char* Name;
   const char* Operation;
-  std::string Body;
+  // Made when the case runs, so that the program's other tests do not build its megabytes.
+  std::string (*Body)();
   // Part of the logged failure's message.
   const char* Reason;
 };
@@ -128,18 +121,23 @@ void PrintTo(const RefusedReply& reply, std::ostream* out) { *out << reply.Name;
 
 const RefusedReply kRefusedReplies[] = {
     {"a page of empty details", "Operation07",
-     Rows(R"({"totalCount":700000,"page":1,"pageSize":5000,"number4":0,"items":[)", kEmptyRows,
-          "{}", "]}"),
+     [] {
+       return Rows(R"({"totalCount":700000,"page":1,"pageSize":5000,"number4":0,"items":[)",
+                   kEmptyRows, "{}", "]}");
+     },
      "holds more than 5000 elements"},
     {"a page of empty entity changes", "Operation05",
-     Rows(R"({"totalCount":700000,"page":1,"pageSize":5000,"items":[)", kEmptyRows, "{}", "]}"),
+     [] {
+       return Rows(R"({"totalCount":700000,"page":1,"pageSize":5000,"items":[)", kEmptyRows, "{}",
+                   "]}");
+     },
      "holds more than 5000 elements"},
-    {"a page of more event changes than asked for", "Operation10", EventChanges(5001),
-     "holds more than 5000 elements"},
-    {"a list of empty subjects", "Operation27", Rows("[", kEmptyRows, "{}", "]"),
+    {"a page of more event changes than asked for", "Operation10",
+     [] { return EventChanges(5001); }, "holds more than 5000 elements"},
+    {"a list of empty subjects", "Operation27", [] { return Rows("[", kEmptyRows, "{}", "]"); },
      "would take more than"},
     {"a parameter group of empty children", "Operation28",
-     Rows(R"({"items":[{"key":"Standard","children":[)", kEmptyRows, "{}", "]}]}"),
+     [] { return Rows(R"({"items":[{"key":"Standard","children":[)", kEmptyRows, "{}", "]}]}"); },
      "would take more than"},
 };
 
@@ -154,7 +152,7 @@ TEST_P(SyncRefusedReplyTest, RefusesTheReplyStoresNothingAndSaysWhy) {
   const auto startDate = StoredStartDate();
   logs->Clear();
 
-  server->Fault(GetParam().Operation, {.Body = GetParam().Body});
+  server->Fault(GetParam().Operation, {.Body = GetParam().Body()});
   EXPECT_FALSE(Drive(Execute(coordinator->SyncCommand())));
   EXPECT_EQ(testing::LocalTables::Text(Database()), tables);
   EXPECT_EQ(StoredStartDate(), startDate);
@@ -169,7 +167,7 @@ TEST_P(SyncRefusedReplyTest, RefusesTheReplyStoresNothingAndSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SyncRefusedReplyTest, ::testing::ValuesIn(kRefusedReplies),
-                         [](const auto& info) { return CaseName(info.param.Name); });
+                         [](const auto& info) { return testing::CaseName(info.param.Name); });
 
 }  // namespace
 }  // namespace velkaro::test

@@ -69,12 +69,12 @@ inline RecordOptions RecordOptionsOf(std::type_identity<StreamKeyed>) {
   return {.Members = {{"Key", {.Required = true}}}};
 }
 
-// The message of the read's failure; none when it succeeds.
-template <class T>
-std::string FailureOf(const std::string& text) {
+// The message of the read's failure, which must be a Caught; none when it succeeds.
+template <class T, class Caught = std::exception>
+std::string FailureOf(const std::string& text, const ReadBounds& bounds = {}) {
   try {
-    JsonSerializer().Deserialize<T>(text);
-  } catch (const std::exception& error) {
+    JsonSerializer().Deserialize<T>(text, bounds);
+  } catch (const Caught& error) {
     return error.what();
   }
   return {};
@@ -191,17 +191,6 @@ TEST(JsonStreamReaderTest, KeepsAnUnmappedMemberNamedLikeTheKeptOne) {
             R"({"leaves":[],"single":{"count":0,"name":""},"rest":{"a":1},"tail":2})");
 }
 
-// The message of a read within bounds that fails with JsonBoundError; none when it succeeds.
-template <class T>
-std::string BoundFailureOf(const std::string& text, const ReadBounds& bounds) {
-  try {
-    JsonSerializer().Deserialize<T>(text, bounds);
-  } catch (const JsonBoundError& error) {
-    return error.Message();
-  }
-  return {};
-}
-
 std::string Leaves(int count, std::string_view leaf) {
   std::string leaves = "[";
   for (int i = 0; i < count; ++i) {
@@ -236,8 +225,8 @@ TEST(JsonStreamReaderTest, ReadsListsWithinTheirBoundsAndRefusesMore) {
   for (const auto& testCase : cases) {
     const std::string failure =
         testCase.Text.front() == '['
-            ? BoundFailureOf<std::vector<StreamTree>>(testCase.Text, testCase.Bounds)
-            : BoundFailureOf<StreamTree>(testCase.Text, testCase.Bounds);
+            ? FailureOf<std::vector<StreamTree>, JsonBoundError>(testCase.Text, testCase.Bounds)
+            : FailureOf<StreamTree, JsonBoundError>(testCase.Text, testCase.Bounds);
     if (*testCase.Failure == '\0') {
       EXPECT_EQ(failure, "") << testCase.Text.substr(0, 60);
     } else {

@@ -21,6 +21,7 @@
 #include "server/records/MainEntityRecord.h"
 #include "settings/AppObjectCache.h"
 #include "tests/platform/ios/support/TempFolder.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TemporaryCacheFolders.h"
 
 namespace velkaro {
@@ -168,13 +169,7 @@ TEST_P(LocalDatabaseTest, LaunchesOnTheCurrentSchemaAndRecreatesOnlyWhatIsNotCur
 }
 
 INSTANTIATE_TEST_SUITE_P(StartFiles, LocalDatabaseTest, ::testing::ValuesIn(kStartFiles),
-                         [](const auto& info) {
-                           std::string name = info.param.Name;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+                         [](const auto& info) { return testing::CaseName(info.param.Name); });
 
 TEST(LocalDatabaseMarkerTest, TwoLaunchesLeaveOneMarkerRow) {
   platform::ios::tests::TempFolder folder;
