@@ -33,30 +33,6 @@ constexpr const char* kScript =
     "tap-row ItemsList 0\n"
     "wait-for page TenTabPage\n";
 
-// The end came while pool threads still fetched and stored; most runs ended by SIGSEGV.
-TEST(EndDuringLoadsTest, TheAppEndsCleanlyWhileAnEntitysPagesLoad) {
-  platform::ios::tests::TempFolder folder;
-  std::ofstream(folder.Path() / "script.txt") << kScript;
-  testing::DevServerProgram server(
-      VELKARO_DEVSERVER, {"--credentials", VELKARO_DEMO_ACCOUNT, "--seed", "2026", "--ca-file",
-                          folder.File("ca.pem")});
-  for (int run = 0; run < 10; ++run) {
-    SCOPED_TRACE("run " + std::to_string(run));
-    const std::filesystem::path device = folder.Path() / ("device-" + std::to_string(run));
-    const platform::ios::ChildProcessResult ended = platform::ios::RunChildProcess(
-        VELKARO_APP, {"--script", folder.File("script.txt"), "--device-dir", device.string()}, "",
-        platform::core::TimeSpan::FromSeconds(60), {"VELKARO_CA_BUNDLE=" + server.CaFile()});
-    EXPECT_EQ(ended.ExitCode, 0) << ended.Output << ended.Errors;
-  }
-  EXPECT_EQ(server.Stop(), 0);
-}
-
-// The lines of kScript before the first that starts with the command.
-std::string ScriptUpTo(std::string_view command) {
-  const std::string_view script = kScript;
-  return std::string(script.substr(0, script.find(command)));
-}
-
 // The development server on the developer-machine port, with the further flags, and the built
 // app run over scripts on devices in the same folder.
 class EndRun {
@@ -84,6 +60,24 @@ class EndRun {
   platform::ios::tests::TempFolder folder_;
   testing::DevServerProgram server_;
 };
+
+// The end came while pool threads still fetched and stored; most runs ended by SIGSEGV.
+TEST(EndDuringLoadsTest, TheAppEndsCleanlyWhileAnEntitysPagesLoad) {
+  EndRun end;
+  for (int run = 0; run < 10; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const platform::ios::ChildProcessResult ended =
+        end.Run(kScript, "device-" + std::to_string(run));
+    EXPECT_EQ(ended.ExitCode, 0) << ended.Output << ended.Errors;
+  }
+  EXPECT_EQ(end.StopServer(), 0);
+}
+
+// The lines of kScript before the first that starts with the command.
+std::string ScriptUpTo(std::string_view command) {
+  const std::string_view script = kScript;
+  return std::string(script.substr(0, script.find(command)));
+}
 
 // The script ends as the workspace starts, while the server holds back its entities. The end
 // cancelled the downloads only after waiting for them, so the start went on past the script:
