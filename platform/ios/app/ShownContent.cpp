@@ -12,21 +12,20 @@ namespace {
 
 boost::json::array BoxOf(const ui::Rect& box) { return {box.X, box.Y, box.Width, box.Height}; }
 
-boost::json::array Labels(const std::vector<render::PlacedText>& labels) {
-  boost::json::array shown;
-  for (const render::PlacedText& label : labels) {
-    shown.push_back(boost::json::object{{"text", label.Text}, {"box", BoxOf(label.Bounds)}});
-  }
+boost::json::object LabelOf(const render::PlacedText& label) {
+  return {{"text", label.Text}, {"box", BoxOf(label.Bounds)}};
+}
+
+boost::json::object LabelOf(const render::ColumnLabel& label) {
+  boost::json::object shown = LabelOf(label.Label);
+  shown["column"] = BoxOf(label.Column);
   return shown;
 }
 
-boost::json::array Labels(const std::vector<render::ColumnLabel>& labels) {
+template <class Label>
+boost::json::array Labels(const std::vector<Label>& labels) {
   boost::json::array shown;
-  for (const render::ColumnLabel& label : labels) {
-    shown.push_back(boost::json::object{{"text", label.Label.Text},
-                                        {"box", BoxOf(label.Label.Bounds)},
-                                        {"column", BoxOf(label.Column)}});
-  }
+  for (const Label& label : labels) shown.push_back(LabelOf(label));
   return shown;
 }
 
