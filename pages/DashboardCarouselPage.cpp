@@ -98,7 +98,13 @@ std::optional<std::size_t> Chosen(const std::optional<std::string>& answer,
 }  // namespace
 
 DashboardCarouselPage::DashboardCarouselPage(std::shared_ptr<const RightsSet> rights)
-    : rights_(rights ? std::move(rights) : std::make_shared<const RightsSet>()) {}
+    : rights_(rights ? std::move(rights) : std::make_shared<const RightsSet>()),
+      ViewModel(MakeViewModel()) {}
+
+std::shared_ptr<StoreJoinViewModel> DashboardCarouselPage::MakeViewModel() {
+  tracker_.Begin();
+  return StoreJoinViewModel::Create();
+}
 
 DashboardCarouselPage::~DashboardCarouselPage() { Dispose(); }
 

@@ -35,14 +35,14 @@ class DashboardCarouselPage final : public platform::ui::CarouselPage,
   ~DashboardCarouselPage() override;
 
  private:
-  // Declared before the view model: the rights and the tracker come first, so the tracker
+  // Declared before the view model: the rights and the tracker come first, and the tracker
   // begins before the view model is made.
   const std::shared_ptr<const RightsSet> rights_;
   PageTracker tracker_{TrackerName};
 
  public:
   const RightsSet& Rights() const { return *rights_; }
-  const std::shared_ptr<StoreJoinViewModel> ViewModel = StoreJoinViewModel::Create();
+  const std::shared_ptr<StoreJoinViewModel> ViewModel;
   // The children of rights 1 and 2, or none without them: the children that the heat and the
   // health targets select.
   const std::shared_ptr<ReactiveListPageB>& FirstRightPage() const { return firstRightPage_; }
@@ -69,6 +69,8 @@ class DashboardCarouselPage final : public platform::ui::CarouselPage,
 
   explicit DashboardCarouselPage(std::shared_ptr<const RightsSet> rights);
 
+  // The tracker's begin, then the view model.
+  std::shared_ptr<StoreJoinViewModel> MakeViewModel();
   void AddCategories();
   void AddToolbarItems();
   void UpdateTitle();

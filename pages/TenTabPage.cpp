@@ -40,7 +40,13 @@ std::shared_ptr<ui::ToolbarItem> StepItem(std::string text, std::string_view ico
 
 }  // namespace
 
-TenTabPage::TenTabPage() { SetOffscreenPageLimit(TabLimit); }
+TenTabPage::TenTabPage() : ViewModel(MakeViewModel()) {}
+
+std::shared_ptr<RecordPagerViewModel> TenTabPage::MakeViewModel() {
+  SetOffscreenPageLimit(TabLimit);
+  tracker_.Begin();
+  return std::make_shared<RecordPagerViewModel>();
+}
 
 std::shared_ptr<TenTabPage> TenTabPage::Create(std::shared_ptr<const RightsSet> rights,
                                                std::vector<RecordPtr> entities, RecordPtr selected,

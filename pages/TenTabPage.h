@@ -41,11 +41,11 @@ class TenTabPage final : public platform::ui::TabbedPage {
   void SelectTab(int32_t index);
 
  private:
-  // Made before the view model, so that it begins first.
+  // Made before the view model, so that its begin comes first.
   PageTracker tracker_{TrackerName};
 
  public:
-  const std::shared_ptr<RecordPagerViewModel> ViewModel = std::make_shared<RecordPagerViewModel>();
+  const std::shared_ptr<RecordPagerViewModel> ViewModel;
   // The tabs by the number SelectTab takes; null when absent.
   std::shared_ptr<EntityDetailPage> Tab0;
   std::shared_ptr<DayPeriodPage> Tab1;
@@ -68,6 +68,8 @@ class TenTabPage final : public platform::ui::TabbedPage {
   // iOS from 12.1 on, or the second platform.
   static bool ModernTabLayout();
 
+  // The off-screen page limit and the tracker's begin, then the view model.
+  std::shared_ptr<RecordPagerViewModel> MakeViewModel();
   void LoadEntities(std::vector<RecordPtr> entities, const RecordPtr& selected);
   void FollowIndex();
   void AddTabs(const RightsSet& rights);

@@ -6,7 +6,9 @@
 
 namespace velkaro {
 
-PageTracker::PageTracker(std::string name) : name_(name), timer_(std::move(name)) {
+PageTracker::PageTracker(std::string name) : name_(name), timer_(std::move(name)) {}
+
+void PageTracker::Begin() {
   build_.Restart();
   timer_.StartPhase();
 }
