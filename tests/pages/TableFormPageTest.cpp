@@ -168,5 +168,15 @@ TEST_F(TableFormPageTest, EachExecutionOpensOneNotificationSettingsForm) {
   EXPECT_EQ(ErrorLines(), 0u);
 }
 
+// A press while the form is pushed opens no second one.
+TEST_F(TableFormPageTest, APressWhileTheFormOpensOpensNoSecond) {
+  Open(Rights({}));
+  const auto button = harness.FindByText(Text(TextResourceSet1::NotificationSettingsButtonText()));
+  ASSERT_TRUE(harness.Tap(*button));
+  ASSERT_TRUE(harness.Tap(*button));
+  Settle();
+  EXPECT_EQ(LargeFormPages(), 1u);
+  EXPECT_EQ(ErrorLines(), 0u);
+}
 }  // namespace
 }  // namespace velkaro::test
