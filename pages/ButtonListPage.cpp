@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,25 @@ std::shared_ptr<ui::Cell> ChoiceCell() {
   return cell;
 }
 
+// The marks are all the page edits. A sync may have stored the subjects anew since the page read
+// them, so each mark goes into its subject as stored now, and a subject no longer stored stays
+// gone. One transaction: every mark or none.
+void StoreMarks(const std::vector<DataRecord43>& shown) {
+  platform::sql::Connection& connection = LocalDatabase::Connection();
+  connection.RunInTransaction([&] {
+    std::unordered_map<int64_t, bool> marks;
+    for (const DataRecord43& row : shown) marks[row.Number64] = row.Flag;
+    std::vector<DataRecord43> marked;
+    connection.Table<DataRecord43>().ForEach([&](DataRecord43&& stored) {
+      const auto found = marks.find(stored.Number64);
+      if (found == marks.end()) return;
+      stored.Flag = found->second;
+      marked.push_back(std::move(stored));
+    });
+    connection.UpdateAll(marked);
+  });
+}
+
 }  // namespace
 
 ButtonListPage::ButtonListPage()
@@ -97,7 +117,7 @@ platform::async::Task<> ButtonListPage::SaveAndClose(std::shared_ptr<ButtonListP
   for (const auto& choice : page->Rows->Items()) records.push_back(choice->Record());
   std::exception_ptr failure;
   try {
-    LocalDatabase::Connection().UpdateAll(records);
+    StoreMarks(records);
     DataChanged().OnNext(true);
     co_await page->GetNavigation().Pop();
   } catch (...) {

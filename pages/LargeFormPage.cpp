@@ -190,12 +190,12 @@ void LargeFormPage::OnAppearing() {
 
 void LargeFormPage::OnDisappearing() {
   ContentPage::OnDisappearing();
-  // Saving before the stored record was shown would overwrite it with defaults; the user's
-  // edits are lost, so the user is told as for a failed save.
+  // Saving before the stored record was shown would overwrite it with defaults; edits made
+  // meanwhile are lost, so the user who made any is told as for a failed save.
   if (!ViewModel->SettingsApplied.Get()) {
     platform::locator::Locator::Current().GetLogger<LargeFormPage>()->Info(
         "No stored settings were shown; leaving saves nothing.");
-    ShowNotSaved();
+    if (ViewModel->EditedSinceLoad()) ShowNotSaved();
     return;
   }
   platform::async::Detach(Save(ViewModel), std::string(FormSaveOrigin));

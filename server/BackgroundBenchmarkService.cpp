@@ -134,14 +134,14 @@ Task<> BackgroundBenchmarkService::Load(std::shared_ptr<State> state) {
 
 Task<> BackgroundBenchmarkService::Run(std::shared_ptr<State> state) {
   if (GateSaysSkip()) co_return;
-  // Before the pause check: until the load ends the average is still 0, which disables the pause.
+  // Before the pause check: until the load ends no duration is known, which disables the pause.
   co_await state->Readiness.GetTask().ResumeOffMain();
   std::optional<Task<>> job;
   {
     std::lock_guard lock(state->Mutex);
     if (state->Job && !state->Job->IsCompleted()) {
       job = state->Job;
-    } else if (state->AverageMilliseconds != 0 && state->LastRun &&
+    } else if (!state->Durations.empty() && state->LastRun &&
                *state->LastRun > DateTimeOffset::Now() - Pause) {
       co_return;
     } else {

@@ -33,12 +33,12 @@ void LoadTimer::StartPhase() { phaseWatch_.Start(); }
 void LoadTimer::StopPhase() { phaseWatch_.Stop(); }
 
 void LoadTimer::FirstResultShown(bool complete) {
-  if (firstResultMilliseconds_ == 0) firstResultMilliseconds_ = totalWatch_.ElapsedMilliseconds();
+  if (!firstResultMilliseconds_) firstResultMilliseconds_ = totalWatch_.ElapsedMilliseconds();
   if (complete) {
-    SendLoadEvent(firstResultMilliseconds_, std::string(NoCountText));
+    SendLoadEvent(*firstResultMilliseconds_, *firstResultMilliseconds_, std::string(NoCountText));
     totalWatch_.Stop();
-  } else if (completedMilliseconds_ > 0) {
-    SendLoadEvent(completedMilliseconds_, Text(itemCount_));
+  } else if (completedMilliseconds_) {
+    SendLoadEvent(*firstResultMilliseconds_, *completedMilliseconds_, Text(itemCount_));
   }
   displayWatch_.Restart();
 }
@@ -46,7 +46,9 @@ void LoadTimer::FirstResultShown(bool complete) {
 void LoadTimer::LoadCompleted(int32_t itemCount) {
   completedMilliseconds_ = totalWatch_.ElapsedMilliseconds();
   itemCount_ = itemCount;
-  if (firstResultMilliseconds_ > 0) SendLoadEvent(completedMilliseconds_, Text(itemCount_));
+  if (firstResultMilliseconds_) {
+    SendLoadEvent(*firstResultMilliseconds_, *completedMilliseconds_, Text(itemCount_));
+  }
 }
 
 void LoadTimer::ReportDisplayTime() {
@@ -55,10 +57,10 @@ void LoadTimer::ReportDisplayTime() {
        {{std::string(DisplayTimeKey), Text(displayWatch_.ElapsedMilliseconds())}});
 }
 
-void LoadTimer::SendLoadEvent(int64_t completed, std::string itemCount) const {
+void LoadTimer::SendLoadEvent(int64_t firstResult, int64_t completed, std::string itemCount) const {
   Send(std::string(LoadEventPrefix) + name_,
        {{std::string(PhaseTimeKey), Text(phaseWatch_.ElapsedMilliseconds())},
-        {std::string(FirstResultTimeKey), Text(firstResultMilliseconds_)},
+        {std::string(FirstResultTimeKey), Text(firstResult)},
         {std::string(CompletedTimeKey), Text(completed)},
         {std::string(ItemCountKey), std::move(itemCount)}});
 }

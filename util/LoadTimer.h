@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,14 +37,15 @@ class LoadTimer final {
   void ReportDisplayTime();
 
  private:
-  void SendLoadEvent(int64_t completed, std::string itemCount) const;
+  void SendLoadEvent(int64_t firstResult, int64_t completed, std::string itemCount) const;
 
   std::string name_;
   platform::core::Stopwatch phaseWatch_;
   platform::core::Stopwatch totalWatch_ = platform::core::Stopwatch::StartNew();
   platform::core::Stopwatch displayWatch_;
-  int64_t firstResultMilliseconds_ = 0;
-  int64_t completedMilliseconds_ = 0;
+  // None until recorded: 0 ms is a time like any other.
+  std::optional<int64_t> firstResultMilliseconds_;
+  std::optional<int64_t> completedMilliseconds_;
   int32_t itemCount_ = 0;
 };
 

@@ -73,23 +73,26 @@ const FormChoice* FindChoice(const std::vector<FormChoice>& choices,
 
 std::string HourText(int32_t hour) { return platform::core::Format(DetailValueFormat, {hour}); }
 
-}  // namespace
+// Gives the registration's update lock back however the scope that took it ends.
+class UpdateLockHeld {
+ public:
+  explicit UpdateLockHeld(AsyncOperationsService& service) : service_(service) {}
+  ~UpdateLockHeld() { service_.ReleaseUpdateLock(); }
+  UpdateLockHeld(const UpdateLockHeld&) = delete;
+  UpdateLockHeld& operator=(const UpdateLockHeld&) = delete;
 
-struct LargeFormViewModel::Snapshot {
-  bool HourWindowEnabled;
-  int32_t StartHour;
-  int32_t EndHour;
-  bool ModeEnabled;
-  bool AlternativeMode;
-  bool SecondChoiceEnabled;
-  std::string SecondChoiceKey;
-  bool FirstChoiceEnabled;
-  std::string FirstChoiceKey;
-  bool SubjectsEnabled;
-  std::vector<int64_t> IncludedSubjects;
-  bool OptionAEnabled;
-  bool OptionBEnabled;
+ private:
+  AsyncOperationsService& service_;
 };
+
+// Under the update lock, so that a load started after a save waits for what that save stores.
+platform::async::Task<CoreRecord> ReadSettings(std::shared_ptr<AsyncOperationsService> service) {
+  co_await service->AcquireUpdateLockAsync().ResumeOffMain();
+  const UpdateLockHeld held(*service);
+  co_return co_await service->GetSettingsAsync().ResumeOffMain();
+}
+
+}  // namespace
 
 LargeFormViewModel::LargeFormViewModel(std::shared_ptr<const RightsSet> rights)
     : StartTimes(HoursOfToday(0)),
@@ -147,6 +150,7 @@ LargeFormViewModel::LargeFormViewModel(std::shared_ptr<const RightsSet> rights)
   reactions_.push_back(WhenAny(ModeEnabled).Subscribe([this](bool on) {
     ModeUnavailable.Set(on && ActionUnavailable());
   }));
+  shownAtLoad_ = TakeSnapshot();
 }
 
 std::shared_ptr<LargeFormViewModel> LargeFormViewModel::Create() {
@@ -196,6 +200,7 @@ void LargeFormViewModel::Load() {
     LargeFormLog()->Warn("No registration service is registered; the form keeps its values.");
     return;
   }
+  shownAtLoad_ = TakeSnapshot();
   // A load that ended already, as it can with an inline main-thread scheduler, is not kept.
   const uint64_t id = nextLoad_++;
   auto ended = std::make_shared<bool>(false);
@@ -204,7 +209,7 @@ void LargeFormViewModel::Load() {
     loads_.erase(id);
   };
   platform::core::Connection load =
-      (platform::rx::FromTask(service->GetSettingsAsync()) |
+      (platform::rx::FromTask(ReadSettings(service)) |
        platform::rx::ObserveOn(platform::rx::Schedulers::MainThread()))
           .Subscribe([this](const CoreRecord& record) { ApplySettings(record); },
                      [end](const std::exception_ptr& error) {
@@ -214,6 +219,8 @@ void LargeFormViewModel::Load() {
                      end);
   if (!*ended) loads_.emplace(id, std::move(load));
 }
+
+bool LargeFormViewModel::EditedSinceLoad() const { return TakeSnapshot() != shownAtLoad_; }
 
 void LargeFormViewModel::ApplySettings(const std::optional<CoreRecord>& record) {
   try {
@@ -294,32 +301,25 @@ platform::async::Task<> LargeFormViewModel::Save(Snapshot form) {
     throw platform::core::InvalidOperationError("No registration service is registered.");
   }
   co_await service->AcquireUpdateLockAsync().ResumeOffMain();
-  std::exception_ptr failure;
-  try {
-    CoreRecord record = co_await service->GetSettingsAsync().ResumeOffMain();
-    record.WindowStartHour = form.HourWindowEnabled
-                                 ? std::optional<std::string>(HourText(form.StartHour))
-                                 : std::nullopt;
-    record.WindowEndHour =
-        form.HourWindowEnabled ? std::optional<std::string>(HourText(form.EndHour)) : std::nullopt;
-    record.ModeKey =
-        form.ModeEnabled
-            ? std::optional<std::string>(form.AlternativeMode ? ModeLiteral2 : ModeLiteral1)
-            : std::nullopt;
-    record.SecondChoiceKey =
-        form.SecondChoiceEnabled ? std::optional<std::string>(form.SecondChoiceKey) : std::nullopt;
-    record.FirstChoiceKey =
-        form.FirstChoiceEnabled ? std::optional<std::string>(form.FirstChoiceKey) : std::nullopt;
-    record.SubjectIds =
-        form.SubjectsEnabled ? std::move(form.IncludedSubjects) : std::vector<int64_t>{};
-    record.OptionA = form.OptionAEnabled;
-    record.OptionB = form.OptionBEnabled;
-    co_await service->SaveSettingsAsync(std::move(record)).ResumeOffMain();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  service->ReleaseUpdateLock();
-  if (failure) std::rethrow_exception(failure);
+  const UpdateLockHeld held(*service);
+  CoreRecord record = co_await service->GetSettingsAsync().ResumeOffMain();
+  record.WindowStartHour =
+      form.HourWindowEnabled ? std::optional<std::string>(HourText(form.StartHour)) : std::nullopt;
+  record.WindowEndHour =
+      form.HourWindowEnabled ? std::optional<std::string>(HourText(form.EndHour)) : std::nullopt;
+  record.ModeKey =
+      form.ModeEnabled
+          ? std::optional<std::string>(form.AlternativeMode ? ModeLiteral2 : ModeLiteral1)
+          : std::nullopt;
+  record.SecondChoiceKey =
+      form.SecondChoiceEnabled ? std::optional<std::string>(form.SecondChoiceKey) : std::nullopt;
+  record.FirstChoiceKey =
+      form.FirstChoiceEnabled ? std::optional<std::string>(form.FirstChoiceKey) : std::nullopt;
+  record.SubjectIds =
+      form.SubjectsEnabled ? std::move(form.IncludedSubjects) : std::vector<int64_t>{};
+  record.OptionA = form.OptionAEnabled;
+  record.OptionB = form.OptionBEnabled;
+  co_await service->SaveSettingsAsync(std::move(record)).ResumeOffMain();
 }
 
 void LargeFormViewModel::RunActionFor(std::string key) {

@@ -102,8 +102,12 @@ class LargeFormViewModel final : public platform::rx::NotifyingObject {
   // leaving only then, so that a form that never loaded does not overwrite the stored record.
   platform::rx::Property<bool> SettingsApplied{this, "SettingsApplied"};
 
-  // Asks for the current record and applies it on the main thread; returns at once. Main thread.
+  // Asks for the current record and applies it on the main thread; returns at once. The record is
+  // read under the service's update lock, so it is never older than a save started before. Main
+  // thread.
   void Load();
+  // The form differs from what it showed when Load was last called (when made, before any Load).
+  bool EditedSinceLoad() const;
   // The loads started and not yet ended, successfully or not.
   std::size_t LoadsUnderWay() const { return loads_.size(); }
   // Writes the form into the current record and saves it, under the service's update lock.
@@ -116,7 +120,23 @@ class LargeFormViewModel final : public platform::rx::NotifyingObject {
 
  private:
   // What SaveAsync reads of the form, taken before its first await.
-  struct Snapshot;
+  struct Snapshot {
+    bool HourWindowEnabled;
+    int32_t StartHour;
+    int32_t EndHour;
+    bool ModeEnabled;
+    bool AlternativeMode;
+    bool SecondChoiceEnabled;
+    std::string SecondChoiceKey;
+    bool FirstChoiceEnabled;
+    std::string FirstChoiceKey;
+    bool SubjectsEnabled;
+    std::vector<int64_t> IncludedSubjects;
+    bool OptionAEnabled;
+    bool OptionBEnabled;
+
+    bool operator==(const Snapshot&) const = default;
+  };
   // A stored universal hour and the entry its picker showed it by. On a day the clocks change
   // one hour has no entry of its own and shows by the first or last; it is saved back as stored
   // until the user picks another entry.
@@ -139,6 +159,8 @@ class LargeFormViewModel final : public platform::rx::NotifyingObject {
   // Each load's subscription, dropped when that load ends.
   std::map<uint64_t, platform::core::Connection> loads_;
   uint64_t nextLoad_ = 0;
+  // What the form showed when Load was last called.
+  Snapshot shownAtLoad_{};
 };
 
 }  // namespace velkaro

@@ -19,6 +19,7 @@
 #include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
+#include "server/StoreDownloads.h"
 #include "server/database/LocalDatabase.h"
 #include "tests/pages/support/PageFixture.h"
 #include "tests/support/TemporaryLocalDatabase.h"
@@ -99,6 +100,25 @@ TEST_F(ButtonListPageTest, SavingWritesEveryRowSignalsAndCloses) {
   EXPECT_EQ(StoredFlags(), (std::vector<bool>{true, false, false}));
   EXPECT_EQ(signalled, std::vector<bool>{true});
   EXPECT_FALSE(PageShown());
+}
+
+// A sync stores the subjects anew while the page is open: subject 1 renamed, 3 gone, 4 new.
+TEST_F(ButtonListPageTest, SavingWritesTheMarksIntoTheSubjectsAsASyncStoredThemMeanwhile) {
+  SyncDownloads downloads;
+  downloads.Subjects = {{.Number64 = 1, .Ref1 = "b renamed", .Flag = true},
+                        {.Number64 = 2, .Ref1 = "10", .Flag = true},
+                        {.Number64 = 4, .Ref1 = "new", .Flag = true}};
+  StoreDownloads(LocalDatabase::Connection(), std::nullopt, std::move(downloads));
+  ASSERT_TRUE(harness.Tap(Toggle(1)));
+  ASSERT_TRUE(harness.Tap(Toggle(2)));
+  Save();
+  std::vector<std::string> stored;
+  LocalDatabase::Connection().Table<DataRecord43>().ForEach([&](DataRecord43&& row) {
+    stored.push_back(std::to_string(row.Number64) + " " + row.Ref1.value_or("") +
+                     (row.Flag ? " on" : " off"));
+  });
+  EXPECT_EQ(stored, (std::vector<std::string>{"1 b renamed off", "2 10 off", "4 new on"}));
+  EXPECT_EQ(signalled, std::vector<bool>{true});
 }
 
 TEST_F(ButtonListPageTest, GoingBackStoresNothingAndSignalsNothing) {

@@ -23,6 +23,7 @@
 #include "resources/TextResourceSet3.h"
 #include "server/IShellStateService.h"
 #include "server/database/LocalDatabase.h"
+#include "server/records/FlattenedRow.h"
 #include "tests/pages/EntityListFixture.h"
 #include "tests/support/CapturedTelemetry.h"
 #include "tests/support/FakeShellState.h"
@@ -387,6 +388,8 @@ TEST_F(DashboardCarouselPageTest, TheTrackerBeginsBeforeTheViewModelIsMadeAndCom
         clock->Advance(platform::core::TimeSpan::FromMilliseconds(40));
         return background;
       });
+  // The date-age tile, a category made after the end step, warns of a limit beyond the calendar.
+  LocalDatabase::Connection().InsertOrReplace(FlattenedRow{"Standard", "DateAgeLimit", 1e9});
   const auto page = ShowDashboard({});
   ASSERT_FALSE(telemetry->Lines().empty());
   EXPECT_TRUE(telemetry->Lines().front().starts_with(std::string(LoadTimer::LoadEventPrefix) +
@@ -394,10 +397,51 @@ TEST_F(DashboardCarouselPageTest, TheTrackerBeginsBeforeTheViewModelIsMadeAndCom
                                                      std::string(LoadTimer::PhaseTimeKey) + "=40 "))
       << telemetry->Lines().front();
   const auto records = logs->Records();
-  EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const auto& record) {
+  const auto built = std::find_if(records.begin(), records.end(), [](const auto& record) {
     return record.LoggerName == "PageTracker" &&
            record.Text == std::string(DashboardCarouselPage::TrackerName) + " was built in 40 ms.";
-  }));
+  });
+  const auto tile = std::find_if(records.begin(), records.end(), [](const auto& record) {
+    return record.LoggerName == "DateAgeItem";
+  });
+  ASSERT_NE(built, records.end());
+  ASSERT_NE(tile, records.end());
+  EXPECT_LT(tile - records.begin(), built - records.begin()) << "the complete step comes last";
+}
+
+// On a clock that stands still the dashboard is shown and counted within its first millisecond;
+// the next appearance keeps that first result.
+TEST_F(DashboardCarouselPageTest, AShowingCountedInItsFirstMillisecondSendsItsLoadEvent) {
+  const auto clock = platform::async::VirtualClock::Install();
+  auto telemetry = std::make_shared<testing::CapturedTelemetry>();
+  platform::locator::Locator::Current().RegisterConstant<TelemetryService>(telemetry);
+  const auto loadEvents = [&telemetry] {
+    std::vector<std::string> events;
+    for (const std::string& line : telemetry->Lines()) {
+      if (line.starts_with(LoadTimer::LoadEventPrefix)) events.push_back(line);
+    }
+    return events;
+  };
+  const auto page = ShowDashboard({});
+  const std::string event = std::string(LoadTimer::LoadEventPrefix) +
+                            DashboardCarouselPage::TrackerName +
+                            " PhaseMs=0 FirstResultMs=0 CompletedMs=0 ItemCount=0";
+  EXPECT_EQ(loadEvents(), std::vector<std::string>{event});
+
+  clock->Advance(platform::core::TimeSpan::FromMilliseconds(1000));
+  (void)navigation->GetNavigation().Push(std::make_shared<ui::ContentPage>(), false);
+  Settle();
+  (void)navigation->GetNavigation().Pop(false);
+  Settle();
+  EXPECT_EQ(loadEvents(), (std::vector<std::string>{event, event}));
+
+  // A later join counts anew against the first result at 0 ms.
+  clock->Advance(platform::core::TimeSpan::FromMilliseconds(500));
+  ButtonListPage::DataChanged().OnNext(true);
+  RunUntil([&loadEvents] { return loadEvents().size() > 2; });
+  EXPECT_EQ(loadEvents().back(), std::string(LoadTimer::LoadEventPrefix) +
+                                     DashboardCarouselPage::TrackerName +
+                                     " PhaseMs=0 FirstResultMs=0 CompletedMs=1500 ItemCount=0");
 }
 
 }  // namespace

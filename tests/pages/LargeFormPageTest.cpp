@@ -11,6 +11,7 @@
 
 #include "pages/RoleValues.h"
 #include "pages/views/ImageNames.h"
+#include "platform/async/Wait.h"
 #include "platform/core/Enum.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/locator/Locator.h"
@@ -303,21 +304,35 @@ TEST_F(LargeFormPageTest, LoadsOnEveryAppearingAndSavesOnLeaving) {
   EXPECT_EQ(ErrorLines(), 0u);
 }
 
-TEST_F(LargeFormPageTest, LeavingBeforeALoadSavesNothingAndSaysSo) {
+// The load waits for the update lock, held here as a save waiting for the server holds it, so the
+// record comes only after the page has gone.
+TEST_F(LargeFormPageTest, LeavingBeforeTheRecordCameSavesNothingAndSaysSoOnlyAfterAnEdit) {
   registration.PutRecord(StoredWindow());
-  page = std::make_shared<LargeFormPage>(context);
-  (void)navigation->GetNavigation().Push(page, false);
-  (void)navigation->GetNavigation().Pop(false);
-  RunUntil([this] { return page->ViewModel->SettingsApplied.Get(); });
-  EXPECT_EQ(registration.StoredRecord()->WindowStartHour, "5");
-  const auto records = logs->Records();
-  EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const auto& record) {
-    return record.LoggerName == "LargeFormPage";
-  })) << "the skipped save is logged";
-  const auto toasts = platform::dialogs::DialogService::Instance().Toasts();
-  ASSERT_EQ(toasts.size(), 1u);
-  EXPECT_EQ(toasts.front().Text, Text(TextResourceSet1::LargeFormNotSavedText()));
-  EXPECT_EQ(ErrorLines(), 0u);
+  for (const bool edited : {false, true}) {
+    SCOPED_TRACE(edited ? "edited" : "unchanged");
+    platform::dialogs::DialogService::Instance().Reset();
+    logs->Clear();
+    platform::async::Wait(registration.Service->AcquireUpdateLockAsync());
+    Open();
+    EXPECT_FALSE(page->ViewModel->SettingsApplied.Get());
+    if (edited) {
+      ASSERT_TRUE(harness.Tap(Part<ui::Switch>(1, 1)));
+    }
+    Leave();
+    registration.Service->ReleaseUpdateLock();
+    RunUntil([this] { return page->ViewModel->SettingsApplied.Get(); });
+    EXPECT_EQ(registration.StoredRecord()->WindowStartHour, "5");
+    const auto records = logs->Records();
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const auto& record) {
+      return record.LoggerName == "LargeFormPage";
+    })) << "the skipped save is logged";
+    const auto toasts = platform::dialogs::DialogService::Instance().Toasts();
+    ASSERT_EQ(toasts.size(), edited ? 1u : 0u);
+    if (edited) {
+      EXPECT_EQ(toasts.front().Text, Text(TextResourceSet1::LargeFormNotSavedText()));
+    }
+    EXPECT_EQ(ErrorLines(), 0u);
+  }
 }
 
 TEST_F(LargeFormPageTest, AFailedSaveIsLoggedAndToldInAToast) {

@@ -132,7 +132,9 @@ TEST_F(BackgroundBenchmarkServiceTest, RunsOnlyOncePastThePauseWhenADurationIsKn
     bool Runs;
   };
   const Case cases[] = {
-      {"average 0", {}, TimeSpan::FromHours(1), false, true},
+      {"no duration", {}, TimeSpan::FromHours(1), false, true},
+      // A run can take less than a millisecond; its 0 is a duration, not "none".
+      {"durations of 0 ms, within the pause", {0, 0}, TimeSpan::FromHours(1), false, false},
       {"within the pause", {20}, Benchmark::Pause - TimeSpan::FromMinutes(1), false, false},
       {"after the pause", {20}, Benchmark::Pause + TimeSpan::FromMinutes(1), false, true},
       {"restart within the pause", {20}, TimeSpan::FromHours(1), true, false},

@@ -366,6 +366,34 @@ TEST_F(LargeFormViewModelTest, AFailedSaveReachesTheCallerAndReleasesTheLock) {
   registration_.Service->ReleaseUpdateLock();
 }
 
+// The device update holds the update lock across its registration's round trip, so a save made
+// meanwhile waits; a form opened while it waits shows what that save stores, and saving that form
+// keeps the edit.
+TEST_F(LargeFormViewModelTest, AFormOpenedWhileASaveWaitsShowsWhatThatSaveStores) {
+  CoreRecord stored;
+  stored.ModeKey = std::string(Form::ModeLiteral1);
+  registration_.PutRecord(stored);
+  Form first(AllRights);
+  Load(first);
+  ASSERT_TRUE(first.ModeEnabled.Get());
+
+  platform::async::Wait(registration_.Service->AcquireUpdateLockAsync());
+  first.ModeEnabled.Set(false);
+  const platform::async::Task<> firstSave = first.SaveAsync();
+  Form second(AllRights);
+  second.Load();
+  MainLoop::Instance().RunUntilIdle();
+  EXPECT_FALSE(second.SettingsApplied.Get()) << "no record while the save waits";
+  registration_.Service->ReleaseUpdateLock();
+  platform::async::Wait(firstSave);
+  EXPECT_FALSE(registration_.StoredRecord()->ModeKey) << "after the first save";
+
+  Load(second);
+  EXPECT_TRUE(Shown(second).find(" nomode ") != std::string::npos) << Shown(second);
+  platform::async::Wait(second.SaveAsync());
+  EXPECT_FALSE(registration_.StoredRecord()->ModeKey) << "after the second save";
+}
+
 TEST_F(LargeFormViewModelTest, ASubjectTableThatCannotBeReadFailsTheConstruction) {
   LocalDatabase::Connection().DropTable<DataRecord43>();
   EXPECT_ANY_THROW(Form{AllRights});
