@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -372,6 +373,15 @@ class FlyoutMenuLauncherTest : public FlyoutMenuPageTest {
   bool LauncherShown() const {
     return Stack().size() == 2u && dynamic_cast<LauncherListPage*>(Stack().back().get());
   }
+  // Runs the action once the main loop has taken that many turns.
+  static void AfterTurns(int turns, std::function<void()> action) {
+    if (turns == 0) {
+      action();
+      return;
+    }
+    platform::async::MainLoop::Instance().Post(
+        [turns, action = std::move(action)] { AfterTurns(turns - 1, action); });
+  }
   bool Logged(const std::string& text) const {
     const auto records = logs->Records();
     return std::any_of(records.begin(), records.end(),
@@ -476,6 +486,8 @@ TEST_F(FlyoutMenuLauncherTest, ATapWhileTheSystemAlertsTargetPopsLeavesTheTarget
   EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
 }
 
+// The loading page hides the menu a turn after the tap, while the dashboard still takes the
+// target: whenever the target comes, the launcher is popped again for it.
 TEST_F(FlyoutMenuLauncherTest, ACategoryTargetThatComesWhileTheLauncherOpensEndsOnTheDashboard) {
   using Child = std::shared_ptr<ReactiveListPageB> (*)(const DashboardCarouselPage&);
   const Child first = [](const DashboardCarouselPage& page) { return page.FirstRightPage(); };
@@ -483,37 +495,43 @@ TEST_F(FlyoutMenuLauncherTest, ACategoryTargetThatComesWhileTheLauncherOpensEnds
   const struct {
     std::string_view Target;
     Child Selected;
-    // Whether the target comes as the menu starts, and is seen before the loading page hides it.
-    bool AtTheStart;
-  } cases[] = {
-      {NotificationActions::Heat.Target, first, false},
-      {NotificationActions::Health.Target, second, false},
-      {NotificationActions::Health.Target, second, true},
+  } targets[] = {
+      {NotificationActions::Heat.Target, first},
+      {NotificationActions::Health.Target, second},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.Target) + (c.AtTheStart ? " at the start" : ""));
-    ShowRoot({"Launcher", "HeatAlerts", "HealthAlerts"});
-    bool launcherPopped = false;
-    const auto watch = root->DetailNavigation().Popped().Subscribe([&](const ui::PoppedArgs& args) {
-      launcherPopped = launcherPopped || dynamic_cast<LauncherListPage*>(args.Page.get());
-    });
-    {
-      PoolHold hold;
-      if (c.AtTheStart) {
-        platform::async::MainLoop::Instance().Post([this] { Menu().OpenLauncherList(); });
-      } else {
+  // The main-loop turns between the tap and the target; none: once the loading page shows.
+  const std::optional<int> delays[] = {0, 1, 2, 3, 4, std::nullopt};
+  for (const auto& target : targets) {
+    for (const auto delay : delays) {
+      SCOPED_TRACE(::testing::PrintToString(target.Target) + " after " +
+                   (delay ? std::to_string(*delay) + " turns" : "the loading page"));
+      ShowRoot({"Launcher", "HeatAlerts", "HealthAlerts"});
+      bool launcherPopped = false;
+      const auto watch =
+          root->DetailNavigation().Popped().Subscribe([&](const ui::PoppedArgs& args) {
+            launcherPopped = launcherPopped || dynamic_cast<LauncherListPage*>(args.Page.get());
+          });
+      {
+        PoolHold hold;
         Menu().OpenLauncherList();
+        const auto publish = [this, &target] {
+          application.PendingNotificationAction().OnNext(std::string(target.Target));
+        };
+        if (delay) {
+          AfterTurns(*delay, publish);
+        } else {
+          Settle();
+          ASSERT_EQ(application.ModalStack().size(), 1u);
+          publish();
+        }
         Settle();
-        ASSERT_EQ(application.ModalStack().size(), 1u);
       }
-      application.PendingNotificationAction().OnNext(std::string(c.Target));
+      RunUntil([&] { return LauncherShown() || launcherPopped; });
       Settle();
+      EXPECT_EQ(Stack().size(), 1u) << "the launcher came after the target";
+      EXPECT_EQ(root->Dashboard()->CurrentPage(), target.Selected(*root->Dashboard()));
+      EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
     }
-    RunUntil([&] { return LauncherShown() || launcherPopped; });
-    Settle();
-    EXPECT_EQ(Stack().size(), 1u) << "the launcher came after the target";
-    EXPECT_EQ(root->Dashboard()->CurrentPage(), c.Selected(*root->Dashboard()));
-    EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
   }
 }
 
@@ -555,6 +573,25 @@ TEST_F(FlyoutMenuLauncherTest, AnActionWhoseRootPageWasReplacedLeavesTheNextRoot
     EXPECT_TRUE(actions->Calls.empty());
     EXPECT_EQ(ErrorLines(), 0u);
   }
+}
+
+// The old root page goes with the session or workspace that replaced it, not with the load.
+TEST_F(FlyoutMenuLauncherTest, ALoadKeepsNoReplacedRootPageAlive) {
+  ShowRoot({"Launcher"});
+  std::weak_ptr<RootFlyoutPage> replaced;
+  {
+    PoolHold hold;
+    Menu().OpenLauncherList();
+    Settle();
+    ASSERT_EQ(application.ModalStack().size(), 1u);
+    replaced = SwitchRoot({});
+    Settle();
+    EXPECT_TRUE(replaced.expired()) << "held until the load ends";
+  }
+  WaitForDashboard();
+  Settle();
+  EXPECT_EQ(Stack().size(), 1u);
+  EXPECT_TRUE(application.ModalStack().empty());
 }
 
 // The replaced menu's target is the next root page's, whether the menu kept it for its
