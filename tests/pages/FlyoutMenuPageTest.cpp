@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +24,6 @@
 #include "pages/TabContainerPage.h"
 #include "pages/TemplatedGridListPage.h"
 #include "platform/async/MainLoop.h"
-#include "platform/async/ThreadPool.h"
 #include "platform/core/Culture.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/ContentPage.h"
@@ -44,6 +41,7 @@
 #include "tests/support/FakeCurrentContext.h"
 #include "tests/support/FakeFormActions.h"
 #include "tests/support/FakeShellState.h"
+#include "tests/support/PoolHold.h"
 #include "util/NotificationActions.h"
 #include "viewmodels/IFormActionService.h"
 
@@ -53,6 +51,7 @@ namespace {
 namespace ui = platform::ui;
 using Texts1 = TextResourceSet1;
 using Texts3 = TextResourceSet3;
+using testing::PoolHold;
 
 const std::vector<std::string> MenuRights = {"RecordList",  "Charts",        "Launcher",
                                              "CommandList", "CommandSearch", "ServiceAction"};
@@ -322,42 +321,6 @@ TEST_F(FlyoutMenuPageTest, AReplayedTargetIsHandledWhenTheMenuIsShown) {
   EXPECT_EQ(Stack().size(), 1u);
   EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
 }
-
-// Holds every worker of the shared pool until released, so that work posted meanwhile waits.
-class PoolHold {
- public:
-  PoolHold() {
-    auto& pool = platform::async::ThreadPool::Shared();
-    for (std::size_t i = 0; i < pool.ThreadCount(); ++i) {
-      pool.Post([state = state_] {
-        std::unique_lock lock(state->Mutex);
-        ++state->Held;
-        state->Changed.notify_all();
-        state->Changed.wait(lock, [&] { return state->Released; });
-      });
-    }
-    std::unique_lock lock(state_->Mutex);
-    state_->Changed.wait(lock, [&] { return state_->Held == pool.ThreadCount(); });
-  }
-  PoolHold(const PoolHold&) = delete;
-  PoolHold& operator=(const PoolHold&) = delete;
-  ~PoolHold() { Release(); }
-
-  void Release() {
-    std::lock_guard lock(state_->Mutex);
-    state_->Released = true;
-    state_->Changed.notify_all();
-  }
-
- private:
-  struct State {
-    std::mutex Mutex;
-    std::condition_variable Changed;
-    std::size_t Held = 0;
-    bool Released = false;
-  };
-  std::shared_ptr<State> state_ = std::make_shared<State>();
-};
 
 // Drops the events' table for one test, so that reading the launcher's events fails.
 class MissingEventTable {
