@@ -115,8 +115,10 @@ void CellListPage::ApplyFilter(const std::string& text) {
 void CellListPage::OnEntryTapped(const ui::ItemTappedArgs& args) {
   // A row that holds no entry opens nothing.
   if (args.Item.Is<std::string>()) {
-    ViewModel->SetSelectedEntry(args.Item.As<std::string>());
-    ViewModel->ChooseCommand->Execute().Launch();
+    opening_.Open([&] {
+      ViewModel->SetSelectedEntry(args.Item.As<std::string>());
+      return ViewModel->ChooseCommand->Execute().Launch();
+    });
   }
   EntryList->SetSelectedItem(platform::core::Value());
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/OpeningGate.h"
 #include "platform/core/Connection.h"
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/ListView.h"
@@ -41,6 +42,8 @@ class CellListPage final : public platform::ui::ContentPage {
   void ApplyFilter(const std::string& text);
   void OnEntryTapped(const platform::ui::ItemTappedArgs& args);
 
+  // One chosen entry at a time, until its workspace has opened or failed to.
+  OpeningGate opening_;
   std::vector<platform::core::Connection> connections_;
 };
 

@@ -64,7 +64,7 @@ void CellListPageB::OnRecordTapped(const ui::ItemTappedArgs& args) {
     const SubjectPtr subject = args.Item.As<std::shared_ptr<TextMappedRecord>>();
     platform::locator::DebugOutput::WriteLine(
         fmt::format("Subject tapped: {} {}", subject->Number64, subject->DisplayText()));
-    ViewModel->OpenItemCommand()->Execute(subject).Launch();
+    opening_.Open([&] { return ViewModel->OpenItemCommand()->Execute(subject).Launch(); });
   }
   RecordList->SetSelectedItem(platform::core::Value());
 }

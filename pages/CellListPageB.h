@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "pages/OpeningGate.h"
 #include "platform/core/Connection.h"
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/ListView.h"
@@ -28,6 +29,7 @@ class CellListPageB final : public platform::ui::ContentPage {
   void BuildLayout();
   void OnRecordTapped(const platform::ui::ItemTappedArgs& args);
 
+  OpeningGate opening_;
   platform::core::Connection recordTapped_;
 };
 

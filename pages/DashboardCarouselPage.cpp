@@ -163,13 +163,11 @@ void DashboardCarouselPage::AddToolbarItems() {
       ui::ToolbarItemOrder::Default, 2));
   AddToolbarItem(item(
       Text(&Texts::SearchText), ImageNames::Search,
-      [weak] { platform::async::Detach(OpenSearch(weak), "DashboardCarouselPage.OpenSearch"); },
+      [weak] { OpenOnce(weak, &OpenSearch, "DashboardCarouselPage.OpenSearch"); },
       ui::ToolbarItemOrder::Default, 3));
   AddToolbarItem(item(
       Text(&Texts::DashboardSubjectsItemText), ImageNames::Subjects,
-      [weak] {
-        platform::async::Detach(OpenButtonList(weak), "DashboardCarouselPage.OpenButtonList");
-      },
+      [weak] { OpenOnce(weak, &OpenButtonList, "DashboardCarouselPage.OpenButtonList"); },
       ui::ToolbarItemOrder::Primary, 4));
 }
 
@@ -352,6 +350,14 @@ Task<> DashboardCarouselPage::OpenButtonList(std::weak_ptr<DashboardCarouselPage
   if (failure) {
     co_await PageErrors::Report(failure, "DashboardCarouselPage.OpenButtonList", weak.lock());
   }
+}
+
+void DashboardCarouselPage::OpenOnce(const std::weak_ptr<DashboardCarouselPage>& weak,
+                                     Task<> (*opening)(std::weak_ptr<DashboardCarouselPage>),
+                                     const char* origin) {
+  const auto page = weak.lock();
+  if (!page) return;
+  page->opening_.Open([&] { return platform::async::Detach(opening(weak), origin); });
 }
 
 // An unfinished run has told the user nothing new; only a failure does.

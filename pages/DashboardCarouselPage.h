@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "pages/OpeningGate.h"
 #include "pages/ReactiveListPageB.h"
 #include "platform/async/Task.h"
 #include "platform/core/Connection.h"
@@ -86,12 +87,17 @@ class DashboardCarouselPage final : public platform::ui::CarouselPage,
   static platform::async::Task<> ShowCategories(std::weak_ptr<DashboardCarouselPage> weak);
   static platform::async::Task<> OpenButtonList(std::weak_ptr<DashboardCarouselPage> weak);
   static platform::async::Task<> SynchroniseNow(std::weak_ptr<DashboardCarouselPage> weak);
+  // The search and the subject choices open one page at a time.
+  static void OpenOnce(const std::weak_ptr<DashboardCarouselPage>& weak,
+                       platform::async::Task<> (*opening)(std::weak_ptr<DashboardCarouselPage>),
+                       const char* origin);
 
   std::weak_ptr<DashboardCarouselPage> Weak();
 
   std::vector<Category> categories_;
   std::shared_ptr<ReactiveListPageB> firstRightPage_;
   std::shared_ptr<ReactiveListPageB> secondRightPage_;
+  OpeningGate opening_;
   platform::core::Connection recordsReset_;
   platform::core::Connection notificationTarget_;
   bool disposed_ = false;

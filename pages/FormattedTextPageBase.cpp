@@ -14,6 +14,7 @@
 #include "pages/views/LayoutValues.h"
 #include "pages/views/StyleKeys.h"
 #include "platform/async/Detach.h"
+#include "platform/async/ProcessEnd.h"
 #include "platform/locator/TypeNames.h"
 #include "platform/rx/Filter.h"
 #include "platform/rx/ObserveOn.h"
@@ -142,6 +143,8 @@ Task<> FormattedTextPageBase::ShowOutcome(bool succeeded) {
   if (succeeded) {
     co_await DisplayAlert(Text(TextResourceSet1::SuccessTitleText()),
                           SentenceLabel->GetFormattedText().ToString(), close);
+    // An alert the app's end closed was answered by nobody, and the app that ends opens no list.
+    if (platform::async::ProcessEnd::HasBegun()) co_return;
     co_await ReopenList();
     co_return;
   }

@@ -170,7 +170,10 @@ void LauncherListPage::OnItemTapped(const ui::ItemTappedArgs& args) {
   }
   const std::weak_ptr<LauncherListPage> weak =
       std::static_pointer_cast<LauncherListPage>(shared_from_this());
-  platform::async::Detach(OpenEntry(weak, args.Item.As<EventPtr>()), std::string(TapOrigin));
+  opening_.Open([&] {
+    return platform::async::Detach(OpenEntry(weak, args.Item.As<EventPtr>()),
+                                   std::string(TapOrigin));
+  });
 }
 
 // A note opens nothing, nor does an entity event whose entity this level does not list.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "pages/OpeningGate.h"
 #include "platform/async/Task.h"
 #include "platform/core/Connection.h"
 #include "platform/ui/ContentPage.h"
@@ -51,6 +52,7 @@ class LauncherListPage final : public platform::ui::ContentPage {
   static platform::async::Task<> OpenEntry(std::weak_ptr<LauncherListPage> weak,
                                            StoreQueryViewModel::EventPtr event);
 
+  OpeningGate opening_;
   platform::core::Connection itemTapped_;
   platform::core::Connection textChanged_;
 };

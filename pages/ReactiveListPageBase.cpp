@@ -95,7 +95,7 @@ void ReactiveListPageBase::Wire(bool resetOnMainLoop) {
   });
   statusCommand_ = TileCommand::Create([weak](const std::shared_ptr<StatusView>& tile) {
     const auto page = weak.lock();
-    if (page && tile) OnStatusCommand(*page->ViewModel, *tile);
+    if (page && tile) page->OnStatusCommand(*tile);
   });
   commandErrors_ = statusCommand_->Errors().Subscribe([](const std::exception_ptr& error) {
     platform::locator::Locator::Current().GetLogger<ReactiveListPageBase>()->Error(error,
@@ -123,25 +123,26 @@ void ReactiveListPageBase::OnItemTapped(const ui::ItemTappedArgs& args) {
     const auto entry = args.Item.As<IEntriesSource::RecordPtr>();
     platform::locator::DebugOutput::WriteLine(platform::core::Format(
         TappedLineFormat, {Value(entry->Number1), Value(entry->Ref2.value_or(""))}));
-    ViewModel->OpenRecordCommand()->Execute(entry).Launch();
+    opening_.Open([&] { return ViewModel->OpenRecordCommand()->Execute(entry).Launch(); });
   }
   ItemsList->SetSelectedItem(Value());
 }
 
 // The first status opens the tab of right 11, the second that of right 10.
-void ReactiveListPageBase::OnStatusCommand(const PageLauncherViewModel& viewModel,
-                                           const StatusView& tile) {
+void ReactiveListPageBase::OnStatusCommand(const StatusView& tile) {
   const auto item = tile.Item();
+  std::shared_ptr<PageLauncherViewModel::OpenCommand> command;
   switch (tile.ShownStatus()) {
     case StatusView::FirstShown:
-      viewModel.OpenRecordByRight11Command()->Execute(item).Launch();
+      command = ViewModel->OpenRecordByRight11Command();
       break;
     case StatusView::SecondShown:
-      viewModel.OpenRecordByRight10Command()->Execute(item).Launch();
+      command = ViewModel->OpenRecordByRight10Command();
       break;
     default:
-      break;
+      return;
   }
+  opening_.Open([&] { return command->Execute(item).Launch(); });
 }
 
 }  // namespace velkaro

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "pages/OpeningGate.h"
 #include "pages/views/StatusView.h"
 #include "platform/core/Connection.h"
 #include "platform/rx/ReactiveCommand.h"
@@ -45,8 +46,10 @@ class ReactiveListPageBase : public platform::ui::ContentPage {
  private:
   void ResetListItems();
   void OnItemTapped(const platform::ui::ItemTappedArgs& args);
-  static void OnStatusCommand(const PageLauncherViewModel& viewModel, const StatusView& tile);
+  void OnStatusCommand(const StatusView& tile);
 
+  // The rows and the tiles open one entity at a time.
+  OpeningGate opening_;
   std::shared_ptr<TileCommand> statusCommand_;
   platform::core::Connection entriesChanged_;
   platform::core::Connection itemTapped_;

@@ -93,7 +93,12 @@ void SimpleListPage::Connect() {
   const std::weak_ptr<SimpleListPage> weak =
       std::static_pointer_cast<SimpleListPage>(shared_from_this());
   entryTapped_ = CommandList->ItemTapped().Subscribe([weak](const ui::ItemTappedArgs& args) {
-    platform::async::Detach(OpenEntry(weak, args.Item), "SimpleListPage.OnCommandEntryTapped");
+    const auto page = weak.lock();
+    if (!page) return;
+    page->opening_.Open([&] {
+      return platform::async::Detach(OpenEntry(weak, args.Item),
+                                     "SimpleListPage.OnCommandEntryTapped");
+    });
   });
   textChanged_ = CommandFilterBar->TextChanged().Subscribe([weak](const ui::TextChangedArgs&) {
     if (const auto page = weak.lock())

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "pages/OpeningGate.h"
 #include "platform/async/Task.h"
 #include "platform/core/Connection.h"
 #include "platform/core/Event.h"
@@ -49,6 +50,7 @@ class SimpleListPage final : public platform::ui::ContentPage {
                                            platform::core::Value item);
 
   platform::core::Event<platform::ui::PageEventArgs> notified_;
+  OpeningGate opening_;
   platform::core::Connection entryTapped_;
   platform::core::Connection textChanged_;
 };

@@ -124,7 +124,11 @@ std::shared_ptr<TableFormPage> TableFormPage::Create(
   page->FollowOption();
   page->connections_.push_back(page->ViewModel->NoOpCommand()->Results().Subscribe(
       [weak = std::weak_ptr(page)](const platform::rx::Unit&) {
-        platform::async::Detach(OpenNotificationSettings(weak), std::string(OpenOrigin));
+        const auto self = weak.lock();
+        if (!self) return;
+        self->opening_.Open([&] {
+          return platform::async::Detach(OpenNotificationSettings(weak), std::string(OpenOrigin));
+        });
       }));
   return page;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "pages/OpeningGate.h"
 #include "platform/async/Task.h"
 #include "platform/core/Connection.h"
 #include "platform/ui/ContentPage.h"
@@ -40,6 +41,7 @@ class TableFormPage final : public platform::ui::ContentPage {
   static platform::async::Task<> OpenNotificationSettings(std::weak_ptr<TableFormPage> page);
 
   const std::shared_ptr<ICurrentContextService> service_;
+  OpeningGate opening_;
   std::vector<platform::core::Connection> connections_;
 };
 

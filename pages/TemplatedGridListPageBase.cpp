@@ -116,7 +116,12 @@ void TemplatedGridListPageBase<TViewModel>::Start() {
     if (const auto page = weak.lock()) page->Keypad->SetIsVisible(true);
   });
   resultTapped_ = ResultList->ItemTapped().Subscribe([weak](const ui::ItemTappedArgs& args) {
-    platform::async::Detach(OpenResult(weak, args.Item), "TemplatedGridListPage.OnResultTapped");
+    const auto page = weak.lock();
+    if (!page) return;
+    page->opening_.Open([&] {
+      return platform::async::Detach(OpenResult(weak, args.Item),
+                                     "TemplatedGridListPage.OnResultTapped");
+    });
   });
   keypadTextChanged_ = Keypad->TextChanged().Subscribe([weak](const KeypadTextChangedArgs&) {
     if (const auto page = weak.lock()) page->OnKeypadTextChanged();

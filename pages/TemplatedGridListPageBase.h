@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "pages/OpeningGate.h"
 #include "pages/SearchTermReader.h"
 #include "pages/views/ButtonGridView.h"
 #include "platform/async/Task.h"
@@ -86,6 +87,7 @@ class TemplatedGridListPageBase : public platform::ui::ContentPage, public Searc
   const std::shared_ptr<platform::ui::Button> scanButton_ =
       std::make_shared<platform::ui::Button>();
   platform::core::Event<platform::ui::PageEventArgs> notified_;
+  OpeningGate opening_;
   platform::core::Connection scanClicked_;
   platform::core::Connection entryFocused_;
   platform::core::Connection resultTapped_;

@@ -26,6 +26,7 @@
 #include "server/SyncCoordinator.h"
 #include "shell/ServiceRegistry.h"
 #include "util/InverseBooleanConverter.h"
+#include "util/SharedHelpers.h"
 #include "util/TelemetryService.h"
 
 namespace velkaro {
@@ -58,15 +59,20 @@ std::shared_ptr<SyncCoordinator> Coordinator() {
   return Locator::Current().GetRequiredService<SyncCoordinator>();
 }
 
-// One synchronisation, awaited; a failure hides the busy overlay and goes no further.
-Task<> AwaitSync() {
+// One synchronisation, awaited; a failure hides the busy overlay and is what it completes with,
+// null after a success.
+Task<std::exception_ptr> AwaitSync() {
+  std::exception_ptr failure;
   try {
     static_cast<void>(co_await Coordinator()->SyncCommand()->Execute().Start().ResumeOffMain());
   } catch (...) {
-    ApplicationLog()->Warn(std::current_exception(),
-                           "The synchronisation failed; going on without it.");
+    failure = std::current_exception();
+  }
+  if (failure) {
+    ApplicationLog()->Warn(failure, "The synchronisation failed; going on without it.");
     platform::dialogs::DialogService::Instance().HideLoading();
   }
+  co_return failure;
 }
 
 platform::ui::Style ButtonStyle(const char* background) {
@@ -151,10 +157,16 @@ Task<> MainApplication::SyncAndShowRoot(std::weak_ptr<MainApplication> weak) {
   }
   // The root page needs the rights the synchronisation brings. A second root page would throw
   // away whatever the user opened on the first.
+  std::exception_ptr failure;
   if (hasRights) {
     Coordinator()->SyncCommand()->Execute().Launch();
   } else {
-    co_await AwaitSync().ResumeOffMain();
+    failure = co_await AwaitSync().ResumeOffMain();
+  }
+  // The app that ends starts no page: a root page now would only load what the end refuses.
+  if (SharedHelpers::ComesFromTheAppsEnd(failure)) {
+    ApplicationLog()->Info("The root page is not shown, as the app is ending.");
+    co_return;
   }
   if (const auto self = weak.lock()) self->PostSwitch(&MainApplication::ShowRootPage, changes);
 }

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/async/MainLoop.h"
+#include "platform/async/ProcessEnd.h"
 #include "platform/collation/CultureCollator.h"
 #include "platform/core/Comparison.h"
 #include "platform/core/DateTime.h"
@@ -12,6 +14,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/json/JsonSerializer.h"
 #include "platform/locator/Locator.h"
+#include "platform/net/HttpErrors.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationPage.h"
 #include "platform/ui/Page.h"
@@ -45,6 +48,22 @@ void SwitchToSignIn() {
   if (!stack.empty() && pages->IsSignInPage(*stack.back())) return;
   application->SetMainPage(
       std::make_shared<platform::ui::NavigationPage>(pages->CreateSignInPage()));
+}
+
+// Whether found holds for an error of the chain of inner errors: what a command sees comes
+// wrapped in the errors of the services in between.
+bool AnyInChain(std::exception_ptr error, bool (*found)(const platform::core::Error&)) noexcept {
+  while (error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const platform::core::Error& each) {
+      if (found(each)) return true;
+      error = each.Inner();
+    } catch (...) {
+      return false;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -100,22 +119,18 @@ void SharedHelpers::ShowSignInPage() {
 }
 
 bool SharedHelpers::IsRefusedUser(std::exception_ptr error) noexcept {
-  // A refused sign-in reaches commands wrapped in the errors of the services in between.
-  while (error) {
-    try {
-      std::rethrow_exception(error);
-    } catch (const platform::net::ApiError& apiError) {
-      if (apiError.StatusCode() == 401) return true;
-      error = apiError.Inner();
-    } catch (const platform::core::AuthenticationError&) {
-      return true;
-    } catch (const platform::core::Error& other) {
-      error = other.Inner();
-    } catch (...) {
-      return false;
-    }
-  }
-  return false;
+  return AnyInChain(std::move(error), [](const platform::core::Error& each) {
+    const auto* reply = dynamic_cast<const platform::net::ApiError*>(&each);
+    return (reply != nullptr && reply->StatusCode() == 401) ||
+           dynamic_cast<const platform::core::AuthenticationError*>(&each) != nullptr;
+  });
+}
+
+bool SharedHelpers::ComesFromTheAppsEnd(std::exception_ptr error) noexcept {
+  return platform::async::ProcessEnd::HasBegun() ||
+         AnyInChain(std::move(error), [](const platform::core::Error& each) {
+           return dynamic_cast<const platform::net::RequestCanceledError*>(&each) != nullptr;
+         });
 }
 
 std::optional<std::string> SharedHelpers::ServerErrorText(const platform::net::ApiError& error) {

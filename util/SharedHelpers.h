@@ -33,6 +33,10 @@ class SharedHelpers {
   // Whether the server refused the user, as HandleError tells: a reply of status 401 or an
   // AuthenticationError anywhere in the chain of inner errors.
   static bool IsRefusedUser(std::exception_ptr error) noexcept;
+  // Whether a failure comes from the app's end, so that what would answer it only logs it: the
+  // end has begun (platform::async::ProcessEnd), or a RequestCanceledError lies anywhere in the
+  // chain of inner errors. Once the end has begun it holds for any error or none.
+  static bool ComesFromTheAppsEnd(std::exception_ptr error) noexcept;
   // Main thread only. Makes a new sign-in page, inside a navigation page, the main page, unless
   // the sign-in page already shows. Without an application, a main page or a registered
   // IAppPages it logs an error and switches nothing.

@@ -19,6 +19,7 @@
 #include "server/IServerApiClientProvider.h"
 #include "server/IShellStateService.h"
 #include "util/IAppPages.h"
+#include "util/SharedHelpers.h"
 #include "viewmodels/RequiredService.h"
 
 namespace velkaro {
@@ -30,6 +31,8 @@ using platform::rx::ReactiveCommand;
 namespace {
 
 constexpr const char* Origin = "ActionListViewModel";
+constexpr std::string_view ChoiceEndedText =
+    "The chosen workspace was not opened, as the app is ending.";
 
 std::shared_ptr<platform::locator::Logger> ActionListLog() {
   return platform::locator::Locator::Current().GetLogger<ActionListViewModel>();
@@ -115,6 +118,12 @@ void ActionListViewModel::OnEntriesLoaded(const ActionEntriesReply& reply) {
 }
 
 void ActionListViewModel::OnLoadFailed(std::exception_ptr error) {
+  // A load the app's end cut off says nothing of the user, who stays signed in.
+  if (SharedHelpers::ComesFromTheAppsEnd(error)) {
+    ActionListLog()->Info(
+        platform::core::Format(LoadEndedFormat, {platform::core::MessageOf(error)}));
+    return;
+  }
   // Nobody waits for the sign-out; its failure is only told.
   const Task<> signOut = shell_->SignOutAsync(true);
   signOut.OnCompleted([signOut] {
@@ -156,6 +165,16 @@ Task<> ActionListViewModel::Choose(std::shared_ptr<IShellStateService> shell,
   // loading page goes with the main page it replaces. A start that found nobody signed in
   // started nothing, so no root page comes.
   if (!failure && shell->HasWorkspace()) co_return;
+  // Once the app's end has begun nothing follows the choice, and the page on top may no longer
+  // be the loading page.
+  if (SharedHelpers::ComesFromTheAppsEnd(failure)) {
+    if (failure) {
+      ActionListLog()->Warn(failure, ChoiceEndedText);
+    } else {
+      ActionListLog()->Info(ChoiceEndedText);
+    }
+    co_return;
+  }
   if (failure) {
     ActionListLog()->Error(failure, "The chosen workspace could not be opened.");
   } else {

@@ -29,6 +29,8 @@ class ActionListViewModel final : public platform::rx::NotifyingObject {
   static constexpr std::string_view EntryCountFormat = "{0} action entries were loaded.";
   static constexpr std::string_view LoadFailedFormat =
       "The action entries could not be loaded: {0}";
+  static constexpr std::string_view LoadEndedFormat =
+      "The action entries were not loaded, as the app is ending: {0}";
 
   // Needs a registered IShellStateService and IServerApiClientProvider; main thread only.
   ActionListViewModel();
@@ -43,7 +45,8 @@ class ActionListViewModel final : public platform::rx::NotifyingObject {
   void SetSelectedEntry(std::optional<std::string> entry);
   // Opens the workspace of SelectedEntry; its parameter is not used. A failure, no workspace of
   // that name, or a start that leaves no workspace open takes the loading page away again and
-  // does not reach the error stream.
+  // does not reach the error stream; once the app's end has begun, or when the end cut the start
+  // off, it is only logged.
   const std::shared_ptr<platform::rx::ReactiveCommand<>> ChooseCommand;
   // Signs out on this device only.
   const std::shared_ptr<platform::rx::ReactiveCommand<>> ShellFlagCommand;
@@ -52,7 +55,8 @@ class ActionListViewModel final : public platform::rx::NotifyingObject {
   // Stays on after a failed load.
   platform::rx::Property<bool> IsLoading{this, "IsLoading", true};
 
-  // The load's two outcomes, on the main thread.
+  // The load's two outcomes, on the main thread. A failure signs out on this device, unless it
+  // comes from the app's end, which is only logged.
   void OnEntriesLoaded(const ActionEntriesReply& reply);
   void OnLoadFailed(std::exception_ptr error);
 

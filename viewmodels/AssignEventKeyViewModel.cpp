@@ -23,6 +23,9 @@ Task<KeyedIntRecordB> AssignEventKeyViewModel::Send(const std::shared_ptr<IServe
   return api->Operation16(number, std::move(key));
 }
 
-std::optional<std::string> AssignEventKeyViewModel::LocalKey() const { return KeyText.Get(); }
+std::optional<std::string> AssignEventKeyViewModel::LocalKey(
+    std::optional<std::string> sent) const {
+  return sent;
+}
 
 }  // namespace velkaro

@@ -20,7 +20,7 @@ class AssignEventKeyViewModel final : public EventKeyViewModel {
   platform::async::Task<KeyedIntRecordB> Send(const std::shared_ptr<IServerApi>& api,
                                               int32_t number,
                                               std::optional<std::string> key) const override;
-  std::optional<std::string> LocalKey() const override;
+  std::optional<std::string> LocalKey(std::optional<std::string> sent) const override;
 };
 
 }  // namespace velkaro

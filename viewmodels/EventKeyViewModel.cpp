@@ -66,23 +66,22 @@ void EventKeyViewModel::Connect(const std::shared_ptr<EventKeyViewModel>& self) 
   submit_ = Command::Create([weak = self_] { return Submit(weak); });
   connections_.push_back(
       (submit_->Results() | platform::rx::ObserveOn(platform::rx::Schedulers::MainThread()))
-          .Subscribe([weak = self_](platform::rx::Unit) {
-            if (const auto alive = weak.lock()) alive->OnSubmitted();
+          .Subscribe([weak = self_](const Submission& submission) {
+            if (const auto alive = weak.lock()) alive->OnSubmitted(submission);
           }));
   connections_.push_back(submit_->Errors().Subscribe(SubmitFailedHandler()));
 }
 
-Task<> EventKeyViewModel::Submit(std::weak_ptr<EventKeyViewModel> weak) {
-  int32_t number = 0;
-  std::optional<std::string> key;
+Task<EventKeyViewModel::Submission> EventKeyViewModel::Submit(
+    std::weak_ptr<EventKeyViewModel> weak) {
+  Submission submission;
   {
     const auto alive = weak.lock();
-    if (!alive) co_return;
+    if (!alive) co_return submission;
     alive->Succeeded.Set(std::nullopt);
     // Cleared in both classes, so a failure without a message never shows an earlier one.
     alive->SetErrorText(std::nullopt);
-    number = alive->EntityNumber();
-    key = alive->KeyText.Get();
+    submission = {alive->EntityNumber(), alive->KeyText.Get()};
   }
   const auto provider =
       platform::locator::Locator::Current().GetService<IServerApiClientProvider>();
@@ -93,22 +92,23 @@ Task<> EventKeyViewModel::Submit(std::weak_ptr<EventKeyViewModel> weak) {
   Task<KeyedIntRecordB> sent = Task<KeyedIntRecordB>::FromResult(KeyedIntRecordB{});
   {
     const auto alive = weak.lock();
-    if (!alive) co_return;
-    sent = alive->Send(api, number, std::move(key));
+    if (!alive) co_return submission;
+    sent = alive->Send(api, submission.Number, submission.Key);
   }
   co_await std::move(sent).ResumeOffMain();
+  co_return submission;
 }
 
-void EventKeyViewModel::OnSubmitted() {
-  UpdateLocalRecord();
+void EventKeyViewModel::OnSubmitted(const Submission& submission) {
+  UpdateLocalRecord(submission);
   Succeeded.Set(true);
 }
 
-void EventKeyViewModel::UpdateLocalRecord() {
+void EventKeyViewModel::UpdateLocalRecord(const Submission& submission) {
   try {
     platform::sql::Connection& connection = LocalDatabase::Connection();
-    auto row = connection.Get<MainEntityRecord>(EntityNumber());
-    row.Ref4 = LocalKey();
+    auto row = connection.Get<MainEntityRecord>(submission.Number);
+    row.Ref4 = LocalKey(submission.Key);
     connection.Update(row);
   } catch (const std::exception& error) {
     log_->Warn(error, LocalUpdateErrorText);

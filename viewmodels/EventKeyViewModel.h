@@ -23,10 +23,16 @@ namespace velkaro {
 
 // What the two event key view models share: a submission changes the event key of one entity on
 // the server, then in its local row, and ends with Succeeded true; a failure ends with false and
-// ErrorText set before, to the server's message or the generic one.
+// ErrorText set before, to the server's message or the generic one. The local row is the one of
+// the number sent, and takes the key sent, whatever the inputs became meanwhile.
 class EventKeyViewModel : public platform::rx::NotifyingObject {
  public:
-  using Command = platform::rx::ReactiveCommand<platform::rx::Unit, platform::rx::Unit>;
+  // What a submission sent: the entity's number and KeyText as it started.
+  struct Submission {
+    int32_t Number = 0;
+    std::optional<std::string> Key;
+  };
+  using Command = platform::rx::ReactiveCommand<platform::rx::Unit, Submission>;
   using FailureHandler = std::function<void(std::exception_ptr)>;
 
   static constexpr std::string_view LocalUpdateErrorText =
@@ -63,15 +69,15 @@ class EventKeyViewModel : public platform::rx::NotifyingObject {
   virtual platform::async::Task<KeyedIntRecordB> Send(const std::shared_ptr<IServerApi>& api,
                                                       int32_t number,
                                                       std::optional<std::string> key) const = 0;
-  // What the local row's event key becomes.
-  virtual std::optional<std::string> LocalKey() const = 0;
+  // What the local row's event key becomes after the key sent.
+  virtual std::optional<std::string> LocalKey(std::optional<std::string> sent) const = 0;
 
  private:
-  static platform::async::Task<> Submit(std::weak_ptr<EventKeyViewModel> weak);
+  static platform::async::Task<Submission> Submit(std::weak_ptr<EventKeyViewModel> weak);
   void SetErrorText(std::optional<std::string> value);
-  void OnSubmitted();
+  void OnSubmitted(const Submission& submission);
   void OnSubmitFailed(std::exception_ptr error);
-  void UpdateLocalRecord();
+  void UpdateLocalRecord(const Submission& submission);
 
   const std::shared_ptr<platform::locator::Logger> log_;
   std::atomic<int32_t> entityNumber_{0};

@@ -20,8 +20,9 @@
 
 namespace velkaro {
 
-// A reply with the cache key it was asked for; a null value when there was nothing to ask. The
-// key tells a reply for the record shown from one for a record shown before it arrived.
+// A reply with the key it was asked for (a chart's cache key); a null value when there was nothing
+// to ask. The key tells a reply for the record shown from one for a record shown before it
+// arrived.
 template <class T>
 struct KeyedReply {
   std::optional<std::string> Key;
@@ -51,20 +52,27 @@ std::function<std::optional<std::string>()> ShownKeyOf(std::weak_ptr<Owner> owne
   };
 }
 
-// The values of both streams' replies, on the main thread and in their order there, that are for
-// the key shown when they get there; shownKey is read on the main thread. A reply for another key
-// was filed under it in the cache and is dropped here.
+// The values of the replies, on the main thread and in their order there, that are for the key
+// shown when they get there; shownKey is read on the main thread. A reply for another key is
+// dropped here (a cached one was filed under its key).
+template <class T>
+platform::rx::Observable<std::shared_ptr<const T>> RepliesOfShownKey(
+    const platform::rx::Observable<KeyedReply<T>>& replies,
+    std::function<std::optional<std::string>()> shownKey) {
+  return replies | platform::rx::ObserveOn(platform::rx::Schedulers::MainThread()) |
+         platform::rx::Filter([shownKey = std::move(shownKey)](const KeyedReply<T>& reply) {
+           return reply.Key == shownKey();
+         }) |
+         platform::rx::Map([](const KeyedReply<T>& reply) { return reply.Value; });
+}
+
+// The same over both streams' replies.
 template <class T>
 platform::rx::Observable<std::shared_ptr<const T>> RepliesOfShownKey(
     const platform::rx::Observable<KeyedReply<T>>& first,
     const platform::rx::Observable<KeyedReply<T>>& second,
     std::function<std::optional<std::string>()> shownKey) {
-  return platform::rx::Merge(first, second) |
-         platform::rx::ObserveOn(platform::rx::Schedulers::MainThread()) |
-         platform::rx::Filter([shownKey = std::move(shownKey)](const KeyedReply<T>& reply) {
-           return reply.Key == shownKey();
-         }) |
-         platform::rx::Map([](const KeyedReply<T>& reply) { return reply.Value; });
+  return RepliesOfShownKey(platform::rx::Merge(first, second), std::move(shownKey));
 }
 
 }  // namespace velkaro

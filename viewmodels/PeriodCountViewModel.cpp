@@ -1,6 +1,8 @@
 #include "viewmodels/PeriodCountViewModel.h"
 
 #include <exception>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/core/DateTime.h"
@@ -57,9 +59,14 @@ std::shared_ptr<PeriodCountViewModel> PeriodCountViewModel::Create() {
           .Subscribe([weak](bool) {
             if (const auto alive = weak.lock()) alive->IsRefreshing.Set(false);
           }));
-  connections.push_back((model->load_->Results() | rx::ObserveOn(rx::Schedulers::MainThread()))
-                            .Subscribe([weak](const EventsPtr& reply) {
-                              if (const auto alive = weak.lock()) alive->OnEventsLoaded(reply);
+  connections.push_back(
+      RepliesOfShownKey(model->load_->Results(), ShownKeyOf(weak, &PeriodCountViewModel::ShownKey))
+          .Subscribe([weak](const EventsPtr& reply) {
+            if (const auto alive = weak.lock()) alive->OnEventsLoaded(reply);
+          }));
+  connections.push_back((model->Record.Changes() | rx::ObserveOn(rx::Schedulers::MainThread()))
+                            .Subscribe([weak](const RecordPtr&) {
+                              if (const auto alive = weak.lock()) alive->OnRecordChanged();
                             }));
   connections.push_back((model->Record.Changes() |
                          rx::Filter([](const RecordPtr& record) { return record != nullptr; }) |
@@ -80,9 +87,17 @@ void PeriodCountViewModel::ShowRecord(RecordPtr record) {
   Record.Set(std::move(record));
 }
 
-Task<PeriodCountViewModel::EventsPtr> PeriodCountViewModel::LoadEventsAsync(
+std::optional<std::string> PeriodCountViewModel::KeyOf(const RecordPtr& record) {
+  if (!record) return std::nullopt;
+  return std::to_string(record->Number1);
+}
+
+std::optional<std::string> PeriodCountViewModel::ShownKey() const { return KeyOf(Record.Get()); }
+
+Task<KeyedReply<EventsReply>> PeriodCountViewModel::LoadEventsAsync(
     RecordPtr record, std::shared_ptr<platform::locator::Logger> log) {
-  if (!record) co_return nullptr;
+  KeyedReply<EventsReply> result{KeyOf(record), nullptr};
+  if (!record) co_return result;
   std::exception_ptr failure;
   try {
     const auto provider =
@@ -95,16 +110,25 @@ Task<PeriodCountViewModel::EventsPtr> PeriodCountViewModel::LoadEventsAsync(
     EventsReply reply =
         co_await api->Operation24(int64_t{record->Number1}, window.FromText(), window.ToText())
             .ResumeOffMain();
-    co_return std::make_shared<const EventsReply>(std::move(reply));
+    result.Value = std::make_shared<const EventsReply>(std::move(reply));
+    co_return result;
   } catch (...) {
     failure = std::current_exception();
   }
   log->Error(failure, StatusEntriesLoadErrorText);
   SharedHelpers::HandleError(failure);
-  co_return nullptr;
+  co_return result;
+}
+
+void PeriodCountViewModel::OnRecordChanged() {
+  // A change and its way back before this ran leave the list as it is.
+  if (listKey_ == ShownKey()) return;
+  listKey_ = ShownKey();
+  eventData_->Clear();
 }
 
 void PeriodCountViewModel::OnEventsLoaded(const EventsPtr& reply) {
+  listKey_ = ShownKey();
   eventData_->Clear();
   if (!reply) return;
   std::vector<StatusEntryRecord> items = reply->Items;

@@ -16,13 +16,39 @@ void ReloadGate::Request() {
   {
     std::lock_guard lock(mutex_);
     requested_ = true;
-    if (running_) return;
+    if (running_ || holds_ > 0) return;
   }
   // A load that starts elsewhere meanwhile refuses this one and then reloads for it.
   reload_();
 }
 
 void ReloadGate::PostRequest() {
+  {
+    std::lock_guard lock(mutex_);
+    if (running_ || holds_ > 0) {
+      requested_ = true;
+      return;
+    }
+  }
+  Post();
+}
+
+ReloadGate::Hold::Hold(std::shared_ptr<ReloadGate> gate) : gate_(std::move(gate)) {
+  std::lock_guard lock(gate_->mutex_);
+  ++gate_->holds_;
+}
+
+ReloadGate::Hold::~Hold() { gate_->Release(); }
+
+void ReloadGate::Release() {
+  {
+    std::lock_guard lock(mutex_);
+    if (--holds_ > 0 || running_ || !requested_) return;
+  }
+  Post();
+}
+
+void ReloadGate::Post() {
   platform::rx::Schedulers::MainThread()->Schedule([weak = weak_from_this()] {
     if (const auto alive = weak.lock()) alive->Request();
   });
@@ -41,9 +67,9 @@ void ReloadGate::Leave() {
   {
     std::lock_guard lock(mutex_);
     running_ = false;
-    requested = requested_;
+    requested = requested_ && holds_ == 0;
   }
-  if (requested) PostRequest();
+  if (requested) Post();
 }
 
 }  // namespace velkaro

@@ -21,6 +21,8 @@ Task<KeyedIntRecordB> RemoveEventKeyViewModel::Send(const std::shared_ptr<IServe
   return api->Operation13(number);
 }
 
-std::optional<std::string> RemoveEventKeyViewModel::LocalKey() const { return std::nullopt; }
+std::optional<std::string> RemoveEventKeyViewModel::LocalKey(std::optional<std::string>) const {
+  return std::nullopt;
+}
 
 }  // namespace velkaro

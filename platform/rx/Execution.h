@@ -22,11 +22,12 @@ class Execution final : public Observable<R> {
   // Starts the execution; the task completes on the thread that completes the body.
   async::Task<R> Start() const { return start_(); }
   // Starts the execution with nobody waiting for it: its result and failure reach the command's
-  // streams alone.
-  void Launch() const {
+  // streams alone. Gives the task back, for whoever only wants to know when it ends.
+  async::Task<R> Launch() const {
     const async::Task<R> task = Start();
     // The command has published the failure already.
     task.OnCompleted([task] { static_cast<void>(task.Error()); });
+    return task;
   }
   auto operator co_await() const { return Start().operator co_await(); }
 

@@ -99,13 +99,30 @@ TEST(EndDuringLoadsTest, AWorkspaceStartCutOffByTheEndGoesNoFurther) {
   EXPECT_EQ(end.StopServer(), 0);
 }
 
+// The script ends on the start page while the server holds its list of workspaces. The list's
+// failure, which the end caused, signed the user out, so the next launch asked for a sign-in.
+TEST(EndDuringLoadsTest, AnEndOnTheStartPageKeepsTheUserSignedIn) {
+  EndRun end({"--delay", "Operation01:2000"});
+  const platform::ios::ChildProcessResult ended =
+      end.Run(ScriptUpTo("wait-for rows EntryList 1"), "device");
+  ASSERT_EQ(ended.ExitCode, 0) << ended.Output << ended.Errors;
+  const platform::ios::ChildProcessResult next =
+      end.Run("launch\nwait-for page CellListPage\nwait-for rows EntryList 1\n", "device");
+  EXPECT_EQ(next.ExitCode, 0) << next.Output << next.Errors;
+  EXPECT_EQ(end.StopServer(), 0);
+}
+
 // Nobody answers the dialog the script leaves open; what waited for it ends with the app, so the
-// sanitizer build's leak check finds nothing left behind.
+// sanitizer build's leak check finds nothing left behind, and the user is neither signed out nor
+// taken out of the workspace.
 TEST(EndDuringLoadsTest, TheAppEndsOnAnOpenConfirmation) {
   EndRun end;
   const platform::ios::ChildProcessResult ended =
       end.Run(ScriptUpTo("tap-row ItemsList 0") + "menu\ntap-text Sign out\n", "device");
   EXPECT_EQ(ended.ExitCode, 0) << ended.Output << ended.Errors;
+  const platform::ios::ChildProcessResult next =
+      end.Run("launch\nwait-for page DashboardCarouselPage\n", "device");
+  EXPECT_EQ(next.ExitCode, 0) << next.Output << next.Errors;
   EXPECT_EQ(end.StopServer(), 0);
 }
 

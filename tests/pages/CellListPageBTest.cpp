@@ -92,6 +92,20 @@ TEST_F(CellListPageBTest, ATappedSubjectOpensItsPageAndStaysUnselected) {
   EXPECT_NE(debugLines[0].find("10"), std::string::npos) << debugLines[0];
 }
 
+// A tap while a subject's page is pushed opens nothing more; once the push has ended, the next
+// tap opens again.
+TEST_F(CellListPageBTest, ATapWhileASubjectOpensOpensNothingMore) {
+  harness.TapRow(*page->RecordList, 2);
+  harness.TapRow(*page->RecordList, 1);
+  Settle();
+  ASSERT_EQ(pages->SubjectPages.size(), 1u);
+  EXPECT_EQ(pages->SubjectPages[0]->Number64, 3);
+  harness.TapRow(*page->RecordList, 1);
+  Settle();
+  ASSERT_EQ(pages->SubjectPages.size(), 2u);
+  EXPECT_EQ(pages->SubjectPages[1]->Number64, 4);
+}
+
 TEST_F(CellListPageBTest, ARowThatHoldsNoSubjectOpensNothing) {
   page->RecordList->SetItems({platform::core::Value(std::string("plain"))});
   Settle();

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,29 @@ TEST_F(CellListPageTest, ATappedEntryIsChosenAndOpensBehindTheLoadingPage) {
   RunUntil([this] { return !shell->Calls().empty(); });
   EXPECT_EQ(shell->Calls(), std::vector<std::string>{"StartWorkspace(r-South)"});
   EXPECT_EQ(pages->LoadingPages, 1);
+}
+
+// A tap while the chosen workspace opens chooses nothing more: no second loading page, no second
+// start. Once the start has failed, the next tap chooses again.
+TEST_F(CellListPageTest, ATapWhileAChosenEntryOpensChoosesNothingMore) {
+  Arrive({"North", "South"});
+  platform::async::TaskCompletionSource<> start;
+  shell->Answer = [&start](const std::string&) { return start.GetTask(); };
+  harness.TapRow(*page->EntryList, 0);
+  harness.TapRow(*page->EntryList, 1);
+  RunUntil([this] { return !shell->Calls().empty(); });
+  Settle();
+  EXPECT_EQ(shell->Calls(), std::vector<std::string>{"StartWorkspace(r-North)"});
+  EXPECT_EQ(pages->LoadingPages, 1);
+  EXPECT_EQ(page->ViewModel->SelectedEntry(), "North");
+
+  start.SetError(std::make_exception_ptr(std::runtime_error("The workspace did not start.")));
+  RunUntil([this] { return application.ModalStack().empty(); });
+  shell->Answer = nullptr;
+  harness.TapRow(*page->EntryList, 1);
+  RunUntil([this] { return shell->Calls().size() == 2u; });
+  EXPECT_EQ(shell->Calls().back(), "StartWorkspace(r-South)");
+  EXPECT_EQ(pages->LoadingPages, 2);
 }
 
 TEST_F(CellListPageTest, ARowThatHoldsNoEntryChoosesNothing) {

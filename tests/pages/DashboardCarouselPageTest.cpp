@@ -17,6 +17,7 @@
 #include "platform/locator/Locator.h"
 #include "platform/ui/NavigationPage.h"
 #include "platform/ui/PageDialogQueue.h"
+#include "platform/ui/ToolbarItem.h"
 #include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
@@ -311,6 +312,42 @@ TEST_F(DashboardCarouselPageTest, SearchAndSubjectsOpenTheirPages) {
   EXPECT_NE(std::dynamic_pointer_cast<ButtonListPage>(
                 navigation->GetNavigation().NavigationStack().back()),
             nullptr);
+}
+
+// The search and the subject choices open one page at a time: a second activation while a push
+// runs opens nothing; once it has ended, the next one opens again.
+TEST_F(DashboardCarouselPageTest, AnItemActivatedWhileAPageOpensOpensNothingMore) {
+  const auto page = ShowDashboard({});
+  const auto item = [&](std::optional<std::string> (*text)()) {
+    for (const auto& shown : page->ToolbarItems()) {
+      if (shown->Text() == Text(text)) return shown;
+    }
+    return std::shared_ptr<ui::ToolbarItem>();
+  };
+  const auto search = item(&Texts::SearchText);
+  const auto subjects = item(&Texts::DashboardSubjectsItemText);
+  ASSERT_NE(search, nullptr);
+  ASSERT_NE(subjects, nullptr);
+  const auto searches = [&] { return pages->Detail().GetNavigation().NavigationStack().size(); };
+  const auto choices = [&] { return navigation->GetNavigation().NavigationStack().size(); };
+
+  search->Activate();
+  subjects->Activate();
+  search->Activate();
+  Settle();
+  EXPECT_EQ(searches(), 2u);
+  EXPECT_EQ(choices(), 1u);
+
+  subjects->Activate();
+  subjects->Activate();
+  Settle();
+  EXPECT_EQ(choices(), 2u);
+  EXPECT_NE(std::dynamic_pointer_cast<ButtonListPage>(
+                navigation->GetNavigation().NavigationStack().back()),
+            nullptr);
+  search->Activate();
+  Settle();
+  EXPECT_EQ(searches(), 3u);
 }
 
 TEST_F(DashboardCarouselPageTest, TheTitleIsTheWorkspacesName) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "pages/RootFlyoutPage.h"
 #include "pages/views/StyleKeys.h"
 #include "platform/async/MainLoop.h"
+#include "platform/async/ProcessEnd.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/locator/Locator.h"
 #include "platform/net/ApiError.h"
@@ -250,6 +253,26 @@ TEST_P(FormattedTextPageTest, ASuccessAlertsTheSentenceThenReturnsToAFreshList) 
   EXPECT_EQ(Stack(), Returned());
   EXPECT_FALSE(root->IsPresented());
   EXPECT_EQ(Dialog(), nullptr);
+}
+
+// The end closes the open success alert, which no user answered: the app that ends returns to
+// no new list, whose load the end would refuse. The end is for good, so it runs in a child
+// process.
+TEST_P(FormattedTextPageTest, ASuccessAlertClosedByTheAppsEndLeavesThePages) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Open();
+  EXPECT_EXIT(
+      {
+        const std::vector<PagePtr> before = Stack();
+        harness.Tap(*page->ConfirmButton);
+        WaitForDialog();
+        platform::async::ProcessEnd::Begin(platform::core::TimeSpan::FromSeconds(1));
+        Settle();
+        std::fprintf(stderr, "open %d kept %d lists %zu\n", Dialog() != nullptr ? 1 : 0,
+                     Stack() == before ? 1 : 0, fresh.size());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "open 0 kept 1 lists 0");
 }
 
 TEST_P(FormattedTextPageTest, AFailureAlertsOnlyAMessageAndKeepsThePage) {

@@ -143,6 +143,30 @@ TEST_F(LauncherListPageTest, TheTappedEventsKindDecidesWhatOpens) {
   }
 }
 
+// A tap while a tab page or a level is pushed opens nothing more; once the push has ended, the
+// next tap opens again.
+TEST_F(LauncherListPageTest, ATapWhileTheNextPageOpensOpensNothingMore) {
+  StoreLevel();
+  Open();
+  const auto row = [&](const std::string& key) {
+    const auto keys = Keys(*page->ViewModel);
+    return static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
+  };
+  const auto depth = [&] { return navigation->StackNavigation().NavigationStack().size(); };
+  for (const char* key : {"E2", "H1"}) {
+    SCOPED_TRACE(key);
+    harness.TapRow(*page->LauncherList, row(key));
+    harness.TapRow(*page->LauncherList, row("E1"));
+    Settle();
+    EXPECT_EQ(depth(), 2u);
+    EXPECT_EQ(std::dynamic_pointer_cast<LauncherListPage>(Top()) != nullptr, key[0] == 'H');
+    (void)navigation->StackNavigation().PopToRoot(false);
+    Settle();
+  }
+  Tap("E1");
+  EXPECT_EQ(depth(), 2u);
+}
+
 TEST_F(LauncherListPageTest, ATappedItemThatIsNoEventOpensNothing) {
   StoreLevel();
   Open();

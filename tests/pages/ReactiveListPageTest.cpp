@@ -34,9 +34,12 @@ class ReactiveListPageTest : public EntityListFixture {
     return numbers;
   }
   // Taps the tile of the row as a finger would, at its centre.
-  void TapTile(const ui::ListView& list, std::size_t index) {
+  void TouchTile(const ui::ListView& list, std::size_t index) {
     const ui::Rect bounds = ui::Harness::WindowBounds(Row(list, index).StatusTile());
     ASSERT_TRUE(harness.TapAt({bounds.X + bounds.Width / 2, bounds.Y + bounds.Height / 2}));
+  }
+  void TapTile(const ui::ListView& list, std::size_t index) {
+    TouchTile(list, index);
     Settle();
   }
 };
@@ -166,6 +169,54 @@ TEST_F(ReactiveListPageTest, ATileOpensTheTabOfItsShownStatus) {
     ASSERT_EQ(pages->TenTabPages.size(), before + 1);
     EXPECT_EQ(pages->TenTabPages.back().Start, *c.Start);
     EXPECT_EQ(pages->TenTabPages.back().Record->Number1, static_cast<int32_t>(c.Row + 1));
+  }
+}
+
+// Row and tile taps that come while the page's entity is pushed open nothing more; once the push
+// has ended, the next tap opens again (each case after the first).
+TEST_F(ReactiveListPageTest, TapsWhileAnEntityOpensOpenNothingMore) {
+  GrantRights({"EntityPeriods", "EntityCommands"});
+  StoreEntity(1, Detail::First);
+  StoreEntity(2, Detail::Second);
+  const auto source = StoreJoinViewModel::Create();
+  const auto item = std::make_shared<TitledDashboardItem>(source);
+  Reload(*source);
+  struct Touch {
+    bool Tile;
+    std::size_t Row;
+  };
+  const struct {
+    Touch First;
+    Touch Second;
+    int32_t Number;
+    int32_t Start;
+  } cases[] = {
+      {{false, 0}, {false, 1}, 1, 0},
+      {{true, 0}, {false, 1}, 1, PageLauncherViewModel::SecondRightStart},
+      {{false, 1}, {true, 0}, 2, 0},
+      {{true, 1}, {true, 0}, 2, PageLauncherViewModel::FirstRightStart},
+  };
+  for (const bool search : {false, true}) {
+    SCOPED_TRACE(search ? "search page" : "dashboard page");
+    const std::shared_ptr<ReactiveListPageBase> page =
+        search ? std::static_pointer_cast<ReactiveListPageBase>(ReactiveListPage::Create(item))
+               : ReactiveListPageB::Create(item);
+    Show(page);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.Number << " from " << c.Start);
+      const std::size_t before = pages->TenTabPages.size();
+      for (const Touch& touch : {c.First, c.Second}) {
+        if (touch.Tile) {
+          TouchTile(*page->ItemsList, touch.Row);
+        } else {
+          harness.TapRow(*page->ItemsList, touch.Row);
+        }
+      }
+      Settle();
+      ASSERT_EQ(pages->TenTabPages.size(), before + 1);
+      EXPECT_EQ(pages->TenTabPages.back().Record->Number1, c.Number);
+      EXPECT_EQ(pages->TenTabPages.back().Start, c.Start);
+    }
   }
 }
 

@@ -139,6 +139,45 @@ TEST_F(SimpleListPageTest, TheKeyFlowReturnsToAFreshListInPlaceOfItsThreePages) 
   EXPECT_EQ(fresh->ViewModel->EntryCount(), 4);
 }
 
+// Taps that come while the next page of the flow is pushed open nothing more, so that the flow's
+// way back takes its own pages alone; once a push has ended, the next tap opens again.
+TEST_F(SimpleListPageTest, TapsWhileTheNextPageOpensOpenNothingMore) {
+  Answer("", {KeyedIntRecordD{.Key = "Tag 7", .Number = 7},
+              KeyedIntRecordD{.Key = "Tag 8", .Number = 8}});
+  ShowOnRoot(page);
+  harness.TapRow(*page->CommandList, 0);
+  harness.TapRow(*page->CommandList, 1);
+  Settle();
+  EXPECT_EQ(Stack().size(), 3u) << "one key search over the list";
+  auto search = std::dynamic_pointer_cast<TemplatedGridListPageB>(Stack().back());
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(search->ViewModel->SelectedValue.Get(), std::optional<int32_t>(12));
+
+  (void)root->DetailNavigation().StackNavigation().Pop(false);
+  Settle();
+  harness.TapRow(*page->CommandList, 1);
+  Settle();
+  search = std::dynamic_pointer_cast<TemplatedGridListPageB>(Stack().back());
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(search->ViewModel->SelectedValue.Get(), std::optional<int32_t>(21));
+
+  Searched(*search->ViewModel);
+  harness.TapRow(*search->ResultList, 0);
+  harness.TapRow(*search->ResultList, 1);
+  Settle();
+  EXPECT_EQ(Stack().size(), 4u) << "one assignment over the key search";
+  const auto assignment = std::dynamic_pointer_cast<FormattedTextPageB>(Stack().back());
+  ASSERT_NE(assignment, nullptr);
+  EXPECT_EQ(assignment->ViewModel->KeyText.Get(), std::optional<std::string>("Tag 7"));
+
+  assignment->CancelButton->SendClicked();
+  RunUntil([&] {
+    const auto fresh = std::dynamic_pointer_cast<SimpleListPage>(Stack().back());
+    return fresh && fresh != page;
+  });
+  EXPECT_EQ(Stack().size(), 2u) << "the fresh list alone over the dashboard";
+}
+
 TEST_F(SimpleListPageTest, TapsOpenNothingBesideARootPage) {
   Show(page);
   harness.TapRow(*page->CommandList, 0);

@@ -168,6 +168,17 @@ TEST_F(TableFormPageTest, EachExecutionOpensOneNotificationSettingsForm) {
   EXPECT_EQ(ErrorLines(), 0u);
 }
 
+// A press while the form is pushed opens no second one.
+TEST_F(TableFormPageTest, APressWhileTheFormOpensOpensNoSecond) {
+  Open(Rights({}));
+  const auto button = harness.FindByText(Text(TextResourceSet1::NotificationSettingsButtonText()));
+  ASSERT_TRUE(harness.Tap(*button));
+  ASSERT_TRUE(harness.Tap(*button));
+  Settle();
+  EXPECT_EQ(LargeFormPages(), 1u);
+  EXPECT_EQ(ErrorLines(), 0u);
+}
+
 // The button's result comes a turn after the tap: by then a target may have popped the form, or
 // a new session's main page replaced its navigation.
 TEST_F(TableFormPageTest, AResultOnceThePageHasLeftItsShownNavigationOpensNothing) {

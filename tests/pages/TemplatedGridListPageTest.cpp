@@ -235,6 +235,36 @@ TEST_F(TemplatedGridListPageTest, EachTapOpensItsConfirmationOverTheSearch) {
   EXPECT_NE(std::dynamic_pointer_cast<TemplatedGridListPage>(Stack().back()), nullptr);
 }
 
+// A tap that comes while a confirmation is pushed opens nothing more, so that the confirmation's
+// way back takes the search along; once the push has ended, the next tap opens again.
+TEST_F(TemplatedGridListPageTest, TapsWhileAConfirmationOpensOpenNothingMore) {
+  Answer("", {GridEntity(7, 70, "Eta 0007", "E"), GridEntity(8, 80, "Theta 0008", "T")});
+  Open();
+  Searched(*page->ViewModel);
+  harness.TapRow(*page->ResultList, 0);
+  harness.TapRow(*page->ResultList, 1);
+  Settle();
+  EXPECT_EQ(Stack().size(), 3u) << "one confirmation over the search";
+  auto removal = std::dynamic_pointer_cast<FormattedTextPage>(Stack().back());
+  ASSERT_NE(removal, nullptr);
+  EXPECT_EQ(removal->ViewModel->EntityNumber(), 7);
+
+  (void)root->DetailNavigation().StackNavigation().Pop(false);
+  Settle();
+  harness.TapRow(*page->ResultList, 1);
+  Settle();
+  removal = std::dynamic_pointer_cast<FormattedTextPage>(Stack().back());
+  ASSERT_NE(removal, nullptr);
+  EXPECT_EQ(removal->ViewModel->EntityNumber(), 8);
+
+  removal->CancelButton->SendClicked();
+  RunUntil([&] {
+    const auto fresh = std::dynamic_pointer_cast<TemplatedGridListPage>(Stack().back());
+    return fresh && fresh != page;
+  });
+  EXPECT_EQ(Stack().size(), 2u) << "the fresh search alone over the dashboard";
+}
+
 TEST_F(TemplatedGridListPageTest, TheSecondSearchOpensTheAssignmentOfTheTappedKey) {
   Answer("", {KeyedIntRecordD{.Key = "Tag 7", .Number = 7}});
   auto viewModel = std::make_shared<HelperPropertyViewModelB>();

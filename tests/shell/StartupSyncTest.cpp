@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -10,6 +12,7 @@
 #include "AppLaunchTest.h"
 #include "ShownPage.h"
 #include "platform/async/MainLoop.h"
+#include "platform/async/ProcessEnd.h"
 #include "platform/async/Wait.h"
 #include "platform/cache/ObjectCache.h"
 #include "platform/dialogs/DialogService.h"
@@ -163,6 +166,27 @@ TEST_F(StartupSyncTest, AnOpenWorkspaceWithoutRightsShowsTheRootPageOnlyOnceTheS
   EXPECT_TRUE(WaitForScreen(Root));
   EXPECT_TRUE(RunUntil([&] { return telemetry->Events(StartupEvent).size() == 1; }));
   EXPECT_EQ(telemetry->Events(StartupEvent)[0].Properties[0].second, "RootFlyoutPage");
+}
+
+// The app's end cuts the synchronisation off; the root page it waited for comes no more. The end
+// is for good, so it runs in a child process.
+TEST_F(StartupSyncTest, ASyncCutOffByTheAppsEndShowsNoRootPage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  shell->Credentials = true;
+  shell->OpenWorkspace = true;
+  EXPECT_EXIT(
+      {
+        LaunchAndRestore();
+        RunUntil([&] { return server->Arrived() > 0; });
+        platform::async::ProcessEnd::Begin(TimeSpan::FromSeconds(1));
+        const auto command =
+            Locator::Current().GetRequiredService<SyncCoordinator>()->SyncCommand();
+        const bool ended = RunUntil([&] { return command->CanExecuteNow(); });
+        MainLoop::Instance().RunFor(TimeSpan::FromMilliseconds(100));
+        std::fprintf(stderr, "ended %d shown %s\n", ended ? 1 : 0, Screen().c_str());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "ended 1 shown LoadingPage");
 }
 
 TEST_F(StartupSyncTest, AStartedWorkspaceShowsTheRootPageAfterItsSync) {

@@ -14,6 +14,7 @@
 #include "platform/locator/Locator.h"
 #include "platform/locator/LogManager.h"
 #include "platform/net/ApiError.h"
+#include "platform/net/HttpErrors.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/NavigationPage.h"
@@ -166,6 +167,22 @@ TEST(IsRefusedUserTest, A401OrAnAuthenticationErrorAnywhereInTheChain) {
   EXPECT_FALSE(SharedHelpers::IsRefusedUser(wrapped(Reply(500))));
   EXPECT_FALSE(SharedHelpers::IsRefusedUser(std::make_exception_ptr(42)));
   EXPECT_FALSE(SharedHelpers::IsRefusedUser(nullptr));
+}
+
+// The end's own part, once it has begun, runs in the tests of what answers failures.
+TEST(ComesFromTheAppsEndTest, ACanceledRequestAnywhereInTheChain) {
+  const auto wrapped = [](std::exception_ptr inner) {
+    return std::make_exception_ptr(
+        platform::core::Error("The workspace could not be started.", inner));
+  };
+  const auto canceled = std::make_exception_ptr(platform::net::RequestCanceledError());
+  EXPECT_TRUE(SharedHelpers::ComesFromTheAppsEnd(canceled));
+  EXPECT_TRUE(SharedHelpers::ComesFromTheAppsEnd(wrapped(wrapped(canceled))));
+  EXPECT_FALSE(SharedHelpers::ComesFromTheAppsEnd(wrapped(Reply(500))));
+  EXPECT_FALSE(SharedHelpers::ComesFromTheAppsEnd(
+      wrapped(std::make_exception_ptr(platform::net::HttpTimeoutError("late")))));
+  EXPECT_FALSE(SharedHelpers::ComesFromTheAppsEnd(std::make_exception_ptr(42)));
+  EXPECT_FALSE(SharedHelpers::ComesFromTheAppsEnd(nullptr));
 }
 
 TEST(ServerErrorTextTest, TheMessageOfTheReplyBodyOrNone) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,10 +12,13 @@
 #include <vector>
 
 #include "platform/async/MainLoop.h"
+#include "platform/async/ProcessEnd.h"
+#include "platform/async/TaskCompletionSource.h"
 #include "platform/core/Error.h"
 #include "platform/locator/CapturingSink.h"
 #include "platform/locator/Locator.h"
 #include "platform/locator/LogManager.h"
+#include "platform/net/HttpErrors.h"
 #include "platform/net/testing/LoopbackServer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ContentPage.h"
@@ -188,6 +193,57 @@ TEST_F(ActionListViewModelTest, AnOpeningThatOpensNothingTakesTheLoadingPageAway
     EXPECT_EQ(application_.MainPage(), home_);
     EXPECT_TRUE(application_.ModalStack().empty());
   }
+}
+
+// The app's end cancels the list's request; the user who closes the app on the start page is
+// still signed in at the next launch. The end is for good, so it runs in a child process.
+TEST_F(ActionListViewModelTest, ALoadCutOffByTheAppsEndKeepsTheUserSignedIn) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Reply held = Reply::Json(ThreeEntries);
+  held.Delay = std::chrono::seconds(20);
+  server_->Enqueue("GET", "/workspaces", held);
+  EXPECT_EXIT(
+      {
+        const auto vm = std::make_unique<ActionListViewModel>();
+        testing::PumpUntil([&] { return !server_->Requests().empty(); });
+        platform::async::ProcessEnd::Begin(platform::core::TimeSpan::FromSeconds(1));
+        const bool told = testing::PumpUntil(
+            [&] {
+              for (const auto& record : sink_->Records()) {
+                if (record.Text.find("as the app is ending") != std::string::npos) return true;
+              }
+              return false;
+            },
+            std::chrono::seconds(2));
+        std::fprintf(stderr, "told %d calls %zu loading %d\n", told ? 1 : 0, shell_->Calls().size(),
+                     vm->IsLoading.Get() ? 1 : 0);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "told 1 calls 0 loading 1");
+}
+
+// A start that the end cuts off leaves the pages alone: the one on top may be another by then.
+TEST_F(ActionListViewModelTest, AChoiceCutOffByTheAppsEndLeavesThePagesAsTheyAre) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto vm = Loaded(Reply::Json(ThreeEntries));
+  vm->SetSelectedEntry("North");
+  platform::async::TaskCompletionSource<void> start;
+  shell_->Answer = [start](const std::string&) { return start.GetTask(); };
+  EXPECT_EXIT(
+      {
+        const Task<platform::rx::Unit> execution = vm->ChooseCommand->Execute().Start();
+        testing::PumpUntil([&] { return application_.ModalStack().size() == 1; });
+        platform::async::ProcessEnd::Begin(platform::core::TimeSpan::FromSeconds(1));
+        start.SetError(std::make_exception_ptr(
+            platform::core::Error("The workspace could not be started.",
+                                  std::make_exception_ptr(platform::net::RequestCanceledError()))));
+        testing::PumpUntil([&] { return execution.IsCompleted(); });
+        platform::async::MainLoop::Instance().RunUntilIdle();
+        std::fprintf(stderr, "done %d modal %zu\n", execution.IsCompletedSuccessfully() ? 1 : 0,
+                     application_.ModalStack().size());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "done 1 modal 1");
 }
 
 TEST_F(ActionListViewModelTest, NoSelectionOrAnUnknownOneNeverReachesTheShell) {

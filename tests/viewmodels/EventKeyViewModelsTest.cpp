@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/TaskCompletionSource.h"
 #include "platform/core/Error.h"
 #include "platform/net/ApiError.h"
 #include "resources/TextResourceSet3.h"
@@ -187,6 +188,45 @@ TEST_F(EventKeyViewModelsTest, EachOutcomeOfBothClasses) {
         EXPECT_EQ(stored.Ref4, expectedKey);
       }
     }
+  }
+}
+
+TEST_F(EventKeyViewModelsTest, TheLocalRowTakesWhatTheServerWasSentAlsoWhenTheInputsChanged) {
+  platform::async::TaskCompletionSource<KeyedIntRecordB> held;
+  api->On<KeyedIntRecordB, int32_t>("Operation13", [&](int32_t) { return held.GetTask(); });
+  api->On<KeyedIntRecordB, int32_t, Text>("Operation16",
+                                          [&](int32_t, Text) { return held.GetTask(); });
+  for (const bool assigns : {false, true}) {
+    SCOPED_TRACE(assigns ? "assign" : "remove");
+    held = {};
+    const int32_t sent = UniqueNumber();
+    const int32_t later = UniqueNumber();
+    for (const int32_t number : {sent, later}) {
+      auto row = *MakeEntity(number);
+      row.Ref4 = "old key";
+      LocalDatabase::Connection().InsertOrReplace(row);
+    }
+    std::shared_ptr<EventKeyViewModel> model;
+    if (assigns) {
+      model = AssignEventKeyViewModel::Create();
+    } else {
+      model = RemoveEventKeyViewModel::Create();
+    }
+    model->SetEntityNumber(sent);
+    model->KeyText.Set(Key);
+    const size_t callsBefore = api->Calls().size();
+    model->SubmitCommand()->Execute({});
+    RunUntil([&] { return api->Calls().size() > callsBefore; });
+    model->SetEntityNumber(later);
+    model->KeyText.Set("later key");
+    held.SetResult(KeyedIntRecordB{});
+    RunUntil([&] { return model->Succeeded.Get() == true; });
+
+    const auto stored = [](int32_t number) {
+      return LocalDatabase::Connection().Get<MainEntityRecord>(number).Ref4;
+    };
+    EXPECT_EQ(stored(sent), assigns ? Text(Key) : std::nullopt);
+    EXPECT_EQ(stored(later), Text("old key"));
   }
 }
 

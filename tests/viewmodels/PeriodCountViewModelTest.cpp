@@ -142,6 +142,40 @@ TEST_F(PeriodCountViewModelTest, ARecordSetDuringALoadIsLoadedWhenItEnds) {
   EXPECT_EQ(model->EventData()->At(0).Status, "second");
 }
 
+TEST_F(PeriodCountViewModelTest, TheListHoldsOnlyEntriesOfTheRecordShown) {
+  const auto statuses = [&] {
+    std::vector<std::string> shown;
+    for (const StatusEntryRecord& entry : *model->EventData())
+      shown.push_back(entry.Status.value_or(""));
+    return shown;
+  };
+  using Statuses = std::vector<std::string>;
+  reply.Items = {Entry(Now, "first")};
+  model->Record.Set(MakeEntity(1));
+  Settle();
+  ASSERT_EQ(statuses(), Statuses{"first"});
+
+  auto second = Hold();
+  model->Record.Set(MakeEntity(2));
+  MainLoop::Instance().RunUntilIdle();
+  EXPECT_EQ(statuses(), Statuses{}) << "record 2's load runs";
+
+  auto third = Hold();
+  model->Record.Set(MakeEntity(3));
+  second.SetResult(EventsReply{{Entry(Now, "second")}});
+  RunUntil([&] { return CallsOf("Operation24").size() == 3; });
+  MainLoop::Instance().RunUntilIdle();
+  EXPECT_EQ(statuses(), Statuses{}) << "record 3's load runs, record 2's reply came";
+
+  third.SetResult(EventsReply{{Entry(Now, "third")}});
+  Settle();
+  EXPECT_EQ(statuses(), Statuses{"third"});
+
+  model->Record.Set(nullptr);
+  MainLoop::Instance().RunUntilIdle();
+  EXPECT_EQ(statuses(), Statuses{}) << "no record";
+}
+
 TEST_F(PeriodCountViewModelTest, TheIndicatorStaysOnThroughALoadAndGoesOffHalfASecondAfterIt) {
   // The command's end is announced from the worker after it can execute again; the quiet period
   // counts from that announcement, so the test waits for it before moving the clock.

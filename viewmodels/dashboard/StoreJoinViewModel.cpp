@@ -277,6 +277,8 @@ Task<> StoreJoinViewModel::InitializeAsync(std::shared_ptr<StoreJoinViewModel> s
     if (self->isInitialized_) co_return;
     ++self->initializations_;
   }
+  // Until Initialized has been raised: a reload asked meanwhile comes after it, once.
+  const ReloadGate::Hold hold(self->reloads_);
   std::exception_ptr failure;
   try {
     co_await self->loadCommand_->Execute().Start();
@@ -297,9 +299,10 @@ Task<> StoreJoinViewModel::InitializeAsync(std::shared_ptr<StoreJoinViewModel> s
       self->changedWhileInitializing_ = false;
     }
   }
-  // Raised with the gate released, so a handler may execute the command again.
-  if (first) self->initialized_.Raise(platform::core::EventArgs::Empty);
+  // Kept by the held gate with any saved choices that met the load.
   if (changed) self->reloads_->PostRequest();
+  // Raised with the initialisation's lock released, so a handler may execute the command again.
+  if (first) self->initialized_.Raise(platform::core::EventArgs::Empty);
   if (failure) std::rethrow_exception(failure);
 }
 

@@ -28,10 +28,11 @@ namespace velkaro {
 // with its subject's label, its detail with the detail's badge, text and colour, and its current
 // event with that event's parent. Records holds them by number; OrderedRecords in the order of
 // SortMode. A load replaces Records in one reset. Once initialised it reloads 300 ms after the
-// last of the signals that a background synchronisation or a synchronisation ended; such signals
-// while the first load runs reload once after it, and before it they do nothing. It reloads after
-// every save of the subject choices in any state. A reload that comes while a load runs follows
-// that load once, on the main thread. Main thread, unless said otherwise.
+// last of the signals that a background synchronisation or a synchronisation ended; before the
+// first load they do nothing. It reloads after every save of the subject choices in any state. A
+// reload that comes while a load runs follows that load once, on the main thread; one that comes
+// while the first load runs, signal or save, follows Initialized. Main thread, unless said
+// otherwise.
 class StoreJoinViewModel final : public platform::rx::NotifyingObject {
  public:
   using RecordPtr = std::shared_ptr<const MainEntityRecord>;

@@ -5,12 +5,18 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "LoopbackFixture.h"
 #include "RawListener.h"
+#include "platform/async/ProcessEnd.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/async/UnhandledError.h"
 #include "platform/async/Wait.h"
@@ -47,7 +53,25 @@ class EnvironmentVariable {
   std::optional<std::string> old_;
 };
 
-// What a GET of url ends with: "ok" for a reply, else the type of error.
+// What a request ended with: "ok" without an error, else the kind of error, whose message goes
+// to message when one is asked for.
+std::string OutcomeOf(std::exception_ptr error, std::string* message = nullptr) {
+  if (!error) return "ok";
+  try {
+    std::rethrow_exception(error);
+  } catch (const TransportSecurityError& error) {
+    if (message) *message = error.Message();
+    return "refused";
+  } catch (const RequestCanceledError& error) {
+    if (message) *message = error.Message();
+    return "canceled";
+  } catch (const core::Error& error) {
+    if (message) *message = error.Message();
+    return "failed";
+  }
+}
+
+// What a GET of url ends with, as OutcomeOf tells it.
 std::string Outcome(const std::shared_ptr<CurlTransport>& transport, const std::string& url,
                     std::string* message = nullptr) {
   HttpClient client(std::make_shared<HttpClientHandler>(transport));
@@ -56,12 +80,8 @@ std::string Outcome(const std::shared_ptr<CurlTransport>& transport, const std::
   try {
     async::Wait(client.SendAsync(std::move(request)));
     return "ok";
-  } catch (const TransportSecurityError& error) {
-    if (message) *message = error.Message();
-    return "refused";
-  } catch (const core::Error& error) {
-    if (message) *message = error.Message();
-    return "failed";
+  } catch (...) {
+    return OutcomeOf(std::current_exception(), message);
   }
 }
 
@@ -192,6 +212,35 @@ TEST_F(CurlTransportTest, AProgramEndsCleanlyWithItsDefaultTransportStillRunning
       NET_DEFAULT_TRANSPORT_EXIT, {server->BaseUrl() + "/ping"}, "",
       core::TimeSpan::FromSeconds(30), {"VELKARO_CA_BUNDLE=" + CaFile().string()});
   EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+}
+
+// The end is for good, so it runs in a child process of its own. The process's transport is
+// stopped by the end, and any other transport refuses what comes after it.
+TEST_F(CurlTransportTest, TheEndCancelsTheTransfersInFlightAndEveryTransportRefusesWhatFollows) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  testing::Reply late = testing::Reply::Plain(200, "late");
+  late.Delay = std::chrono::seconds(20);
+  server->Enqueue("GET", "/held", late);
+  EXPECT_EXIT(
+      {
+        CurlTransport::SetDefault(transport);
+        const HttpClient client(std::make_shared<HttpClientHandler>(CurlTransport::Default()));
+        const async::Task<HttpResponse> held =
+            client.SendAsync(HttpRequest(HttpMethod::Get, server->BaseUrl() + "/held"));
+        while (server->Requests().empty())
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        TransportOptions options;
+        options.CaBundlePath = CaFile().string();
+        const auto other = std::make_shared<CurlTransport>(options);
+        async::ProcessEnd::Begin(core::TimeSpan::FromSeconds(1));
+        const std::string cutOff = held.IsCompleted() ? OutcomeOf(held.Error()) : "running";
+        const std::string later = Outcome(CurlTransport::Default(), server->BaseUrl() + "/later");
+        const std::string elsewhere = Outcome(other, server->BaseUrl() + "/other");
+        std::fprintf(stderr, "held %s later %s other %s sent %zu\n", cutOff.c_str(), later.c_str(),
+                     elsewhere.c_str(), server->Requests().size() - 1);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "held canceled later canceled other canceled sent 0");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "server/records/DetailRecord.h"
 #include "server/records/EventRecord.h"
 #include "server/records/TextMappedRecord.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/HoldingLogSink.h"
 #include "tests/support/MainLoopPump.h"
 #include "tests/viewmodels/dashboard/DashboardFixture.h"
@@ -219,34 +221,65 @@ TEST_F(StoreJoinViewModelTest, ChangeSignalsReloadOnceAfterTheQuietPeriodAndOnly
   EXPECT_EQ(resets, 2);
 }
 
-TEST_F(StoreJoinViewModelTest, ChangeSignalsDuringTheFirstLoadReloadOnceAfterIt) {
+// The signals that meet the first load.
+struct FirstLoadSignals {
+  std::string_view Name;
+  bool Saved;
+  bool Synced;
+};
+
+class StoreJoinFirstLoadTest : public StoreJoinViewModelTest,
+                               public ::testing::WithParamInterface<FirstLoadSignals> {};
+
+TEST_P(StoreJoinFirstLoadTest, SignalsDuringTheFirstLoadReloadOnceAfterInitialized) {
   Store(Entity(1));
   auto source = StoreJoinViewModel::Create(background);
-  int resets = 0;
-  const auto counting = CountResets(*source, resets);
-  int initialized = 0;
-  const auto counted =
-      source->Initialized().Subscribe([&](const platform::core::EventArgs&) { ++initialized; });
+  std::atomic<int> resets = 0;
+  const auto counting = source->Records().CollectionChanged().Subscribe(
+      [&resets](const platform::rx::CollectionChangedArgs& args) {
+        if (args.Action == platform::rx::CollectionAction::Reset) ++resets;
+      });
+  std::atomic<int> initialized = 0;
+  std::atomic<int> resetsWhenInitialized = 0;
+  const auto counted = source->Initialized().Subscribe([&](const platform::core::EventArgs&) {
+    resetsWhenInitialized = resets.load();
+    ++initialized;
+  });
   const auto joins = std::make_shared<std::atomic<int>>(0);
   const auto sink = HoldFirstJoin(joins);
   source->InitializeCommand()->Execute().Launch();
   ASSERT_TRUE(sink->WaitUntilHeld());
-  // A synchronisation stores a record while the first load reads, and signals twice.
+  // A synchronisation or a save stores a record while the first load reads.
   Store(Entity(2));
-  background->BackgroundSyncFinished().Raise(platform::core::EventArgs::Empty);
-  coordinator->SyncCompleted().OnNext(platform::rx::Unit{});
-  timer->AdvanceBy(StoreJoinViewModel::ChangeQuietPeriod);
+  if (GetParam().Saved) SavedSignal().OnNext(true);
+  if (GetParam().Synced) {
+    background->BackgroundSyncFinished().Raise(platform::core::EventArgs::Empty);
+    coordinator->SyncCompleted().OnNext(platform::rx::Unit{});
+    timer->AdvanceBy(StoreJoinViewModel::ChangeQuietPeriod);
+  }
   platform::async::MainLoop::Instance().RunUntilIdle();
   EXPECT_EQ(*joins, 1) << "a second join beside the first";
 
   sink->Release();
   testing::RunMainLoopUntil([&] { return initialized == 1; });
   Advance(TimeSpan::Zero(), source.get());
+  EXPECT_EQ(resetsWhenInitialized, 1) << "the reload came before Initialized";
   EXPECT_EQ(resets, 2);
   EXPECT_EQ(source->Records().Count(), 2u);
   Advance(TimeSpan::FromSeconds(1), source.get());
   EXPECT_EQ(*joins, 2);
 }
+
+constexpr FirstLoadSignals FirstLoadCases[] = {
+    {"sync", false, true},
+    {"save", true, false},
+    {"save and sync", true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoreJoinFirstLoadTest, ::testing::ValuesIn(FirstLoadCases),
+                         [](const ::testing::TestParamInfo<FirstLoadSignals>& info) {
+                           return testing::CaseName(std::string(info.param.Name));
+                         });
 
 TEST_F(StoreJoinViewModelTest, TheSavedChoicesReloadInEitherState) {
   auto source = StoreJoinViewModel::Create(background);
