@@ -68,6 +68,7 @@ class FormattedTextPageBase : public platform::ui::ContentPage {
   void BuildLayout();
   platform::ui::FormattedText Sentence() const;
   platform::async::Task<> ShowOutcome(bool succeeded);
+  // The top page of the root page's detail navigation.
   static PagePtr DetailTop(RootFlyoutPage& root);
   // The application's root page while this page is on its detail navigation, else none.
   std::shared_ptr<RootFlyoutPage> RootHoldingThis() const;

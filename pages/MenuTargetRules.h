@@ -6,10 +6,12 @@
 namespace velkaro {
 
 // What the menu does with the pending notification target, checked in this order:
-//  1. none says only that the dashboard has handled the target, and changes nothing;
-//  2. while a navigation runs the target is kept for its end, where it comes again, and a later
-//     one replaces it: the launcher's loading page hides the menu a turn after the tap, and the
-//     dashboard, which takes the category targets meanwhile, would be left under the launcher;
+//  1. none says only that the dashboard has handled the target, and changes nothing, not even a
+//     kept target;
+//  2. while a navigation runs, the target is kept for its end, shown or hidden, and checked
+//     again there; a later one replaces it. The launcher's loading page hides the menu a turn
+//     after the tap, and the dashboard, which takes the category targets meanwhile, would have
+//     the launcher left over its list;
 //  3. a hidden menu, also one whose root page was replaced, leaves the target pending: the menu
 //     shown next takes it from the replay;
 //  4. any other target is carried out.
