@@ -9,4 +9,9 @@ std::shared_ptr<RootFlyoutPage> CurrentRootPage() {
   return application ? std::dynamic_pointer_cast<RootFlyoutPage>(application->MainPage()) : nullptr;
 }
 
+bool IsCurrentRootPage(const std::weak_ptr<RootFlyoutPage>& root) {
+  const auto current = CurrentRootPage();
+  return current && current == root.lock();
+}
+
 }  // namespace velkaro

@@ -213,8 +213,11 @@ void DashboardCarouselPage::UpdateTitle() {
   }
 }
 
-// The third target, an unknown one and none are the menu's or nobody's.
+// The third target, an unknown one and none are the menu's or nobody's. A target whose turn comes
+// once a page went over the dashboard, or a new main page replaced it, waits for the page that
+// shows, as one published then does.
 void DashboardCarouselPage::OnNotificationTarget(const std::optional<std::string>& target) {
+  if (!IsShown()) return;
   std::shared_ptr<ReactiveListPageB> child;
   if (target == NotificationActions::Heat.Target) {
     child = firstRightPage_;

@@ -57,17 +57,11 @@ namespace {
 const ui::Thickness MenuCellPadding(5, 10, 5, 10);
 const ui::Thickness SubEntryMargin(20, 0, 0, 0);
 
-// An action keeps to the root page that held the menu when it started: once another page is the
-// main page, a new session's or workspace's, its later steps do nothing there.
-bool StillMain(const std::shared_ptr<RootFlyoutPage>& root) {
-  return root && CurrentRootPage() == root;
-}
-
 // Where an action's failure is shown: nowhere once its root page was replaced, as the next root
 // page's user did not start it.
 PagePtr AlertPage(const std::weak_ptr<FlyoutMenuPage>& weak,
-                  const std::shared_ptr<RootFlyoutPage>& root) {
-  if (!StillMain(root)) return nullptr;
+                  const std::weak_ptr<RootFlyoutPage>& root) {
+  if (!IsCurrentRootPage(root)) return nullptr;
   return weak.lock();
 }
 
@@ -334,15 +328,15 @@ void FlyoutMenuPage::OnDisappearing() {
   notificationTarget_.Disconnect();
 }
 
-Task<> FlyoutMenuPage::PopDetailToRootAsync(const std::shared_ptr<RootFlyoutPage>& root) {
-  if (!StillMain(root)) return Task<>::Completed();
-  return root->DetailNavigation().StackNavigation().PopToRoot();
+Task<> FlyoutMenuPage::PopDetailToRootAsync(const std::weak_ptr<RootFlyoutPage>& root) {
+  if (!IsCurrentRootPage(root)) return Task<>::Completed();
+  return root.lock()->DetailNavigation().StackNavigation().PopToRoot();
 }
 
-Task<> FlyoutMenuPage::PushDetailPageAsync(const std::shared_ptr<RootFlyoutPage>& root,
+Task<> FlyoutMenuPage::PushDetailPageAsync(const std::weak_ptr<RootFlyoutPage>& root,
                                            PagePtr page) {
-  if (!StillMain(root)) return Task<>::Completed();
-  return root->DetailNavigation().StackNavigation().Push(std::move(page), true);
+  if (!IsCurrentRootPage(root)) return Task<>::Completed();
+  return root.lock()->DetailNavigation().StackNavigation().Push(std::move(page), true);
 }
 
 void FlyoutMenuPage::Open(std::optional<RightId> right, Opener opener, std::string origin) {
@@ -374,25 +368,30 @@ void FlyoutMenuPage::RunServiceAction() {
 
 // One navigation at a time: two quick taps would interleave the pop and the push. A page opened
 // for a root page that is no longer the main page, made with its menu's context and rights, is
-// dropped unshown, and a failure is only logged.
+// dropped unshown, and a failure is only logged. The root page is held weakly, so that a
+// replaced one goes with its session while the opener waits.
 Task<> FlyoutMenuPage::Navigate(std::weak_ptr<FlyoutMenuPage> weak, Opener opener,
                                 std::string origin) {
   std::exception_ptr failure;
-  const std::shared_ptr<RootFlyoutPage> root = CurrentRootPage();
+  std::weak_ptr<RootFlyoutPage> root;
+  if (const auto current = CurrentRootPage()) {
+    current->SetIsPresented(false);
+    root = current;
+  }
   if (const auto page = weak.lock()) page->navigating_ = true;
   try {
-    if (root) root->SetIsPresented(false);
     co_await PopDetailToRootAsync(root);
     PagePtr opened;
-    if (const auto page = weak.lock(); page && StillMain(root)) opened = co_await opener(page);
+    if (const auto page = weak.lock(); page && IsCurrentRootPage(root)) {
+      opened = co_await opener(page);
+    }
     if (opened) co_await PushDetailPageAsync(root, std::move(opened));
   } catch (...) {
     failure = std::current_exception();
   }
   if (const auto page = weak.lock()) {
     page->navigating_ = false;
-    if (auto target = std::exchange(page->keptTarget_, std::nullopt))
-      page->OnNotificationTarget(target);
+    page->OnNotificationTarget(page->targets_.TakeKept());
   }
   if (failure) {
     co_await PageErrors::Report(failure, std::move(origin), AlertPage(weak, root));
@@ -424,34 +423,22 @@ Task<> FlyoutMenuPage::AskSecondCommand(std::weak_ptr<FlyoutMenuPage> weak) {
   }
 }
 
-// A target that comes while a navigation runs waits for its end, and a later one replaces it. A
-// none then only says that the dashboard has handled the target: its page can still be pushed
-// over, so the target is carried out all the same. A hidden menu, also one whose root page was
-// replaced, leaves the target to the replay when a menu is shown: a shown menu's root page is the
-// main page, the one its actions keep to.
+// A shown menu's root page is the main page, the one its actions keep to.
 void FlyoutMenuPage::OnNotificationTarget(const std::optional<std::string>& target) {
-  if (!target || !IsShown()) return;
-  if (navigating_) {
-    keptTarget_ = target;
-    return;
-  }
+  if (targets_.Arrive(target, navigating_, IsShown()) != MenuTargetRules::Step::CarryOut) return;
   platform::async::Detach(HandleTarget(Weak(), *target), "FlyoutMenuPage.OnNotificationTarget");
 }
 
-// A root page replaced during the pop leaves the target pending for the next one's menu.
+// After the pop the menu counts as shown while the root page it started on is the main page.
 Task<> FlyoutMenuPage::HandleTarget(std::weak_ptr<FlyoutMenuPage> weak, std::string target) {
   std::exception_ptr failure;
-  const std::shared_ptr<RootFlyoutPage> root = CurrentRootPage();
+  const std::weak_ptr<RootFlyoutPage> root = CurrentRootPage();
   try {
     co_await PopDetailToRootAsync(root);
     const auto page = weak.lock();
-    if (page && StillMain(root) && target == NotificationActions::System.Target) {
-      // A tap during the pop took the navigation: the target stays pending for that one's end,
-      // unless a later target came meanwhile.
-      if (page->navigating_) {
-        if (!page->keptTarget_) page->keptTarget_ = std::move(target);
-        co_return;
-      }
+    if (page && target == NotificationActions::System.Target &&
+        page->targets_.Popped(target, page->navigating_, IsCurrentRootPage(root)) ==
+            MenuTargetRules::Step::CarryOut) {
       page->OpenLauncherList();
       if (auto* source = CurrentNotificationTargetSource())
         source->PendingNotificationAction().OnNext(std::nullopt);

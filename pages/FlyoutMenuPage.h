@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pages/MenuEntry.h"
+#include "pages/MenuTargetRules.h"
 #include "platform/async/Task.h"
 #include "platform/core/Connection.h"
 #include "platform/rx/ObservableList.h"
@@ -45,8 +46,8 @@ class FlyoutMenuPage final : public platform::ui::ContentPage {
 
   // The root page's detail navigation back to the dashboard; the pushed page on it, animated.
   // They do nothing once that root page is no longer the main page: the page is dropped unshown.
-  static platform::async::Task<> PopDetailToRootAsync(const std::shared_ptr<RootFlyoutPage>& root);
-  static platform::async::Task<> PushDetailPageAsync(const std::shared_ptr<RootFlyoutPage>& root,
+  static platform::async::Task<> PopDetailToRootAsync(const std::weak_ptr<RootFlyoutPage>& root);
+  static platform::async::Task<> PushDetailPageAsync(const std::weak_ptr<RootFlyoutPage>& root,
                                                      std::shared_ptr<platform::ui::Page> page);
 
   // The menu's actions. Those that navigate are ignored while another one is navigating, and
@@ -61,9 +62,8 @@ class FlyoutMenuPage final : public platform::ui::ContentPage {
   void RunFirstCommand();
   void ConfirmSecondCommand();
   // Any target but none returns the detail to the dashboard; the system alerts' target is the
-  // menu's: it opens the launcher and is cleared once the launcher has started. A target that
-  // comes while a navigation runs, or whose launcher a tap's navigation refuses, is handled when
-  // that navigation ends, even when the dashboard has cleared it meanwhile.
+  // menu's: it opens the launcher and is cleared once the launcher has started. When each is
+  // carried out, kept or left follows MenuTargetRules.
   void OnNotificationTarget(const std::optional<std::string>& target);
 
   // The launcher's top level, read on a worker while the loading page is shown modally; the
@@ -111,8 +111,7 @@ class FlyoutMenuPage final : public platform::ui::ContentPage {
   const std::shared_ptr<ICurrentContextService> service_;
   std::shared_ptr<const RightsSet> rights_;
   bool navigating_ = false;
-  // The last target that came during the running navigation, or that it kept from opening.
-  std::optional<std::string> keptTarget_;
+  MenuTargetRules targets_;
   bool subEntriesShown_ = false;
   platform::core::Connection contextChanged_;
   platform::core::Connection selection_;

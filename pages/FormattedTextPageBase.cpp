@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pages/CurrentRootPage.h"
+#include "pages/NotificationTargetWatch.h"
 #include "pages/PageErrors.h"
 #include "pages/RoleValues.h"
 #include "pages/RootFlyoutPage.h"
@@ -152,14 +153,33 @@ Task<> FormattedTextPageBase::ShowOutcome(bool succeeded) {
   co_await DisplayAlert(Text(TextResourceSet3::ErrorTitleText()), *message, close);
 }
 
+// The fresh list goes only onto the detail as the removal left it: while the list is made, a new
+// session or workspace may replace the root page, the menu may open a page, and a target may
+// take the user elsewhere; each of them wins, and the list is dropped unshown. The root page and
+// the detail's top are held weakly, so that a replaced root page goes with its session.
 Task<> FormattedTextPageBase::ReopenList() {
   const auto keep = shared_from_this();
-  const std::shared_ptr<RootFlyoutPage> root = RootHoldingThis();
-  if (!root) co_return;
-  root->PopPages(pagesToRemove_);
-  root->SetIsPresented(false);
+  std::weak_ptr<RootFlyoutPage> root;
+  std::weak_ptr<ui::Page> top;
+  if (const auto holding = RootHoldingThis()) {
+    holding->PopPages(pagesToRemove_);
+    holding->SetIsPresented(false);
+    root = holding;
+    top = DetailTop(*holding);
+  } else {
+    co_return;
+  }
+  const NotificationTargetWatch targets;
   PagePtr list = co_await MakeList();
-  co_await root->DetailNavigation().StackNavigation().Push(std::move(list), true);
+  if (!IsCurrentRootPage(root) || targets.TargetCame()) co_return;
+  const auto holding = root.lock();
+  if (DetailTop(*holding) != top.lock()) co_return;
+  co_await holding->DetailNavigation().StackNavigation().Push(std::move(list), true);
+}
+
+FormattedTextPageBase::PagePtr FormattedTextPageBase::DetailTop(RootFlyoutPage& root) {
+  const std::vector<PagePtr> stack = root.DetailNavigation().StackNavigation().NavigationStack();
+  return stack.empty() ? nullptr : stack.back();
 }
 
 std::shared_ptr<RootFlyoutPage> FormattedTextPageBase::RootHoldingThis() const {

@@ -38,7 +38,8 @@ class FormattedTextPageBase : public platform::ui::ContentPage {
 
   // Removes this page and the pages its flow pushed below it, closes the menu and pushes a
   // fresh list. Does nothing while the main page is no root page or this page is not on its
-  // detail navigation.
+  // detail navigation. A list made after a wait is dropped unshown once another root page is
+  // the main page, the detail has changed or a notification target has come meanwhile.
   platform::async::Task<> ReopenList();
 
  protected:
@@ -67,6 +68,8 @@ class FormattedTextPageBase : public platform::ui::ContentPage {
   void BuildLayout();
   platform::ui::FormattedText Sentence() const;
   platform::async::Task<> ShowOutcome(bool succeeded);
+  // The top page of the root page's detail navigation.
+  static PagePtr DetailTop(RootFlyoutPage& root);
   // The application's root page while this page is on its detail navigation, else none.
   std::shared_ptr<RootFlyoutPage> RootHoldingThis() const;
   // Whether an outcome is for the page the user sees: not when it left the root page's

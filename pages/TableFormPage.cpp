@@ -18,6 +18,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Navigation.h"
+#include "platform/ui/NavigationPage.h"
 #include "resources/TextResourceSet1.h"
 
 namespace velkaro {
@@ -196,9 +197,13 @@ void TableFormPage::FollowOption() {
       }));
 }
 
+// The result comes a turn after the tap. A form that has left its navigation by then, popped by a
+// notification target, or whose navigation a new main page hides, opens nothing: the pushed form
+// would not be seen, and without a navigation the push fails.
 platform::async::Task<> TableFormPage::OpenNotificationSettings(std::weak_ptr<TableFormPage> page) {
   auto self = page.lock();
-  if (!self) co_return;
+  const auto* navigation = self ? dynamic_cast<const ui::NavigationPage*>(self->Parent()) : nullptr;
+  if (!navigation || !navigation->IsShown()) co_return;
   std::exception_ptr failure;
   try {
     co_await self->GetNavigation().Push(std::make_shared<LargeFormPage>(self->service_));

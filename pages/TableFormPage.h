@@ -36,7 +36,8 @@ class TableFormPage final : public platform::ui::ContentPage {
   void BuildLayout();
   void FillParameters();
   void FollowOption();
-  // Pushes a new notification settings form; a failure shows the error alert.
+  // Pushes a new notification settings form while this page is on a shown navigation; a failure
+  // shows the error alert.
   static platform::async::Task<> OpenNotificationSettings(std::weak_ptr<TableFormPage> page);
 
   const std::shared_ptr<ICurrentContextService> service_;

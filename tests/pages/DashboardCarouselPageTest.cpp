@@ -264,6 +264,33 @@ TEST_F(DashboardCarouselPageTest, ATargetWaitingBeforeTheDashboardShowsIsHandled
   EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
 }
 
+// The target comes while the dashboard is shown, and its turn after a page went over it or a
+// new main page, the chooser of an ended workspace, replaced it.
+TEST_F(DashboardCarouselPageTest, ATargetReachingTheDashboardOnceHiddenWaitsForThePageThatShows) {
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced" : "covered");
+    auto page = ShowDashboard(DashboardRights);
+    const auto first = page->CurrentPage();
+    application.PendingNotificationAction().OnNext(std::string(NotificationActions::Health.Target));
+    if (replaced) {
+      Show(std::make_shared<ui::ContentPage>());
+    } else {
+      navigation->GetNavigation().Push(std::make_shared<ui::ContentPage>());
+    }
+    Settle();
+    EXPECT_EQ(page->CurrentPage().get(), first.get());
+    EXPECT_EQ(application.PendingNotificationAction().Value(), NotificationActions::Health.Target);
+    if (replaced) {
+      page = ShowDashboard(DashboardRights);
+    } else {
+      navigation->GetNavigation().Pop();
+      Settle();
+    }
+    EXPECT_EQ(page->CurrentPage().get(), page->SecondRightPage().get());
+    EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
+  }
+}
+
 TEST_F(DashboardCarouselPageTest, SearchAndSubjectsOpenTheirPages) {
   const auto page = ShowDashboard({});
   pages->RootShown = false;

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +24,6 @@
 #include "pages/TabContainerPage.h"
 #include "pages/TemplatedGridListPage.h"
 #include "platform/async/MainLoop.h"
-#include "platform/async/ThreadPool.h"
 #include "platform/core/Culture.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/ContentPage.h"
@@ -43,6 +41,7 @@
 #include "tests/support/FakeCurrentContext.h"
 #include "tests/support/FakeFormActions.h"
 #include "tests/support/FakeShellState.h"
+#include "tests/support/PoolHold.h"
 #include "util/NotificationActions.h"
 #include "viewmodels/IFormActionService.h"
 
@@ -52,6 +51,7 @@ namespace {
 namespace ui = platform::ui;
 using Texts1 = TextResourceSet1;
 using Texts3 = TextResourceSet3;
+using testing::PoolHold;
 
 const std::vector<std::string> MenuRights = {"RecordList",  "Charts",        "Launcher",
                                              "CommandList", "CommandSearch", "ServiceAction"};
@@ -322,42 +322,6 @@ TEST_F(FlyoutMenuPageTest, AReplayedTargetIsHandledWhenTheMenuIsShown) {
   EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
 }
 
-// Holds every worker of the shared pool until released, so that work posted meanwhile waits.
-class PoolHold {
- public:
-  PoolHold() {
-    auto& pool = platform::async::ThreadPool::Shared();
-    for (std::size_t i = 0; i < pool.ThreadCount(); ++i) {
-      pool.Post([state = state_] {
-        std::unique_lock lock(state->Mutex);
-        ++state->Held;
-        state->Changed.notify_all();
-        state->Changed.wait(lock, [&] { return state->Released; });
-      });
-    }
-    std::unique_lock lock(state_->Mutex);
-    state_->Changed.wait(lock, [&] { return state_->Held == pool.ThreadCount(); });
-  }
-  PoolHold(const PoolHold&) = delete;
-  PoolHold& operator=(const PoolHold&) = delete;
-  ~PoolHold() { Release(); }
-
-  void Release() {
-    std::lock_guard lock(state_->Mutex);
-    state_->Released = true;
-    state_->Changed.notify_all();
-  }
-
- private:
-  struct State {
-    std::mutex Mutex;
-    std::condition_variable Changed;
-    std::size_t Held = 0;
-    bool Released = false;
-  };
-  std::shared_ptr<State> state_ = std::make_shared<State>();
-};
-
 // Drops the events' table for one test, so that reading the launcher's events fails.
 class MissingEventTable {
  public:
@@ -371,6 +335,15 @@ class FlyoutMenuLauncherTest : public FlyoutMenuPageTest {
  protected:
   bool LauncherShown() const {
     return Stack().size() == 2u && dynamic_cast<LauncherListPage*>(Stack().back().get());
+  }
+  // Runs the action once the main loop has taken that many turns.
+  static void AfterTurns(int turns, std::function<void()> action) {
+    if (turns == 0) {
+      action();
+      return;
+    }
+    platform::async::MainLoop::Instance().Post(
+        [turns, action = std::move(action)] { AfterTurns(turns - 1, action); });
   }
   bool Logged(const std::string& text) const {
     const auto records = logs->Records();
@@ -476,6 +449,8 @@ TEST_F(FlyoutMenuLauncherTest, ATapWhileTheSystemAlertsTargetPopsLeavesTheTarget
   EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
 }
 
+// The loading page hides the menu a turn after the tap, while the dashboard still takes the
+// target: whenever the target comes, the launcher is popped again for it.
 TEST_F(FlyoutMenuLauncherTest, ACategoryTargetThatComesWhileTheLauncherOpensEndsOnTheDashboard) {
   using Child = std::shared_ptr<ReactiveListPageB> (*)(const DashboardCarouselPage&);
   const Child first = [](const DashboardCarouselPage& page) { return page.FirstRightPage(); };
@@ -483,37 +458,43 @@ TEST_F(FlyoutMenuLauncherTest, ACategoryTargetThatComesWhileTheLauncherOpensEnds
   const struct {
     std::string_view Target;
     Child Selected;
-    // Whether the target comes as the menu starts, and is seen before the loading page hides it.
-    bool AtTheStart;
-  } cases[] = {
-      {NotificationActions::Heat.Target, first, false},
-      {NotificationActions::Health.Target, second, false},
-      {NotificationActions::Health.Target, second, true},
+  } targets[] = {
+      {NotificationActions::Heat.Target, first},
+      {NotificationActions::Health.Target, second},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.Target) + (c.AtTheStart ? " at the start" : ""));
-    ShowRoot({"Launcher", "HeatAlerts", "HealthAlerts"});
-    bool launcherPopped = false;
-    const auto watch = root->DetailNavigation().Popped().Subscribe([&](const ui::PoppedArgs& args) {
-      launcherPopped = launcherPopped || dynamic_cast<LauncherListPage*>(args.Page.get());
-    });
-    {
-      PoolHold hold;
-      if (c.AtTheStart) {
-        platform::async::MainLoop::Instance().Post([this] { Menu().OpenLauncherList(); });
-      } else {
+  // The main-loop turns between the tap and the target; none: once the loading page shows.
+  const std::optional<int> delays[] = {0, 1, 2, 3, 4, std::nullopt};
+  for (const auto& target : targets) {
+    for (const auto delay : delays) {
+      SCOPED_TRACE(::testing::PrintToString(target.Target) + " after " +
+                   (delay ? std::to_string(*delay) + " turns" : "the loading page"));
+      ShowRoot({"Launcher", "HeatAlerts", "HealthAlerts"});
+      bool launcherPopped = false;
+      const auto watch =
+          root->DetailNavigation().Popped().Subscribe([&](const ui::PoppedArgs& args) {
+            launcherPopped = launcherPopped || dynamic_cast<LauncherListPage*>(args.Page.get());
+          });
+      {
+        PoolHold hold;
         Menu().OpenLauncherList();
+        const auto publish = [this, &target] {
+          application.PendingNotificationAction().OnNext(std::string(target.Target));
+        };
+        if (delay) {
+          AfterTurns(*delay, publish);
+        } else {
+          Settle();
+          ASSERT_EQ(application.ModalStack().size(), 1u);
+          publish();
+        }
         Settle();
-        ASSERT_EQ(application.ModalStack().size(), 1u);
       }
-      application.PendingNotificationAction().OnNext(std::string(c.Target));
+      RunUntil([&] { return LauncherShown() || launcherPopped; });
       Settle();
+      EXPECT_EQ(Stack().size(), 1u) << "the launcher came after the target";
+      EXPECT_EQ(root->Dashboard()->CurrentPage(), target.Selected(*root->Dashboard()));
+      EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
     }
-    RunUntil([&] { return LauncherShown() || launcherPopped; });
-    Settle();
-    EXPECT_EQ(Stack().size(), 1u) << "the launcher came after the target";
-    EXPECT_EQ(root->Dashboard()->CurrentPage(), c.Selected(*root->Dashboard()));
-    EXPECT_EQ(application.PendingNotificationAction().Value(), std::nullopt);
   }
 }
 
@@ -555,6 +536,25 @@ TEST_F(FlyoutMenuLauncherTest, AnActionWhoseRootPageWasReplacedLeavesTheNextRoot
     EXPECT_TRUE(actions->Calls.empty());
     EXPECT_EQ(ErrorLines(), 0u);
   }
+}
+
+// The old root page goes with the session or workspace that replaced it, not with the load.
+TEST_F(FlyoutMenuLauncherTest, ALoadKeepsNoReplacedRootPageAlive) {
+  ShowRoot({"Launcher"});
+  std::weak_ptr<RootFlyoutPage> replaced;
+  {
+    PoolHold hold;
+    Menu().OpenLauncherList();
+    Settle();
+    ASSERT_EQ(application.ModalStack().size(), 1u);
+    replaced = SwitchRoot({});
+    Settle();
+    EXPECT_TRUE(replaced.expired()) << "held until the load ends";
+  }
+  WaitForDashboard();
+  Settle();
+  EXPECT_EQ(Stack().size(), 1u);
+  EXPECT_TRUE(application.ModalStack().empty());
 }
 
 // The replaced menu's target is the next root page's, whether the menu kept it for its

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "pages/FeatureFlagPage.h"
+#include "pages/FlyoutMenuPage.h"
 #include "pages/FormattedTextPageB.h"
 #include "pages/RootFlyoutPage.h"
 #include "pages/views/StyleKeys.h"
@@ -33,6 +35,8 @@
 #include "tests/support/FakeServerApi.h"
 #include "tests/support/FakeServerApiClientProvider.h"
 #include "tests/support/FakeShellState.h"
+#include "tests/support/PoolHold.h"
+#include "util/NotificationActions.h"
 
 namespace velkaro::test {
 namespace {
@@ -84,14 +88,19 @@ class FormattedTextPageTest : public EntityListFixture, public ::testing::WithPa
     api->On<KeyedIntRecordB, int32_t, MaybeText>("Operation16",
                                                  [this](int32_t, MaybeText) { return Reply(); });
     StoreEntity(EntityNumber);
-    root = RootFlyoutPage::Create(std::make_shared<testing::FakeCurrentContext>());
-    Show(root);
-    Settle();
+    ShowNewRoot();
   }
   void TearDown() override {
     page.reset();
     root.reset();
     EntityListFixture::TearDown();
+  }
+
+  // A root page as the main page, as a new session or workspace brings it.
+  void ShowNewRoot() {
+    root = RootFlyoutPage::Create(std::make_shared<testing::FakeCurrentContext>());
+    Show(root);
+    Settle();
   }
 
   Task<KeyedIntRecordB> Reply() const {
@@ -131,10 +140,11 @@ class FormattedTextPageTest : public EntityListFixture, public ::testing::WithPa
     return list;
   }
 
-  // Pushes the kept page, the flow's pages below and the twin's page.
-  void Open() {
+  // Pushes the kept page, unless the flow starts on the dashboard, the flow's pages below and the
+  // twin's page.
+  void Open(bool overKept = true) {
     page = Make();
-    Push(kept);
+    if (overKept) Push(kept);
     for (std::size_t i = 0; i < GetParam().PagesBelow; ++i) {
       Push(std::make_shared<ui::ContentPage>());
     }
@@ -355,6 +365,79 @@ TEST_P(FormattedTextPageTest, AListThatCannotBeMadeIsReportedOnThePage) {
   Close();
   EXPECT_EQ(Stack(), (std::vector<PagePtr>{root->Dashboard(), kept}));
 }
+
+// Only the second twin waits before it pushes the fresh list: it reads the commands first.
+using WaitingTwinTest = FormattedTextPageTest;
+
+// While the list is read the user moves on: a new session or workspace replaces the root page,
+// a notification target takes them to the dashboard, or the menu opens a page. The list is then
+// dropped, and what the user moved to stays on top.
+TEST_P(WaitingTwinTest, AListReadWhileTheUserMovesOnIsDropped) {
+  enum class Move { Replace, Target, Menu };
+  const struct {
+    const char* Name;
+    bool Confirmed;
+    Move During;
+    // Whether the flow started over another page than the dashboard.
+    bool OverKept;
+    // The pages left on the detail of the root page shown at the start.
+    std::size_t Left;
+  } cases[] = {
+      {"root page replaced after cancel", false, Move::Replace, true, 2},
+      {"root page replaced after a success", true, Move::Replace, true, 2},
+      {"a target after cancel", false, Move::Target, true, 1},
+      {"a target over the dashboard alone", false, Move::Target, false, 1},
+      {"a menu page after cancel", false, Move::Menu, true, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ShowNewRoot();
+    Open(c.OverKept);
+    const auto previous = root;
+    {
+      std::optional<testing::PoolHold> hold;
+      if (c.Confirmed) {
+        ASSERT_TRUE(harness.Tap(*page->ConfirmButton));
+        WaitForDialog();
+        hold.emplace();
+        Close();
+      } else {
+        hold.emplace();
+        ASSERT_TRUE(harness.Tap(*page->CancelButton));
+        Settle();
+      }
+      ASSERT_EQ(Stack().size(), c.OverKept ? 2u : 1u) << "removed first";
+      switch (c.During) {
+        case Move::Replace:
+          ShowNewRoot();
+          break;
+        case Move::Target:
+          application.PendingNotificationAction().OnNext(
+              std::string(NotificationActions::Heat.Target));
+          break;
+        case Move::Menu:
+          root->Menu()->OpenFeatureFlagPage();
+          break;
+      }
+      Settle();
+    }
+    RunUntil([this] { return !fresh.empty(); });
+    Settle();
+    const auto left = previous->DetailNavigation().StackNavigation().NavigationStack();
+    EXPECT_EQ(left.size(), c.Left);
+    EXPECT_NE(left.back().get(), fresh.back().get());
+    EXPECT_NE(Stack().back().get(), fresh.back().get());
+    if (c.During == Move::Menu) {
+      EXPECT_NE(dynamic_cast<FeatureFlagPage*>(left.back().get()), nullptr);
+    }
+    fresh.clear();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Twin, WaitingTwinTest, ::testing::Values(Twins[1]),
+                         [](const ::testing::TestParamInfo<Twin>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Twins, FormattedTextPageTest, ::testing::ValuesIn(Twins),
                          [](const ::testing::TestParamInfo<Twin>& info) {

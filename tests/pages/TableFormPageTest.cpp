@@ -178,5 +178,28 @@ TEST_F(TableFormPageTest, APressWhileTheFormOpensOpensNoSecond) {
   EXPECT_EQ(LargeFormPages(), 1u);
   EXPECT_EQ(ErrorLines(), 0u);
 }
+
+// The button's result comes a turn after the tap: by then a target may have popped the form, or
+// a new session's main page replaced its navigation.
+TEST_F(TableFormPageTest, AResultOnceThePageHasLeftItsShownNavigationOpensNothing) {
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced" : "popped");
+    Show(navigation);
+    Open(Rights({}));
+    ASSERT_TRUE(
+        harness.Tap(*harness.FindByText(Text(TextResourceSet1::NotificationSettingsButtonText()))));
+    if (replaced) {
+      Show(std::make_shared<ui::ContentPage>());
+    } else {
+      (void)navigation->GetNavigation().PopToRoot(false);
+    }
+    Settle();
+    EXPECT_EQ(LargeFormPages(), 0u);
+    EXPECT_EQ(ErrorLines(), 0u);
+    EXPECT_FALSE(harness.DismissDialog()) << "an error alert";
+    (void)navigation->GetNavigation().PopToRoot(false);
+  }
+}
+
 }  // namespace
 }  // namespace velkaro::test
