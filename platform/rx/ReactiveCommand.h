@@ -8,6 +8,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/async/CancellationToken.h"
 #include "platform/async/CancellationTokenSource.h"
@@ -81,6 +82,14 @@ class ReactiveCommand final : public ICommand {
   // Every failure of an execution or of the can-execute condition, once each. A failure that
   // reaches no subscriber here is logged and reported as unhandled.
   Observable<std::exception_ptr> Errors() const { return state_->Errors; }
+  // Subscribes the handler to Errors for as long as the command or one of its executions lives,
+  // so that a failure that comes once the command's owner is gone still reaches it. The handler
+  // must hold nothing that holds the command.
+  void HandleErrors(std::function<void(std::exception_ptr)> handler) {
+    core::Connection connection = state_->Errors.Subscribe(std::move(handler));
+    std::lock_guard lock(state_->Mutex);
+    state_->ErrorHandlers.push_back(std::move(connection));
+  }
   // Whether any execution runs: the current state at once, then each change.
   Observable<bool> IsExecuting() const { return state_->Executing; }
   bool IsExecutingNow() const {
@@ -165,6 +174,7 @@ class ReactiveCommand final : public ICommand {
     BehaviorSubject<bool> CanExecute{true};
     core::Event<CanExecuteChangedArgs> CanExecuteChangedEvent;
     core::Connection Condition;
+    std::vector<core::Connection> ErrorHandlers;
   };
 
   ReactiveCommand(Body function, CommandOptions options) : state_(std::make_shared<State>()) {

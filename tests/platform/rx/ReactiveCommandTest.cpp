@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -128,6 +129,33 @@ TEST(ReactiveCommandTest, AFailureNobodyObservesIsLoggedAndReportedAndDoesNotEnd
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].Level, locator::LogLevel::Error);
   EXPECT_EQ(records[0].ErrorMessage, "flag write failed");
+}
+
+// The owner that subscribed the handler is gone, and the command with it, when the execution
+// fails: the handler still gets the failure, and goes once nothing runs.
+TEST(ReactiveCommandTest, AnErrorHandlerOutlivesTheCommandUntilItsLastExecutionHasFailed) {
+  auto sink = std::make_shared<locator::CapturingSink>();
+  const auto logs = locator::LogManager::Instance();
+  const auto previousSink = logs->Sink();
+  logs->SetSink(sink);
+  auto running = std::make_optional<TaskCompletionSource<Unit>>();
+  auto command =
+      ReactiveCommand<>::Create([task = running->GetTask()] { return task; }, kImmediate);
+  std::vector<std::string> handled;
+  auto held = std::make_shared<int>(0);
+  const std::weak_ptr<int> handler = held;
+  command->HandleErrors([&handled, held = std::move(held)](std::exception_ptr e) {
+    handled.push_back(core::MessageOf(e));
+  });
+  command->Execute().Launch();
+  command.reset();
+  EXPECT_FALSE(handler.expired());
+  running->SetError(std::make_exception_ptr(std::runtime_error("store failed")));
+  running.reset();
+  logs->SetSink(previousSink);
+  EXPECT_EQ(handled, std::vector<std::string>{"store failed"});
+  EXPECT_TRUE(sink->Records().empty()) << sink->Records()[0].Text;
+  EXPECT_TRUE(handler.expired());
 }
 
 TEST(ReactiveCommandTest, CanExecuteFollowsTheConditionAndRunningExecutions) {
