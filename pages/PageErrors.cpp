@@ -4,7 +4,7 @@
 
 #include "platform/locator/Locator.h"
 #include "platform/telemetry/Telemetry.h"
-#include "resources/TextResourceSet3.h"
+#include "util/ShowErrorAlert.h"
 
 namespace velkaro {
 
@@ -23,9 +23,7 @@ platform::async::Task<> PageErrors::Report(std::exception_ptr error, std::string
   if (!alertOn) co_return;
   std::exception_ptr alertError;
   try {
-    co_await alertOn->DisplayAlert(TextResourceSet3::ErrorTitleText().value_or(""),
-                                   TextResourceSet3::ErrorMessageText().value_or(""),
-                                   TextResourceSet3::AlertCloseText().value_or(""));
+    co_await ShowErrorAlert(std::move(alertOn));
   } catch (...) {
     alertError = std::current_exception();
   }

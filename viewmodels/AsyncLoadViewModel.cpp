@@ -13,13 +13,12 @@
 #include "platform/rx/Schedulers.h"
 #include "platform/rx/TaskObservables.h"
 #include "platform/rx/WhenAny.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Page.h"
 #include "resources/TextResourceSet3.h"
 #include "server/IShellStateService.h"
 #include "settings/ApiEnvironmentService.h"
 #include "settings/IApiEnvironmentService.h"
 #include "util/SharedHelpers.h"
+#include "util/ShowErrorAlert.h"
 #include "viewmodels/RequiredService.h"
 
 namespace velkaro {
@@ -138,13 +137,7 @@ platform::async::Task<> AsyncLoadViewModel::ShowSignInError(std::exception_ptr e
   // Now, with its causes: the alert may wait long, and a refusal shows none.
   AsyncLoadLog()->Warn(error, SignInFailedLogText);
   if (IsBareRefusal(error)) co_return;
-  auto* application = platform::ui::Application::Current();
-  if (application != nullptr && application->MainPage()) {
-    const std::shared_ptr<platform::ui::Page> page = application->MainPage();
-    co_await page->DisplayAlert(TextResourceSet3::ErrorTitleText().value_or(""),
-                                TextResourceSet3::ErrorMessageText().value_or(""),
-                                TextResourceSet3::AlertCloseText().value_or(""));
-  }
+  co_await ShowErrorAlertOnMainPage();
   SharedHelpers::HandleError(error);
 }
 
