@@ -12,6 +12,7 @@
 #include "resources/TextResourceSet1.h"
 #include "server/IShellStateService.h"
 #include "util/SharedHelpers.h"
+#include "util/ShowErrorAlert.h"
 
 namespace velkaro {
 
@@ -49,15 +50,20 @@ TwoCommandViewModel::TwoCommandViewModel(const std::shared_ptr<IShellStateServic
   const std::optional<WorkspaceInfo> workspace = shell->Workspace();
   DisplayName.Set(workspace ? workspace->DisplayName : std::nullopt);
 
-  firstErrors_ = FirstCommand->Errors().Subscribe(&SharedHelpers::HandleError);
-  secondErrors_ = SecondCommand->Errors().Subscribe(
-      [localSignOut = LocalSignOutCommand](std::exception_ptr error) {
-        SharedHelpers::HandleError(error);
-        // A refused user is on the way to the sign-in page already.
-        if (SharedHelpers::IsRefusedUser(error)) return;
-        platform::async::Detach(OfferLocalSignOutAsync(localSignOut), "TwoCommandViewModel");
-      });
-  localErrors_ = LocalSignOutCommand->Errors().Subscribe(&SharedHelpers::HandleError);
+  // The handlers stay while their commands run: a sign-out ends the workspace first, and the start
+  // page that follows replaces the menu and this view model before the credentials go.
+  FirstCommand->HandleErrors(&SharedHelpers::HandleError);
+  SecondCommand->HandleErrors([localSignOut = LocalSignOutCommand](std::exception_ptr error) {
+    SharedHelpers::HandleError(error);
+    // A refused user is on the way to the sign-in page already.
+    if (SharedHelpers::IsRefusedUser(error)) return;
+    platform::async::Detach(OfferLocalSignOutAsync(localSignOut), "TwoCommandViewModel");
+  });
+  // Nothing is left to offer: the user, still signed in, is told.
+  LocalSignOutCommand->HandleErrors([](std::exception_ptr error) {
+    SharedHelpers::HandleError(error);
+    platform::async::Detach(ShowErrorAlertOnMainPage(), "TwoCommandViewModel");
+  });
 }
 
 platform::async::Task<> TwoCommandViewModel::OfferLocalSignOutAsync(

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/async/Task.h"
-#include "platform/core/Connection.h"
 #include "platform/rx/NotifyingObject.h"
 #include "platform/rx/Property.h"
 #include "platform/rx/ReactiveCommand.h"
@@ -25,9 +24,11 @@ class TwoCommandViewModel final : public platform::rx::NotifyingObject {
   // Ends the workspace, with its handlers.
   const std::shared_ptr<platform::rx::ReactiveCommand<>> FirstCommand;
   // Signs out, with its handlers. When that fails for another reason than a refused user (the
-  // server unreachable for the handlers' work), the user is offered the local sign-out.
+  // server unreachable for the handlers' work, the store), the user is offered the local sign-out,
+  // also when the view model is gone by then.
   const std::shared_ptr<platform::rx::ReactiveCommand<>> SecondCommand;
-  // Signs out on this device only: no handlers, so no server is needed.
+  // Signs out on this device only: no handlers, so no server is needed. A failure shows the error
+  // alert on the main page.
   const std::shared_ptr<platform::rx::ReactiveCommand<>> LocalSignOutCommand;
 
  private:
@@ -36,10 +37,6 @@ class TwoCommandViewModel final : public platform::rx::NotifyingObject {
   // Asks on the main page whether to sign out on this device only, and does it on yes.
   static platform::async::Task<> OfferLocalSignOutAsync(
       std::shared_ptr<platform::rx::ReactiveCommand<>> localSignOut);
-
-  platform::core::Connection firstErrors_;
-  platform::core::Connection secondErrors_;
-  platform::core::Connection localErrors_;
 };
 
 }  // namespace velkaro

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/async/MainLoop.h"
+#include "platform/async/TaskCompletionSource.h"
+#include "platform/cache/CacheStoreError.h"
 #include "platform/core/Error.h"
 #include "platform/locator/CapturingSink.h"
 #include "platform/locator/Locator.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/Harness.h"
 #include "resources/TextResourceSet1.h"
+#include "resources/TextResourceSet3.h"
 #include "server/IShellStateService.h"
 #include "tests/support/FakeShellState.h"
 #include "util/SharedHelpers.h"
@@ -116,6 +119,28 @@ TEST_F(TwoCommandViewModelTest, AFailedSignOutOffersTheLocalSignOut) {
   MainLoop::Instance().RunUntilIdle();
   EXPECT_EQ(shell_->Calls(),
             (std::vector<std::string>{"SignOut(false)", "SignOut(false)", "SignOut(true)"}));
+  EXPECT_EQ(HandledErrors(), 2);
+}
+
+// The start page has replaced the menu and its view model when the sign-out fails: the offer
+// still comes, and a local sign-out that fails then shows the error alert.
+TEST_F(TwoCommandViewModelTest, ASignOutThatFailsOnceTheViewModelIsGoneIsStillTold) {
+  platform::async::TaskCompletionSource<> signingOut;
+  shell_->Answer = [task = signingOut.GetTask()](const std::string& call) {
+    if (call == "SignOut(false)") return task;
+    return Task<>::FromError(std::make_exception_ptr(
+        platform::cache::CacheStoreError("The credentials could not be removed.")));
+  };
+  auto vm = std::make_unique<TwoCommandViewModel>();
+  vm->SecondCommand->Execute().Launch();
+  vm.reset();
+  signingOut.SetError(std::make_exception_ptr(
+      platform::cache::CacheStoreError("The credentials could not be removed.")));
+  MainLoop::Instance().RunUntilIdle();
+  ASSERT_TRUE(harness_.AnswerDialog(TextResourceSet1::LocalSignOutAcceptText().value_or("")));
+  MainLoop::Instance().RunUntilIdle();
+  EXPECT_EQ(shell_->Calls(), (std::vector<std::string>{"SignOut(false)", "SignOut(true)"}));
+  EXPECT_TRUE(harness_.AnswerDialog(TextResourceSet3::AlertCloseText().value_or("")));
   EXPECT_EQ(HandledErrors(), 2);
 }
 
