@@ -1,11 +1,14 @@
 #include "pages/CellListPage.h"
 
+#include <exception>
 #include <optional>
 #include <utility>
 
+#include "pages/PageErrors.h"
 #include "pages/RoleValues.h"
 #include "pages/views/ImageNames.h"
 #include "pages/views/LayoutValues.h"
+#include "platform/async/Detach.h"
 #include "platform/core/Text.h"
 #include "platform/rx/ObservableList.h"
 #include "platform/ui/Binding.h"
@@ -24,6 +27,7 @@ using EntryCollection = platform::rx::ObservableList<std::string>;
 
 namespace {
 
+constexpr const char* SignOutOrigin = "CellListPage.SignOut";
 constexpr double FilterHeight = 40;
 constexpr double CellRowPadding = 5;
 
@@ -91,6 +95,13 @@ void CellListPage::Connect() {
       [this](const ui::TextChangedArgs& args) { ApplyFilter(args.NewTextValue); }));
   connections_.push_back(EntryFilterBar->SearchButtonPressed().Subscribe(
       [this](const ui::SearchButtonPressedArgs&) { ApplyFilter(EntryFilterBar->Text()); }));
+  // A sign-out that fails leaves the user signed in on this page, to be told here.
+  connections_.push_back(ViewModel->ShellFlagCommand->Errors().Subscribe(
+      [weak = std::weak_ptr(std::static_pointer_cast<CellListPage>(shared_from_this()))](
+          std::exception_ptr error) {
+        platform::async::Detach(PageErrors::Report(error, SignOutOrigin, weak.lock()),
+                                SignOutOrigin);
+      }));
   // A filter typed before the entries arrived applies to them too.
   connections_.push_back(ViewModel->ActionEntries->CollectionChanged().Subscribe(
       [this](const platform::rx::CollectionChangedArgs&) {

@@ -11,18 +11,27 @@
 #include "pages/RootFlyoutPage.h"
 #include "platform/async/MainLoop.h"
 #include "platform/async/ThreadPool.h"
+#include "platform/async/Wait.h"
+#include "platform/cache/ObjectCache.h"
 #include "platform/core/Error.h"
 #include "platform/ios/common/DeviceFolders.h"
+#include "platform/locator/CapturingSink.h"
 #include "platform/locator/Locator.h"
+#include "platform/locator/LogManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentPage.h"
+#include "platform/ui/Harness.h"
 #include "platform/ui/IDisposable.h"
 #include "platform/ui/PageDialogQueue.h"
 #include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
+#include "server/IAuxApiClientProvider.h"
 #include "server/IServerApiClientProvider.h"
+#include "server/ShellStateService.h"
 #include "server/database/LocalDatabase.h"
 #include "server/records/RightsSet.h"
+#include "server/records/WorkspaceInfo.h"
+#include "settings/AppObjectCache.h"
 #include "shell/PlatformSettingsService.h"
 #include "shell/ServiceRegistry.h"
 #include "tests/platform/ios/support/TempFolder.h"
@@ -57,7 +66,12 @@ class MainApplicationTest : public ::testing::Test {
     // The fakes replace the registry's services before the application's call makes any; the
     // delegate's options are not there without a launch.
     ServiceRegistry::Reset([this] {
-      Locator::Current().RegisterConstant<IShellStateService>(shell);
+      if (ownSignInState) {
+        Locator::Current().RegisterConstant<IShellStateService>(std::make_shared<ShellStateService>(
+            Locator::Current().GetRequiredService<IAuxApiClientProvider>()));
+      } else {
+        Locator::Current().RegisterConstant<IShellStateService>(shell);
+      }
       Locator::Current().RegisterConstant<ICurrentContextService>(context);
       Locator::Current().RegisterConstant<TelemetryService>(telemetry);
       Locator::Current().RegisterConstant<INotificationOptions>(
@@ -96,6 +110,8 @@ class MainApplicationTest : public ::testing::Test {
   }
 
   std::shared_ptr<testing::HeldShellState> shell = std::make_shared<testing::HeldShellState>();
+  // The app's own sign-in state on the device's store, in place of the fake.
+  bool ownSignInState = false;
   std::shared_ptr<testing::HeldCurrentContext> context =
       std::make_shared<testing::HeldCurrentContext>();
   std::shared_ptr<testing::RecordingTelemetry> telemetry =
@@ -214,6 +230,73 @@ TEST_F(MainApplicationTest, TheMenusAccountCommandsLeadToANewFirstScreen) {
   EXPECT_EQ(NextScreen(Root), SecondStart);
   EXPECT_EQ(shell->Calls(), (std::vector<std::string>{"EndWorkspace(false)", "SignOut(false)"}));
   EXPECT_TRUE(testing::PumpUntil([&] { return second.expired(); })) << "the root page lives on";
+}
+
+// Each sign-out whose removal of the credentials fails tells the user, who stays signed in: the
+// menu's, once the workspace has ended and the start page has replaced the menu, with the offer
+// of the local sign-out; that one, and the start page's own, with the error alert.
+TEST_F(MainApplicationTest, EverySignOutWhoseCredentialsStayTellsTheUser) {
+  AppObjectCache::EnsureInitialized();
+  auto& secure = platform::cache::ObjectCache::Secure();
+  platform::async::Wait(secure.Insert(std::string(ShellStateService::UserNameEntry),
+                                      std::optional<std::string>("north")));
+  platform::async::Wait(secure.Insert(std::string(ShellStateService::PasswordEntry),
+                                      std::optional<std::string>("secret")));
+  platform::async::Wait(secure.Insert(std::string(ShellStateService::WorkspaceEntry),
+                                      WorkspaceInfo{"refresh", "ref", "North site"}));
+  const auto logs = std::make_shared<platform::locator::CapturingSink>();
+  platform::locator::LogManager::Instance()->SetSink(logs);
+  ownSignInState = true;
+  context->Rights = std::make_shared<RightsSet>();
+  application = MainApplication::Create();
+  context->Restored.SetResult(true);
+  ASSERT_EQ(NextScreen("LoadingPage"), Root);
+  const auto signInState = Locator::Current().GetRequiredService<IShellStateService>();
+  auto& dialogs = platform::ui::PageDialogQueue::Instance();
+  const auto failRemoval = [&] {
+    secure.FailNext(platform::cache::CacheOperation::Invalidate,
+                    std::string(ShellStateService::UserNameEntry));
+  };
+  // The title of the dialog that follows, or "none".
+  const auto nextDialog = [&] {
+    if (!testing::PumpUntil([&] { return dialogs.Front() != nullptr; }, std::chrono::seconds(5))) {
+      return std::string("none");
+    }
+    return dialogs.Front()->Title();
+  };
+
+  failRemoval();
+  std::dynamic_pointer_cast<RootFlyoutPage>(application->MainPage())
+      ->Menu()
+      ->ConfirmSecondCommand();
+  ASSERT_EQ(nextDialog(), TextResourceSet1::SecondCommandConfirmTitleText());
+  dialogs.Front()->Press(TextResourceSet1::YesText().value_or(""));
+  EXPECT_EQ(NextScreen(Root), Start);
+  EXPECT_EQ(nextDialog(), TextResourceSet1::LocalSignOutTitleText()) << "the menu's sign-out";
+  EXPECT_TRUE(signInState->HasCredentials());
+  EXPECT_FALSE(signInState->HasWorkspace());
+
+  const std::string errorTitle = TextResourceSet3::ErrorTitleText().value_or("");
+  const std::string close = TextResourceSet3::AlertCloseText().value_or("");
+  platform::ui::Harness harness;
+  failRemoval();
+  ASSERT_TRUE(harness.AnswerDialog(TextResourceSet1::LocalSignOutAcceptText().value_or("")));
+  EXPECT_EQ(nextDialog(), errorTitle) << "the local sign-out";
+  ASSERT_TRUE(harness.AnswerDialog(close));
+
+  failRemoval();
+  ASSERT_TRUE(harness.TapToolbarItem(TextResourceSet1::CellListToolbarText().value_or("")));
+  EXPECT_EQ(nextDialog(), errorTitle) << "the start page's sign-out";
+  ASSERT_TRUE(harness.AnswerDialog(close));
+  EXPECT_EQ(testing::ShownPage(*application), Start);
+  EXPECT_TRUE(signInState->HasCredentials());
+
+  ASSERT_TRUE(harness.TapToolbarItem(TextResourceSet1::CellListToolbarText().value_or("")));
+  EXPECT_EQ(NextScreen(Start), SecondStart);
+  EXPECT_FALSE(signInState->HasCredentials());
+  platform::locator::LogManager::Instance()->SetSink(nullptr);
+  for (const auto& record : logs->Records())
+    EXPECT_NE(record.Text.rfind("Unobserved failure", 0), 0u) << record.ErrorMessage;
 }
 
 TEST_F(MainApplicationTest, HandsTheLatestTargetToEachNewSubscriberAndNoneIsNoTarget) {
