@@ -1,6 +1,5 @@
 #include "pages/CellListPage.h"
 
-#include <exception>
 #include <optional>
 #include <utility>
 
@@ -8,7 +7,6 @@
 #include "pages/RoleValues.h"
 #include "pages/views/ImageNames.h"
 #include "pages/views/LayoutValues.h"
-#include "platform/async/Detach.h"
 #include "platform/core/Text.h"
 #include "platform/rx/ObservableList.h"
 #include "platform/ui/Binding.h"
@@ -96,12 +94,9 @@ void CellListPage::Connect() {
   connections_.push_back(EntryFilterBar->SearchButtonPressed().Subscribe(
       [this](const ui::SearchButtonPressedArgs&) { ApplyFilter(EntryFilterBar->Text()); }));
   // A sign-out that fails leaves the user signed in on this page, to be told here.
-  connections_.push_back(ViewModel->ShellFlagCommand->Errors().Subscribe(
-      [weak = std::weak_ptr(std::static_pointer_cast<CellListPage>(shared_from_this()))](
-          std::exception_ptr error) {
-        platform::async::Detach(PageErrors::Report(error, SignOutOrigin, weak.lock()),
-                                SignOutOrigin);
-      }));
+  connections_.push_back(
+      PageErrors::Follow(ViewModel->ShellFlagCommand->Errors(), SignOutOrigin,
+                         std::static_pointer_cast<CellListPage>(shared_from_this())));
   // A filter typed before the entries arrived applies to them too.
   connections_.push_back(ViewModel->ActionEntries->CollectionChanged().Subscribe(
       [this](const platform::rx::CollectionChangedArgs&) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/async/Detach.h"
 #include "platform/locator/Locator.h"
 #include "platform/telemetry/Telemetry.h"
 #include "util/ShowErrorAlert.h"
@@ -29,6 +30,15 @@ platform::async::Task<> PageErrors::Report(std::exception_ptr error, std::string
   }
   if (alertError)
     PageErrorsLog()->Error(alertError, origin + ": the error alert could not be shown.");
+}
+
+platform::core::Connection PageErrors::Follow(
+    const platform::rx::Observable<std::exception_ptr>& failures, std::string origin,
+    std::weak_ptr<platform::ui::Page> alertOn) {
+  return failures.Subscribe(
+      [origin = std::move(origin), alertOn = std::move(alertOn)](std::exception_ptr error) {
+        platform::async::Detach(Report(error, origin, alertOn.lock()), origin);
+      });
 }
 
 }  // namespace velkaro

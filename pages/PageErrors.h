@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/async/Task.h"
+#include "platform/core/Connection.h"
+#include "platform/rx/Observable.h"
 #include "platform/ui/Page.h"
 
 namespace velkaro {
@@ -20,6 +22,11 @@ class PageErrors {
   // an alert that cannot be shown is logged.
   static platform::async::Task<> Report(std::exception_ptr error, std::string origin,
                                         std::shared_ptr<platform::ui::Page> alertOn = nullptr);
+  // Reports each failure of the stream (a command's errors) as Report does, with the alert on the
+  // page while it lives, until the connection ends.
+  [[nodiscard]] static platform::core::Connection Follow(
+      const platform::rx::Observable<std::exception_ptr>& failures, std::string origin,
+      std::weak_ptr<platform::ui::Page> alertOn);
 
   // The property name under which the origin is reported.
   static constexpr const char* OriginProperty = "origin";
