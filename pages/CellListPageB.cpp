@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "pages/PageErrors.h"
 #include "pages/RoleValues.h"
 #include "platform/locator/DebugOutput.h"
 #include "platform/ui/Binding.h"
@@ -42,6 +43,9 @@ std::shared_ptr<CellListPageB> CellListPageB::Create() {
   // The handler dies with the page, which owns the list.
   page->recordTapped_ = page->RecordList->ItemTapped().Subscribe(
       [raw = page.get()](const ui::ItemTappedArgs& args) { raw->OnRecordTapped(args); });
+  // A subject that does not open is told on this page.
+  page->openErrors_ = PageErrors::Follow(page->ViewModel->OpenItemCommand()->Errors(),
+                                         "CellListPageB.OpenSubject", page);
   return page;
 }
 

@@ -31,6 +31,7 @@ class CellListPageB final : public platform::ui::ContentPage {
 
   OpeningGate opening_;
   platform::core::Connection recordTapped_;
+  platform::core::Connection openErrors_;
 };
 
 }  // namespace velkaro

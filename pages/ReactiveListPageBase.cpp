@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "pages/PageErrors.h"
 #include "pages/views/EnumNumberConverter.h"
 #include "pages/views/FieldGridView.h"
 #include "platform/async/MainLoop.h"
@@ -21,6 +22,7 @@ using platform::core::Value;
 namespace {
 
 constexpr std::string_view TileFailureText = "Opening the tapped status failed.";
+constexpr const char* OpenOrigin = "ReactiveListPage.OpenRecord";
 constexpr std::string_view TappedLineFormat = "Entity tapped: {0} {1}";
 
 // The kinds come from the view model itself rather than through the page's name: the list
@@ -101,6 +103,11 @@ void ReactiveListPageBase::Wire(bool resetOnMainLoop) {
     platform::locator::Locator::Current().GetLogger<ReactiveListPageBase>()->Error(error,
                                                                                    TileFailureText);
   });
+  // An entity that does not open is told on the page the tap or tile was on.
+  for (const auto& open : {ViewModel->OpenRecordCommand(), ViewModel->OpenRecordByRight10Command(),
+                           ViewModel->OpenRecordByRight11Command()}) {
+    openErrors_.push_back(PageErrors::Follow(open->Errors(), OpenOrigin, weak));
+  }
   SetValue(StatusCommandProperty, std::static_pointer_cast<platform::rx::ICommand>(statusCommand_));
   // Entries that came before the page (the search opened over a loaded dashboard) are announced
   // no more.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "pages/OpeningGate.h"
 #include "pages/views/StatusView.h"
@@ -54,6 +55,7 @@ class ReactiveListPageBase : public platform::ui::ContentPage {
   platform::core::Connection entriesChanged_;
   platform::core::Connection itemTapped_;
   platform::core::Connection commandErrors_;
+  std::vector<platform::core::Connection> openErrors_;
 };
 
 }  // namespace velkaro

@@ -8,11 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Error.h"
 #include "platform/locator/DebugOutput.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PageDialog.h"
+#include "platform/ui/PageDialogQueue.h"
 #include "resources/TextResourceSet2.h"
 #include "resources/TextResourceSet3.h"
 #include "server/database/LocalDatabase.h"
@@ -104,6 +107,19 @@ TEST_F(CellListPageBTest, ATapWhileASubjectOpensOpensNothingMore) {
   Settle();
   ASSERT_EQ(pages->SubjectPages.size(), 2u);
   EXPECT_EQ(pages->SubjectPages[1]->Number64, 4);
+}
+
+TEST_F(CellListPageBTest, ASubjectThatDoesNotOpenShowsTheErrorAlertAndThePageStays) {
+  pages->PageFailure =
+      std::make_exception_ptr(platform::core::InvalidOperationError("The page cannot be made."));
+  harness.TapRow(*page->RecordList, 2);
+  RunUntil([] { return ui::PageDialogQueue::Instance().Front() != nullptr; });
+  EXPECT_EQ(ui::PageDialogQueue::Instance().Front()->Title(),
+            TextResourceSet3::ErrorTitleText().value_or(""));
+  EXPECT_EQ(ErrorLines(), 1u);
+  ASSERT_TRUE(harness.AnswerDialog(TextResourceSet3::AlertCloseText().value_or("")));
+  Settle();
+  EXPECT_EQ(harness.ShownPages().back(), page);
 }
 
 TEST_F(CellListPageBTest, ARowThatHoldsNoSubjectOpensNothing) {

@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "pages/ReactiveListPageB.h"
 #include "pages/views/FieldGridView.h"
+#include "platform/core/Error.h"
 #include "platform/core/Value.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/Harness.h"
+#include "platform/ui/PageDialog.h"
+#include "platform/ui/PageDialogQueue.h"
 #include "resources/TextResourceSet1.h"
+#include "resources/TextResourceSet3.h"
 #include "tests/pages/EntityListFixture.h"
 #include "tests/platform/render/PixelProbe.h"
 #include "viewmodels/dashboard/TitledDashboardItem.h"
@@ -218,6 +223,40 @@ TEST_F(ReactiveListPageTest, TapsWhileAnEntityOpensOpenNothingMore) {
       EXPECT_EQ(pages->TenTabPages.back().Start, c.Start);
     }
   }
+}
+
+// The row's tap and both tiles' taps, on the page the entity was tapped on.
+TEST_F(ReactiveListPageTest, AnEntityThatDoesNotOpenShowsTheErrorAlertAndThePageStays) {
+  GrantRights({"EntityPeriods", "EntityCommands"});
+  StoreEntity(1, Detail::First);
+  StoreEntity(2, Detail::Second);
+  const auto source = StoreJoinViewModel::Create();
+  const auto page = ReactiveListPage::Create(std::make_shared<TitledDashboardItem>(source));
+  Reload(*source);
+  Show(page);
+  pages->PageFailure =
+      std::make_exception_ptr(platform::core::InvalidOperationError("The page cannot be made."));
+  const struct {
+    const char* Name;
+    std::function<void()> Tap;
+  } cases[] = {{"row", [&] { harness.TapRow(*page->ItemsList, 0); }},
+               {"first tile", [&] { TapTile(*page->ItemsList, 0); }},
+               {"second tile", [&] { TapTile(*page->ItemsList, 1); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::size_t errorLines = ErrorLines();
+    c.Tap();
+    Settle();
+    const auto alert = ui::PageDialogQueue::Instance().Front();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->Title(), TextResourceSet3::ErrorTitleText().value_or(""));
+    EXPECT_EQ(ErrorLines(), errorLines + 1);
+    ASSERT_TRUE(harness.AnswerDialog(TextResourceSet3::AlertCloseText().value_or("")));
+    Settle();
+    EXPECT_EQ(harness.ShownPages().back(), page);
+  }
+  for (const auto& record : logs->Records())
+    EXPECT_NE(record.Text.rfind("Unobserved failure", 0), 0u) << record.ErrorMessage;
 }
 
 TEST_F(ReactiveListPageTest, TheLoadingRowShowsExactlyWhileTheItemRefreshes) {

@@ -38,6 +38,7 @@ platform::ui::Navigation* FakeAppPages::RootDetailNavigation() {
 std::shared_ptr<platform::ui::Page> FakeAppPages::MakeTenTabPage(
     std::shared_ptr<const RightsSet> context, std::vector<RecordPtr> records, RecordPtr record,
     int32_t start) {
+  if (PageFailure) std::rethrow_exception(PageFailure);
   auto page = std::make_shared<TenTabPage>();
   TenTabPages.push_back({std::move(context), std::move(records), std::move(record), start, page});
   return page;
@@ -45,6 +46,7 @@ std::shared_ptr<platform::ui::Page> FakeAppPages::MakeTenTabPage(
 
 std::shared_ptr<platform::ui::Page> FakeAppPages::MakeSubjectPage(
     std::shared_ptr<const TextMappedRecord> subject) {
+  if (PageFailure) std::rethrow_exception(PageFailure);
   SubjectPages.push_back(std::move(subject));
   return std::make_shared<SubjectPage>();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,8 @@ class FakeAppPages final : public IAppPages {
   bool RootShown = true;
   std::vector<TenTabRequest> TenTabPages;
   std::vector<std::shared_ptr<const TextMappedRecord>> SubjectPages;
+  // Thrown by the record and subject page makers when set.
+  std::exception_ptr PageFailure;
 
   // Main thread: the navigation page is made on first use.
   platform::ui::NavigationPage& Detail();
