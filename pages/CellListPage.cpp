@@ -25,7 +25,7 @@ using EntryCollection = platform::rx::ObservableList<std::string>;
 
 namespace {
 
-constexpr const char* SignOutOrigin = "CellListPage.SignOut";
+constexpr const char* StartSignOutOrigin = "CellListPage.SignOut";
 constexpr double FilterHeight = 40;
 constexpr double CellRowPadding = 5;
 
@@ -95,7 +95,7 @@ void CellListPage::Connect() {
       [this](const ui::SearchButtonPressedArgs&) { ApplyFilter(EntryFilterBar->Text()); }));
   // A sign-out that fails leaves the user signed in on this page, to be told here.
   connections_.push_back(
-      PageErrors::Follow(ViewModel->ShellFlagCommand->Errors(), SignOutOrigin,
+      PageErrors::Follow(ViewModel->ShellFlagCommand->Errors(), StartSignOutOrigin,
                          std::static_pointer_cast<CellListPage>(shared_from_this())));
   // A filter typed before the entries arrived applies to them too.
   connections_.push_back(ViewModel->ActionEntries->CollectionChanged().Subscribe(

@@ -22,7 +22,7 @@ using platform::core::Value;
 namespace {
 
 constexpr std::string_view TileFailureText = "Opening the tapped status failed.";
-constexpr const char* OpenOrigin = "ReactiveListPage.OpenRecord";
+constexpr const char* EntityOpenOrigin = "ReactiveListPage.OpenRecord";
 constexpr std::string_view TappedLineFormat = "Entity tapped: {0} {1}";
 
 // The kinds come from the view model itself rather than through the page's name: the list
@@ -106,7 +106,7 @@ void ReactiveListPageBase::Wire(bool resetOnMainLoop) {
   // An entity that does not open is told on the page the tap or tile was on.
   for (const auto& open : {ViewModel->OpenRecordCommand(), ViewModel->OpenRecordByRight10Command(),
                            ViewModel->OpenRecordByRight11Command()}) {
-    openErrors_.push_back(PageErrors::Follow(open->Errors(), OpenOrigin, weak));
+    openErrors_.push_back(PageErrors::Follow(open->Errors(), EntityOpenOrigin, weak));
   }
   SetValue(StatusCommandProperty, std::static_pointer_cast<platform::rx::ICommand>(statusCommand_));
   // Entries that came before the page (the search opened over a loaded dashboard) are announced
