@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/async/ProcessEnd.h"
+#include "platform/async/TaskCompletionSource.h"
 #include "platform/async/VirtualClock.h"
 #include "platform/async/Wait.h"
 #include "platform/cache/CacheOperation.h"
@@ -316,6 +318,46 @@ TEST_F(AsyncOperationsServiceTest, EndingTheWorkspaceDeletesTheRegistrationBefor
     EXPECT_EQ(registration->Mode(), RegistrationMode::Unregistered) << forgotten;
     EXPECT_EQ(sink->Modes().back(), RegistrationMode::Unregistered) << forgotten;
   }
+}
+
+// Work a deferrable event's handler adds that ends only once released; Reached completes as the
+// handler runs.
+struct HeldWork {
+  platform::core::Connection Hold(platform::core::Event<DeferralEventArgs>& event) {
+    return event.Subscribe([this](const DeferralEventArgs& args) {
+      Reached.TrySetResult();
+      args.AddTask(Gate.GetTask());
+    });
+  }
+
+  platform::async::TaskCompletionSource<> Reached;
+  platform::async::TaskCompletionSource<> Gate;
+};
+
+// A start whose work ends while an end's handlers run does not start, so it registers nothing.
+TEST_F(AsyncOperationsServiceTest, AStartWhoseWorkEndsWhileAnEndsHandlersRunRegistersNothing) {
+  PutRecord(WithToken("token-1"));
+  const auto registration = MakeRegistration();
+  HeldWork startWork;
+  HeldWork endWork;
+  const auto starting = startWork.Hold(service->WorkspaceStarting());
+  const auto ending = endWork.Hold(service->WorkspaceEnding());
+  std::atomic<bool> started{false};
+  const auto startedEvent = service->WorkspaceStarted().Subscribe(
+      [&](const platform::core::EventArgs&) { started = true; });
+  const Task<> start = service->StartWorkspaceAsync(ServedWorkspace());
+  Wait(startWork.Reached.GetTask());
+  const Task<> ended = service->EndWorkspaceAsync(false);
+  Wait(endWork.Reached.GetTask());
+  startWork.Gate.SetResult();
+  EXPECT_EQ(FailureChain(start), "platform::core::Error > platform::core::InvalidOperationError");
+  EXPECT_FALSE(started);
+  // A start that raised WorkspaceStarted registers later: the wait lets the checks below see it.
+  if (started) sink->WaitFor(2);
+  endWork.Gate.SetResult();
+  Wait(ended);
+  EXPECT_EQ(server->Registrations().size(), 0u);
+  EXPECT_THAT(sink->Modes(), ElementsAre(RegistrationMode::Unregistered));
 }
 
 // Whether the workspace ends in a sign-out.
