@@ -416,8 +416,8 @@ TEST_F(AsyncOperationsServiceTest, AnEndWaitsForARegistrationUnderWayAtMostARequ
   EXPECT_EQ(server->Registrations().size(), 1u);
 }
 
-// Once the workspace's end has begun, nothing registers for it: neither a call nor a save. Once
-// it has ended, the next workspace registers again.
+// Once the workspace's end has begun, nothing registers for it: neither a call, nor a save, nor a
+// new device token. Once it has ended, the next workspace registers again.
 TEST_F(AsyncOperationsServiceTest, NoRegistrationPassStartsOnceAnEndHasBegun) {
   struct Case {
     const char* Name;
@@ -427,6 +427,8 @@ TEST_F(AsyncOperationsServiceTest, NoRegistrationPassStartsOnceAnEndHasBegun) {
       {"a registration", [](AsyncOperationsService& r) { return r.RegisterAsync(); }},
       {"a save",
        [](AsyncOperationsService& r) { return r.SaveSettingsAsync(WithToken("token-2")); }},
+      {"a device token",
+       [](AsyncOperationsService& r) { return r.UpdateDeviceAsync("apns", "token-3", 2); }},
   };
   PutRecord(WithToken("token-1"));
   StartWorkspace();
