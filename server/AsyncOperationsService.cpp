@@ -15,6 +15,7 @@
 #include "platform/json/JsonError.h"
 #include "platform/locator/Locator.h"
 #include "platform/net/ApiError.h"
+#include "server/ApiHttpClient.h"
 #include "server/LegacyWindowHours.h"
 
 namespace velkaro {
@@ -27,6 +28,10 @@ namespace {
 constexpr int32_t FirstOptionRight = 1;
 constexpr int32_t SecondOptionRight = 2;
 constexpr int32_t OptionARight = 18;
+// How long an end waits for a registration pass under way: a request on the wire has ended by
+// then, answered or not.
+const platform::core::TimeSpan PassWaitLimit =
+    platform::core::TimeSpan::FromSeconds(ApiHttpClient::TimeoutSeconds);
 
 std::shared_ptr<platform::locator::Logger> AsyncOperationsLog() {
   return platform::locator::Locator::Current().GetLogger<AsyncOperationsService>();
@@ -79,10 +84,16 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
   const std::shared_ptr<TelemetryService> Telemetry;
   AsyncSemaphore UpdateLock{1, 1};
   AsyncSemaphore StorageLock{1, 1};
+  // Held through each registration pass and each unregistration, so that an unregistration reads
+  // the record only once the pass under way has stored what the server created.
+  AsyncSemaphore PassLock{1, 1};
   mutable std::mutex SettingsMutex;
   CoreRecord Settings;
   std::atomic<RegistrationMode> Mode{RegistrationMode::None};
   std::atomic<bool> IsRegistering{false};
+  // From the start of a workspace's end until it has ended or failed: no registration pass
+  // starts.
+  std::atomic<bool> WorkspaceEnding{false};
   // Counts the saves of callers, so a registration finds out that the record changed under it.
   std::atomic<uint64_t> Changes{0};
 
@@ -270,9 +281,17 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
     co_return created;
   }
 
-  // One pass: sends the stored record to the server. Never fails.
+  // One pass: sends the stored record to the server, unless the workspace is ending or gone.
+  // Never fails.
   Task<> RegisterOnce(uint64_t seenChanges) {
     const auto self = shared_from_this();
+    co_await PassLock.WaitAsync().ResumeOffMain();
+    const platform::async::SemaphoreGuard held(PassLock);
+    if (WorkspaceEnding || !ShellState->HasWorkspace()) {
+      AsyncOperationsLog()->Info(
+          "The workspace is ending or gone, so no registration pass starts.");
+      co_return;
+    }
     std::exception_ptr failure;
     try {
       Mode = RegistrationMode::Registering;
@@ -343,8 +362,26 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
           "The server no longer knew the registration; it counts as deleted");
   }
 
+  // True once the pass lock is held; false when the pass under way outlasted the limit, whose
+  // registration may then stay on the server.
+  Task<bool> WaitForPass() {
+    const auto self = shared_from_this();
+    if (PassLock.CurrentCount() == 0) {
+      AsyncOperationsLog()->Info("The unregistration waits for the registration under way.");
+    }
+    const bool held = co_await PassLock.WaitAsync(PassWaitLimit).ResumeOffMain();
+    if (!held) {
+      AsyncOperationsLog()->Warn(fmt::format(
+          "The registration under way has not ended within {} s, so its outcome is unknown: a "
+          "registration may be left on the server.",
+          ApiHttpClient::TimeoutSeconds));
+    }
+    co_return held;
+  }
+
   Task<> Unregister() {
     const auto self = shared_from_this();
+    const bool held = co_await WaitForPass().ResumeOffMain();
     std::exception_ptr failure;
     try {
       Mode = RegistrationMode::Unregistering;
@@ -360,6 +397,7 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
     } catch (...) {
       failure = std::current_exception();
     }
+    if (held) PassLock.Release();
     if (failure) {
       LogRefusal(failure);
       throw platform::core::Error("Removing the notification registration failed.", failure);
@@ -445,6 +483,8 @@ AsyncOperationsService::AsyncOperationsService(
       [this](const DeferralEventArgs& args) { OnUnregisterRequested(args); });
   workspaceEndFailed_ = shell.WorkspaceEndFailed().Subscribe(
       [this](const platform::core::EventArgs& args) { OnRegisterTriggerB(args); });
+  workspaceEnded_ = shell.WorkspaceEnded().Subscribe(
+      [state = state_](const platform::core::EventArgs&) { state->WorkspaceEnding = false; });
   workspaceStarted_ = shell.WorkspaceStarted().Subscribe(
       [this](const platform::core::EventArgs& args) { OnRegisterTriggerA(args); });
   const Task<bool> shellReady = shell.Ready();
@@ -508,6 +548,7 @@ Task<CoreRecord> AsyncOperationsService::ApplyRightsAsync(CoreRecord record) {
 
 void AsyncOperationsService::OnUnregisterRequested(const DeferralEventArgs& args) {
   AsyncOperationsLog()->Info("The workspace ends: removing the notification registration");
+  state_->WorkspaceEnding = true;
   try {
     args.AddTask(state_->Unregister());
   } catch (...) {
@@ -521,6 +562,8 @@ void AsyncOperationsService::OnRegisterTriggerA(const platform::core::EventArgs&
 }
 
 void AsyncOperationsService::OnRegisterTriggerB(const platform::core::EventArgs&) {
+  // The workspace stays open.
+  state_->WorkspaceEnding = false;
   static_cast<void>(state_->RegisterLogged("a workspace end failed"));
 }
 

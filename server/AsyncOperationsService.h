@@ -70,12 +70,16 @@ class AsyncOperationsService final {
   // update lock.
   platform::async::Task<> UpdateDeviceAsync(std::string fixedText, std::string token,
                                             std::optional<int32_t> number);
-  // Deletes the server's registration; one the server no longer knows counts as deleted. Fails
-  // with an error that carries the cause.
+  // Deletes the server's registration; one the server no longer knows counts as deleted. Waits
+  // first for a registration pass under way, as long as one request may take; past that it goes
+  // on and logs that a registration may be left on the server. Fails with an error that carries
+  // the cause.
   platform::async::Task<> UnregisterAsync();
   // Creates or updates the server's registration. Fails only without an open workspace; every
   // later failure is logged and leaves Mode at Registering. A call while a registration runs
   // returns at once, and the running one makes another pass when the record was saved meanwhile.
+  // Passes and unregistrations exclude each other, and once the workspace's end has begun no
+  // pass starts.
   platform::async::Task<> RegisterAsync();
   // The stored record; without one, one carried over from the earlier settings, or a new one. The
   // user's options and rights are applied to it. A stored text that does not read as a record
@@ -92,7 +96,8 @@ class AsyncOperationsService final {
   platform::async::Task<CoreRecord> ApplyRightsAsync(CoreRecord record);
 
   // The handlers the constructor adds: to WorkspaceEnding (its raiser waits for the
-  // unregistration), WorkspaceStarted, WorkspaceEndFailed and WorkRequested.
+  // unregistration), WorkspaceStarted, WorkspaceEndFailed and WorkRequested. A fourth handler,
+  // to WorkspaceEnded, marks the end as over.
   void OnUnregisterRequested(const DeferralEventArgs& args);
   void OnRegisterTriggerA(const platform::core::EventArgs& args);
   void OnRegisterTriggerB(const platform::core::EventArgs& args);
@@ -105,6 +110,7 @@ class AsyncOperationsService final {
   std::shared_ptr<State> state_;
   platform::core::Connection workspaceEnding_;
   platform::core::Connection workspaceEndFailed_;
+  platform::core::Connection workspaceEnded_;
   platform::core::Connection workspaceStarted_;
   platform::core::Connection workRequested_;
 };

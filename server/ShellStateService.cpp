@@ -150,6 +150,12 @@ struct ShellStateService::Core {
       return ++WorkspaceChanges;
     });
   }
+  // An end has begun: from here on, no start that runs stores its workspace any longer, or its
+  // WorkspaceStarted would set off work (a registration) after the end's handlers undid it.
+  void BeginEnd() {
+    std::lock_guard lock(Mutex);
+    ++WorkspaceChanges;
+  }
   // From here on, no start that runs stores its workspace any longer.
   Task<> RemoveWorkspaceEntry() {
     std::lock_guard lock(Mutex);
@@ -225,7 +231,7 @@ struct ShellStateService::Core {
   bool Settling = false;
   // Sign-outs past their workspace's end and not yet finished.
   int SignOuts = 0;
-  // Counts each change of Workspace and each removal of its entry.
+  // Counts each change of Workspace, each end begun and each removal of its entry.
   uint64_t WorkspaceChanges = 0;
 
   Event<DeferralEventArgs> SigningOut;
@@ -339,6 +345,7 @@ Task<> ShellStateService::Core::EndWorkspace(std::shared_ptr<Core> self, bool sk
     co_return;
   }
   ShellStateLog()->Info(fmt::format("Ending the workspace (skipHandlers: {}).", skipHandlers));
+  self->BeginEnd();
   if (!skipHandlers) {
     ShellStateLog()->Info("Waiting for the work before the workspace ends.");
     std::exception_ptr failure;

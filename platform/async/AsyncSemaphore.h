@@ -1,10 +1,9 @@
 #pragma once
 
-#include <deque>
-#include <mutex>
+#include <memory>
 
 #include "platform/async/Task.h"
-#include "platform/async/TaskCompletionSource.h"
+#include "platform/core/TimeSpan.h"
 
 namespace platform::async {
 
@@ -19,16 +18,20 @@ class AsyncSemaphore {
 
   // Completes once a unit is taken: at once when one is free and nobody waits before.
   Task<> WaitAsync();
+  // The same, waiting at most limit on the current clock: true once a unit is taken, false when
+  // the limit came first, and the waiter has then left the line. A negative limit is an
+  // ArgumentOutOfRangeError.
+  Task<bool> WaitAsync(core::TimeSpan limit);
   // Hands the unit to the longest waiter, or returns it to the count. A release beyond the
   // maximum count is an InvalidOperationError and changes nothing.
   void Release();
   int CurrentCount() const;
 
  private:
-  const int maximumCount_;
-  mutable std::mutex mutex_;
-  int count_;
-  std::deque<TaskCompletionSource<>> waiters_;
+  struct Line;
+
+  // Shared with the timers of the waits with a limit, which may fire after the semaphore went.
+  std::shared_ptr<Line> line_;
 };
 
 }  // namespace platform::async

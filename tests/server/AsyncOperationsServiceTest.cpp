@@ -3,15 +3,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/async/ProcessEnd.h"
+#include "platform/async/TaskCompletionSource.h"
 #include "platform/async/VirtualClock.h"
 #include "platform/async/Wait.h"
 #include "platform/cache/CacheOperation.h"
@@ -19,6 +24,7 @@
 #include "platform/cache/ObjectCache.h"
 #include "platform/core/Clock.h"
 #include "platform/core/TimeZone.h"
+#include "server/ApiHttpClient.h"
 #include "server/LegacyWindowHours.h"
 #include "tests/server/RegistrationFixture.h"
 
@@ -316,6 +322,162 @@ TEST_F(AsyncOperationsServiceTest, EndingTheWorkspaceDeletesTheRegistrationBefor
     EXPECT_EQ(registration->Mode(), RegistrationMode::Unregistered) << forgotten;
     EXPECT_EQ(sink->Modes().back(), RegistrationMode::Unregistered) << forgotten;
   }
+}
+
+// Work a deferrable event's handler adds that ends only once released; Reached completes as the
+// handler runs.
+struct HeldWork {
+  platform::core::Connection Hold(platform::core::Event<DeferralEventArgs>& event) {
+    return event.Subscribe([this](const DeferralEventArgs& args) {
+      Reached.TrySetResult();
+      args.AddTask(Gate.GetTask());
+    });
+  }
+
+  platform::async::TaskCompletionSource<> Reached;
+  platform::async::TaskCompletionSource<> Gate;
+};
+
+// Whether the server has received count requests within half a minute.
+bool ReceivedWithin(devserver::DevServer& server, std::size_t count) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (server.Loopback().RequestCount() < count) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// A create under way when the workspace ends: the end waits for it and deletes what it created,
+// before a sign-out stops handing out tokens.
+TEST_F(AsyncOperationsServiceTest, AnEndDeletesTheRegistrationWhoseCreateWasUnderWay) {
+  struct Case {
+    const char* Name;
+    bool HeldAtClient;
+    bool SignOut;
+  };
+  const Case cases[] = {
+      {"held at the client, then the workspace ends", true, false},
+      {"answered 1.5 s late by the server, then a sign-out", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    PutRecord(WithToken("token-1"));
+    StartWorkspace();
+    const auto registration = MakeRegistration();
+    std::optional<Task<>> held;
+    if (c.HeldAtClient) {
+      held = clients->HoldNext();
+    } else {
+      devserver::RequestFault late;
+      late.Delay = std::chrono::milliseconds(1500);
+      server->Fault("Operation18", late);
+    }
+    const std::size_t requests = server->Loopback().RequestCount();
+    const Task<> running = registration->RegisterAsync();
+    if (held) {
+      Wait(*held);
+    } else {
+      ASSERT_TRUE(ReceivedWithin(*server, requests + 1));
+    }
+    const Task<> ended =
+        c.SignOut ? service->SignOutAsync(false) : service->EndWorkspaceAsync(false);
+    clients->Release();
+    Wait(running);
+    Wait(ended);
+    EXPECT_EQ(server->Registrations().size(), 0u);
+    EXPECT_FALSE(StoredRecord().TextOne);
+    EXPECT_EQ(registration->Mode(), RegistrationMode::Unregistered);
+    EXPECT_EQ(sink->Modes().back(), RegistrationMode::Unregistered);
+  }
+}
+
+// The end waits for a registration under way as long as one request may take, then goes on and
+// says that a registration may be left on the server: the one that lands later stays there.
+TEST_F(AsyncOperationsServiceTest, AnEndWaitsForARegistrationUnderWayAtMostARequestsTimeLimit) {
+  PutRecord(WithToken("token-1"));
+  StartWorkspace();
+  const auto registration = MakeRegistration();
+  const Task<> held = clients->HoldNext();
+  const Task<> running = registration->RegisterAsync();
+  Wait(held);
+  const auto clock = platform::async::VirtualClock::Install();
+  const Task<> ended = service->EndWorkspaceAsync(false);
+  const TimeSpan limit = TimeSpan::FromSeconds(ApiHttpClient::TimeoutSeconds);
+  ASSERT_EQ(clock->NextDueIn(), limit);
+  clock->Advance(limit - TimeSpan::FromMilliseconds(1));
+  EXPECT_FALSE(ended.IsCompleted());
+  clock->Advance(TimeSpan::FromMilliseconds(1));
+  Wait(ended);
+  EXPECT_FALSE(service->HasWorkspace());
+  EXPECT_THAT(Lines(), ::testing::Contains(HasSubstr("may be left on the server")));
+  clients->Release();
+  Wait(running);
+  EXPECT_EQ(server->Registrations().size(), 1u);
+}
+
+// Once the workspace's end has begun, nothing registers for it: neither a call, nor a save, nor a
+// new device token. Once it has ended, the next workspace registers again.
+TEST_F(AsyncOperationsServiceTest, NoRegistrationPassStartsOnceAnEndHasBegun) {
+  struct Case {
+    const char* Name;
+    std::function<Task<>(AsyncOperationsService&)> Trigger;
+  };
+  const Case cases[] = {
+      {"a registration", [](AsyncOperationsService& r) { return r.RegisterAsync(); }},
+      {"a save",
+       [](AsyncOperationsService& r) { return r.SaveSettingsAsync(WithToken("token-2")); }},
+      {"a device token",
+       [](AsyncOperationsService& r) { return r.UpdateDeviceAsync("apns", "token-3", 2); }},
+  };
+  PutRecord(WithToken("token-1"));
+  StartWorkspace();
+  const auto registration = MakeRegistration();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    HeldWork endWork;
+    const auto ending = endWork.Hold(service->WorkspaceEnding());
+    const Task<> ended = service->EndWorkspaceAsync(false);
+    Wait(endWork.Reached.GetTask());
+    Wait(c.Trigger(*registration));
+    endWork.Gate.SetResult();
+    Wait(ended);
+    EXPECT_EQ(server->Registrations().size(), 0u);
+    EXPECT_FALSE(StoredRecord().TextOne);
+    EXPECT_EQ(registration->Mode(), RegistrationMode::Unregistered);
+
+    const std::size_t told = sink->Modes().size();
+    StartWorkspace();
+    ASSERT_TRUE(sink->WaitFor(told + 1));
+    EXPECT_EQ(sink->Modes().back(), RegistrationMode::Registered);
+    EXPECT_EQ(server->Registrations().size(), 1u);
+  }
+}
+
+// A start whose work ends while an end's handlers run does not start, so it registers nothing.
+TEST_F(AsyncOperationsServiceTest, AStartWhoseWorkEndsWhileAnEndsHandlersRunRegistersNothing) {
+  PutRecord(WithToken("token-1"));
+  const auto registration = MakeRegistration();
+  HeldWork startWork;
+  HeldWork endWork;
+  const auto starting = startWork.Hold(service->WorkspaceStarting());
+  const auto ending = endWork.Hold(service->WorkspaceEnding());
+  std::atomic<bool> started{false};
+  const auto startedEvent = service->WorkspaceStarted().Subscribe(
+      [&](const platform::core::EventArgs&) { started = true; });
+  const Task<> start = service->StartWorkspaceAsync(ServedWorkspace());
+  Wait(startWork.Reached.GetTask());
+  const Task<> ended = service->EndWorkspaceAsync(false);
+  Wait(endWork.Reached.GetTask());
+  startWork.Gate.SetResult();
+  EXPECT_EQ(FailureChain(start), "platform::core::Error > platform::core::InvalidOperationError");
+  EXPECT_FALSE(started);
+  // A start that raised WorkspaceStarted registers later: the wait lets the checks below see it.
+  if (started) sink->WaitFor(2);
+  endWork.Gate.SetResult();
+  Wait(ended);
+  EXPECT_EQ(server->Registrations().size(), 0u);
+  EXPECT_THAT(sink->Modes(), ElementsAre(RegistrationMode::Unregistered));
 }
 
 // Whether the workspace ends in a sign-out.

@@ -8,9 +8,12 @@
 
 #include "platform/async/MainLoop.h"
 #include "platform/async/SemaphoreGuard.h"
+#include "platform/async/VirtualClock.h"
 
 namespace platform::async {
 namespace {
+
+using core::TimeSpan;
 
 // The test's locals outlive its tasks.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
@@ -62,6 +65,35 @@ TEST(AsyncSemaphoreTest, AGuardHandsTheUnitOnWhenItsHolderFails) {
   EXPECT_THROW(holder.Result(), std::runtime_error);
   EXPECT_THROW(next.Result(), std::runtime_error);
   EXPECT_EQ(gate.CurrentCount(), 1);
+}
+
+// A wait with a limit takes a free unit at once, leaves the line when its limit comes first, and
+// its timer changes nothing once it was served or the semaphore went.
+TEST(AsyncSemaphoreTest, AWaitWithALimitTakesTheUnitOrLeavesTheLineAtTheLimit) {
+  const auto clock = VirtualClock::Install();
+  AsyncSemaphore gate(1, 1);
+  EXPECT_TRUE(gate.WaitAsync(TimeSpan::FromSeconds(1)).Result());
+  const Task<bool> late = gate.WaitAsync(TimeSpan::FromSeconds(1));
+  const Task<bool> served = gate.WaitAsync(TimeSpan::FromSeconds(2));
+  clock->Advance(TimeSpan::FromSeconds(1));
+  ASSERT_TRUE(late.IsCompleted());
+  EXPECT_FALSE(late.Result());
+  EXPECT_FALSE(served.IsCompleted());
+  gate.Release();
+  ASSERT_TRUE(served.IsCompleted());
+  EXPECT_TRUE(served.Result());
+  clock->Advance(TimeSpan::FromSeconds(1));
+  EXPECT_EQ(gate.CurrentCount(), 0);
+  gate.Release();
+  EXPECT_EQ(gate.CurrentCount(), 1);
+  EXPECT_THROW(static_cast<void>(gate.WaitAsync(TimeSpan::FromSeconds(-1))),
+               core::ArgumentOutOfRangeError);
+  {
+    AsyncSemaphore gone(0, 1);
+    static_cast<void>(gone.WaitAsync(TimeSpan::FromSeconds(1)));
+  }
+  clock->Advance(TimeSpan::FromSeconds(1));
+  core::SetCurrentClock(nullptr);
 }
 
 TEST(AsyncSemaphoreTest, AReleaseBeyondTheMaximumThrowsAndChangesNothing) {
