@@ -254,8 +254,9 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
       AsyncOperationsLog()->Error(failure, "Registering the saved notification settings failed");
   }
 
-  // Stores what the server registered. When a caller saved the record meanwhile, only the
-  // server's id is taken into the newer record, which the next pass sends.
+  // Stores what a registration pass or an unregistration made of the record. When a caller saved
+  // the record meanwhile, only the server's id (and the subjects an unregistration clears) are
+  // taken into the newer record, which the next pass sends.
   Task<> StoreRegistered(CoreRecord registered, uint64_t seenChanges) {
     const auto self = shared_from_this();
     registered = co_await ApplyRights(std::move(registered)).ResumeOffMain();
@@ -264,6 +265,7 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
     if (Changes.load() != seenChanges) {
       if (auto newer = co_await ReadStored().ResumeOffMain()) {
         newer->TextOne = registered.TextOne;
+        if (!registered.TextOne) newer->SubjectIds.reset();
         registered = std::move(*newer);
       }
     }
@@ -385,12 +387,13 @@ struct AsyncOperationsService::State : std::enable_shared_from_this<State> {
     std::exception_ptr failure;
     try {
       Mode = RegistrationMode::Unregistering;
+      const uint64_t seen = Changes.load();
       CoreRecord record = co_await GetSettings().ResumeOffMain();
       if (!IsEmpty(record.TextOne)) {
         co_await Delete(*record.TextOne).ResumeOffMain();
         record.TextOne.reset();
         record.SubjectIds.reset();
-        co_await Save(std::move(record), true).ResumeOffMain();
+        co_await StoreRegistered(std::move(record), seen).ResumeOffMain();
       }
       RegistrationSink->Notify(RegistrationMode::Unregistered);
       Mode = RegistrationMode::Unregistered;

@@ -480,6 +480,35 @@ TEST_F(AsyncOperationsServiceTest, AStartWhoseWorkEndsWhileAnEndsHandlersRunRegi
   EXPECT_THAT(sink->Modes(), ElementsAre(RegistrationMode::Unregistered));
 }
 
+// A save while the end's deletion is on the wire, as the settings form saves when it is left:
+// the end clears the registration's id and subjects in the record as saved, keeping the save.
+TEST_F(AsyncOperationsServiceTest, AnEndKeepsTheSettingsSavedWhileItDeletesTheRegistration) {
+  StartWorkspace();
+  const auto registration = MakeRegistration();
+  Wait(registration->UpdateDeviceAsync("apns", "token-1", 2));
+  CoreRecord edited = StoredRecord();
+  edited.ModeKey = "selected";
+  edited.SubjectIds = std::vector<int64_t>{20, 30};
+  const Task<> held = clients->HoldNext();
+  const Task<> ended = service->EndWorkspaceAsync(false);
+  Wait(held);
+  // The save stores at once; the registration it then asks for waits for the end.
+  const Task<> saved = registration->SaveSettingsAsync(edited);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (StoredRecord().ModeKey != "selected" && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  clients->Release();
+  Wait(ended);
+  Wait(saved);
+  EXPECT_TRUE(server->Registrations().empty());
+  const CoreRecord stored = StoredRecord();
+  EXPECT_EQ(stored.ModeKey, "selected");
+  EXPECT_FALSE(stored.TextOne);
+  EXPECT_FALSE(stored.SubjectIds);
+  EXPECT_EQ(stored.TextTwo, "token-1");
+}
+
 // Whether the workspace ends in a sign-out.
 class WorkspaceStaysOpenTest : public AsyncOperationsServiceTest,
                                public ::testing::WithParamInterface<bool> {};
