@@ -357,7 +357,7 @@ void DashboardCarouselPage::OpenOnce(const std::weak_ptr<DashboardCarouselPage>&
                                      const char* origin) {
   const auto page = weak.lock();
   if (!page) return;
-  page->opening_.Open([&] { return platform::async::Detach(opening(weak), origin); });
+  page->opening_.OpenDetached([&] { return opening(weak); }, origin);
 }
 
 // An unfinished run has told the user nothing new; only a failure does.

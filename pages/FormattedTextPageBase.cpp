@@ -161,13 +161,13 @@ Task<> FormattedTextPageBase::ReopenList() {
   const auto keep = shared_from_this();
   std::weak_ptr<RootFlyoutPage> root;
   std::weak_ptr<ui::Page> top;
-  if (const auto holding = RootHoldingThis()) {
+  {
+    const auto holding = RootHoldingThis();
+    if (!holding) co_return;
     holding->PopPages(pagesToRemove_);
     holding->SetIsPresented(false);
     root = holding;
     top = DetailTop(*holding);
-  } else {
-    co_return;
   }
   const NotificationTargetWatch targets;
   PagePtr list = co_await MakeList();

@@ -12,7 +12,6 @@
 #include "pages/views/ImageNames.h"
 #include "pages/views/LayoutValues.h"
 #include "pages/views/StyleKeys.h"
-#include "platform/async/Detach.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/DataTemplate.h"
@@ -170,10 +169,8 @@ void LauncherListPage::OnItemTapped(const ui::ItemTappedArgs& args) {
   }
   const std::weak_ptr<LauncherListPage> weak =
       std::static_pointer_cast<LauncherListPage>(shared_from_this());
-  opening_.Open([&] {
-    return platform::async::Detach(OpenEntry(weak, args.Item.As<EventPtr>()),
-                                   std::string(TapOrigin));
-  });
+  opening_.OpenDetached([&] { return OpenEntry(weak, args.Item.As<EventPtr>()); },
+                        std::string(TapOrigin));
 }
 
 // A note opens nothing, nor does an entity event whose entity this level does not list.

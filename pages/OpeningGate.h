@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <utility>
+
+#include "platform/async/Detach.h"
 
 namespace velkaro {
 
@@ -24,6 +27,11 @@ class OpeningGate {
       shut_->store(false);
       throw;
     }
+  }
+  // The same for an opening that nobody awaits: its failure goes where Detach sends it.
+  template <class F>
+  void OpenDetached(F&& opening, std::string origin) {
+    Open([&] { return platform::async::Detach(std::forward<F>(opening)(), std::move(origin)); });
   }
 
  private:

@@ -9,7 +9,6 @@
 #include "pages/RoleValues.h"
 #include "pages/TemplatedGridListPageB.h"
 #include "pages/views/LayoutValues.h"
-#include "platform/async/Detach.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/Label.h"
@@ -95,10 +94,8 @@ void SimpleListPage::Connect() {
   entryTapped_ = CommandList->ItemTapped().Subscribe([weak](const ui::ItemTappedArgs& args) {
     const auto page = weak.lock();
     if (!page) return;
-    page->opening_.Open([&] {
-      return platform::async::Detach(OpenEntry(weak, args.Item),
-                                     "SimpleListPage.OnCommandEntryTapped");
-    });
+    page->opening_.OpenDetached([&] { return OpenEntry(weak, args.Item); },
+                                "SimpleListPage.OnCommandEntryTapped");
   });
   textChanged_ = CommandFilterBar->TextChanged().Subscribe([weak](const ui::TextChangedArgs&) {
     if (const auto page = weak.lock())

@@ -9,7 +9,6 @@
 #include "pages/LargeFormPage.h"
 #include "pages/PageErrors.h"
 #include "pages/RoleValues.h"
-#include "platform/async/Detach.h"
 #include "platform/rx/Unit.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/Button.h"
@@ -126,9 +125,8 @@ std::shared_ptr<TableFormPage> TableFormPage::Create(
       [weak = std::weak_ptr(page)](const platform::rx::Unit&) {
         const auto self = weak.lock();
         if (!self) return;
-        self->opening_.Open([&] {
-          return platform::async::Detach(OpenNotificationSettings(weak), std::string(OpenOrigin));
-        });
+        self->opening_.OpenDetached([&] { return OpenNotificationSettings(weak); },
+                                    std::string(OpenOrigin));
       }));
   return page;
 }

@@ -118,10 +118,8 @@ void TemplatedGridListPageBase<TViewModel>::Start() {
   resultTapped_ = ResultList->ItemTapped().Subscribe([weak](const ui::ItemTappedArgs& args) {
     const auto page = weak.lock();
     if (!page) return;
-    page->opening_.Open([&] {
-      return platform::async::Detach(OpenResult(weak, args.Item),
-                                     "TemplatedGridListPage.OnResultTapped");
-    });
+    page->opening_.OpenDetached([&] { return OpenResult(weak, args.Item); },
+                                "TemplatedGridListPage.OnResultTapped");
   });
   keypadTextChanged_ = Keypad->TextChanged().Subscribe([weak](const KeypadTextChangedArgs&) {
     if (const auto page = weak.lock()) page->OnKeypadTextChanged();
