@@ -38,8 +38,9 @@ class ColumnSeries final : public Series {
   // Colour of the value labels; the default colour is the library's text colour.
   core::Color TextColor() const { return textColor_; }
   void SetTextColor(core::Color value) { textColor_ = value; }
-  // A value label wider than its column is drawn smaller, down to this font size, so that it
-  // fits the column's width; 0 keeps every label at the library's text size.
+  // A value label larger than its room (the column's width, and in the middle the segment's
+  // height) is drawn smaller, down to this font size, so that it fits; 0 keeps every label at the
+  // library's text size.
   double MinimumLabelFontSize() const { return minimumLabelFontSize_; }
   void SetMinimumLabelFontSize(double value) { minimumLabelFontSize_ = value; }
 

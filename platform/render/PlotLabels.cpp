@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "platform/core/Format.h"
@@ -16,19 +17,21 @@ struct FittedLabel {
   Size LabelSize;
 };
 
-// The text font, or a smaller one down to the series' minimum when the label is wider than the
-// room that its column leaves; with the label's size in it.
-FittedLabel FitLabel(const plot::ColumnSeries& series, std::string_view label, double room,
+// The text font, or a smaller one down to the series' minimum when the label is larger than the
+// room; with the label's size in it.
+FittedLabel FitLabel(const plot::ColumnSeries& series, std::string_view label, Size room,
                      const TextPainter& text, const PlotTheme& theme) {
   FittedLabel fitted{theme.TextFont, text.Measure(label, theme.TextFont)};
   const double smallest = series.MinimumLabelFontSize();
   if (smallest <= 0.0) return fitted;
   // Pango measures in whole pixels: the size in proportion to the room may still be a pixel too
-  // wide, so each round takes at least half a pixel off.
+  // large, so each round takes at least half a pixel off.
   Font& font = fitted.LabelFont;
-  while (fitted.LabelSize.Width > room && font.Size > smallest) {
-    font.Size =
-        std::max(smallest, std::min(font.Size - 0.5, font.Size * room / fitted.LabelSize.Width));
+  const auto scale = [&] {
+    return std::min(room.Width / fitted.LabelSize.Width, room.Height / fitted.LabelSize.Height);
+  };
+  while (scale() < 1.0 && font.Size > smallest) {
+    font.Size = std::max(smallest, std::min(font.Size - 0.5, font.Size * scale()));
     fitted.LabelSize = text.Measure(label, font);
   }
   return fitted;
@@ -103,8 +106,18 @@ std::vector<ColumnLabel> PlotLabels::OfColumns(const plot::ColumnSeries& series,
         break;
     }
     std::string label = core::Format(series.LabelFormatString(), {value});
-    const FittedLabel fitted =
-        FitLabel(series, label, column.Width - 2.0 * theme.ColumnLabelInset, text, theme);
+    // A label in the middle has its segment for room, in height too; the others stand beside
+    // the segment, which bounds only their width.
+    const bool middle = series.LabelPlacement() == plot::LabelPlacement::Middle;
+    const Size room{column.Width - 2.0 * theme.ColumnLabelInset,
+                    middle ? column.Height : std::numeric_limits<double>::infinity()};
+    const FittedLabel fitted = FitLabel(series, label, room, text, theme);
+    // One that its segment cannot hold even at the smallest size would run into its neighbours
+    // or past the plot's edge, and is left out; a zero share has no room at all.
+    if (middle &&
+        (fitted.LabelSize.Width > column.Width || fitted.LabelSize.Height > column.Height)) {
+      continue;
+    }
     labels.push_back(
         {{std::move(label), placement, TextPainter::BoundsOf(fitted.LabelSize, placement)},
          fitted.LabelFont,

@@ -32,6 +32,8 @@ class PlotLabels {
                                           const AxisLayout& y, const TextPainter& text,
                                           const PlotTheme& theme);
   // One label per segment, in the order of the bars; none for a series without a label format.
+  // A label in the middle of its segment is drawn smaller, down to the series' minimum, to fit
+  // the segment, and is left out where the segment cannot hold it even then.
   static std::vector<ColumnLabel> OfColumns(const plot::ColumnSeries& series,
                                             std::span<const plot::ColumnBar> bars,
                                             const AxisLayout& x, const AxisLayout& y,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "charts/ChartPalette.h"
 #include "charts/PercentColumnChartBuilderB.h"
+#include "platform/core/Format.h"
 #include "platform/render/PlotLabels.h"
 #include "platform/render/PlotRenderer.h"
 #include "resources/TextResourceSet3.h"
@@ -210,7 +212,8 @@ TEST_F(PercentColumnChartBuilderTest, ValueLabelsFitTheirColumnsUprightAndTurned
     int Height;
   };
   const WidthCase cases[] = {{"upright", 390, 560}, {"turned", 844, 250}};
-  const double textSize = platform::render::PlotRenderer().Theme().TextFont.Size;
+  const platform::render::PlotRenderer renderer;
+  const double textSize = renderer.Theme().TextFont.Size;
   for (const WidthCase& c : cases) {
     SCOPED_TRACE(c.Name);
     PercentColumnChartBuilder chart;
@@ -223,13 +226,80 @@ TEST_F(PercentColumnChartBuilderTest, ValueLabelsFitTheirColumnsUprightAndTurned
       SCOPED_TRACE(label.Label.Text);
       EXPECT_GE(label.Label.Bounds.Left(), label.Column.Left());
       EXPECT_LE(label.Label.Bounds.Right(), label.Column.Right());
-      // Two digits keep the size of the chart's other texts; only a whole column's share may
-      // be drawn smaller.
-      if (label.Label.Text != "100") {
+      // Two digits keep the size of the chart's other texts where their segment is as tall as
+      // that text; only a whole column's share is too wide for it.
+      const double fullHeight =
+          renderer.Text().Measure(label.Label.Text, renderer.Theme().TextFont).Height;
+      if (fullHeight > label.Column.Height) {
+        EXPECT_LT(label.Font.Size, textSize);
+      } else if (label.Label.Text != "100") {
         EXPECT_EQ(label.Font.Size, textSize);
       }
     }
-    EXPECT_EQ(inView.size(), 5u * 9u);
+    // The whole column's four zero shares have no label.
+    EXPECT_EQ(inView.size(), 5u * 9u - 4u);
+  }
+}
+
+// Shares of any size at a phone's sizes, upright and turned: a value label is drawn only inside
+// its own segment, in width and height, and every segment that can hold its label at the
+// smallest size keeps it.
+TEST_F(PercentColumnChartBuilderTest, ValueLabelsAreDrawnOnlyWhereTheirSegmentHoldsThem) {
+  const auto columns = [](int count, std::vector<double> shares) {
+    std::vector<MeasurementRecordA> records;
+    for (int hour = 0; hour < count; ++hour) {
+      records.push_back(
+          {FirstHour.AddHours(hour), shares[0], shares[1], shares[2], shares[3], shares[4]});
+    }
+    return records;
+  };
+  struct Shape {
+    const char* Name;
+    std::vector<MeasurementRecordA> Records;
+  };
+  const Shape shapes[] = {{"20 columns", HourlyShares(20)},
+                          {"31 columns", HourlyShares(31)},
+                          {"small shares", columns(6, {2, 4, 6, 8, 80})},
+                          {"zero shares", columns(6, {0, 50, 0, 50, 0})},
+                          {"a whole column", columns(6, {100, 0, 0, 0, 0})}};
+  struct Screen {
+    const char* Name;
+    int Width;
+    int Height;
+  };
+  const Screen screens[] = {{"upright", 390, 560}, {"turned", 844, 250}};
+  const platform::render::PlotRenderer renderer;
+  for (const Shape& shape : shapes) {
+    for (const Screen& screen : screens) {
+      SCOPED_TRACE(std::string(shape.Name) + ", " + screen.Name);
+      PercentColumnChartBuilderB chart;
+      chart.Update(shape.Records);
+      const RenderedChart drawn = Render(*chart.Model(), "fit", screen.Width, screen.Height);
+      const auto labels = platform::render::PlotLabels::ColumnTexts(
+          *chart.Model(), drawn.Layout, renderer.Text(), renderer.Theme());
+      std::size_t held = 0;
+      for (const auto& label : labels) {
+        EXPECT_TRUE(label.Column.Contains(label.Label.Bounds))
+            << "'" << label.Label.Text << "' leaves its segment";
+      }
+      for (const auto& bar : drawn.Layout.StackedColumns(*chart.Model())) {
+        const auto* x = drawn.Layout.Find(bar.Series->XAxis());
+        const auto* y = drawn.Layout.Find(bar.Series->YAxis());
+        const auto segment = platform::render::PlotLabels::BoxOf(bar, *x, *y);
+        platform::render::Font smallest = renderer.Theme().TextFont;
+        smallest.Size = bar.Series->MinimumLabelFontSize();
+        const std::string text = platform::core::Format(bar.Series->LabelFormatString(),
+                                                        {bar.Series->Items()[bar.Item].Value});
+        const auto needed = renderer.Text().Measure(text, smallest);
+        if (needed.Width > segment.Width || needed.Height > segment.Height) continue;
+        ++held;
+        const bool kept = std::any_of(labels.begin(), labels.end(), [&](const auto& label) {
+          return label.Column == segment && label.Label.Text == text;
+        });
+        EXPECT_TRUE(kept) << "the segment of '" << text << "' lost its label";
+      }
+      EXPECT_LE(labels.size(), held);
+    }
   }
 }
 

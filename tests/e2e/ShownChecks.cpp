@@ -156,16 +156,17 @@ void CheckLegendsBeside(const boost::json::object& shown) {
 }
 
 void CheckColumnLabelsWithinColumns(const boost::json::object& shown) {
-  std::vector<std::string> wider;
+  std::vector<std::string> outside;
   for (const auto& chart : shown.at("charts").as_array()) {
     for (const auto& label : chart.at("columns").as_array()) {
-      if (!BoxOf(label.at("box")).WithinSideways(BoxOf(label.at("column")))) {
-        wider.emplace_back(label.at("text").as_string());
+      if (!BoxOf(label.at("box")).Within(BoxOf(label.at("column")))) {
+        outside.emplace_back(label.at("text").as_string());
       }
     }
   }
-  EXPECT_TRUE(wider.empty()) << wider.size() << " column labels run past their columns, first '"
-                             << wider.front() << "'";
+  EXPECT_TRUE(outside.empty()) << outside.size()
+                               << " column labels run past their segments, first '"
+                               << outside.front() << "'";
 }
 
 void CheckDatesWithin(const boost::json::object& shown, DateTime first, DateTime last) {

@@ -16,7 +16,7 @@ void CheckChartsReadable(const boost::json::object& shown);
 // and no column label there is cut by the plot area's edge.
 void CheckLegendsBeside(const boost::json::object& shown);
 
-// Every column label lies within the column it labels, side to side.
+// Every column label lies within the segment it labels, in width and height.
 void CheckColumnLabelsWithinColumns(const boost::json::object& shown);
 
 // Every date with a year that the screen shows, in a text or a chart's label, lies within

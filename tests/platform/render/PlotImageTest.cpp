@@ -280,7 +280,8 @@ TEST_F(PlotImageTest, TheLaidOutLabelsHoldTheTextsDrawn) {
   }
 }
 
-// Nine columns of about 24 px at 390 px: "20%" is 27 px wide in the text font.
+// Nine columns of about 24 px at 390 px: "20%" is 27 px wide in the text font. A label that its
+// column cannot hold at the smallest size is left out.
 TEST_F(PlotImageTest, ColumnLabelsShrinkToTheirColumnDownToTheSeriesMinimum) {
   struct FitCase {
     const char* Name;
@@ -288,13 +289,14 @@ TEST_F(PlotImageTest, ColumnLabelsShrinkToTheirColumnDownToTheSeriesMinimum) {
     double Minimum;
     // 0: smaller than the text font but above the minimum.
     double Size;
+    std::size_t Labels;
   };
   const PlotRenderer renderer;
   const double textSize = renderer.Theme().TextFont.Size;
-  const FitCase cases[] = {{"without a minimum", 390, 0, textSize},
-                           {"wide enough", 1000, 6, textSize},
-                           {"narrow", 390, 6, 0},
-                           {"narrower than the minimum allows", 120, 6, 6}};
+  const FitCase cases[] = {{"without a minimum", 390, 0, textSize, 0},
+                           {"wide enough", 1000, 6, textSize, 45},
+                           {"narrow", 390, 6, 0, 45},
+                           {"narrower than the minimum allows", 120, 6, 6, 0}};
   const core::Color black = core::Color::FromRgb(0, 0, 0);
   for (const FitCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -306,7 +308,7 @@ TEST_F(PlotImageTest, ColumnLabelsShrinkToTheirColumnDownToTheSeriesMinimum) {
     const Rendered rendered = Render(chart.Model, c.Width, 400);
     const auto labels =
         PlotLabels::ColumnTexts(chart.Model, rendered.Layout, renderer.Text(), renderer.Theme());
-    ASSERT_EQ(labels.size(), 45u);
+    ASSERT_EQ(labels.size(), c.Labels);
     for (const ColumnLabel& label : labels) {
       if (c.Size > 0) {
         EXPECT_EQ(label.Font.Size, c.Size);
@@ -318,7 +320,7 @@ TEST_F(PlotImageTest, ColumnLabelsShrinkToTheirColumnDownToTheSeriesMinimum) {
       EXPECT_GE(label.Label.Bounds.Left(), label.Column.Left() + inset);
       EXPECT_LE(label.Label.Bounds.Right(), label.Column.Right() - inset);
     }
-    if (c.Size > 0) continue;
+    if (c.Size > 0 || labels.empty()) continue;
     // Drawn in the smaller font: the ink of the first series' label in the middle column stays
     // inside its box, clear of the column's sides.
     const ColumnLabel& middle = labels[4];
