@@ -203,18 +203,20 @@ TEST_F(PercentColumnChartBuilderTest, DrawsStackedSharesWithTheirValuesAndTheLab
   }
 }
 
+// Where a phone shows the chart, upright and turned.
+struct Screen {
+  const char* Name;
+  int Width;
+  int Height;
+};
+constexpr Screen kScreens[] = {{"upright", 390, 560}, {"turned", 844, 250}};
+
 // A phone upright (390 px) fits nine columns of about 24 px, narrower than a share written with
 // its percent sign; turned (844 px), the columns are twice as wide.
 TEST_F(PercentColumnChartBuilderTest, ValueLabelsFitTheirColumnsUprightAndTurned) {
-  struct WidthCase {
-    const char* Name;
-    int Width;
-    int Height;
-  };
-  const WidthCase cases[] = {{"upright", 390, 560}, {"turned", 844, 250}};
   const platform::render::PlotRenderer renderer;
   const double textSize = renderer.Theme().TextFont.Size;
-  for (const WidthCase& c : cases) {
+  for (const Screen& c : kScreens) {
     SCOPED_TRACE(c.Name);
     PercentColumnChartBuilder chart;
     std::vector<MeasurementRecordA> records = HourlyShares(23);
@@ -262,15 +264,9 @@ TEST_F(PercentColumnChartBuilderTest, ValueLabelsAreDrawnOnlyWhereTheirSegmentHo
                           {"small shares", columns(6, {2, 4, 6, 8, 80})},
                           {"zero shares", columns(6, {0, 50, 0, 50, 0})},
                           {"a whole column", columns(6, {100, 0, 0, 0, 0})}};
-  struct Screen {
-    const char* Name;
-    int Width;
-    int Height;
-  };
-  const Screen screens[] = {{"upright", 390, 560}, {"turned", 844, 250}};
   const platform::render::PlotRenderer renderer;
   for (const Shape& shape : shapes) {
-    for (const Screen& screen : screens) {
+    for (const Screen& screen : kScreens) {
       SCOPED_TRACE(std::string(shape.Name) + ", " + screen.Name);
       PercentColumnChartBuilderB chart;
       chart.Update(shape.Records);
