@@ -13,7 +13,8 @@ BOOST_DESCRIBE_ENUM(LineAnnotationType, Vertical, Horizontal)
 
 // A line across the whole plot area at X (vertical) or Y (horizontal). Its text runs along the
 // line near its far end (the top of a vertical line, reading upwards); TextRotation turns it
-// further, so 180 reads downwards from the top. Kinds derived from it draw as lines.
+// further, so 180 reads downwards from the top. A text longer than the plot is wrapped at its
+// spaces onto lines beside one another. Kinds derived from it draw as lines.
 class LineAnnotation : public Annotation {
  public:
   LineAnnotationType Type() const { return type_; }
@@ -32,6 +33,10 @@ class LineAnnotation : public Annotation {
   // Degrees, clockwise.
   double TextRotation() const { return textRotation_; }
   void SetTextRotation(double value) { textRotation_ = value; }
+  // A text that its side of the line cannot hold even wrapped is drawn smaller, down to this
+  // font size; 0 keeps it at the library's text size.
+  double MinimumTextFontSize() const { return minimumTextFontSize_; }
+  void SetMinimumTextFontSize(double value) { minimumTextFontSize_ = value; }
 
  private:
   LineAnnotationType type_ = LineAnnotationType::Vertical;
@@ -41,6 +46,7 @@ class LineAnnotation : public Annotation {
   core::Color color_ = core::Color::Default();
   double strokeThickness_ = 1.0;
   double textRotation_ = 0.0;
+  double minimumTextFontSize_ = 0.0;
 };
 
 }  // namespace platform::plot

@@ -21,16 +21,27 @@ struct ColumnLabel {
   Rect Column;
 };
 
+// The text of a line annotation as drawn, with a line break wherever it was wrapped, and the font
+// it is drawn in.
+struct LineLabel {
+  PlacedText Label;
+  render::Font Font;
+};
+
 // Where the texts inside a laid-out plot area go: the text of a line annotation and the value
 // labels of column segments. The renderer draws them there; checks of a drawn chart read the
-// boxes to see which labels run into each other or past their column.
+// boxes to see which labels run into each other or past their column or the plot.
 class PlotLabels {
  public:
-  // Beside the line at its far end; none without a text or for a line off its axis.
-  static std::optional<PlacedText> OfLine(const plot::LineAnnotation& annotation,
-                                          const PlotLayout& layout, const AxisLayout& x,
-                                          const AxisLayout& y, const TextPainter& text,
-                                          const PlotTheme& theme);
+  // Beside the line at its far end, whole and inside the plot area: left of a vertical line and
+  // above a horizontal one, on the other side where only that side holds it; wrapped at spaces
+  // where the plot is shorter than the text, and smaller down to the annotation's minimum where
+  // its side is too narrow for the lines. None without a text, or for a line outside the plot
+  // area or off its axis.
+  static std::optional<LineLabel> OfLine(const plot::LineAnnotation& annotation,
+                                         const PlotLayout& layout, const AxisLayout& x,
+                                         const AxisLayout& y, const TextPainter& text,
+                                         const PlotTheme& theme);
   // One label per segment, in the order of the bars; none for a series without a label format.
   // A label in the middle of its segment is drawn smaller, down to the series' minimum, to fit
   // the segment, and is left out where the segment cannot hold it even then.
@@ -44,8 +55,8 @@ class PlotLabels {
 
   // Of the whole model as laid out, in model order: the texts of its line annotations, and the
   // value labels of its column series.
-  static std::vector<PlacedText> LineTexts(const plot::PlotModel& model, const PlotLayout& layout,
-                                           const TextPainter& text, const PlotTheme& theme);
+  static std::vector<LineLabel> LineTexts(const plot::PlotModel& model, const PlotLayout& layout,
+                                          const TextPainter& text, const PlotTheme& theme);
   static std::vector<ColumnLabel> ColumnTexts(const plot::PlotModel& model,
                                               const PlotLayout& layout, const TextPainter& text,
                                               const PlotTheme& theme);

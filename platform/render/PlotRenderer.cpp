@@ -316,7 +316,7 @@ void PlotRenderer::DrawLineAnnotation(cairo_t* cr, const plot::LineAnnotation& a
   }
 
   if (const auto label = PlotLabels::OfLine(annotation, layout, x, y, text_, theme_)) {
-    text_.Draw(cr, label->Text, theme_.TextFont, color, label->Placement);
+    text_.Draw(cr, label->Label.Text, label->Font, color, label->Label.Placement);
   }
 }
 

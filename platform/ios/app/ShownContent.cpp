@@ -16,6 +16,9 @@ boost::json::object LabelOf(const render::PlacedText& label) {
   return {{"text", label.Text}, {"box", BoxOf(label.Bounds)}};
 }
 
+// A marker's text with a line break wherever it is wrapped.
+boost::json::object LabelOf(const render::LineLabel& label) { return LabelOf(label.Label); }
+
 boost::json::object LabelOf(const render::ColumnLabel& label) {
   boost::json::object shown = LabelOf(label.Label);
   shown["column"] = BoxOf(label.Column);

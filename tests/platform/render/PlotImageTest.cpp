@@ -242,9 +242,9 @@ TEST_F(PlotImageTest, TheLaidOutLabelsHoldTheTextsDrawn) {
   const auto markers =
       PlotLabels::LineTexts(lines.Model, marked.Layout, renderer.Text(), renderer.Theme());
   ASSERT_EQ(markers.size(), 1u);
-  EXPECT_EQ(markers[0].Text, lines.Marker->Text());
+  EXPECT_EQ(markers[0].Label.Text, lines.Marker->Text());
   // The text fills its box along the line, and the box is beside the line, not on it.
-  const Rect& box = markers[0].Bounds;
+  const Rect& box = markers[0].Label.Bounds;
   const auto ink = InkBounds(marked.Image, box, White, 60);
   ASSERT_TRUE(ink.has_value());
   EXPECT_GT(ink->Height, 0.8 * box.Height);

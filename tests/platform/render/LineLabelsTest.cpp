@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/plot/LineAnnotation.h"
+#include "platform/plot/LinearAxis.h"
+#include "platform/plot/PlotModel.h"
+#include "platform/render/ImageSurface.h"
+#include "platform/render/PlotLabels.h"
+#include "platform/render/PlotLayout.h"
+#include "platform/render/PlotRenderer.h"
+#include "tests/platform/render/PixelProbe.h"
+
+namespace platform::render {
+namespace {
+
+using testing::InkBounds;
+using testing::kWhite;
+using testing::Near;
+
+const core::Color kBrown = core::Color::FromRgb(150, 80, 40);
+
+// A bare plot of 0 to 10 on both axes, on white, with vertical lines marked as dated events
+// are: the text turned to read down from the top.
+struct MarkedPlot {
+  plot::PlotModel Model;
+  std::shared_ptr<plot::LinearAxis> X = std::make_shared<plot::LinearAxis>();
+  std::shared_ptr<plot::LinearAxis> Y = std::make_shared<plot::LinearAxis>();
+
+  MarkedPlot() {
+    X->SetPosition(plot::AxisPosition::Bottom);
+    for (const auto& axis : {X, Y}) {
+      axis->SetMinimum(0);
+      axis->SetMaximum(10);
+      Model.Axes().Add(axis);
+    }
+  }
+
+  std::shared_ptr<plot::LineAnnotation> Mark(double x, std::string text) {
+    auto line = std::make_shared<plot::LineAnnotation>();
+    line->SetX(x);
+    line->SetText(std::move(text));
+    line->SetTextRotation(180);
+    line->SetColor(kBrown);
+    Model.Annotations().Add(line);
+    Model.Invalidate(true);
+    return line;
+  }
+};
+
+struct MarkedImage {
+  ImageSurface Image;
+  PlotLayout Layout;
+};
+
+MarkedImage DrawMarked(const plot::PlotModel& model, int width, int height) {
+  ImageSurface image(width, height);
+  cairo_t* cr = cairo_create(image.Native());
+  const PlotRenderer renderer;
+  PlotLayout layout = renderer.Render(model, cr, {0, 0, double(width), double(height)});
+  cairo_destroy(cr);
+  return {std::move(image), std::move(layout)};
+}
+
+bool WithinPlot(const Rect& box, const Rect& area) {
+  return box.Left() >= area.Left() - 0.5 && box.Right() <= area.Right() + 0.5 &&
+         box.Top() >= area.Top() - 0.5 && box.Bottom() <= area.Bottom() + 0.5;
+}
+
+// The texts of the walk's turned trend chart, 167 to 297 px long at the text size.
+const std::string kAcknowledged = "11.12.2026 13:51: Acknowledged - Reported (0)";
+const std::string kFeeding = "01.12.2026 11:09: Feeding";
+
+struct LineFitCase {
+  const char* Name;
+  int Width;
+  int Height;
+  double X;
+  std::string Text;
+  bool Wrapped;
+  bool Smaller;
+  // On the right of the line rather than its left.
+  bool Right;
+};
+
+// Wherever the line stands in the plot, its text is laid out whole and inside the plot: on one
+// line where the plot is tall enough, else wrapped at its spaces, smaller only for a word that
+// no line holds; on the line's other side where its left lacks the room. The text drawn fills
+// the box laid out.
+TEST(LineLabelsTest, TextsStayWholeInsideThePlot) {
+  const std::string word = "Acknowledged-Reported-Fed";
+  const LineFitCase cases[] = {
+      {"upright", 390, 600, 5, kAcknowledged, false, false, false},
+      {"turned", 844, 200, 5, kAcknowledged, true, false, false},
+      {"turned, short", 844, 200, 5, kFeeding, true, false, false},
+      {"by the left edge", 844, 600, 0.05, kFeeding, false, false, true},
+      {"turned, by the left edge", 844, 200, 0.05, kAcknowledged, true, false, true},
+      {"a word longer than the plot", 844, 200, 5, word, false, true, false}};
+  const PlotRenderer renderer;
+  const double textSize = renderer.Theme().TextFont.Size;
+  constexpr double minimum = 9;
+  for (const LineFitCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MarkedPlot plot;
+    plot.Mark(c.X, c.Text)->SetMinimumTextFontSize(minimum);
+    const MarkedImage drawn = DrawMarked(plot.Model, c.Width, c.Height);
+    const auto labels =
+        PlotLabels::LineTexts(plot.Model, drawn.Layout, renderer.Text(), renderer.Theme());
+    ASSERT_EQ(labels.size(), 1u);
+    const LineLabel& label = labels[0];
+    std::string whole = label.Label.Text;
+    std::replace(whole.begin(), whole.end(), '\n', ' ');
+    EXPECT_EQ(whole, c.Text);
+    EXPECT_EQ(label.Label.Text.find('\n') != std::string::npos, c.Wrapped) << label.Label.Text;
+    if (c.Smaller) {
+      EXPECT_LT(label.Font.Size, textSize);
+      EXPECT_GE(label.Font.Size, minimum);
+    } else {
+      EXPECT_EQ(label.Font.Size, textSize);
+    }
+    const Rect& box = label.Label.Bounds;
+    const Rect& area = drawn.Layout.PlotArea;
+    EXPECT_TRUE(WithinPlot(box, area))
+        << "box " << box.X << "," << box.Y << " " << box.Width << "x" << box.Height
+        << " in a plot of " << area.Width << "x" << area.Height;
+    const double line = drawn.Layout.Find(plot.X.get())->Scale.ToScreen(c.X);
+    EXPECT_EQ(box.Left() > line, c.Right);
+    EXPECT_EQ(box.Right() < line, !c.Right);
+    // Drawn as laid out: the ink fills the box, lines side by side, and ends where the box
+    // does along the line.
+    const auto ink =
+        InkBounds(drawn.Image, {box.X - 1, box.Y - 6, box.Width + 2, box.Height + 12}, kWhite, 60);
+    ASSERT_TRUE(ink.has_value());
+    EXPECT_GT(ink->Height, 0.8 * box.Height);
+    EXPECT_GT(ink->Width, box.Width - 8);
+    EXPECT_TRUE(testing::Grow(box, 1).Contains(*ink));
+  }
+}
+
+// A line outside the plot is cut away with its text.
+TEST(LineLabelsTest, ALinePastThePlotsEdgeHasNoText) {
+  const PlotRenderer renderer;
+  MarkedPlot plot;
+  plot.Mark(10.1, kFeeding);
+  plot.Mark(-0.1, kFeeding);
+  const MarkedImage drawn = DrawMarked(plot.Model, 844, 600);
+  EXPECT_TRUE(
+      PlotLabels::LineTexts(plot.Model, drawn.Layout, renderer.Text(), renderer.Theme()).empty());
+}
+
+}  // namespace
+}  // namespace platform::render
