@@ -108,6 +108,14 @@ FittedLabel FitLabel(std::string_view label, const LabelFit& fit, const TextPain
   return fitted;
 }
 
+Rect Intersection(const Rect& a, const Rect& b) {
+  const double left = std::max(a.Left(), b.Left());
+  const double top = std::max(a.Top(), b.Top());
+  const double right = std::min(a.Right(), b.Right());
+  const double bottom = std::min(a.Bottom(), b.Bottom());
+  return {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
+}
+
 }  // namespace
 
 std::optional<LineLabel> PlotLabels::OfLine(const plot::LineAnnotation& annotation,
@@ -156,6 +164,42 @@ std::optional<LineLabel> PlotLabels::OfLine(const plot::LineAnnotation& annotati
   return LineLabel{
       {std::move(fitted.Text), placement, TextPainter::BoundsOf(fitted.LabelSize, placement)},
       fitted.LabelFont};
+}
+
+Rect PlotLabels::BoxOf(const plot::RectangleAnnotation& annotation, const PlotLayout& layout,
+                       const AxisLayout& x, const AxisLayout& y) {
+  const Rect& area = layout.PlotArea;
+  // Unset bounds reach the edges of the plot area.
+  const double left =
+      annotation.MinimumX() ? x.Scale.ToScreen(*annotation.MinimumX()) : area.Left();
+  const double right =
+      annotation.MaximumX() ? x.Scale.ToScreen(*annotation.MaximumX()) : area.Right();
+  const double bottom =
+      annotation.MinimumY() ? y.Scale.ToScreen(*annotation.MinimumY()) : area.Bottom();
+  const double top = annotation.MaximumY() ? y.Scale.ToScreen(*annotation.MaximumY()) : area.Top();
+  return Intersection(Normalised(left, top, right, bottom), area);
+}
+
+std::optional<PlacedText> PlotLabels::OfRectangle(const plot::RectangleAnnotation& annotation,
+                                                  const PlotLayout& layout, const AxisLayout& x,
+                                                  const AxisLayout& y, const TextPainter& text,
+                                                  const PlotTheme& theme) {
+  if (annotation.Text().empty()) return std::nullopt;
+  const Rect shown = BoxOf(annotation, layout, x, y);
+  if (shown.Width <= 0.0 || shown.Height <= 0.0) return std::nullopt;
+  TextPlacement placement{shown.Center(), AlignX::Center, AlignY::Middle, 0.0};
+  switch (annotation.TextHorizontalAlignment()) {
+    case plot::HorizontalAlignment::Left:
+      placement.HorizontalAlign = AlignX::Left;
+      break;
+    case plot::HorizontalAlignment::Center:
+      break;
+    case plot::HorizontalAlignment::Right:
+      placement.HorizontalAlign = AlignX::Right;
+      break;
+  }
+  const Size size = text.Measure(annotation.Text(), theme.TextFont);
+  return PlacedText{annotation.Text(), placement, TextPainter::BoundsOf(size, placement)};
 }
 
 Rect PlotLabels::BoxOf(const plot::ColumnBar& bar, const AxisLayout& x, const AxisLayout& y) {

@@ -8,6 +8,7 @@
 #include "platform/plot/ColumnStacking.h"
 #include "platform/plot/LineAnnotation.h"
 #include "platform/plot/PlotModel.h"
+#include "platform/plot/RectangleAnnotation.h"
 #include "platform/render/PlotLayout.h"
 #include "platform/render/PlotTheme.h"
 #include "platform/render/TextPainter.h"
@@ -28,9 +29,9 @@ struct LineLabel {
   render::Font Font;
 };
 
-// Where the texts inside a laid-out plot area go: the text of a line annotation and the value
-// labels of column segments. The renderer draws them there; checks of a drawn chart read the
-// boxes to see which labels run into each other or past their column or the plot.
+// Where the texts inside a laid-out plot area go: the texts of annotations and the value labels
+// of column segments. The renderer draws them there; checks of a drawn chart read the boxes to
+// see which labels run into each other or past their column or the plot.
 class PlotLabels {
  public:
   // Beside the line at its far end, whole and inside the plot area: left of a vertical line and
@@ -42,6 +43,12 @@ class PlotLabels {
                                          const PlotLayout& layout, const AxisLayout& x,
                                          const AxisLayout& y, const TextPainter& text,
                                          const PlotTheme& theme);
+  // At the centre of what is shown of the rectangle; none without a text or where none of it
+  // is shown.
+  static std::optional<PlacedText> OfRectangle(const plot::RectangleAnnotation& annotation,
+                                               const PlotLayout& layout, const AxisLayout& x,
+                                               const AxisLayout& y, const TextPainter& text,
+                                               const PlotTheme& theme);
   // One label per segment, in the order of the bars; none for a series without a label format.
   // A label in the middle of its segment is drawn smaller, down to the series' minimum, to fit
   // the segment, and is left out where the segment cannot hold it even then.
@@ -52,6 +59,9 @@ class PlotLabels {
 
   // Where the segment is drawn.
   static Rect BoxOf(const plot::ColumnBar& bar, const AxisLayout& x, const AxisLayout& y);
+  // What is shown of the rectangle: its part inside the plot area, empty where it lies outside.
+  static Rect BoxOf(const plot::RectangleAnnotation& annotation, const PlotLayout& layout,
+                    const AxisLayout& x, const AxisLayout& y);
 
   // Of the whole model as laid out, in model order: the texts of its line annotations, and the
   // value labels of its column series.

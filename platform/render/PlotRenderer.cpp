@@ -104,14 +104,6 @@ void FillRect(cairo_t* cr, const Rect& rect, core::Color color) {
   cairo_fill(cr);
 }
 
-Rect Intersection(const Rect& a, const Rect& b) {
-  const double left = std::max(a.Left(), b.Left());
-  const double top = std::max(a.Top(), b.Top());
-  const double right = std::min(a.Right(), b.Right());
-  const double bottom = std::min(a.Bottom(), b.Bottom());
-  return {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
-}
-
 }  // namespace
 
 PlotRenderer::PlotRenderer(PlotTheme theme) : theme_(std::move(theme)) {}
@@ -128,6 +120,7 @@ PlotLayout PlotRenderer::Render(const plot::PlotModel& model, cairo_t* cr, Rect 
     DrawGridLines(cr, model, layout);
     DrawSeries(cr, model, layout);
     DrawAnnotations(cr, model, layout, plot::AnnotationLayer::AboveSeries);
+    DrawAnnotationTexts(cr, model, layout);
   }
   DrawAxes(cr, model, layout);
   DrawLegend(cr, model, layout);
@@ -272,51 +265,43 @@ void PlotRenderer::DrawColumns(cairo_t* cr, const plot::ColumnSeries& series,
 void PlotRenderer::DrawRectangleAnnotation(cairo_t* cr, const plot::RectangleAnnotation& annotation,
                                            const PlotLayout& layout, const AxisLayout& x,
                                            const AxisLayout& y) const {
-  const Rect& area = layout.PlotArea;
-  // Unset bounds reach the edges of the plot area.
-  const double left =
-      annotation.MinimumX() ? x.Scale.ToScreen(*annotation.MinimumX()) : area.Left();
-  const double right =
-      annotation.MaximumX() ? x.Scale.ToScreen(*annotation.MaximumX()) : area.Right();
-  const double bottom =
-      annotation.MinimumY() ? y.Scale.ToScreen(*annotation.MinimumY()) : area.Bottom();
-  const double top = annotation.MaximumY() ? y.Scale.ToScreen(*annotation.MaximumY()) : area.Top();
-  const Rect shown = Intersection(Normalised(left, top, right, bottom), area);
+  const Rect shown = PlotLabels::BoxOf(annotation, layout, x, y);
   if (shown.Width <= 0.0 || shown.Height <= 0.0) return;
   FillRect(cr, shown, Or(annotation.Fill(), theme_.RectangleFill));
-
-  if (annotation.Text().empty()) return;
-  TextPlacement placement{shown.Center(), AlignX::Center, AlignY::Middle, 0.0};
-  switch (annotation.TextHorizontalAlignment()) {
-    case plot::HorizontalAlignment::Left:
-      placement.HorizontalAlign = AlignX::Left;
-      break;
-    case plot::HorizontalAlignment::Center:
-      break;
-    case plot::HorizontalAlignment::Right:
-      placement.HorizontalAlign = AlignX::Right;
-      break;
-  }
-  text_.Draw(cr, annotation.Text(), theme_.TextFont, theme_.TextColor, placement);
 }
 
 void PlotRenderer::DrawLineAnnotation(cairo_t* cr, const plot::LineAnnotation& annotation,
                                       const PlotLayout& layout, const AxisLayout& x,
                                       const AxisLayout& y) const {
-  const Rect& area = layout.PlotArea;
-  const core::Color color = Or(annotation.Color(), theme_.LineColor);
   const bool vertical = annotation.Type() == plot::LineAnnotationType::Vertical;
   const double at = vertical ? x.Scale.ToScreen(annotation.X()) : y.Scale.ToScreen(annotation.Y());
   if (!std::isfinite(at)) return;
-  if (UseLineStyle(cr, annotation.LineStyle(), annotation.StrokeThickness(), false)) {
-    SetColor(cr, color);
-    AddLineAcross(cr, area, at, vertical);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0.0);
-  }
+  if (!UseLineStyle(cr, annotation.LineStyle(), annotation.StrokeThickness(), false)) return;
+  SetColor(cr, Or(annotation.Color(), theme_.LineColor));
+  AddLineAcross(cr, layout.PlotArea, at, vertical);
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0.0);
+}
 
-  if (const auto label = PlotLabels::OfLine(annotation, layout, x, y, text_, theme_)) {
-    text_.Draw(cr, label->Label.Text, label->Font, color, label->Label.Placement);
+void PlotRenderer::DrawAnnotationTexts(cairo_t* cr, const plot::PlotModel& model,
+                                       const PlotLayout& layout) const {
+  // Outlined in the plot's own background, so that no line a text crosses reaches its glyphs.
+  const TextHalo halo{Or(model.PlotAreaBackground(), Or(model.Background(), theme_.TextHaloColor)),
+                      theme_.TextHaloWidth};
+  for (const auto& annotation : model.Annotations()) {
+    const AxisLayout* x = layout.Find(annotation->XAxis());
+    const AxisLayout* y = layout.Find(annotation->YAxis());
+    if (!x || !y) continue;
+    if (const auto* rectangle = dynamic_cast<const plot::RectangleAnnotation*>(annotation.get())) {
+      if (const auto label = PlotLabels::OfRectangle(*rectangle, layout, *x, *y, text_, theme_)) {
+        text_.Draw(cr, label->Text, theme_.TextFont, theme_.TextColor, label->Placement, halo);
+      }
+    } else if (const auto* line = dynamic_cast<const plot::LineAnnotation*>(annotation.get())) {
+      if (const auto label = PlotLabels::OfLine(*line, layout, *x, *y, text_, theme_)) {
+        text_.Draw(cr, label->Label.Text, label->Font, Or(line->Color(), theme_.LineColor),
+                   label->Label.Placement, halo);
+      }
+    }
   }
 }
 

@@ -17,8 +17,9 @@
 namespace platform::render {
 
 // Draws plot models with Cairo in this order: background, annotations below the axes, grid
-// lines, series, the other annotations, axes, legend. Series and annotations are clipped to the
-// plot area. Every step is virtual so that a view's renderer can change one of them.
+// lines, series, the other annotations, the texts of all annotations, axes, legend. Series and
+// annotations are clipped to the plot area. Every step is virtual so that a view's renderer can
+// change one of them.
 class PlotRenderer {
  public:
   explicit PlotRenderer(PlotTheme theme = {});
@@ -38,6 +39,9 @@ class PlotRenderer {
                               const PlotLayout& layout) const;
   virtual void DrawAnnotations(cairo_t* cr, const plot::PlotModel& model, const PlotLayout& layout,
                                plot::AnnotationLayer layer) const;
+  // Over every line, each outlined in the plot's background so that it stays legible.
+  virtual void DrawAnnotationTexts(cairo_t* cr, const plot::PlotModel& model,
+                                   const PlotLayout& layout) const;
   virtual void DrawGridLines(cairo_t* cr, const plot::PlotModel& model,
                              const PlotLayout& layout) const;
   virtual void DrawSeries(cairo_t* cr, const plot::PlotModel& model,
@@ -51,6 +55,7 @@ class PlotRenderer {
   virtual void DrawColumns(cairo_t* cr, const plot::ColumnSeries& series,
                            std::span<const plot::ColumnBar> bars, const AxisLayout& x,
                            const AxisLayout& y) const;
+  // The shapes of annotations; their texts are drawn apart.
   virtual void DrawRectangleAnnotation(cairo_t* cr, const plot::RectangleAnnotation& annotation,
                                        const PlotLayout& layout, const AxisLayout& x,
                                        const AxisLayout& y) const;

@@ -27,6 +27,10 @@ struct PlotTheme {
   double LegendPadding = 6.0;
   double LegendSymbolWidth = 20.0;
   double LegendItemGap = 12.0;
+  // Round annotation texts where the model leaves its backgrounds unset, and the outline's
+  // stroke width.
+  core::Color TextHaloColor = core::Color::FromRgb(255, 255, 255);
+  double TextHaloWidth = 4.0;
   // Kept free on either side of a value label drawn smaller to fit its column.
   double ColumnLabelInset = 2.0;
   // Long polylines are stroked in pieces of this many segments; Cairo slows down on long paths.

@@ -101,7 +101,7 @@ Rect TextPainter::BoundsOf(Size size, const TextPlacement& placement) {
 }
 
 void TextPainter::Draw(cairo_t* cr, std::string_view text, const Font& font, core::Color color,
-                       const TextPlacement& placement) const {
+                       const TextPlacement& placement, const std::optional<TextHalo>& halo) const {
   if (text.empty() || color.IsDefault()) return;
   cairo_save(cr);
   cairo_translate(cr, placement.Anchor.X, placement.Anchor.Y);
@@ -110,8 +110,18 @@ void TextPainter::Draw(cairo_t* cr, std::string_view text, const Font& font, cor
   const ui::PangoLayoutPtr layout = state_->Layout(text, font);
   PangoRectangle logical{};
   pango_layout_get_pixel_extents(layout.get(), nullptr, &logical);
-  cairo_move_to(cr, -logical.width * Fraction(placement.HorizontalAlign) - logical.x,
-                -logical.height * Fraction(placement.VerticalAlign) - logical.y);
+  const double left = -logical.width * Fraction(placement.HorizontalAlign) - logical.x;
+  const double top = -logical.height * Fraction(placement.VerticalAlign) - logical.y;
+  if (halo && !halo->Color.IsDefault() && halo->Width > 0.0) {
+    cairo_move_to(cr, left, top);
+    pango_cairo_layout_path(cr, layout.get());
+    cairo_set_source_rgba(cr, halo->Color.R, halo->Color.G, halo->Color.B, halo->Color.A);
+    cairo_set_line_width(cr, halo->Width);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_dash(cr, nullptr, 0, 0.0);
+    cairo_stroke(cr);
+  }
+  cairo_move_to(cr, left, top);
   cairo_set_source_rgba(cr, color.R, color.G, color.B, color.A);
   pango_cairo_show_layout(cr, layout.get());
   cairo_restore(cr);

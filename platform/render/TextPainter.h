@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/core/Color.h"
@@ -23,6 +24,13 @@ struct TextPlacement {
   double Angle = 0.0;
 };
 
+// An outline of a light colour round the glyphs, so that a text stays legible over the lines it
+// crosses; Width is the stroke's, half of it outside the glyphs.
+struct TextHalo {
+  core::Color Color;
+  double Width = 0.0;
+};
+
 // Measures and draws texts with Pango, one line per line break. Measuring and drawing share one
 // Pango context with metric hinting off, so a text drawn fits the box it was measured with at any
 // rotation. Used on one thread.
@@ -38,7 +46,7 @@ class TextPainter {
   // The axis-aligned box that a text of that size covers when placed so.
   static Rect BoundsOf(Size size, const TextPlacement& placement);
   void Draw(cairo_t* cr, std::string_view text, const Font& font, core::Color color,
-            const TextPlacement& placement) const;
+            const TextPlacement& placement, const std::optional<TextHalo>& halo = {}) const;
 
  private:
   struct State;

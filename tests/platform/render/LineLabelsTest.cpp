@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/plot/LineAnnotation.h"
+#include "platform/plot/LineSeries.h"
 #include "platform/plot/LinearAxis.h"
 #include "platform/plot/PlotModel.h"
 #include "platform/render/ImageSurface.h"
@@ -64,6 +65,14 @@ MarkedImage DrawMarked(const plot::PlotModel& model, int width, int height) {
   PlotLayout layout = renderer.Render(model, cr, {0, 0, double(width), double(height)});
   cairo_destroy(cr);
   return {std::move(image), std::move(layout)};
+}
+
+// The axis value drawn at that screen position.
+double ValueAt(const AxisLayout& axis, double screen) {
+  const double start = axis.Scale.ToScreen(axis.Scale.Minimum());
+  const double end = axis.Scale.ToScreen(axis.Scale.Maximum());
+  return axis.Scale.Minimum() +
+         (screen - start) / (end - start) * (axis.Scale.Maximum() - axis.Scale.Minimum());
 }
 
 bool WithinPlot(const Rect& box, const Rect& area) {
@@ -150,6 +159,59 @@ TEST(LineLabelsTest, ALinePastThePlotsEdgeHasNoText) {
   const MarkedImage drawn = DrawMarked(plot.Model, 844, 600);
   EXPECT_TRUE(
       PlotLabels::LineTexts(plot.Model, drawn.Layout, renderer.Text(), renderer.Theme()).empty());
+}
+
+// The text of a line crossed by a 4 px black series and by a later line reads as it does on its
+// own: wherever its glyphs leave ink alone, they leave the same ink over the lines.
+TEST(LineLabelsTest, TextsStayLegibleWhereLinesCrossThem) {
+  const PlotRenderer renderer;
+  MarkedPlot alone;
+  alone.Mark(5, kFeeding);
+  const MarkedImage reference = DrawMarked(alone.Model, 390, 600);
+  const auto labels =
+      PlotLabels::LineTexts(alone.Model, reference.Layout, renderer.Text(), renderer.Theme());
+  ASSERT_EQ(labels.size(), 1u);
+  const Rect box = labels[0].Label.Bounds;
+  const AxisLayout& x = *reference.Layout.Find(alone.X.get());
+  const AxisLayout& y = *reference.Layout.Find(alone.Y.get());
+
+  const core::Color black = core::Color::FromRgb(0, 0, 0);
+  MarkedPlot crossed;
+  crossed.Mark(5, kFeeding);
+  auto series = std::make_shared<plot::LineSeries>();
+  series->SetColor(black);
+  series->SetStrokeThickness(4);
+  const double row = ValueAt(y, box.Center().Y);
+  series->Points() = {{0, row}, {10, row}};
+  crossed.Model.Series().Add(series);
+  crossed.Mark(ValueAt(x, box.Center().X), "")->SetColor(black);
+  const MarkedImage over = DrawMarked(crossed.Model, 390, 600);
+  ASSERT_EQ(over.Layout.PlotArea, reference.Layout.PlotArea);
+  // Both cross the text and show beyond it.
+  EXPECT_TRUE(Near(over.Image.PixelAt(int(box.Left()) - 20, int(box.Center().Y)), black));
+  EXPECT_TRUE(
+      Near(over.Image.PixelAt(int(box.Center().X), int(over.Layout.PlotArea.Bottom()) - 5), black));
+
+  // The glyphs' ink and the pixels next to it, which keep it apart from what it crosses.
+  const auto nearInk = [&](int px, int py) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (!Near(reference.Image.PixelAt(px + dx, py + dy), kWhite, 60)) return true;
+      }
+    }
+    return false;
+  };
+  int glyphs = 0;
+  int changed = 0;
+  for (int py = int(box.Top()); py < int(box.Bottom()); ++py) {
+    for (int px = int(box.Left()); px < int(box.Right()); ++px) {
+      if (!nearInk(px, py)) continue;
+      ++glyphs;
+      if (!Near(over.Image.PixelAt(px, py), reference.Image.PixelAt(px, py), 40)) ++changed;
+    }
+  }
+  EXPECT_GT(glyphs, 500);
+  EXPECT_EQ(changed, 0) << "of " << glyphs << " pixels at the glyphs";
 }
 
 }  // namespace

@@ -156,10 +156,12 @@ TEST_F(PlotImageTest, BandsLieUnderTheSeriesAndMarkersOverThem) {
   const int gridX = int(std::floor(dates->Scale.ToScreen(dates->Ticks.Major.at(1))));
   EXPECT_TRUE(Near(rendered.Image.PixelAt(gridX, middle), PlotTheme().MajorGridColor, 4));
 
-  // The marker line runs from top to bottom over everything, its text beside it near the top.
+  // The marker line runs from top to bottom over everything but the texts, its text beside it
+  // near the top; the band's text stands in the band's middle.
   const double x = layout.Find(chart.Dates.get())->Scale.ToScreen(chart.Marker->X());
   const core::Color marker = core::Color::FromRgb(70, 0, 255);
-  for (const int y : {int(layout.PlotArea.Top()) + 2, middle, int(layout.PlotArea.Bottom()) - 2}) {
+  for (const int y :
+       {int(layout.PlotArea.Top()) + 2, int(bandBottom) - 1, int(layout.PlotArea.Bottom()) - 2}) {
     EXPECT_TRUE(Near(rendered.Image.PixelAt(int(x), y), marker)) << y;
   }
   const auto text = InkBounds(
