@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "charts/ChartFonts.h"
+
 namespace velkaro {
 
 DateMarkerAnnotation::DateMarkerAnnotation(double x, std::string text,
@@ -11,6 +13,9 @@ DateMarkerAnnotation::DateMarkerAnnotation(double x, std::string text,
   SetText(std::move(text));
   SetTextRotation(180);
   SetColor(color);
+  // The detail that tells markers apart is at the text's end, so a text is drawn whole, smaller
+  // where its lines need it, rather than cut.
+  SetMinimumTextFontSize(ChartFonts::SmallestLabelSize);
 }
 
 }  // namespace velkaro

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "charts/ChartAxes.h"
+#include "charts/ChartFonts.h"
 #include "charts/ChartPalette.h"
 #include "charts/PointRange.h"
 #include "platform/core/DateTimeFormat.h"
@@ -21,8 +22,6 @@ constexpr const char* PercentAxisKey = "percent";
 // A share with its percent sign is wider than a column of a phone held upright; the value axis
 // carries the sign, so the segments show the bare number.
 constexpr const char* ShareLabelFormat = "{0:0}";
-// Small enough for "100" in such a column, large enough to read.
-constexpr double SmallestLabelFontSize = 9;
 constexpr double ColumnsInView = 9;
 // Column i is centred on i: a range that ends half a column beyond the outer columns shows them
 // whole.
@@ -68,7 +67,8 @@ std::shared_ptr<plot::ColumnSeries> PercentColumnChartBuilderBase::CreateColumnS
   series->SetIsStacked(true);
   series->SetLabelPlacement(plot::LabelPlacement::Middle);
   series->SetLabelFormatString(ShareLabelFormat);
-  series->SetMinimumLabelFontSize(SmallestLabelFontSize);
+  // Small enough for "100" in such a column.
+  series->SetMinimumLabelFontSize(ChartFonts::SmallestLabelSize);
   series->SetTextColor(labelColor);
   return series;
 }

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "charts/ChartDates.h"
+#include "charts/ChartFonts.h"
 #include "charts/ChartPalette.h"
 #include "platform/plot/DateTimeAxis.h"
+#include "platform/render/PlotLabels.h"
+#include "platform/render/PlotRenderer.h"
 #include "resources/TextResourceSet3.h"
 #include "server/database/LocalDatabase.h"
 #include "server/records/FlattenedRow.h"
@@ -229,6 +233,50 @@ TEST_F(DualAxisTrendChartBuilderTest, DrawsBothScalesTheBandsAcrossTheWidthAndTh
     EXPECT_EQ(entry.Label.Text, titles[i].value_or(""));
     EXPECT_TRUE(ColumnHas(drawn.Image, int(entry.Symbol.Center().X), int(entry.Symbol.Top()),
                           int(entry.Symbol.Bottom()) + 1, colours[i]));
+  }
+}
+
+// The chart page's plot view on a phone, upright and turned, with a month of markers as long as
+// the server's: each marker text is drawn whole, inside the plot, no smaller than can be read.
+TEST_F(DualAxisTrendChartBuilderTest, MarkerTextsStayWholeInsideThePlotUprightAndTurned) {
+  DualAxisTrendChartBuilder chart;
+  chart.ConfigureLegend();
+  chart.SetDateRange(Start, Start.AddDays(29));
+  chart.UpdateFirstSeries(Hourly(30 * 24, 40));
+  std::vector<StatusEntryRecord> events;
+  std::vector<KeyedDateRecord> entries;
+  for (int day = 0; day < 28; day += 4) {
+    StatusEntryRecord event;
+    event.Date = Start.AddDays(day).AddHours(13);
+    event.Status = "acknowledged";
+    event.Text2 = "Reported";
+    event.Kind = StatusKind::General;
+    events.push_back(event);
+    entries.push_back({Start.AddDays(day + 2).AddHours(11), "Feeding"});
+  }
+  chart.ShowMarkers(events, entries);
+  struct Screen {
+    const char* Name;
+    int Width;
+    int Height;
+  };
+  const Screen screens[] = {{"upright", 390, 751}, {"turned", 844, 297}};
+  const platform::render::PlotRenderer renderer;
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.Name);
+    const RenderedChart drawn = Render(*chart.Model(), screen.Name, screen.Width, screen.Height);
+    const auto labels = platform::render::PlotLabels::LineTexts(*chart.Model(), drawn.Layout,
+                                                                renderer.Text(), renderer.Theme());
+    ASSERT_EQ(labels.size(), chart.Markers().size());
+    const auto& area = drawn.Layout.PlotArea;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      const auto& label = labels[i].Label;
+      std::string whole = label.Text;
+      std::replace(whole.begin(), whole.end(), '\n', ' ');
+      EXPECT_EQ(whole, chart.Markers()[i]->Text());
+      EXPECT_TRUE(area.Contains(label.Bounds)) << "'" << whole << "' runs past the plot";
+      EXPECT_GE(labels[i].Font.Size, ChartFonts::SmallestLabelSize);
+    }
   }
 }
 
