@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <regex>
 #include <string>
@@ -77,12 +78,26 @@ void CheckLabelsInArea(const boost::json::object& chart, std::string_view kind) 
     if (!bounds.Meets(area)) continue;
     const std::string text(label.at("text").as_string());
     if (!legend.is_null() && bounds.Meets(BoxOf(legend))) onLegend.push_back(text);
-    if (kind == "columns" && !bounds.Within(area)) cut.push_back(text);
+    if (!bounds.Within(area)) cut.push_back(text);
   }
   EXPECT_TRUE(onLegend.empty()) << onLegend.size() << " of the " << kind
                                 << " touch the legend, first '" << onLegend.front() << "'";
   EXPECT_TRUE(cut.empty()) << cut.size() << " of the " << kind
                            << " are cut by the plot's edge, first '" << cut.front() << "'";
+}
+
+// The texts of the markers of all charts in order, each with its line breaks read as the spaces
+// they stand for.
+std::vector<std::string> MarkerTextsOf(const boost::json::object& shown) {
+  std::vector<std::string> texts;
+  for (const auto& chart : shown.at("charts").as_array()) {
+    for (const auto& label : chart.at("markers").as_array()) {
+      std::string text(label.at("text").as_string());
+      std::replace(text.begin(), text.end(), '\n', ' ');
+      texts.push_back(std::move(text));
+    }
+  }
+  return texts;
 }
 
 std::vector<std::string> TextsOf(const boost::json::object& shown) {
@@ -167,6 +182,13 @@ void CheckColumnLabelsWithinColumns(const boost::json::object& shown) {
   EXPECT_TRUE(outside.empty()) << outside.size()
                                << " column labels run past their segments, first '"
                                << outside.front() << "'";
+}
+
+void CheckSameMarkerTexts(const boost::json::object& shown, const boost::json::object& turned) {
+  const std::vector<std::string> upright = MarkerTextsOf(shown);
+  const std::vector<std::string> sideways = MarkerTextsOf(turned);
+  EXPECT_FALSE(upright.empty()) << "no marker";
+  EXPECT_EQ(sideways, upright);
 }
 
 void CheckDatesWithin(const boost::json::object& shown, DateTime first, DateTime last) {

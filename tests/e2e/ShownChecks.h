@@ -12,12 +12,16 @@ namespace velkaro::e2e {
 // inside its plot area (the others are cut off).
 void CheckChartsReadable(const boost::json::object& shown);
 
-// Each chart has a legend; no marker or column label inside its plot area touches the legend,
-// and no column label there is cut by the plot area's edge.
+// Each chart has a legend; no marker or column label inside its plot area touches the legend or
+// is cut by the plot area's edge.
 void CheckLegendsBeside(const boost::json::object& shown);
 
 // Every column label lies within the segment it labels, in width and height.
 void CheckColumnLabelsWithinColumns(const boost::json::object& shown);
+
+// The same screen turned shows the same marker texts, in the same order, with line breaks where
+// they are wrapped.
+void CheckSameMarkerTexts(const boost::json::object& shown, const boost::json::object& turned);
 
 // Every date with a year that the screen shows, in a text or a chart's label, lies within
 // [first, last], give or take a day for the device's time zone.

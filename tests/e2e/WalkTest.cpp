@@ -5,6 +5,8 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "platform/core/Culture.h"
 #include "platform/core/DateTime.h"
@@ -134,24 +136,34 @@ void CheckPasswordNowhere(const WalkRun& walk) {
 }
 
 // The screens the walk describes: a list of entities, an entity's details, its period tab, each
-// of its chart tabs, its column charts again on the device's side, the menu's chart tabs and a
-// subject's two level charts, with the chart and
-// the labels each must have, so that a chart that lost its markers or columns does not pass as
-// readable.
+// of its chart tabs, each again on the device's side but the last day's, the menu's chart tabs
+// and a subject's two level charts, with the chart and the labels each must have, so that a
+// chart that lost its markers or columns does not pass as readable.
 struct ShownStep {
   std::string_view Step;
   bool Chart;
   bool Markers;
   bool Columns;
 };
-constexpr ShownStep kShownSteps[] = {
-    {"dashboard", false, false, false},   {"detail", false, false, false},
-    {"period", false, false, false},      {"trend", true, true, false},
-    {"month", true, false, true},         {"day", true, false, true},
-    {"day-turned", true, false, true},    {"month-turned", true, false, true},
-    {"temperature", true, true, false},   {"heat-chart", true, false, false},
-    {"health-chart", true, false, false}, {"level-trend", true, true, false},
-    {"level-share", true, false, false}};
+constexpr ShownStep kShownSteps[] = {{"dashboard", false, false, false},
+                                     {"detail", false, false, false},
+                                     {"period", false, false, false},
+                                     {"trend", true, true, false},
+                                     {"trend-turned", true, true, false},
+                                     {"month", true, false, true},
+                                     {"day", true, false, true},
+                                     {"day-turned", true, false, true},
+                                     {"month-turned", true, false, true},
+                                     {"temperature", true, true, false},
+                                     {"temperature-turned", true, true, false},
+                                     {"heat-chart", true, false, false},
+                                     {"health-chart", true, false, false},
+                                     {"level-trend", true, true, false},
+                                     {"level-share", true, false, false}};
+
+// The marker charts turned keep every marker text whole.
+constexpr std::pair<std::string_view, std::string_view> kTurnedSteps[] = {
+    {"trend", "trend-turned"}, {"temperature", "temperature-turned"}};
 
 std::size_t CountOf(const boost::json::object& shown, std::string_view kind) {
   std::size_t count = 0;
@@ -175,6 +187,11 @@ void CheckShownScreens(const Transcript& transcript, platform::core::DateTime st
     EXPECT_EQ(!shown.at("charts").as_array().empty(), step.Chart);
     EXPECT_EQ(CountOf(shown, "markers") > 0, step.Markers);
     EXPECT_EQ(CountOf(shown, "columns") > 0, step.Columns);
+  }
+  for (const auto& [upright, turned] : kTurnedSteps) {
+    SCOPED_TRACE("step " + std::string(turned));
+    CheckSameMarkerTexts(Printed(transcript, upright, "shown"),
+                         Printed(transcript, turned, "shown"));
   }
 }
 
