@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 #include "platform/plot/LineSeries.h"
 #include "platform/plot/LinearAxis.h"
 #include "platform/plot/PlotModel.h"
+#include "platform/plot/RectangleAnnotation.h"
 #include "platform/render/ImageSurface.h"
 #include "platform/render/PlotLabels.h"
 #include "platform/render/PlotLayout.h"
@@ -161,57 +164,90 @@ TEST(LineLabelsTest, ALinePastThePlotsEdgeHasNoText) {
       PlotLabels::LineTexts(plot.Model, drawn.Layout, renderer.Text(), renderer.Theme()).empty());
 }
 
-// The text of a line crossed by a 4 px black series and by a later line reads as it does on its
-// own: wherever its glyphs leave ink alone, they leave the same ink over the lines.
+// The box of the text of the plot's first annotation, a line's or a rectangle's.
+Rect FirstTextBox(const MarkedPlot& plot, const PlotLayout& layout, const PlotRenderer& renderer) {
+  const auto* band =
+      dynamic_cast<const plot::RectangleAnnotation*>(plot.Model.Annotations()[0].get());
+  if (!band) {
+    return PlotLabels::LineTexts(plot.Model, layout, renderer.Text(), renderer.Theme())
+        .at(0)
+        .Label.Bounds;
+  }
+  const auto label =
+      PlotLabels::OfRectangle(*band, layout, *layout.Find(plot.X.get()), *layout.Find(plot.Y.get()),
+                              renderer.Text(), renderer.Theme());
+  return label.value().Bounds;
+}
+
+struct CrossedCase {
+  const char* Name;
+  std::function<void(MarkedPlot&)> Annotate;
+};
+
+// An annotation's text crossed by a 4 px black series and by a later line reads as it does on
+// its own: wherever its glyphs leave ink alone, they leave the same ink over the lines.
 TEST(LineLabelsTest, TextsStayLegibleWhereLinesCrossThem) {
+  const CrossedCase cases[] = {
+      {"a marker's text", [](MarkedPlot& plot) { plot.Mark(5, kFeeding); }},
+      {"a band's text below the series", [](MarkedPlot& plot) {
+         auto band = std::make_shared<plot::RectangleAnnotation>();
+         band->SetMinimumY(4);
+         band->SetMaximumY(6);
+         band->SetText("Upper band");
+         band->SetLayer(plot::AnnotationLayer::BelowAxes);
+         plot.Model.Annotations().Add(band);
+         plot.Model.Invalidate(true);
+       }}};
   const PlotRenderer renderer;
-  MarkedPlot alone;
-  alone.Mark(5, kFeeding);
-  const MarkedImage reference = DrawMarked(alone.Model, 390, 600);
-  const auto labels =
-      PlotLabels::LineTexts(alone.Model, reference.Layout, renderer.Text(), renderer.Theme());
-  ASSERT_EQ(labels.size(), 1u);
-  const Rect box = labels[0].Label.Bounds;
-  const AxisLayout& x = *reference.Layout.Find(alone.X.get());
-  const AxisLayout& y = *reference.Layout.Find(alone.Y.get());
-
   const core::Color black = core::Color::FromRgb(0, 0, 0);
-  MarkedPlot crossed;
-  crossed.Mark(5, kFeeding);
-  auto series = std::make_shared<plot::LineSeries>();
-  series->SetColor(black);
-  series->SetStrokeThickness(4);
-  const double row = ValueAt(y, box.Center().Y);
-  series->Points() = {{0, row}, {10, row}};
-  crossed.Model.Series().Add(series);
-  crossed.Mark(ValueAt(x, box.Center().X), "")->SetColor(black);
-  const MarkedImage over = DrawMarked(crossed.Model, 390, 600);
-  ASSERT_EQ(over.Layout.PlotArea, reference.Layout.PlotArea);
-  // Both cross the text and show beyond it.
-  EXPECT_TRUE(Near(over.Image.PixelAt(int(box.Left()) - 20, int(box.Center().Y)), black));
-  EXPECT_TRUE(
-      Near(over.Image.PixelAt(int(box.Center().X), int(over.Layout.PlotArea.Bottom()) - 5), black));
+  for (const CrossedCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MarkedPlot alone;
+    c.Annotate(alone);
+    const MarkedImage reference = DrawMarked(alone.Model, 390, 600);
+    const Rect box = FirstTextBox(alone, reference.Layout, renderer);
+    const AxisLayout& x = *reference.Layout.Find(alone.X.get());
+    const AxisLayout& y = *reference.Layout.Find(alone.Y.get());
 
-  // The glyphs' ink and the pixels next to it, which keep it apart from what it crosses.
-  const auto nearInk = [&](int px, int py) {
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        if (!Near(reference.Image.PixelAt(px + dx, py + dy), kWhite, 60)) return true;
+    MarkedPlot crossed;
+    c.Annotate(crossed);
+    auto series = std::make_shared<plot::LineSeries>();
+    series->SetColor(black);
+    series->SetStrokeThickness(4);
+    const double row = ValueAt(y, box.Center().Y);
+    series->Points() = {{0, row}, {10, row}};
+    crossed.Model.Series().Add(series);
+    // On a pixel's centre, so that the line is one pixel of black.
+    const double column = std::floor(box.Center().X) + 0.5;
+    crossed.Mark(ValueAt(x, column), "")->SetColor(black);
+    const MarkedImage over = DrawMarked(crossed.Model, 390, 600);
+    ASSERT_EQ(over.Layout.PlotArea, reference.Layout.PlotArea);
+    // Both cross the text and show beyond it.
+    EXPECT_TRUE(Near(over.Image.PixelAt(int(box.Left()) - 20, int(box.Center().Y)), black));
+    EXPECT_TRUE(
+        Near(over.Image.PixelAt(int(column), int(over.Layout.PlotArea.Bottom()) - 5), black));
+
+    // The glyphs' ink and the pixels next to it, which keep it apart from what it crosses.
+    const auto nearInk = [&](int px, int py) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          if (!Near(reference.Image.PixelAt(px + dx, py + dy), kWhite, 60)) return true;
+        }
+      }
+      return false;
+    };
+    int glyphs = 0;
+    int changed = 0;
+    for (int py = int(box.Top()); py < int(box.Bottom()); ++py) {
+      for (int px = int(box.Left()); px < int(box.Right()); ++px) {
+        if (!nearInk(px, py)) continue;
+        ++glyphs;
+        if (!Near(over.Image.PixelAt(px, py), reference.Image.PixelAt(px, py), 40)) ++changed;
       }
     }
-    return false;
-  };
-  int glyphs = 0;
-  int changed = 0;
-  for (int py = int(box.Top()); py < int(box.Bottom()); ++py) {
-    for (int px = int(box.Left()); px < int(box.Right()); ++px) {
-      if (!nearInk(px, py)) continue;
-      ++glyphs;
-      if (!Near(over.Image.PixelAt(px, py), reference.Image.PixelAt(px, py), 40)) ++changed;
-    }
+    EXPECT_GT(glyphs, 500);
+    EXPECT_EQ(changed, 0) << "of " << glyphs << " pixels at the glyphs";
   }
-  EXPECT_GT(glyphs, 500);
-  EXPECT_EQ(changed, 0) << "of " << glyphs << " pixels at the glyphs";
 }
 
 }  // namespace
