@@ -150,11 +150,16 @@ std::optional<LineLabel> PlotLabels::OfLine(const plot::LineAnnotation& annotati
     const Size shown = Turned(fitted.LabelSize, angle);
     return vertical ? shown.Width : shown.Height;
   };
+  // Left of the line or above it, unless only the other side holds the text or holds it larger.
   FittedLabel fitted = fitBeside(before);
   double side = -1.0;
-  if (acrossOf(fitted) > before && after > before) {
-    fitted = fitBeside(after);
-    side = 1.0;
+  const bool held = acrossOf(fitted) <= before;
+  if (after > before && (!held || fitted.LabelFont.Size < theme.TextFont.Size)) {
+    FittedLabel other = fitBeside(after);
+    if (!held || other.LabelFont.Size > fitted.LabelFont.Size) {
+      fitted = std::move(other);
+      side = 1.0;
+    }
   }
   const Size shown = Turned(fitted.LabelSize, angle);
   const double offset = side * (gap + acrossOf(fitted) / 2.0);

@@ -35,10 +35,10 @@ struct LineLabel {
 class PlotLabels {
  public:
   // Beside the line at its far end, whole and inside the plot area: left of a vertical line and
-  // above a horizontal one, on the other side where only that side holds it; wrapped at spaces
-  // where the plot is shorter than the text, and smaller down to the annotation's minimum where
-  // its side is too narrow for the lines. None without a text, or for a line outside the plot
-  // area or off its axis.
+  // above a horizontal one, on the other side where only that holds it or holds it larger;
+  // wrapped at spaces where the plot is shorter than the text, and smaller down to the
+  // annotation's minimum where its side is too narrow for the lines. None without a text, or for
+  // a line outside the plot area or off its axis.
   static std::optional<LineLabel> OfLine(const plot::LineAnnotation& annotation,
                                          const PlotLayout& layout, const AxisLayout& x,
                                          const AxisLayout& y, const TextPainter& text,

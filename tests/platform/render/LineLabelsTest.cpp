@@ -110,6 +110,7 @@ TEST(LineLabelsTest, TextsStayWholeInsideThePlot) {
       {"turned", 844, 200, 5, kAcknowledged, true, false, false},
       {"turned, short", 844, 200, 5, kFeeding, true, false, false},
       {"by the left edge", 844, 600, 0.05, kFeeding, false, false, true},
+      {"the left too narrow for the text size", 844, 600, 0.18, kFeeding, false, false, true},
       {"turned, by the left edge", 844, 200, 0.05, kAcknowledged, true, false, true},
       {"a word longer than the plot", 844, 200, 5, word, false, true, false}};
   const PlotRenderer renderer;
