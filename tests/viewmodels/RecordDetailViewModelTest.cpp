@@ -112,7 +112,7 @@ TEST_F(RecordDetailViewModelTest, EveryRowOfAFullRecordInOrder) {
                                {"Cycle start", "03/01/2024"},
                                {separator, separator},
                                {"Tag", "TAG-1"},
-                               {"Last event", "2 hours ago"},
+                               {"Last event", "2 h ago"},
                                {"Parent event", "HealthEvent: parent text"},
                            }));
 }
