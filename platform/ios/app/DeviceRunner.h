@@ -31,9 +31,10 @@ namespace platform::ios {
 //                            run the main thread until the shown pages have an element registered
 //                            under the name or showing the text, the named list has MIN rows, a
 //                            chart shows a point, a page of the class is on screen, the bar shows
-//                            the title, nothing shows the text, or the telemetry holds an event
-//                            of the name; fails after the wait limit (30 s), naming the shown
-//                            pages
+//                            the title, nothing shows the text, or the telemetry recorded an
+//                            event of the name since the last launch (also one of the running
+//                            app, which starts nothing); fails after the wait limit (30 s),
+//                            naming the shown pages
 //   dump                     the device state as one JSON object
 //   shown                    what the shown pages show as one JSON object: their texts, and each
 //                            chart's plot area with the laid-out boxes of its marker and column

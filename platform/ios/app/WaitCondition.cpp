@@ -51,8 +51,8 @@ std::string ClassName(const ui::Page& page) {
 
 }  // namespace
 
-WaitCondition WaitCondition::Parse(std::string_view argument,
-                                   std::shared_ptr<const telemetry::MemoryRecorder> telemetry) {
+WaitCondition WaitCondition::Parse(
+    std::string_view argument, std::function<std::vector<telemetry::TelemetryRecord>()> records) {
   const std::size_t space = argument.find(' ');
   const std::string_view kind = argument.substr(0, space);
   const std::string what(space == std::string_view::npos ? std::string_view()
@@ -103,9 +103,9 @@ WaitCondition WaitCondition::Parse(std::string_view argument,
   }
   if (kind == "event") {
     // Events are sent once their work ends, on a thread of their own.
-    return {[what, telemetry = std::move(telemetry)](const ui::Harness&) {
-              const auto records = telemetry->Records();
-              return std::any_of(records.begin(), records.end(), [&](const auto& record) {
+    return {[what, records = std::move(records)](const ui::Harness&) {
+              const auto recorded = records();
+              return std::any_of(recorded.begin(), recorded.end(), [&](const auto& record) {
                 return record.Type == telemetry::TelemetryRecordType::Event && record.Name == what;
               });
             },
