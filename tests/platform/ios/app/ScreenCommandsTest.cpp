@@ -69,7 +69,8 @@ class TinyTabs : public ui::TabbedPage {
 };
 
 // A page with what lies beyond the screen: a button deep in a short scroll view, a list of ten
-// floors that shows three, and, below the screen where nothing scrolls, a button and a list.
+// floors that shows three, and, below the screen where nothing scrolls, a button, a list that
+// refreshes and a picker.
 class FarPage : public ui::ContentPage {
  public:
   FarPage() {
@@ -95,12 +96,16 @@ class FarPage : public ui::ContentPage {
     far->SetText("Far");
     place(far, ui::Rect{0, 700, 100, 40});
     cellar->SetItems({core::Value("Cellar")});
+    cellar->SetIsPullToRefreshEnabled(true);
     place(cellar, ui::Rect{0, 760, 200, 60});
+    basement->SetItems({core::Value("One"), core::Value("Two")});
+    place(basement, ui::Rect{0, 830, 200, 40});
     SetContent(layout);
     deep->RegisterName("DeepButton");
     far->RegisterName("FarButton");
     floors->RegisterName("Floors");
     cellar->RegisterName("Cellar");
+    basement->RegisterName("Basement");
     for (const auto& button : {deep, far}) {
       clicks_.push_back(button->Clicked().Subscribe(
           [this, button](const ui::ClickedArgs&) { clicked.push_back(button->Text()); }));
@@ -116,6 +121,7 @@ class FarPage : public ui::ContentPage {
   std::shared_ptr<ui::ListView> floors =
       std::make_shared<ui::ListView>(ui::ListViewCachingStrategy::RecycleElement);
   std::shared_ptr<ui::ListView> cellar = std::make_shared<ui::ListView>();
+  std::shared_ptr<ui::Picker> basement = std::make_shared<ui::Picker>();
   std::vector<std::string> clicked;
   std::vector<int> tappedFloors;
 
@@ -370,20 +376,28 @@ TEST_F(ScreenCommandsTest, TapTextScrollsTheTurnedMenuToItsLastEntryFirst) {
 }
 
 TEST_F(ScreenCommandsTest, ScrollsAScrollViewAndAListToWhatTheyHideBeforeTheTap) {
-  // The list of floors has a cell for its fourth row, below the three it shows.
-  ASSERT_EQ(Run("launch\ntap-text Next\ntap-text Deep\ntap DeepButton\ntap-text Floor 3\n"
-                "tap-row Floors 8\n"),
-            0)
-      << errors.str();
+  ASSERT_EQ(Run("launch\ntap-text Next\n"), 0) << errors.str();
   auto& page = dynamic_cast<FarPage&>(*App().navigation->CurrentPage());
+  const auto within = [](const ui::Element& outer, const ui::Element& inner) {
+    const ui::Rect shown = ui::Harness::WindowBounds(inner);
+    EXPECT_TRUE(ui::Harness::WindowBounds(outer).Contains(shown))
+        << "at " << shown.Y << " to " << shown.Bottom();
+  };
+  for (const char* tap : {"tap-text Deep", "tap DeepButton"}) {
+    SCOPED_TRACE(tap);
+    page.scroll->ScrollTo(ui::Point{0, 0});
+    ASSERT_EQ(Run(std::string(tap) + "\n"), 0) << errors.str();
+    within(*page.scroll, *page.deep);
+  }
   EXPECT_EQ(page.clicked, (std::vector<std::string>{"Deep", "Deep"}));
+  // The list of floors has a cell for its fourth row, below the three it shows.
+  ASSERT_EQ(Run("tap-text Floor 3\n"), 0) << errors.str();
+  EXPECT_EQ(page.floors->FirstVisibleIndex(), 3u);
+  ASSERT_EQ(Run("tap-row Floors 8\n"), 0) << errors.str();
   EXPECT_EQ(page.tappedFloors, (std::vector<int>{3, 8}));
-  const ui::Rect deep = ui::Harness::WindowBounds(*page.deep);
-  EXPECT_TRUE(ui::Harness::WindowBounds(*page.scroll).Contains(deep))
-      << "the button at " << deep.Y << " to " << deep.Bottom();
   const auto floor = page.floors->CellForItem(8);
   ASSERT_NE(floor, nullptr) << "first visible floor " << page.floors->FirstVisibleIndex();
-  EXPECT_TRUE(ui::Harness::WindowBounds(*page.floors).Contains(ui::Harness::WindowBounds(*floor)));
+  within(*page.floors, *floor);
 }
 
 TEST_F(ScreenCommandsTest, RefusesWhatLiesOffTheScreenWhereNothingScrolls) {
@@ -393,6 +407,8 @@ TEST_F(ScreenCommandsTest, RefusesWhatLiesOffTheScreenWhereNothingScrolls) {
       {"tap-text Far", "'Far'" + beyond},
       {"tap FarButton", "'FarButton'" + beyond},
       {"tap-row Cellar 0", "Row 0 of the list named 'Cellar'" + beyond},
+      {"pull Cellar", "The list named 'Cellar'" + beyond},
+      {"pick Basement Two", "The picker named 'Basement'" + beyond},
       {"tap-at 50 760", "Nothing there takes a tap."},
   };
   for (const auto& [script, message] : cases) {
@@ -403,6 +419,8 @@ TEST_F(ScreenCommandsTest, RefusesWhatLiesOffTheScreenWhereNothingScrolls) {
   auto& page = dynamic_cast<FarPage&>(*App().navigation->CurrentPage());
   EXPECT_TRUE(page.clicked.empty()) << page.clicked.front();
   EXPECT_TRUE(page.cellar->SelectedItem().IsAbsent());
+  EXPECT_FALSE(page.cellar->IsRefreshing());
+  EXPECT_EQ(page.basement->SelectedIndex(), -1);
 }
 
 TEST_F(ScreenCommandsTest, WaitsAndShownSeeOnlyWhatTheWindowShows) {
