@@ -278,7 +278,7 @@ void PlotRenderer::DrawLineAnnotation(cairo_t* cr, const plot::LineAnnotation& a
   if (!std::isfinite(at)) return;
   if (!UseLineStyle(cr, annotation.LineStyle(), annotation.StrokeThickness(), false)) return;
   SetColor(cr, Or(annotation.Color(), theme_.LineColor));
-  AddLineAcross(cr, layout.PlotArea, at, vertical);
+  AddLineAcross(cr, layout.PlotArea, Snap(at), vertical);
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0.0);
 }
