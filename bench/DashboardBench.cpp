@@ -1,10 +1,11 @@
 // The dashboard's reload (its record source, twelve tiles and a launcher) against the same join
-// written by hand in its strong form: one SQL statement whose plan looks every joined table up by
-// its key (checked), read through SQLite's C interface on a connection without SQLite's mutex,
-// as the project's own connection is, each row straight into the records with the members the
-// project's join reads (checked to be the same records). "ratio" is the baseline's time over the
-// reload's and aims to stay at 0.5 or above; "main_thread_ms" is the main thread's own time in
-// the reload. The launcher's search is set against a plain loop over the same records.
+// written by hand in its strong form: one SQL statement, prepared once, whose plan looks every
+// joined table up by its key (checked), read through SQLite's C interface on a connection without
+// SQLite's mutex, as the project's own connection is, each row straight into the records with the
+// members the project's join reads, each column read once (checked to be the same records). "ratio"
+// is the baseline's time over the reload's and aims to stay at 0.5 or above; "main_thread_ms" is
+// the main thread's own time in the reload. The launcher's search is set against a plain loop over
+// the same records.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -190,7 +191,8 @@ constexpr const char* JoinSql =
     "LEFT JOIN EventRecord p ON p.Ref1 = e.Ref2 "
     "WHERE m.SubjectId IS NULL OR f.Flag = 1 ORDER BY m.Number1";
 
-// A result row's columns, read one after the other.
+// A result row's columns, read one after the other. Each is read once; as NULL reads as zero or as
+// no text, only such a read looks at the column's type, as the project's reads do.
 class Columns {
  public:
   explicit Columns(sqlite3_stmt* statement) : statement_(statement) {}
@@ -199,33 +201,31 @@ class Columns {
   void Skip(int count) { at_ += count; }
   int32_t Int() { return sqlite3_column_int(statement_, at_++); }
   bool Flag() { return Int() != 0; }
-  std::optional<int32_t> MaybeInt() {
-    return Maybe([&] { return Int(); });
-  }
-  std::optional<int64_t> MaybeInt64() {
-    return Maybe([&] { return sqlite3_column_int64(statement_, at_++); });
-  }
-  std::optional<double> MaybeReal() {
-    return Maybe([&] { return sqlite3_column_double(statement_, at_++); });
-  }
+  std::optional<int32_t> MaybeInt() { return Present(sqlite3_column_int(statement_, at_)); }
+  std::optional<int64_t> MaybeInt64() { return Present(sqlite3_column_int64(statement_, at_)); }
+  std::optional<double> MaybeReal() { return Present(sqlite3_column_double(statement_, at_)); }
   std::optional<std::string> MaybeText() {
-    return Maybe([&] {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, at_));
-      return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, at_++)));
-    });
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, at_));
+    if (text == nullptr) {
+      const bool absent = NextIsNull();
+      ++at_;
+      return absent ? std::nullopt : std::optional<std::string>(std::string());
+    }
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, at_++)));
   }
   std::optional<DateTime> MaybeDate() {
-    return Maybe([&] {
-      return DateTime(sqlite3_column_int64(statement_, at_++), platform::core::DateTimeKind::Utc);
-    });
+    const std::optional<int64_t> ticks = MaybeInt64();
+    if (!ticks) return std::nullopt;
+    return DateTime(*ticks, platform::core::DateTimeKind::Utc);
   }
 
  private:
-  template <class Read>
-  auto Maybe(Read read) -> std::optional<decltype(read())> {
-    if (!NextIsNull()) return read();
+  template <class T>
+  std::optional<T> Present(T value) {
+    const bool absent = value == T{} && NextIsNull();
     ++at_;
-    return std::nullopt;
+    if (absent) return std::nullopt;
+    return value;
   }
 
   sqlite3_stmt* statement_;
@@ -273,11 +273,18 @@ std::shared_ptr<EventRecord> EventAt(Columns& at) {
   return event;
 }
 
-std::vector<std::shared_ptr<const MainEntityRecord>> PlainJoin(sqlite3* db) {
+using PreparedJoin = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+// Prepared once for all the reloads, as the project's connection keeps its statements.
+PreparedJoin PrepareJoin(sqlite3* db) {
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db, JoinSql, -1, &statement, nullptr) != SQLITE_OK) {
     throw std::runtime_error(sqlite3_errmsg(db));
   }
+  return {statement, &sqlite3_finalize};
+}
+
+std::vector<std::shared_ptr<const MainEntityRecord>> PlainJoin(sqlite3_stmt* statement) {
   std::vector<std::shared_ptr<const MainEntityRecord>> rows;
   while (sqlite3_step(statement) == SQLITE_ROW) {
     Columns at(statement);
@@ -311,7 +318,7 @@ std::vector<std::shared_ptr<const MainEntityRecord>> PlainJoin(sqlite3* db) {
     }
     rows.push_back(std::move(row));
   }
-  sqlite3_finalize(statement);
+  sqlite3_reset(statement);
   return rows;
 }
 
@@ -385,13 +392,16 @@ double BestSeconds(int runs, F run) {
 // reload.
 void BM_DashboardReload(benchmark::State& state) {
   FillDashboard();
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(LocalDatabase::Connection().Path().c_str(), &db,
+  sqlite3* opened = nullptr;
+  sqlite3_open_v2(LocalDatabase::Connection().Path().c_str(), &opened,
                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-  CheckPlan(db, state);
+  // Closed after the statement, which goes first.
+  const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(opened, &sqlite3_close);
+  CheckPlan(db.get(), state);
+  const PreparedJoin join = PrepareJoin(db.get());
   Dashboard dashboard;
   dashboard.Reload();
-  if (!SameRecords(PlainJoin(db), dashboard.Source->Records().Items())) {
+  if (!SameRecords(PlainJoin(join.get()), dashboard.Source->Records().Items())) {
     state.SkipWithError("The baseline reads other records.");
     return;
   }
@@ -403,11 +413,10 @@ void BM_DashboardReload(benchmark::State& state) {
     // Freed outside the timing, as the reload leaves the freeing of its previous records to the
     // thread pool.
     std::vector<std::shared_ptr<const MainEntityRecord>> rows;
-    baseline += Seconds([&] { rows = PlainJoin(db); });
+    baseline += Seconds([&] { rows = PlainJoin(join.get()); });
     baselineRows = rows.size();
     total += Seconds([&] { mainThread += dashboard.Reload(); });
   }
-  sqlite3_close(db);
   const auto iterations = static_cast<double>(state.iterations());
   state.counters["records"] = static_cast<double>(dashboard.Source->Records().Count());
   state.counters["baseline_records"] = static_cast<double>(baselineRows);

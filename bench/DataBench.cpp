@@ -2,13 +2,13 @@
 // mapped layers and by hand on the same bytes. The hand-written side is the strong form a good
 // engineer would write for this one record: an event-driven parse that puts every value straight
 // into its typed member (no document tree, no lookup by key, no copy but the texts' own), room
-// for the page's rows reserved at once, then one prepared statement with static binds on a
-// connection without SQLite's mutex, in one transaction. Every side frees its rows outside the
-// timing. "ratio" is by hand / mapped and aims to stay at 0.9 or above. "floor_ratio" sets the
-// mapped layers against the machine's floor for the same rows: simdjson's one-pass on-demand
-// parser built for this machine's kernel, each member found in its order and read as its
-// column's kind, each date read by its fixed shape, into rows made once, then the same raw
-// inserts. The floor runs only where the machine has its instruction set; elsewhere the label
+// for the page's rows reserved at once, then one statement, prepared once for every page, with
+// static binds on a connection without SQLite's mutex, in one transaction. Every side frees its
+// rows outside the timing. "ratio" is by hand / mapped and aims to stay at 0.9 or above.
+// "floor_ratio" sets the mapped layers against the machine's floor for the same rows: simdjson's
+// one-pass on-demand parser built for this machine's kernel, each member found in its order and
+// read as its column's kind, each date read by its fixed shape, into rows made once, then the same
+// raw inserts. The floor runs only where the machine has its instruction set; elsewhere the label
 // says it was skipped.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -435,17 +435,21 @@ void BindFloorRow(sqlite3_stmt* insert, const FloorRow& row) {
 
 // The rows outlive every step, so their texts are bound where they are.
 template <class Row, void (*Bind)(sqlite3_stmt*, const Row&)>
-void InsertRows(sqlite3* db, const std::string& sql, std::span<const Row> rows) {
+void InsertRows(sqlite3* db, sqlite3_stmt* insert, std::span<const Row> rows) {
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
   for (const Row& row : rows) {
     Bind(insert, row);
     sqlite3_step(insert);
     sqlite3_reset(insert);
   }
-  sqlite3_finalize(insert);
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+// Prepared once for every page, as the project's connection keeps its statements.
+sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+  return statement;
 }
 
 sqlite3* OpenRaw(const std::filesystem::path& path, const std::string& createSql) {
@@ -492,6 +496,8 @@ void BM_DecodeAndStorePage(benchmark::State& state) {
     return;
   }
 
+  sqlite3_stmt* const rawInsert = Prepare(raw, insertSql);
+  sqlite3_stmt* const floorInsert = Prepare(floor, insertSql);
   double byHand = 0;
   double throughLayers = 0;
   double atFloor = 0;
@@ -502,7 +508,7 @@ void BM_DecodeAndStorePage(benchmark::State& state) {
 
     auto begin = std::chrono::steady_clock::now();
     const std::vector<WideRecord> rows = DecodeByHand(text);
-    InsertRows<WideRecord, BindRecord>(raw, insertSql, rows);
+    InsertRows<WideRecord, BindRecord>(raw, rawInsert, rows);
     byHand += Seconds(std::chrono::steady_clock::now() - begin);
 
     begin = std::chrono::steady_clock::now();
@@ -513,9 +519,11 @@ void BM_DecodeAndStorePage(benchmark::State& state) {
     if (!floorReader) continue;
     begin = std::chrono::steady_clock::now();
     const std::size_t count = floorReader->Read(text, floorRows);
-    InsertRows<FloorRow, BindFloorRow>(floor, insertSql, std::span(floorRows).first(count));
+    InsertRows<FloorRow, BindFloorRow>(floor, floorInsert, std::span(floorRows).first(count));
     atFloor += Seconds(std::chrono::steady_clock::now() - begin);
   }
+  sqlite3_finalize(floorInsert);
+  sqlite3_finalize(rawInsert);
   sqlite3_close(floor);
   sqlite3_close(raw);
   const double iterations = static_cast<double>(state.iterations());

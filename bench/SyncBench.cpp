@@ -1,18 +1,18 @@
-// One full synchronisation from a development server in this process, over loopback HTTPS, into
-// the local database, against the same work written by hand in its strong form: one request
-// stream per collection at once, as the synchronisation runs them, each stream fetching its pages
-// over the same transport and reading each reply on its own thread with an event-driven parse
-// straight into typed rows (no document tree, no lookup of a value by key; each column's kind
-// found once, room for a page's rows reserved from the page size, every text a view into its
-// reply but those the parser made itself), then every row stored in one transaction through
-// prepared statements with static binds on a connection without SQLite's mutex. Both sides free
-// their rows inside the timing, as the synchronisation frees its own. "ratio" is by hand /
-// synchronisation and aims to stay at 0.9 or above. "floor_ratio" sets the synchronisation
-// against the machine's floor for the same rows, without the transfer: simdjson's one-pass
-// on-demand parser built for this machine's kernel reading each table's fetched replies on a
-// thread of its own into rows made once (texts views into the replies, dates read by their fixed
-// shape), then the same raw inserts. The floor runs only where the machine has its instruction
-// set; elsewhere the label says it was skipped.
+// One full synchronisation from a development server in this process, over loopback HTTPS, into the
+// local database, against the same work written by hand in its strong form: one request stream per
+// collection at once, as the synchronisation runs them, each stream fetching its pages over the
+// same transport and reading each reply on its own thread with an event-driven parse straight into
+// typed rows (no document tree, no lookup of a value by key; each column's kind found once, room
+// for a page's rows reserved from the page size, every text a view into its reply but those the
+// parser made itself), then every row stored in one transaction through statements prepared once
+// for every synchronisation, with static binds, on a connection without SQLite's mutex. Both sides
+// free their rows inside the timing, as the synchronisation frees its own. "ratio" is by hand /
+// synchronisation and aims to stay at 0.9 or above. "floor_ratio" sets the synchronisation against
+// the machine's floor for the same rows, without the transfer: simdjson's one-pass on-demand parser
+// built for this machine's kernel reading each table's fetched replies on a thread of its own into
+// rows made once (texts views into the replies, dates read by their fixed shape), then the same raw
+// inserts. The floor runs only where the machine has its instruction set; elsewhere the label says
+// it was skipped.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -408,28 +408,61 @@ void InsertCells(sqlite3_stmt* insert, const TableShape& shape, std::span<const 
   }
 }
 
-// In one transaction, each table emptied and its rows stored through one statement, each reply's
-// rows as storeReply(insert, replies, index of the reply) stores them.
+// A database of the downloads' tables for raw inserts, each table's insert prepared once for every
+// synchronisation, as the project's connection keeps its statements.
+class RawStore {
+ public:
+  RawStore(const std::filesystem::path& path, const std::vector<Replies>& downloads) {
+    sqlite3_open_v2(path.c_str(), &db_,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    for (const Replies& replies : downloads) {
+      for (const std::string& sql : replies.CreateSql) {
+        sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+      }
+      sqlite3_stmt* insert = nullptr;
+      if (replies.Width() > 0) {
+        sqlite3_prepare_v2(db_, replies.InsertSql.c_str(), -1, &insert, nullptr);
+      }
+      inserts_.push_back(insert);
+    }
+  }
+  RawStore(const RawStore&) = delete;
+  RawStore& operator=(const RawStore&) = delete;
+  ~RawStore() {
+    for (sqlite3_stmt* insert : inserts_) sqlite3_finalize(insert);
+    sqlite3_close(db_);
+  }
+
+  sqlite3* Db() const { return db_; }
+  // The insert of the download at the index; none for one without a table.
+  sqlite3_stmt* Insert(std::size_t download) const { return inserts_[download]; }
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::vector<sqlite3_stmt*> inserts_;
+};
+
+// In one transaction, each table emptied and its rows stored through its statement, each reply's
+// rows as storeReply(insert, index of the reply) stores them.
 template <class StoreReply>
-void StoreTables(sqlite3* db, const std::vector<Replies>& downloads, StoreReply storeReply) {
+void StoreTables(const RawStore& store, const std::vector<Replies>& downloads,
+                 StoreReply storeReply) {
+  sqlite3* db = store.Db();
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   for (std::size_t i = 0; i < downloads.size(); ++i) {
     const Replies& replies = downloads[i];
     if (replies.Width() == 0) continue;
     sqlite3_exec(db, ("DELETE FROM \"" + replies.Table + "\"").c_str(), nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, replies.InsertSql.c_str(), -1, &insert, nullptr);
-    storeReply(insert, i);
-    sqlite3_finalize(insert);
+    storeReply(store.Insert(i), i);
   }
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 // Stores the hand-written rows; the number of rows.
-std::size_t StoreAll(sqlite3* db, const std::vector<Replies>& downloads,
+std::size_t StoreAll(const RawStore& store, const std::vector<Replies>& downloads,
                      const std::vector<TableRows>& rows) {
   std::size_t count = 0;
-  StoreTables(db, downloads, [&](sqlite3_stmt* insert, std::size_t table) {
+  StoreTables(store, downloads, [&](sqlite3_stmt* insert, std::size_t table) {
     for (const Block& block : rows[table]) {
       InsertCells(insert, downloads[table].Shape, block.Cells);
       count += block.Count;
@@ -473,7 +506,7 @@ void ReadAtFloor(const Replies& replies, FloorTable& table) {
 
 // Each table's fetched replies read on a thread of its own, as the streams read them, then
 // their rows stored.
-void StoreAtFloor(sqlite3* db, const std::vector<Replies>& downloads,
+void StoreAtFloor(const RawStore& store, const std::vector<Replies>& downloads,
                   std::deque<FloorTable>& floor) {
   std::vector<std::thread> readers;
   for (std::size_t i = 0; i < downloads.size(); ++i) {
@@ -482,7 +515,7 @@ void StoreAtFloor(sqlite3* db, const std::vector<Replies>& downloads,
     }
   }
   for (std::thread& reader : readers) reader.join();
-  StoreTables(db, downloads, [&](sqlite3_stmt* insert, std::size_t table) {
+  StoreTables(store, downloads, [&](sqlite3_stmt* insert, std::size_t table) {
     const Replies& replies = downloads[table];
     for (std::size_t page = 0; page < replies.Bodies.size(); ++page) {
       InsertCells(
@@ -614,18 +647,6 @@ struct Device {
   }
 };
 
-sqlite3* OpenRaw(const std::filesystem::path& path, const std::vector<Replies>& downloads) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db,
-                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  for (const Replies& replies : downloads) {
-    for (const std::string& sql : replies.CreateSql) {
-      sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    }
-  }
-  return db;
-}
-
 double Seconds(std::chrono::steady_clock::duration span) {
   return std::chrono::duration<double>(span).count();
 }
@@ -650,8 +671,8 @@ bool FloorReadsSameRows(const std::vector<Replies>& downloads, const std::vector
 
 void BM_FullSync(benchmark::State& state) {
   static Device device;
-  sqlite3* raw = OpenRaw(device.Folder / "raw.db", device.Downloads);
-  sqlite3* floor = OpenRaw(device.Folder / "floor.db", device.Downloads);
+  const RawStore raw(device.Folder / "raw.db", device.Downloads);
+  const RawStore floor(device.Folder / "floor.db", device.Downloads);
   std::deque<FloorTable> floorTables;
   const bool atFloor = MachineRunsFloors();
   if (atFloor) {
@@ -685,8 +706,6 @@ void BM_FullSync(benchmark::State& state) {
     StoreAtFloor(floor, device.Downloads, floorTables);
     floorTime += Seconds(std::chrono::steady_clock::now() - begin);
   }
-  sqlite3_close(floor);
-  sqlite3_close(raw);
   const double iterations = static_cast<double>(state.iterations());
   state.counters["by_hand_ms"] = byHand / iterations * 1000;
   state.counters["sync_ms"] = synchronised / iterations * 1000;
