@@ -78,9 +78,10 @@ class MarkerReplyCommands {
                                                 MarkerTexts texts,
                                                 std::shared_ptr<platform::locator::Logger> log) {
     if (!request) co_return Reply{shownKey(), nullptr};
+    // The cache files the reply itself, unless the refresh wrote the entry meanwhile.
     std::function<platform::async::Task<TReply>()> fetch = [request, texts, log] {
       log->Info(texts.Fetch);
-      return FetchAsync(*request);
+      return AskAsync(*request);
     };
     TReply reply = co_await ChartCache::Store().GetOrFetch<TReply>(
         request->CacheKey, std::move(fetch), ChartCache::Expiry());
@@ -89,12 +90,14 @@ class MarkerReplyCommands {
 
   static platform::async::Task<Reply> RefreshAsync(std::optional<Request> request, KeyFn shownKey) {
     if (!request) co_return Reply{shownKey(), nullptr};
-    TReply reply = co_await FetchAsync(*request).ResumeOffMain();
+    TReply reply = co_await AskAsync(*request).ResumeOffMain();
+    co_await ChartCache::Store()
+        .Insert(request->CacheKey, reply, ChartCache::Expiry())
+        .ResumeOffMain();
     co_return Reply{request->CacheKey, std::make_shared<const TReply>(std::move(reply))};
   }
 
-  // Asks the server and files the reply under the key before handing it on.
-  static platform::async::Task<TReply> FetchAsync(Request request) {
+  static platform::async::Task<TReply> AskAsync(Request request) {
     const auto provider =
         platform::locator::Locator::Current().GetService<IServerApiClientProvider>();
     if (!provider) {
@@ -103,12 +106,7 @@ class MarkerReplyCommands {
     const std::shared_ptr<IServerApi> api = co_await provider->GetClientAsync();
     const auto to = platform::core::DateTime::UtcNow();
     const auto from = to - request.Period;
-    TReply reply =
-        co_await request.Ask(api, QueryDateText(from), QueryDateText(to)).ResumeOffMain();
-    co_await ChartCache::Store()
-        .Insert(request.CacheKey, reply, ChartCache::Expiry())
-        .ResumeOffMain();
-    co_return reply;
+    co_return co_await request.Ask(api, QueryDateText(from), QueryDateText(to)).ResumeOffMain();
   }
 
   std::shared_ptr<Command> load_;

@@ -26,7 +26,36 @@ int64_t CacheStore::NowTicks() { return core::CurrentClock()->UtcNowTicks(); }
 
 async::Task<> CacheStore::Write(std::string key, std::string text, std::optional<int64_t> expires) {
   return Run<void>(CacheOperation::Insert, {key}, [this, key, text = std::move(text), expires] {
-    backend_->Write(key, StoredEntry{text, expires});
+    WriteEntry(key, StoredEntry{text, expires});
+  });
+}
+
+void CacheStore::WriteEntry(const std::string& key, StoredEntry entry) {
+  CountWrites({key});
+  backend_->Write(key, std::move(entry));
+}
+
+uint64_t CacheStore::BeginFetch(const std::string& key) {
+  Fetching& fetching = fetching_[key];
+  ++fetching.Fetches;
+  return fetching.Writes;
+}
+
+void CacheStore::CountWrites(const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
+    if (const auto found = fetching_.find(key); found != fetching_.end()) ++found->second.Writes;
+  }
+}
+
+async::Task<> CacheStore::EndFetch(std::string key, uint64_t seenWrites,
+                                   std::optional<std::string> text, int64_t expires) {
+  return Post<void>([this, key = std::move(key), seenWrites, text = std::move(text), expires] {
+    const auto found = fetching_.find(key);
+    const bool overtaken = found->second.Writes != seenWrites;
+    if (--found->second.Fetches == 0) fetching_.erase(found);
+    if (!text || overtaken) return;
+    FailIfInjected(CacheOperation::Insert, {key});
+    backend_->Write(key, StoredEntry{*text, expires});
   });
 }
 
@@ -35,7 +64,10 @@ async::Task<> CacheStore::Invalidate(std::string key) {
 }
 
 async::Task<> CacheStore::Invalidate(std::vector<std::string> keys) {
-  return Run<void>(CacheOperation::Invalidate, keys, [this, keys] { backend_->Remove(keys); });
+  return Run<void>(CacheOperation::Invalidate, keys, [this, keys] {
+    CountWrites(keys);
+    backend_->Remove(keys);
+  });
 }
 
 async::Task<> CacheStore::Flush() {

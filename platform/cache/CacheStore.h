@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -61,9 +63,11 @@ class CacheStore {
     return Run<T>(CacheOperation::Read, {key}, [this, key] { return ReadAs<T>(key); });
   }
 
-  // The unexpired value; otherwise fetch's result, stored with the expiry. fetch starts on the
-  // thread pool; when it fails nothing is stored and the call fails with its failure. A value
-  // that no longer reads as T is fetched again.
+  // The unexpired value; otherwise fetch's result, stored with the expiry unless the key was
+  // written or removed after the read: what the key was given meanwhile is newer. The caller
+  // gets fetch's result either way. fetch starts on the thread pool; when it fails nothing is
+  // stored and the call fails with its failure. A value that no longer reads as T is fetched
+  // again.
   template <class T>
   async::Task<T> GetOrFetch(std::string key, std::function<async::Task<T>()> fetch,
                             core::DateTimeOffset absoluteExpiration) {
@@ -78,7 +82,7 @@ class CacheStore {
       if (auto value = TryReadAs<T>(key)) return std::move(*value);
       T created = create();
       FailIfInjected(CacheOperation::Insert, {key});
-      backend_->Write(key, StoredEntry{Serializer()->Serialize(created), std::nullopt});
+      WriteEntry(key, StoredEntry{Serializer()->Serialize(created), std::nullopt});
       return created;
     });
   }
@@ -102,18 +106,33 @@ class CacheStore {
     std::optional<std::string> Key;
   };
 
+  // What GetOrFetch read: the value, or else the count of writes of the key at the read.
+  template <class T>
+  struct FetchStart {
+    std::optional<T> Cached;
+    uint64_t SeenWrites = 0;
+  };
+
+  // The writes and removals of a key some GetOrFetch is fetching, since the first of them read.
+  struct Fetching {
+    int Fetches = 0;
+    uint64_t Writes = 0;
+  };
+
   template <class R, class F>
   async::Task<R> Run(CacheOperation operation, std::vector<std::string> keys, F job) {
+    return Post<R>([this, operation, keys = std::move(keys), job = std::move(job)]() mutable {
+      FailIfInjected(operation, keys);
+      return job();
+    });
+  }
+
+  template <class R, class F>
+  async::Task<R> Post(F job) {
     // Completed here, in the order issued, with what awaits it posted to the pool.
     async::TaskCompletionSource<R> source(async::ContinuationThread::ThreadPool);
     worker_->Post(
-        [this, operation, keys = std::move(keys), source, job = std::move(job)]() mutable {
-          auto call = [&]() -> R {
-            FailIfInjected(operation, keys);
-            return job();
-          };
-          std::move(source).TrySetFromCall(call);
-        });
+        [source, job = std::move(job)]() mutable { std::move(source).TrySetFromCall(job); });
     return source.GetTask();
   }
 
@@ -146,26 +165,48 @@ class CacheStore {
   }
 
   template <class T>
-  async::Task<std::optional<T>> TryGet(std::string key) {
-    return Run<std::optional<T>>(CacheOperation::Read, {key},
-                                 [this, key] { return TryReadAs<T>(key); });
+  async::Task<FetchStart<T>> ReadForFetch(std::string key) {
+    return Run<FetchStart<T>>(CacheOperation::Read, {key}, [this, key] {
+      FetchStart<T> start{TryReadAs<T>(key)};
+      if (!start.Cached) start.SeenWrites = BeginFetch(key);
+      return start;
+    });
   }
 
   // Lambdas stay out of this coroutine's own expressions: g++ 12 mishandles their captures there.
   template <class T>
   static async::Task<T> FetchThrough(CacheStore* store, std::string key,
                                      std::function<async::Task<T>()> fetch, int64_t expires) {
-    std::optional<T> cached = co_await store->TryGet<T>(key).ResumeOffMain();
-    if (cached) co_return std::move(*cached);
-    T fetched = co_await async::RunOnThreadPool(std::move(fetch)).ResumeOffMain();
-    co_await store->Store(key, fetched, expires).ResumeOffMain();
-    co_return fetched;
+    FetchStart<T> start = co_await store->ReadForFetch<T>(key).ResumeOffMain();
+    if (start.Cached) co_return std::move(*start.Cached);
+    std::optional<T> fetched;
+    std::optional<std::string> text;
+    std::exception_ptr failure;
+    try {
+      fetched.emplace(co_await async::RunOnThreadPool(std::move(fetch)).ResumeOffMain());
+      text = Serializer()->Serialize(*fetched);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    co_await store->EndFetch(std::move(key), start.SeenWrites, std::move(text), expires)
+        .ResumeOffMain();
+    if (failure) std::rethrow_exception(failure);
+    co_return std::move(*fetched);
   }
 
   static std::shared_ptr<const json::JsonSerializer> Serializer();
   static int64_t NowTicks();
 
   async::Task<> Write(std::string key, std::string text, std::optional<int64_t> expires);
+  // Stops counting for this fetch, and writes the fetched text (none when the fetch failed) if
+  // nothing wrote or removed the key since the fetch's read.
+  async::Task<> EndFetch(std::string key, uint64_t seenWrites, std::optional<std::string> text,
+                         int64_t expires);
+  // These three on the store's thread.
+  void WriteEntry(const std::string& key, StoredEntry entry);
+  // Starts counting the writes and removals of the key for a fetch; gives the count so far.
+  uint64_t BeginFetch(const std::string& key);
+  void CountWrites(const std::vector<std::string>& keys);
   // Throws KeyNotFoundError for a missing or expired entry.
   std::string ReadText(const std::string& key);
   std::optional<std::string> ReadFresh(const std::string& key);
@@ -175,6 +216,8 @@ class CacheStore {
   std::unique_ptr<IStoreBackend> backend_;
   std::mutex injectedMutex_;
   std::array<Injection, 4> injected_{};
+  // The store's thread alone uses it.
+  std::map<std::string, Fetching, std::less<>> fetching_;
   // Last member: its thread stops before the backend goes.
   std::unique_ptr<async::ThreadPool> worker_;
 };

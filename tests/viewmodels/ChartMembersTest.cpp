@@ -217,6 +217,24 @@ TEST_F(ChartMembersTest, ARefreshOfTheRecordShownBeforeLeavesTheNextRecordsChart
   }
 }
 
+// The load's reply was asked for before the refresh's, so the entry keeps the refresh's.
+TEST_F(ChartMembersTest, ARefreshDuringALoadOfTheRecordLeavesItsReplyInTheEntry) {
+  for (const ChartMember& member : ChartMembers()) {
+    SCOPED_TRACE(member.Name);
+    const auto answers = Script(member);
+    for (int n = 0; n < member.LoadsAtStart; ++n) answers->Hold();
+    const auto probe = member.Make(UniqueNumber());
+    RunUntil([&] { return answers->AllAsked(); });
+    answers->ReplyWith(4);
+    probe->Refresh()->Execute({});
+    RunUntil([&] { return probe->CachedPoints() == 4u; });
+
+    for (int n = 0; n < member.LoadsAtStart; ++n) answers->Release(2);
+    Settle(*probe);
+    EXPECT_EQ(probe->CachedPoints(), 4u);
+  }
+}
+
 TEST_F(ChartMembersTest, AViewModelDroppedWhileItsReplyIsOutstandingLeavesTheEntryBehind) {
   for (const ChartMember& member : ChartMembers()) {
     SCOPED_TRACE(member.Name);

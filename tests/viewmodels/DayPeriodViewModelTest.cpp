@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/async/Wait.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/Error.h"
 #include "platform/net/ApiError.h"
 #include "tests/viewmodels/ViewModelFixture.h"
 #include "viewmodels/ChartCache.h"
@@ -193,6 +195,31 @@ TEST_F(DayPeriodViewModelTest, TheSubjectsEntriesAreItsMarkers) {
   EXPECT_EQ(CallsOf("Operation25").size(), 1u);
   ASSERT_NE(model->EntryData.Get(), nullptr);
   EXPECT_EQ(model->Chart()->Markers().size(), 1u);
+}
+
+// The load's fetch asked before the refresh did: the entry keeps the refresh's reply.
+TEST_F(DayPeriodViewModelTest, ARefreshDuringALoadOfTheSubjectLeavesItsReplyInTheEntry) {
+  const auto model = SubjectPeriod::Create(TimeSpan::FromHours(24));
+  model->Subject.Set(MakeSubject(UniqueNumber()));
+  const std::string key = model->EntriesCacheKey().value_or("");
+  const auto cachedEntries = [&]() -> std::size_t {
+    try {
+      return platform::async::Wait(ChartCache::Store().Get<EntriesReply>(key)).Items.size();
+    } catch (const platform::core::KeyNotFoundError&) {
+      return 0;
+    }
+  };
+  holdSubjectEntries = true;
+  model->LoadEntriesCommand()->Execute({});
+  // The call is counted before it takes the hold, on a pool thread.
+  RunUntil([&] { return CallsOf("Operation25").size() == 1 && !holdSubjectEntries; });
+  model->RefreshEntriesCommand()->Execute({});
+  RunUntil([&] { return cachedEntries() == 1; });
+
+  heldSubjectEntries.SetResult(Entries({1, 2, 3}));
+  ViewModelFixture::Settle({model->LoadEntriesCommand(), model->RefreshEntriesCommand()});
+  EXPECT_EQ(CallsOf("Operation25").size(), 2u);
+  EXPECT_EQ(cachedEntries(), 1u);
 }
 
 // Tap the refresh, then the next entity: the refresh's reply comes after the next entity's.

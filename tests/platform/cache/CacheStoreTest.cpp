@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "CacheTestSupport.h"
 #include "platform/async/TaskCompletionSource.h"
@@ -207,6 +211,65 @@ TEST_P(CacheStoreTest, GetOrFetchFetchesOnlyWithoutAFreshValue) {
   EXPECT_THROW(Wait(store_->GetOrFetch<std::string>("other", failing, expiry())),
                core::InvalidOperationError);
   EXPECT_THROW(Wait(store_->Get<std::string>("other")), core::KeyNotFoundError);
+}
+
+// What the key was given while a GetOrFetch of it fetched is newer than the fetched value, which
+// its caller still gets; between two fetches the value that arrives last stays.
+TEST_P(CacheStoreTest, AFetchedValueYieldsToWhatTheKeyWasGivenMeanwhile) {
+  const auto expiry = core::DateTimeOffset::UtcNow() + core::TimeSpan::FromMinutes(15);
+  struct Case {
+    const char* meanwhile;
+    std::function<void(CacheStore&)> issue;
+    std::optional<std::string> kept;
+  };
+  const Case cases[] = {
+      {"nothing", [](CacheStore&) {}, "loaded earlier"},
+      {"an insert of another key",
+       [](CacheStore& store) { Wait(store.Insert("other", std::string("other"))); },
+       "loaded earlier"},
+      {"an insert",
+       [](CacheStore& store) { Wait(store.Insert("chart", std::string("refreshed"))); },
+       "refreshed"},
+      {"a removal", [](CacheStore& store) { Wait(store.Invalidate("chart")); }, std::nullopt},
+      {"a removal with another key",
+       [](CacheStore& store) {
+         Wait(store.Invalidate(std::vector<std::string>{"other", "chart"}));
+       },
+       std::nullopt},
+      {"a create",
+       [](CacheStore& store) {
+         Wait(store.GetOrCreate<std::string>("chart", [] { return std::string("created"); }));
+       },
+       "created"},
+      {"another fetch",
+       [&](CacheStore& store) {
+         Wait(store.GetOrFetch<std::string>(
+             "chart", [] { return async::Task<std::string>::FromResult("fetched later"); },
+             expiry));
+       },
+       "loaded earlier"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.meanwhile);
+    Wait(store_->Invalidate(std::vector<std::string>{"chart", "other"}));
+    async::TaskCompletionSource<> asked;
+    async::TaskCompletionSource<std::string> reply;
+    const std::function<async::Task<std::string>()> fetch = [&] {
+      asked.SetResult();
+      return reply.GetTask();
+    };
+    const auto loading = store_->GetOrFetch<std::string>("chart", fetch, expiry);
+    Wait(asked.GetTask());
+    c.issue(*store_);
+    reply.SetResult("loaded earlier");
+    EXPECT_EQ(Wait(loading), "loaded earlier");
+    std::optional<std::string> kept;
+    try {
+      kept = Wait(store_->Get<std::string>("chart"));
+    } catch (const core::KeyNotFoundError&) {
+    }
+    EXPECT_EQ(kept, c.kept);
+  }
 }
 
 TEST_P(CacheStoreTest, GetOrCreateRunsTheCreatorOnceOnTheStoresThread) {
