@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Error.h"
+#include "platform/ios/common/ExactDecimal.h"
 
 namespace platform::ios {
 namespace {
@@ -22,6 +23,24 @@ using boost::system::error_code;
 // Whether a JSON number's text is an integer, without fraction or exponent.
 bool IsIntegerText(std::string_view text) {
   return text.find_first_of(".eE") == std::string_view::npos;
+}
+
+// The double of a JSON number with a fraction or an exponent, when the double is that number and
+// its shortest text, which JSON is written with, is that number too: 2^64 is a double, yet it
+// writes as 1.8446744073709552E19.
+std::optional<double> ExactDouble(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  char shortest[32];
+  const auto written =
+      std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific);
+  const std::optional<ExactDecimal> number = ExactDecimal::OfJsonNumber(text);
+  const bool exact =
+      number &&
+      ExactDecimal::OfJsonNumber(std::string_view(shortest, written.ptr - shortest)) == number &&
+      ExactDecimal::OfDouble(value) == number;
+  return exact ? std::optional<double>(value) : std::nullopt;
 }
 
 // Builds the value from the parser's events, without the library's own value in between, so that
@@ -82,12 +101,14 @@ class PlatformValueBuilder {
     }
     return AddKeptText(part);
   }
-  // The parser gives an integer beyond 64 bits as a double, too.
-  bool on_double(double value, boost::json::string_view part, error_code&) {
+  // The parser gives an integer beyond 64 bits as a double, too. Its own double may be off by a
+  // unit in the last place, so the number is read again.
+  bool on_double(double, boost::json::string_view part, error_code&) {
     number_.append(part.data(), part.size());
-    if (std::isfinite(value) && !IsIntegerText(number_)) {
+    if (const std::optional<double> value =
+            IsIntegerText(number_) ? std::nullopt : ExactDouble(number_)) {
       number_.clear();
-      return Add(PlatformValue(value));
+      return Add(PlatformValue(*value));
     }
     return AddKeptText({});
   }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/core/Truncate.h"
+#include "platform/ios/common/ExactDecimal.h"
 
 namespace platform::ios {
 
@@ -62,16 +63,16 @@ bool PlatformValue::IsNumber() const {
 
 namespace {
 
-// The nearest double of a number kept as its text. Such a text is an integer or beyond a double's
-// range, so out of range it is never too small, only too large.
+// The nearest double of a number kept as its text. Out of range, the number is either beyond the
+// largest double or nearer 0 than the least.
 double NearestDouble(std::string_view text) {
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error == std::errc::result_out_of_range) {
-    return text.starts_with('-') ? -std::numeric_limits<double>::infinity()
-                                 : std::numeric_limits<double>::infinity();
-  }
-  return value;
+  if (error != std::errc::result_out_of_range) return value;
+  const std::optional<ExactDecimal> number = ExactDecimal::OfJsonNumber(text);
+  const double magnitude =
+      number && number->Magnitude() < 0 ? 0.0 : std::numeric_limits<double>::infinity();
+  return text.starts_with('-') ? -magnitude : magnitude;
 }
 
 }  // namespace
