@@ -1,6 +1,5 @@
 #pragma once
 
-#include <boost/json/object.hpp>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,6 +16,7 @@
 #include "platform/ios/app/DeviceScreen.h"
 #include "platform/ios/app/Window.h"
 #include "platform/ios/common/NotificationContent.h"
+#include "platform/ios/common/PlatformValue.h"
 #include "platform/ios/common/SystemLog.h"
 
 namespace platform::telemetry {
@@ -112,7 +112,7 @@ class SimulatedDevice {
   std::shared_ptr<telemetry::MemoryRecorder> TelemetryRecords() const { return telemetry_; }
   // Badge, delivered notifications, categories, suite contents, telemetry records, log lines
   // (system and app) and the rest of the device's state.
-  boost::json::object State() const;
+  PlatformDictionary State() const;
 
  private:
   void OnMain(const std::function<void()>& action);
