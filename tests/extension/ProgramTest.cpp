@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ExactDecimal.h"
 #include "platform/ios/common/ChildProcess.h"
-#include "platform/ios/common/ExactDecimal.h"
 #include "platform/ios/common/UserDefaults.h"
 #include "tests/extension/ServiceFixture.h"
 
 namespace velkaro::extension::tests {
 namespace {
 
-using platform::ios::ExactDecimal;
+using platform::core::ExactDecimal;
 using platform::ios::NotificationContent;
 
 struct ProgramRun {

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "platform/core/Error.h"
-#include "platform/ios/common/ExactDecimal.h"
+#include "platform/core/ExactDecimal.h"
+#include "platform/core/NearestDouble.h"
 
 namespace platform::ios {
 namespace {
@@ -29,17 +30,16 @@ bool IsIntegerText(std::string_view text) {
 // its shortest text, which JSON is written with, is that number too: 2^64 is a double, yet it
 // writes as 1.8446744073709552E19.
 std::optional<double> ExactDouble(std::string_view text) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  const double value = core::NearestDouble(text);
+  if (!std::isfinite(value)) return std::nullopt;
   char shortest[32];
   const auto written =
       std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific);
-  const std::optional<ExactDecimal> number = ExactDecimal::OfJsonNumber(text);
-  const bool exact =
-      number &&
-      ExactDecimal::OfJsonNumber(std::string_view(shortest, written.ptr - shortest)) == number &&
-      ExactDecimal::OfDouble(value) == number;
+  const std::optional<core::ExactDecimal> number = core::ExactDecimal::OfJsonNumber(text);
+  const bool exact = number &&
+                     core::ExactDecimal::OfJsonNumber(
+                         std::string_view(shortest, written.ptr - shortest)) == number &&
+                     core::ExactDecimal::OfDouble(value) == number;
   return exact ? std::optional<double>(value) : std::nullopt;
 }
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/NearestDouble.h"
 #include "platform/core/Truncate.h"
-#include "platform/ios/common/ExactDecimal.h"
 
 namespace platform::ios {
 
@@ -61,22 +61,6 @@ bool PlatformValue::IsNumber() const {
          std::holds_alternative<UnboundedNumber>(data_);
 }
 
-namespace {
-
-// The nearest double of a number kept as its text. Out of range, the number is either beyond the
-// largest double or nearer 0 than the least.
-double NearestDouble(std::string_view text) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc::result_out_of_range) return value;
-  const std::optional<ExactDecimal> number = ExactDecimal::OfJsonNumber(text);
-  const double magnitude =
-      number && number->Magnitude() < 0 ? 0.0 : std::numeric_limits<double>::infinity();
-  return text.starts_with('-') ? -magnitude : magnitude;
-}
-
-}  // namespace
-
 const std::string* PlatformValue::AsText() const { return std::get_if<std::string>(&data_); }
 
 std::optional<bool> PlatformValue::AsBool() const {
@@ -88,7 +72,7 @@ std::optional<double> PlatformValue::AsDouble() const {
   if (const double* value = std::get_if<double>(&data_)) return *value;
   if (const int64_t* value = std::get_if<int64_t>(&data_)) return static_cast<double>(*value);
   if (const UnboundedNumber* value = std::get_if<UnboundedNumber>(&data_)) {
-    return NearestDouble(value->Text);
+    return core::NearestDouble(value->Text);
   }
   return std::nullopt;
 }

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "TestAppDelegate.h"
+#include "platform/core/ExactDecimal.h"
 #include "platform/ios/app/Application.h"
 #include "platform/ios/app/DeviceRunner.h"
 #include "platform/ios/app/NotificationCenter.h"
-#include "platform/ios/common/ExactDecimal.h"
 #include "platform/ios/common/PlatformJson.h"
 #include "platform/ios/common/UserDefaults.h"
 #include "tests/platform/ios/support/TempFolder.h"
@@ -208,7 +208,7 @@ TEST_F(SimulatedDeviceWithServiceTest, TheStateShowsEveryNumberOfAPushAsTheValue
     ASSERT_EQ(shown.size(), std::size(ids));
     for (std::size_t i = 0; i < shown.size(); ++i) {
       const std::string number = SerializeJson(shown[i]);
-      EXPECT_EQ(ExactDecimal::OfJsonNumber(number), ExactDecimal::OfJsonNumber(ids[i]))
+      EXPECT_EQ(core::ExactDecimal::OfJsonNumber(number), core::ExactDecimal::OfJsonNumber(ids[i]))
           << ids[i] << " shown as " << number << " in " << notification.Description();
     }
   }

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "platform/core/Error.h"
-#include "platform/ios/common/ExactDecimal.h"
+#include "platform/core/ExactDecimal.h"
 #include "platform/ios/common/PlatformJson.h"
 
 namespace platform::ios {
@@ -150,7 +150,7 @@ TEST(PlatformValueTest, EveryFiniteNumberIsWrittenAsTheValueThatCame) {
       {"1.7976931348623156e308", std::nextafter(std::numeric_limits<double>::max(), 0.0), true},
   };
   const auto equal = [](const std::string& written, const char* text) {
-    return ExactDecimal::OfJsonNumber(written) == ExactDecimal::OfJsonNumber(text);
+    return core::ExactDecimal::OfJsonNumber(written) == core::ExactDecimal::OfJsonNumber(text);
   };
   for (const Case& c : cases) {
     const PlatformValue value = *ParseJson(c.text);

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "platform/core/Error.h"
+#include "platform/core/ExactDecimal.h"
 #include "platform/ios/common/DeviceFolders.h"
-#include "platform/ios/common/ExactDecimal.h"
 #include "platform/ios/common/PlatformJson.h"
 #include "tests/platform/ios/support/TempFolder.h"
 
@@ -111,7 +111,7 @@ TEST_F(UserDefaultsTest, NumbersInTheFileKeepTheirValuesWhenTheSuiteIsWritten) {
   ASSERT_TRUE(ids && ids->AsArray() && ids->AsArray()->size() == std::size(texts)) << written;
   for (std::size_t i = 0; i < std::size(texts); ++i) {
     const std::string number = SerializeJson((*ids->AsArray())[i]);
-    EXPECT_EQ(ExactDecimal::OfJsonNumber(number), ExactDecimal::OfJsonNumber(texts[i]))
+    EXPECT_EQ(core::ExactDecimal::OfJsonNumber(number), core::ExactDecimal::OfJsonNumber(texts[i]))
         << texts[i] << " read back as " << number << " from " << written;
   }
 }

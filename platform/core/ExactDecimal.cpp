@@ -1,9 +1,9 @@
-#include "platform/ios/common/ExactDecimal.h"
+#include "platform/core/ExactDecimal.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace platform::ios {
+namespace platform::core {
 namespace {
 
 // Exponents from here on are not counted, so that counting one and adding a text's count of
@@ -81,4 +81,4 @@ int64_t ExactDecimal::Magnitude() const {
   return IsZero() ? 0 : exponent_ + static_cast<int64_t>(digits_.size()) - 1;
 }
 
-}  // namespace platform::ios
+}  // namespace platform::core

@@ -1,11 +1,11 @@
-#include "platform/ios/common/ExactDecimal.h"
+#include "platform/core/ExactDecimal.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-namespace platform::ios {
+namespace platform::core {
 namespace {
 
 TEST(ExactDecimalTest, JsonNumbersAreEqualWhereTheirValuesAre) {
@@ -101,4 +101,4 @@ TEST(ExactDecimalTest, ADoubleIsEveryDigitItHolds) {
 }
 
 }  // namespace
-}  // namespace platform::ios
+}  // namespace platform::core

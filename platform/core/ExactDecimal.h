@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::ios {
+namespace platform::core {
 
 // The value of a number as an exact decimal, so that two ways of writing a number (1e2, 100.0,
 // 1E+2) compare equal, and a double equals only the decimal it holds, digit for digit.
@@ -34,4 +34,4 @@ class ExactDecimal {
   int64_t exponent_ = 0;
 };
 
-}  // namespace platform::ios
+}  // namespace platform::core
