@@ -5,10 +5,11 @@
 #include <string>
 
 #include "charts/ChartPalette.h"
-#include "platform/core/DateTimeFormat.h"
+#include "platform/core/Format.h"
 #include "platform/core/TimeSpan.h"
 #include "platform/plot/DateTimeAxis.h"
 #include "platform/ui/NamedObjects.h"
+#include "util/ValueFormats.h"
 
 namespace velkaro {
 
@@ -16,7 +17,6 @@ namespace core = platform::core;
 
 namespace {
 
-constexpr const char* LabelDateFormat = "dd.MM.yyyy HH:mm";
 constexpr const char* DateSeparator = ": ";
 constexpr const char* ItemSeparator = "; ";
 
@@ -70,8 +70,7 @@ core::Color MarkerChartBuilderBase::MarkerColor(const std::vector<MarkerItem>&) 
 
 void MarkerChartBuilderBase::AddDateMarker(const std::vector<MarkerItem>& group) {
   std::string label =
-      core::FormatDateTime(group.front().Date, LabelDateFormat, core::Culture::Invariant()) +
-      DateSeparator;
+      core::Format(CellDateTimeFormat, {core::Value(group.front().Date)}) + DateSeparator;
   for (std::size_t i = 0; i < group.size(); ++i) {
     if (i > 0) label += ItemSeparator;
     label += group[i].Text;

@@ -38,7 +38,8 @@ using TextGetter = std::optional<std::string> (*)();
 namespace {
 
 constexpr std::string_view FormSaveOrigin = "LargeFormPage.OnDisappearing";
-constexpr std::string_view TimeFormat = "{0:HH:mm}";
+// A window time as the culture writes times of day.
+constexpr std::string_view TimeFormat = "{0:t}";
 constexpr double ButtonWidth = 50;
 constexpr int ItemRowHeight = 48;
 const ui::Thickness StackMargin(8);

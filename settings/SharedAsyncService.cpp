@@ -1,11 +1,10 @@
 #include "settings/SharedAsyncService.h"
 
 #include <boost/json/value.hpp>
-#include <exception>
-#include <functional>
 #include <optional>
 #include <utility>
 
+#include "platform/async/Gated.h"
 #include "platform/cache/CacheStore.h"
 #include "platform/cache/ObjectCache.h"
 #include "platform/core/Error.h"
@@ -18,6 +17,7 @@ namespace velkaro {
 namespace {
 
 using platform::async::AsyncSemaphore;
+using platform::async::RunGated;
 using platform::async::Task;
 using platform::cache::CacheStore;
 using platform::cache::ObjectCache;
@@ -79,27 +79,6 @@ Task<> RemoveFromStores(std::string key) {
   co_await CacheStoreC().Invalidate(key).ResumeOffMain();
 }
 
-// Runs the body while holding the gate and releases it however the body ends.
-template <class T>
-Task<T> Gated(std::shared_ptr<AsyncSemaphore> gate, std::function<Task<T>()> body) {
-  co_await gate->WaitAsync().ResumeOffMain();
-  std::exception_ptr failure;
-  std::optional<platform::async::detail::Stored<T>> result;
-  try {
-    if constexpr (std::is_void_v<T>) {
-      co_await body().ResumeOffMain();
-      result.emplace();
-    } else {
-      result.emplace(co_await body().ResumeOffMain());
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  gate->Release();
-  if (failure) std::rethrow_exception(failure);
-  if constexpr (!std::is_void_v<T>) co_return std::move(*result);
-}
-
 }  // namespace
 
 SharedAsyncService::SharedAsyncService() : gate_(std::make_shared<AsyncSemaphore>(1, 1)) {
@@ -109,20 +88,21 @@ SharedAsyncService::SharedAsyncService() : gate_(std::make_shared<AsyncSemaphore
 }
 
 Task<std::string> SharedAsyncService::GetTextAsync(std::string key) {
-  return Gated<std::string>(gate_, [key = std::move(key)] { return JsonOf(ReadFromStores(key)); });
+  return RunGated<std::string>(gate_,
+                               [key = std::move(key)] { return JsonOf(ReadFromStores(key)); });
 }
 
 Task<StoredText> SharedAsyncService::GetStoredTextAsync(std::string key) {
-  return Gated<StoredText>(gate_, [key = std::move(key)] { return ReadFromStores(key); });
+  return RunGated<StoredText>(gate_, [key = std::move(key)] { return ReadFromStores(key); });
 }
 
 Task<> SharedAsyncService::SetTextAsync(std::string key, std::string json) {
-  return Gated<void>(
+  return RunGated<void>(
       gate_, [key = std::move(key), json = std::move(json)] { return WriteToStore(key, json); });
 }
 
 Task<> SharedAsyncService::RemoveAsync(std::string key) {
-  return Gated<void>(gate_, [key = std::move(key)] { return RemoveFromStores(key); });
+  return RunGated<void>(gate_, [key = std::move(key)] { return RemoveFromStores(key); });
 }
 
 }  // namespace velkaro

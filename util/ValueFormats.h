@@ -13,7 +13,8 @@ inline constexpr std::string_view DetailValueFormat = "{0}";
 inline constexpr std::string_view DetailDateFormat = "{0:d}";
 // An event's kind and its text.
 inline constexpr std::string_view DetailEventFormat = "{0}: {1}";
-// A date and time as the list cells show them: day, month, year, hours and minutes.
-inline constexpr std::string_view CellDateTimeFormat = "{0:dd.MM.yyyy HH:mm}";
+// A date and time as the list cells and the chart markers show them: the current culture's
+// short date, as the summaries show it, and its short time.
+inline constexpr std::string_view CellDateTimeFormat = "{0:g}";
 
 }  // namespace velkaro

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/core/Error.h"
 
@@ -74,20 +75,19 @@ Culture::Data SwissGermanData() {
   return data;
 }
 
-// "de_ch" → "de-CH": language lower case, later subtags of two letters upper case.
-std::string Normalize(std::string_view name) {
+// "de_ch" → "de-CH": language lower case, later subtags of two letters upper case; nothing when
+// the name is malformed.
+std::optional<std::string> Normalize(std::string_view name) {
   std::string result;
   std::size_t subtag = 0;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= name.size(); ++i) {
     if (i < name.size() && name[i] != '-' && name[i] != '_') continue;
     std::string_view part = name.substr(start, i - start);
-    if (part.empty() || part.size() > 8) throw ArgumentError("Culture name is not valid.");
+    if (part.empty() || part.size() > 8) return std::nullopt;
     if (subtag > 0) result += '-';
     for (char c : part) {
-      if (!std::isalnum(static_cast<unsigned char>(c))) {
-        throw ArgumentError("Culture name is not valid.");
-      }
+      if (!std::isalnum(static_cast<unsigned char>(c))) return std::nullopt;
       const bool upper = subtag > 0 && part.size() == 2;
       result += static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
                                         : std::tolower(static_cast<unsigned char>(c)));
@@ -117,9 +117,10 @@ class CultureRegistry {
   const Culture& Invariant() const { return *invariant_; }
 
   const Culture& Get(std::string_view name) {
-    const std::string normalized = name.empty() ? std::string() : Normalize(name);
+    const std::optional<std::string> normalized = name.empty() ? std::string() : Normalize(name);
+    if (!normalized) throw ArgumentError("Culture name is not valid.");
     std::lock_guard lock(mutex_);
-    return *GetLocked(normalized);
+    return *GetLocked(*normalized);
   }
 
  private:
@@ -168,6 +169,8 @@ Culture::Culture(std::string name, const Culture* parent, Data data)
 const Culture& Culture::Invariant() { return TheCultureRegistry().Invariant(); }
 
 const Culture& Culture::Get(std::string_view name) { return TheCultureRegistry().Get(name); }
+
+bool Culture::IsName(std::string_view name) { return name.empty() || Normalize(name).has_value(); }
 
 const Culture& Culture::FromEnvironment() {
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

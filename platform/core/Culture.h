@@ -15,6 +15,8 @@ class Culture {
   // A name without data of its own takes the data of its nearest known ancestor
   // ("fr-BE" → "fr" → invariant). A malformed name throws ArgumentError.
   static const Culture& Get(std::string_view name);
+  // Whether Get takes the name: "", or subtags of 1 to 8 letters and digits joined by '-' or '_'.
+  static bool IsName(std::string_view name);
 
   // The culture named by LC_ALL, LC_MESSAGES or LANG ("de_CH.UTF-8" → "de-CH"), else invariant.
   static const Culture& FromEnvironment();

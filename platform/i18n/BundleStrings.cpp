@@ -89,7 +89,10 @@ std::string BundleStrings::FirstPreferredLanguageWithTexts(
   const std::string development = CultureKey(DevelopmentLanguage);
   for (const std::string& language : PreferredLanguages()) {
     for (std::string name = CultureKey(language); !name.empty(); name = ParentKey(name)) {
-      if (name == development || hasTexts(name)) return language;
+      // A name that is no culture ("de-") answers with the key that has texts ("de"), so
+      // that a culture chosen by the answer speaks the language of those texts.
+      if (name == development || hasTexts(name))
+        return core::Culture::IsName(language) ? language : name;
     }
   }
   return std::string(DevelopmentLanguage);

@@ -41,8 +41,10 @@ class BundleStrings {
   static void SetPreferredLanguages(std::vector<std::string> languages);
   // The language every choice of texts from the preferred languages takes: the first preferred
   // one that has texts, itself or through a parent language ("de-CH" through "de"), named as the
-  // list names it. The development language always has texts, and is the answer when no
-  // preferred language has. hasTexts gets a language's catalog key (CultureKey).
+  // list names it, or by the key that has the texts when that name is no culture name ("de-" by
+  // "de"); so the answer always names a culture. The development language always has texts, and
+  // is the answer when no preferred language has. hasTexts gets a language's catalog key
+  // (CultureKey).
   static std::string FirstPreferredLanguageWithTexts(
       const std::function<bool(const std::string& languageKey)>& hasTexts);
   // Back to what the environment names.

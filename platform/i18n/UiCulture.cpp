@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/core/Culture.h"
-#include "platform/core/Error.h"
 #include "platform/i18n/BundleStrings.h"
 
 namespace platform::i18n {
@@ -11,13 +10,8 @@ namespace platform::i18n {
 namespace {
 
 const core::Culture& PreferredCulture(const TextCatalog& texts) {
-  const std::string language = BundleStrings::FirstPreferredLanguageWithTexts(
-      [&](const std::string& name) { return texts.HasTextsOf(name); });
-  try {
-    return core::Culture::Get(language);
-  } catch (const core::ArgumentError&) {
-    return core::Culture::Invariant();
-  }
+  return core::Culture::Get(BundleStrings::FirstPreferredLanguageWithTexts(
+      [&](const std::string& name) { return texts.HasTextsOf(name); }));
 }
 
 }  // namespace

@@ -10,8 +10,7 @@ namespace platform::i18n {
 // Sets the process's default UI culture, which every thread that set none of its own uses: the
 // culture named by the setting when one is given (read as its tag, core::Culture::LanguageTag),
 // else the first preferred language that the texts have, English when none has
-// (BundleStrings::FirstPreferredLanguageWithTexts); the invariant culture when that language
-// names no culture.
+// (BundleStrings::FirstPreferredLanguageWithTexts).
 void InitializeUiCulture(const TextCatalog& texts,
                          std::optional<std::string_view> setting = std::nullopt);
 

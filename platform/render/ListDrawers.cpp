@@ -31,7 +31,13 @@ void DrawListView(const ScreenContext& screen, ui::ListView& list, ui::Rect boun
   cairo_clip(cr);
   const ui::Point inner = TopLeft(bounds);
   if (list.Header()) screen.DrawView(*list.Header(), inner);
+  // Rows scrolled above the row area stay off the header.
+  const ui::Rect rows = Offset(list.RowArea(), inner);
+  cairo_save(cr);
+  cairo_rectangle(cr, rows.X, rows.Y, rows.Width, rows.Height);
+  cairo_clip(cr);
   for (const auto& cell : list.RealizedCells()) DrawRow(screen, *cell, inner);
+  cairo_restore(cr);
   if (list.IsRefreshing()) {
     DrawSpinner(cr, ui::Point{bounds.X + bounds.Width / 2, bounds.Y + 20}, 10,
                 screen.Theme().Spinner);

@@ -310,7 +310,7 @@ void PlotRenderer::DrawLineAnnotation(cairo_t* cr, const plot::LineAnnotation& a
   if (!std::isfinite(at)) return;
   if (UseLineStyle(cr, annotation.LineStyle(), annotation.StrokeThickness(), false)) {
     SetColor(cr, color);
-    AddLineAcross(cr, area, at, vertical);
+    AddLineAcross(cr, area, Snap(at), vertical);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0.0);
   }

@@ -12,6 +12,11 @@ std::vector<TelemetryRecord> MemoryRecorder::Records() const {
   return records_;
 }
 
+std::size_t MemoryRecorder::Count() const {
+  std::lock_guard lock(mutex_);
+  return records_.size();
+}
+
 void MemoryRecorder::Clear() {
   std::lock_guard lock(mutex_);
   records_.clear();

@@ -12,6 +12,7 @@ class MemoryRecorder final : public ITelemetrySink {
  public:
   void Write(const TelemetryRecord& record) override;
   std::vector<TelemetryRecord> Records() const;
+  std::size_t Count() const;
   void Clear();
 
  private:

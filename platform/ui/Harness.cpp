@@ -20,6 +20,7 @@
 #include "platform/ui/PageDialogQueue.h"
 #include "platform/ui/Picker.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/ScreenReach.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabbedPage.h"
 #include "platform/ui/ToolbarItem.h"
@@ -62,23 +63,11 @@ std::shared_ptr<Page> TopPage() {
   return application->MainPage();
 }
 
-// The index of the item shown in the list's realised cell at that position.
-std::size_t ItemOfCell(const ListView& list, std::size_t cell) {
-  return list.CachingStrategy() == ListViewCachingStrategy::RetainElement
-             ? cell
-             : list.FirstVisibleIndex() + cell;
-}
-
-// The index of the item shown in the row at the point of the list, if any.
-std::optional<std::size_t> RowAt(const ListView& list, Point point) {
-  const Rect bounds = Harness::WindowBounds(list);
-  const auto& cells = list.RealizedCells();
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    Rect row = cells[i]->RowBounds();
-    row.X += bounds.X;
-    row.Y += bounds.Y;
-    if (!row.Contains(point.X, point.Y)) continue;
-    return ItemOfCell(list, i);
+// The index of the item shown in the row at the point of the list, if the window shows it there.
+std::optional<std::size_t> RowAt(const ListView& list, Point point, Size window) {
+  for (const auto& cell : list.RealizedCells()) {
+    const std::optional<Rect> shown = ScreenReach::ShownPart(*cell, window);
+    if (shown && shown->Contains(point)) return list.ItemOf(*cell);
   }
   return std::nullopt;
 }
@@ -147,9 +136,10 @@ bool Harness::Tap(Element& element) {
 bool Harness::TapAt(Point point) {
   const auto elements = ShownElements();
   for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
-    if (!WindowBounds(**element).Contains(point.X, point.Y)) continue;
+    const std::optional<Rect> shown = ScreenReach::ShownPart(**element, window_);
+    if (!shown || !shown->Contains(point)) continue;
     if (auto* list = dynamic_cast<ListView*>(element->get())) {
-      if (auto row = RowAt(*list, point)) {
+      if (auto row = RowAt(*list, point, window_)) {
         list->TapItem(*row);
         return true;
       }
@@ -226,16 +216,12 @@ void Harness::TapRow(ListView& list, std::size_t index) { list.TapItem(index); }
 bool Harness::TapRowOf(const Element& element) {
   for (const Element* inner = &element; inner != nullptr; inner = inner->Parent()) {
     auto* list = dynamic_cast<ListView*>(inner->Parent());
-    if (list == nullptr || dynamic_cast<const Cell*>(inner) == nullptr) continue;
-    const auto& cells = list->RealizedCells();
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      if (cells[i].get() != inner) continue;
-      const std::size_t item = ItemOfCell(*list, i);
-      if (item >= list->Items().size()) return false;
-      list->TapItem(item);
-      return true;
-    }
-    return false;
+    const auto* cell = dynamic_cast<const Cell*>(inner);
+    if (list == nullptr || cell == nullptr) continue;
+    const std::optional<std::size_t> item = list->ItemOf(*cell);
+    if (!item || *item >= list->Items().size()) return false;
+    list->TapItem(*item);
+    return true;
   }
   return false;
 }
@@ -325,10 +311,16 @@ std::shared_ptr<Element> Harness::FindByName(std::string_view name) const {
 }
 
 std::shared_ptr<Element> Harness::FindByText(std::string_view text) const {
+  const auto found = FindAllByText(text);
+  return found.empty() ? nullptr : found.front();
+}
+
+std::vector<std::shared_ptr<Element>> Harness::FindAllByText(std::string_view text) const {
+  std::vector<std::shared_ptr<Element>> found;
   for (const auto& element : ShownElements()) {
-    if (TextOf(*element) == text) return element;
+    if (TextOf(*element) == text) found.push_back(element);
   }
-  return nullptr;
+  return found;
 }
 
 std::string Harness::TextOf(const Element& element) {

@@ -36,8 +36,8 @@ class Harness {
   // centre, a view whose native view has gesture recognizers has them see such a touch, and a
   // view with tap recognizers is tapped. False when the element takes no taps.
   bool Tap(Element& element);
-  // A tap at a point of the window: the topmost element there that takes taps, or the row of a
-  // list there. False when nothing there takes it.
+  // A tap at a point of the window: the topmost element the window shows there that takes
+  // taps, or the row of a list shown there. False when nothing there takes it.
   bool TapAt(Point point);
   // Touches a rounded-corner view at points in its own coordinates.
   bool Touch(RoundedCornerView& view, TouchPhase phase, const std::vector<Point>& points);
@@ -79,6 +79,8 @@ class Harness {
   // On the shown pages: the first visible element showing the text (labels, buttons, input
   // views, cells, toolbar items), or null.
   std::shared_ptr<Element> FindByText(std::string_view text) const;
+  // Every such element, in the order of the shown elements.
+  std::vector<std::shared_ptr<Element>> FindAllByText(std::string_view text) const;
   // The visible elements of the pages on screen, page by page, each before its children.
   std::vector<std::shared_ptr<Element>> ShownElements() const;
   // The element's bounds in window coordinates.

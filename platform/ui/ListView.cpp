@@ -55,6 +55,14 @@ std::shared_ptr<Cell> ListView::CellForItem(std::size_t index) const {
   return cells_[index - firstVisible_];
 }
 
+std::optional<std::size_t> ListView::ItemOf(const Cell& cell) const {
+  const auto found = std::find_if(cells_.begin(), cells_.end(),
+                                  [&](const auto& realised) { return realised.get() == &cell; });
+  if (found == cells_.end()) return std::nullopt;
+  const auto position = static_cast<std::size_t>(found - cells_.begin());
+  return strategy_ == ListViewCachingStrategy::RetainElement ? position : firstVisible_ + position;
+}
+
 void ListView::ScrollTo(std::size_t index) {
   if (Height() >= 0) rowHeights_ = MeasureRows(Width(), Height());
   firstVisible_ = std::min(index, MaxFirstVisible());
@@ -100,8 +108,12 @@ void ListView::LayoutChildren(double width, double height) {
   const double headerHeight = HeaderHeight(width);
   if (header_ && header_->IsVisible()) header_->ArrangeInSlot(Rect{0, 0, width, headerHeight});
   rowHeights_ = MeasureRows(width, height);
+  rowsTop_ = headerHeight;
   double y = headerHeight;
   if (strategy_ == ListViewCachingStrategy::RetainElement) {
+    // Every row keeps its cell; those above the first visible one lie above the row area.
+    firstVisible_ = std::min(firstVisible_, MaxFirstVisible());
+    for (std::size_t i = 0; i < firstVisible_ && i < rowHeights_.size(); ++i) y -= rowHeights_[i];
     for (std::size_t i = 0; i < cells_.size() && i < rowHeights_.size(); ++i) {
       cells_[i]->ArrangeRow(Rect{0, y, width, rowHeights_[i]});
       y += rowHeights_[i];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -100,9 +101,14 @@ class ListView : public View {
   const std::vector<std::shared_ptr<Cell>>& RealizedCells() const { return cells_; }
   // The cell showing the item, or null when its row has no cell now.
   std::shared_ptr<Cell> CellForItem(std::size_t index) const;
+  // The index of the item the realised cell shows, or none for a cell the list has not.
+  std::optional<std::size_t> ItemOf(const Cell& cell) const;
   std::size_t FirstVisibleIndex() const { return firstVisible_; }
   // Scrolls so that the item's row is the first visible one (as far as the rows allow).
   void ScrollTo(std::size_t index);
+  // Where the rows show, in the list's own coordinates: below the header, as the last layout
+  // pass placed it. Rows scrolled above it are not shown.
+  Rect RowArea() const { return Rect{0, rowsTop_, Width(), std::max(0.0, Height() - rowsTop_)}; }
 
   core::Event<ItemTappedArgs>& ItemTapped() { return itemTapped_; }
   core::Event<ItemSelectedArgs>& ItemSelected() { return itemSelected_; }
@@ -159,6 +165,7 @@ class ListView : public View {
   double measuredWidth_ = -1;
   std::vector<double> rowHeights_;
   std::size_t firstVisible_ = 0;
+  double rowsTop_ = 0;
   core::Event<ItemTappedArgs> itemTapped_;
   core::Event<ItemSelectedArgs> itemSelected_;
   core::Event<RefreshingArgs> refreshing_;

@@ -37,9 +37,26 @@ Size ScrollView::OnMeasure(double widthConstraint, double heightConstraint) {
                                       : content.Height};
 }
 
+void ScrollView::ScrollTo(Point offset) {
+  offset_ = offset;
+  if (Width() >= 0) Arrange(Bounds());
+}
+
+Point ScrollView::Reachable(Point offset, Size shown) const {
+  const ScrollOrientation orientation = Orientation();
+  const auto along = [](bool scrolls, double wanted, double content, double length) {
+    return scrolls ? std::clamp(wanted, 0.0, std::max(0.0, content - length)) : 0.0;
+  };
+  return Point{
+      along(orientation != ScrollOrientation::Vertical, offset.X, contentSize_.Width, shown.Width),
+      along(orientation != ScrollOrientation::Horizontal, offset.Y, contentSize_.Height,
+            shown.Height)};
+}
+
 void ScrollView::LayoutChildren(double width, double height) {
   if (!content_ || !content_->IsVisible()) {
     contentSize_ = Size{};
+    offset_ = Point{};
     return;
   }
   const Size content = MeasureContent(width, height);
@@ -48,7 +65,8 @@ void ScrollView::LayoutChildren(double width, double height) {
   // shorter than the view: star rows of a grid inside size by their content.
   contentSize_ = Size{orientation == ScrollOrientation::Vertical ? width : content.Width,
                       orientation == ScrollOrientation::Horizontal ? height : content.Height};
-  content_->ArrangeInSlot(Rect{0, 0, contentSize_.Width, contentSize_.Height});
+  offset_ = Reachable(offset_, Size{width, height});
+  content_->ArrangeInSlot(Rect{-offset_.X, -offset_.Y, contentSize_.Width, contentSize_.Height});
 }
 
 void ScrollView::OnPropertyChanged(const BindableProperty& property) {

@@ -105,7 +105,7 @@ TEST_F(LevelChartBuilderTest, PointsAndMarkersMeetOnTheSameLocalInstants) {
     ASSERT_EQ(chart->Markers().size(), 1u);
     EXPECT_EQ(chart->Markers()[0]->X(), point);
     // The axis labels the value as it is: the local time of day.
-    EXPECT_EQ(chart->DateAxis()->FormatLabel(point), "02.03. 03:00");
+    EXPECT_EQ(chart->DateAxis()->FormatLabel(point), "03/02 03:00");
   }
 }
 

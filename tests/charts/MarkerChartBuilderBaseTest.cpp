@@ -9,6 +9,7 @@
 #include "charts/ChartAxes.h"
 #include "charts/ChartPalette.h"
 #include "charts/TwoSourceMarkerChartBuilderBase.h"
+#include "platform/core/Culture.h"
 #include "platform/plot/DateTimeAxis.h"
 #include "tests/charts/ChartTest.h"
 
@@ -16,6 +17,7 @@ namespace velkaro::test {
 namespace {
 
 using platform::core::Color;
+using platform::core::Culture;
 using platform::core::DateTime;
 using platform::core::DateTimeKind;
 using platform::plot::DateTimeAxis;
@@ -69,7 +71,7 @@ struct MarkerCase {
 };
 
 TEST_F(MarkerChartBuilderBaseTest, GroupsByDateAndColoursByWhatTheMarkerStandsFor) {
-  const std::string date = "04.03.2024 13:00: ";
+  const std::string date = "03/04/2024 13:00: ";
   const MarkerCase cases[] = {
       {"both absent", std::nullopt, std::nullopt, {}},
       {"both empty", std::vector<StatusEntryRecord>{}, std::vector<KeyedDateRecord>{}, {}},
@@ -105,7 +107,7 @@ TEST_F(MarkerChartBuilderBaseTest, GroupsByDateAndColoursByWhatTheMarkerStandsFo
       {"one day, two times of day",
        std::vector{Event("closed", std::nullopt, std::nullopt, Noon.AddHours(2))},
        std::vector{Entry("note")},
-       {{"04.03.2024 15:00: " + StatusOf("closed"), ChartPalette::Dark()},
+       {{"03/04/2024 15:00: " + StatusOf("closed"), ChartPalette::Dark()},
         {date + "note", ChartPalette::MarkerDefault()}}},
   };
   for (const MarkerCase& c : cases) {
@@ -134,8 +136,24 @@ TEST_F(MarkerChartBuilderBaseTest, MarkersStandOneDayAfterTheLocalDate) {
   // Groups keep the order their date first occurs in.
   EXPECT_EQ(chart.Markers()[0]->X(), DateTimeAxis::ToDouble(DateTime(2024, 3, 5, 18, 0, 0)));
   EXPECT_EQ(chart.Markers()[1]->X(), DateTimeAxis::ToDouble(DateTime(2024, 3, 5, 13, 0, 0)));
-  EXPECT_EQ(chart.Markers()[1]->Text(), "04.03.2024 13:00: a; c");
+  EXPECT_EQ(chart.Markers()[1]->Text(), "03/04/2024 13:00: a; c");
   EXPECT_EQ(chart.Markers()[1]->Color(), ChartPalette::MarkerDefault());
+}
+
+// A marker's date reads as the list cells and the summaries write dates.
+TEST_F(MarkerChartBuilderBaseTest, MarkerDatesTakeTheCulturesForm) {
+  const struct {
+    const char* culture;
+    const char* label;
+  } cases[] = {{"en", "3/4/2024 1:00 PM: a"}, {"de", "04.03.2024 13:00: a"}};
+  for (const auto& c : cases) {
+    Culture::SetCurrent(Culture::Get(c.culture));
+    OneSourceChart chart;
+    chart.ShowMarkers(std::vector{Entry("a")});
+    ASSERT_EQ(chart.Markers().size(), 1u);
+    EXPECT_EQ(chart.Markers()[0]->Text(), c.label) << c.culture;
+  }
+  Culture::SetCurrent(Culture::Invariant());
 }
 
 TEST_F(MarkerChartBuilderBaseTest, ShowingTwiceLeavesOneSetAndRemovingLeavesTheRest) {

@@ -10,6 +10,7 @@
 
 #include "charts/ChartPalette.h"
 #include "charts/PercentColumnChartBuilderB.h"
+#include "platform/core/Culture.h"
 #include "platform/core/Format.h"
 #include "platform/render/PlotLabels.h"
 #include "platform/render/PlotRenderer.h"
@@ -139,13 +140,18 @@ TEST_F(PercentColumnChartBuilderTest, ColumnsFollowTheDatesAndUpdatesAppend) {
   EXPECT_EQ(chart.Model()->Series().Count(), 5u);
 }
 
-TEST_F(PercentColumnChartBuilderTest, BothLabelTheStoredDateInLocalTime) {
-  for (const bool lastNine : {true, false}) {
-    auto chart = Create(lastNine);
-    chart->Update({Column(0)});
-    EXPECT_EQ(chart->CategoryAxis()->Labels(), std::vector<std::string>{"10.03. 10:00"})
-        << lastNine;
+// Month first in English, day first in German.
+TEST_F(PercentColumnChartBuilderTest, BothLabelTheStoredDateInLocalTimeAsTheLanguageWritesIt) {
+  for (const auto& [culture, label] : {std::pair{"en", "03/10 10:00"}, {"de", "10.03. 10:00"}}) {
+    Texts::SetCulture(&platform::core::Culture::Get(culture));
+    for (const bool lastNine : {true, false}) {
+      auto chart = Create(lastNine);
+      chart->Update({Column(0)});
+      EXPECT_EQ(chart->CategoryAxis()->Labels(), std::vector<std::string>{label})
+          << culture << " " << lastNine;
+    }
   }
+  Texts::SetCulture(nullptr);
 }
 
 TEST_F(PercentColumnChartBuilderTest, DrawsStackedSharesWithTheirValuesAndTheLabelsInView) {
@@ -160,7 +166,7 @@ TEST_F(PercentColumnChartBuilderTest, DrawsStackedSharesWithTheirValuesAndTheLab
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->Labels.size(), lastNine ? 9u : 12u);
     // Hour 11 in local time, two hours later.
-    EXPECT_EQ(x->Labels.back().Text, "10.03. 21:00");
+    EXPECT_EQ(x->Labels.back().Text, "03/10 21:00");
     // The value labels that the plot area shows, it shows whole.
     const auto inView = LabelsInView(*chart->Model(), drawn.Layout);
     for (const auto& label : inView) {

@@ -126,11 +126,11 @@ TEST_F(DayPeriodPageTest, ShowsEachEntryAsFiveValuesOnTheEntrysOwnColour) {
 
   const auto& cells = page->PeriodList->RealizedCells();
   ASSERT_EQ(cells.size(), 2u);
-  EXPECT_EQ(CellTexts(*cells[0]), (std::vector<std::string>{"Open", "01.02.2024 09:30", "Heat",
+  EXPECT_EQ(CellTexts(*cells[0]), (std::vector<std::string>{"Open", "02/01/2024 09:30", "Heat",
                                                             "north gate", "sensor 4"}))
       << "dates in local time";
   EXPECT_EQ(CellTexts(*cells[1]),
-            (std::vector<std::string>{"Closed", "16.01.2024 00:05", "", "", "manual"}));
+            (std::vector<std::string>{"Closed", "01/16/2024 00:05", "", "", "manual"}));
 
   const auto image = Screenshot();
   EXPECT_TRUE(RowsStacked(image, *page->PeriodList));

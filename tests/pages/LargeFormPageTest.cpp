@@ -12,6 +12,7 @@
 #include "pages/RoleValues.h"
 #include "pages/views/ImageNames.h"
 #include "platform/async/Wait.h"
+#include "platform/core/Culture.h"
 #include "platform/core/Enum.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/locator/Locator.h"
@@ -235,6 +236,22 @@ TEST_F(LargeFormPageTest, BothNotesWrapAndTheItemsKeepTheirFlagsWhileHidden) {
   EXPECT_FALSE(list.IsVisible());
   EXPECT_TRUE(form.SubjectSelection[0].Flag);
   EXPECT_TRUE(form.SubjectSelection[1].Flag);
+}
+
+// The window's times read as the culture writes times of day.
+TEST_F(LargeFormPageTest, TheWindowPickersShowTheCulturesTimes) {
+  const struct {
+    const char* culture;
+    const char* first;
+    const char* last;
+  } cases[] = {{"en", "12:00 AM", "11:59 PM"}, {"de", "00:00", "23:59"}};
+  for (const auto& c : cases) {
+    platform::core::Culture::SetCurrent(platform::core::Culture::Get(c.culture));
+    OpenLoaded();
+    EXPECT_EQ(dynamic_cast<ui::Picker&>(Child(3)).DisplayTexts().front(), c.first) << c.culture;
+    EXPECT_EQ(dynamic_cast<ui::Picker&>(Child(5)).DisplayTexts().back(), c.last) << c.culture;
+  }
+  platform::core::Culture::SetCurrent(platform::core::Culture::Invariant());
 }
 
 TEST_F(LargeFormPageTest, SwitchesAndPickersWriteTheFormBack) {

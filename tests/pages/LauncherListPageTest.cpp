@@ -13,11 +13,13 @@
 #include "pages/views/ImageNames.h"
 #include "platform/core/Culture.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/Format.h"
 #include "platform/core/TimeSpan.h"
 #include "platform/core/Value.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationPage.h"
 #include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet2.h"
@@ -226,6 +228,20 @@ TEST_F(LauncherListPageTest, RowsShowTheEventsTextsAndImages) {
   const auto& parts = dynamic_cast<const ui::Grid&>(*cell->View()).Children();
   EXPECT_TRUE(HasInk(image, *parts.front()));
   EXPECT_TRUE(HasInk(image, *parts[5]));
+}
+
+// The event's local time in the culture's form, its date as the dashboard writes dates.
+TEST_F(LauncherListPageTest, RowsShowTheEventsTimeInTheCulturesForm) {
+  StoreEvent("H1", EventKind::HealthEvent, 30);
+  platform::core::Culture::SetCurrent(platform::core::Culture::Get("en"));
+  Open();
+  const auto cell = std::dynamic_pointer_cast<ui::ViewCell>(page->LauncherList->RealizedCells()[0]);
+  ASSERT_NE(cell, nullptr);
+  const auto& date = dynamic_cast<const ui::Label&>(
+      *dynamic_cast<const ui::Grid&>(*cell->View()).Children().at(3));
+  const Value local(page->ViewModel->FilteredEvents.Get()->Items().at(0)->Date1->ToLocalTime());
+  EXPECT_EQ(date.Text(), platform::core::Format("{0:d} {0:t}", {local}));
+  platform::core::Culture::SetCurrent(platform::core::Culture::Invariant());
 }
 
 TEST(EventImageConverterTest, KindsAndStatusesHaveTheirImages) {

@@ -11,6 +11,7 @@
 #include "pages/LargeFormPage.h"
 #include "platform/async/Wait.h"
 #include "platform/cache/ObjectCache.h"
+#include "platform/core/Culture.h"
 #include "platform/locator/Locator.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/ContentPage.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationPage.h"
+#include "platform/ui/TableView.h"
 #include "resources/ShownText.h"
 #include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
@@ -68,6 +70,8 @@ class TableFormPageTest : public PageFixture {
   }
   void TearDown() override {
     page.reset();
+    TextResourceSet1::SetCulture(nullptr);
+    TextResourceSet3::SetCulture(nullptr);
     PageFixture::TearDown();
   }
 
@@ -88,6 +92,23 @@ class TableFormPageTest : public PageFixture {
       const auto& labels = dynamic_cast<const ui::Grid&>(*view).Children();
       rows.push_back(dynamic_cast<const ui::Label&>(*labels.at(0)).Text() + "=" +
                      dynamic_cast<const ui::Label&>(*labels.at(1)).Text());
+    }
+    return rows;
+  }
+  // The first two sections: the title, then each information row as "caption: value".
+  std::vector<std::string> InfoRows() const {
+    std::vector<std::string> rows;
+    const auto& sections = dynamic_cast<const ui::TableView&>(*page->Content()).Root();
+    for (std::size_t s = 0; s < 2; ++s) {
+      rows.push_back("# " + sections.at(s)->Title());
+      for (const auto& cell : sections[s]->Cells()) {
+        const auto& grid =
+            dynamic_cast<const ui::Grid&>(*dynamic_cast<const ui::ViewCell&>(*cell).View());
+        const auto* value = dynamic_cast<const ui::Label*>(grid.Children().at(1).get());
+        if (!value) continue;  // the unit row holds its picker
+        rows.push_back(dynamic_cast<const ui::Label&>(*grid.Children()[0]).Text() + ": " +
+                       value->Text());
+      }
     }
     return rows;
   }
@@ -136,6 +157,28 @@ TEST_F(TableFormPageTest, ShowsTheAccountAndTheUnitAndTheGroups) {
   }
   EXPECT_EQ(harness.FindByName("OptionPicker"), page->OptionPicker);
   EXPECT_EQ(page->OptionPicker->DisplayTexts(), page->ViewModel->TemperatureUnits.Get());
+}
+
+// Each caption names what the value under it shows, in either language.
+TEST_F(TableFormPageTest, EachInfoRowsCaptionNamesItsValue) {
+  const std::string server = "https://server.example/velkaro.api";
+  const struct {
+    const char* culture;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"en",
+       {"# Overview", "On this page: Account, notifications and parameters", "# Account",
+        "Server: " + server, "User: tester"}},
+      {"de",
+       {"# Übersicht", "Auf dieser Seite: Konto, Benachrichtigungen und Parameter", "# Konto",
+        "Server: " + server, "Benutzer: tester"}},
+  };
+  for (const auto& c : cases) {
+    TextResourceSet1::SetCulture(&platform::core::Culture::Get(c.culture));
+    TextResourceSet3::SetCulture(&platform::core::Culture::Get(c.culture));
+    Open(Rights({}));
+    EXPECT_EQ(InfoRows(), c.rows) << c.culture;
+  }
 }
 
 TEST_F(TableFormPageTest, ThePickerSetsTheUnitAndFollowsTheStoredOne) {

@@ -82,7 +82,7 @@ TEST_F(TextTablesTest, GettersAreFoundByTheirExactNames) {
   TextResourceSet3::SetCulture(&Culture::Get("de"));
   const auto& getters = TextResourceSet3::Getters();
   ASSERT_TRUE(getters.contains("ElapsedDaysText"));
-  EXPECT_EQ(getters.at("ElapsedDaysText")(), "vor {0} Tagen");
+  EXPECT_EQ(getters.at("ElapsedDaysText")(), "vor {0} Tg.");
   EXPECT_FALSE(getters.contains("elapseddaystext"));
   EXPECT_FALSE(getters.contains("CancelText"));
   EXPECT_EQ(TextResourceSet1::Getters().at("CancelText")(), "Cancel");

@@ -341,9 +341,9 @@ TEST_F(AppDelegateTest, RegistersTheSevenCategoriesWithTitlesInTheDevicesLanguag
 }
 
 // French has no texts: the pages and the action titles both skip it for German. A language in
-// the environment's locale form is the same language to both.
+// the environment's locale form, or one that is no culture name, is the same language to both.
 TEST_F(AppDelegateTest, PagesAndActionTitlesTakeTheFirstPreferredLanguageWithTexts) {
-  const std::vector<std::string> lists[] = {{"fr", "de"}, {"de_DE.UTF-8"}};
+  const std::vector<std::string> lists[] = {{"fr", "de"}, {"de_DE.UTF-8"}, {"de-"}};
   for (const std::vector<std::string>& list : lists) {
     SCOPED_TRACE(list.front());
     EndDevice();

@@ -52,7 +52,7 @@ TEST_F(TextTablesTest, LookupTextFindsGettersByTheirExactName) {
   EXPECT_EQ(LookupText("MenuTitleText", TextResourceSet1::Getters()),
             TextResourceSet1::MenuTitleText().value());
   TextResourceSet3::SetCulture(&Culture::Get("de"));
-  EXPECT_EQ(LookupText("ElapsedDaysText"), "vor {0} Tagen");
+  EXPECT_EQ(LookupText("ElapsedDaysText"), "vor {0} Tg.");
 }
 
 TEST_F(TextTablesTest, EnumTextOfEveryKindAndTheNameOfOthers) {

@@ -37,5 +37,21 @@ TEST(ValueFormatsTest, DatesShowAsTheSummariesShowThemAndNumbersReadBack) {
             "EntityEvent: ");
 }
 
+// The list cells show a date in the same form as the summaries beside them, with its time.
+TEST(ValueFormatsTest, CellDatesTakeTheCulturesDateForm) {
+  const struct {
+    const char* culture;
+    const char* text;
+  } cases[] = {{"", "03/04/2021 07:05"}, {"en", "3/4/2021 7:05 AM"}, {"de", "04.03.2021 07:05"}};
+  const DateTime date(2021, 3, 4, 7, 5);
+  for (const auto& c : cases) {
+    Culture::SetCurrent(*c.culture == '\0' ? Culture::Invariant() : Culture::Get(c.culture));
+    const std::string text = Format(CellDateTimeFormat, {date});
+    EXPECT_EQ(text, c.text) << c.culture;
+    EXPECT_TRUE(text.starts_with(Format(DetailDateFormat, {date}) + " ")) << c.culture;
+  }
+  Culture::SetCurrent(Culture::Invariant());
+}
+
 }  // namespace
 }  // namespace velkaro

@@ -228,7 +228,7 @@ TEST_F(LargeFormViewModelTest, MarksAndSpecialFlagsFollowTheChoices) {
   form.SecondChoiceEnabled.Set(false);
   EXPECT_EQ(form.OptionAMark.Get(), Form::MarkOff);
   EXPECT_EQ(form.SecondChoiceMark.Get(), Form::MarkOff);
-  EXPECT_EQ(Form(nullptr).SecondInfoText(), "No items");
+  EXPECT_EQ(Form(nullptr).SecondInfoText(), "A lower level brings more alerts.");
 
   actions_->Available = false;
   Form withoutActions(AllRights);
@@ -237,7 +237,7 @@ TEST_F(LargeFormViewModelTest, MarksAndSpecialFlagsFollowTheChoices) {
   EXPECT_TRUE(withoutActions.ModeUnavailable.Get());
 }
 
-TEST_F(LargeFormViewModelTest, TheLongInfoTextsReadAsSentencesInEveryLanguage) {
+TEST_F(LargeFormViewModelTest, TheInfoTextsReadAsSentencesInEveryLanguage) {
   using T = TextResourceSet3;
   // Each text one sentence with its full stop; the later ones start with the space that parts
   // them from the sentence before.
@@ -259,6 +259,10 @@ TEST_F(LargeFormViewModelTest, TheLongInfoTextsReadAsSentencesInEveryLanguage) {
       }
       EXPECT_EQ(shown, joined);
     }
+    // Without the right both notes are one shared sentence.
+    const Form plain(nullptr);
+    EXPECT_TRUE(std::regex_match(plain.FirstInfoText(), first)) << language;
+    EXPECT_EQ(plain.SecondInfoText(), plain.FirstInfoText());
   }
   T::SetCulture(nullptr);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/core/Culture.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/TimeZone.h"
+#include "resources/TextResourceSet1.h"
 #include "resources/TextResourceSet3.h"
 #include "server/records/EventRecord.h"
 
@@ -100,7 +102,7 @@ TEST_F(RecordDetailViewModelTest, EveryRowOfAFullRecordInOrder) {
                                {"Name", "Name"},
                                {"Group", "Group 7"},
                                {"Days since event", "9"},
-                               {"Reference date", "05/06/2023"},
+                               {"Registered", "05/06/2023"},
                                {"State", "Active"},
                                {"Reference date", "01/02/2024 03:04:05"},
                                {"Confirmed", "Yes"},
@@ -112,9 +114,28 @@ TEST_F(RecordDetailViewModelTest, EveryRowOfAFullRecordInOrder) {
                                {"Cycle start", "03/01/2024"},
                                {separator, separator},
                                {"Tag", "TAG-1"},
-                               {"Last event", "2 hours ago"},
+                               {"Last event", "2 h ago"},
                                {"Parent event", "HealthEvent: parent text"},
                            }));
+}
+
+// Two rows of different values under one caption could not be told apart.
+TEST_F(RecordDetailViewModelTest, EachRowHasACaptionOfItsOwnInBothLanguages) {
+  MainEntityRecord record = Full();
+  record.Ref6 = Event(DateTime(NowTicks, DateTimeKind::Utc).AddHours(-2));
+  const std::string separator(RecordDetailViewModel::DetailSeparator);
+  for (const char* culture : {"en", "de"}) {
+    TextResourceSet1::SetCulture(&platform::core::Culture::Get(culture));
+    TextResourceSet3::SetCulture(&platform::core::Culture::Get(culture));
+    vm_.Record.Set(nullptr);
+    std::set<std::string> captions;
+    for (const auto& [caption, value] : Shown(record)) {
+      if (caption == separator) continue;
+      EXPECT_TRUE(captions.insert(caption).second) << culture << " " << caption;
+    }
+  }
+  TextResourceSet1::SetCulture(nullptr);
+  TextResourceSet3::SetCulture(nullptr);
 }
 
 TEST_F(RecordDetailViewModelTest, DatesWithATimeOfDayShowInLocalTime) {

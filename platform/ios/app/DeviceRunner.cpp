@@ -226,7 +226,8 @@ std::string DeviceRunner::Screenshot(const std::string& name) {
 }
 
 void DeviceRunner::WaitFor(std::string_view argument) {
-  const WaitCondition condition = WaitCondition::Parse(argument, device_.TelemetryRecords());
+  const WaitCondition condition =
+      WaitCondition::Parse(argument, [this] { return device_.TelemetrySinceLaunch(); });
   DeviceScreen& screen = device_.Screen();
   if (!screen.WaitUntil(condition.Holds, waitLimit_)) {
     throw core::InvalidOperationError(fmt::format("{} within {:g} s; the shown pages: {}.",

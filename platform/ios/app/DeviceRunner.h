@@ -28,25 +28,28 @@ namespace platform::ios {
 //   wait                     run the main thread until idle
 //   wait-for name NAME | text TEXT | rows NAME MIN | chart | page CLASS | title TEXT | gone TEXT
 //            | event NAME
-//                            run the main thread until the shown pages have an element registered
-//                            under the name or showing the text, the named list has MIN rows, a
-//                            chart shows a point, a page of the class is on screen, the bar shows
-//                            the title, nothing shows the text, or the telemetry holds an event
-//                            of the name; fails after the wait limit (30 s), naming the shown
-//                            pages
+//                            run the main thread until the window shows an element registered
+//                            under the name or showing the text, the named list (on screen) has
+//                            MIN rows, a chart on screen shows a point, a page of the class is on
+//                            screen, the bar shows the title, nothing on screen shows the text,
+//                            or the telemetry recorded an event of the name since the last launch
+//                            (also one of the running app, which starts nothing); what lies off
+//                            the screen counts as not shown; fails after the wait limit (30 s),
+//                            naming the shown pages
 //   dump                     the device state as one JSON object
-//   shown                    what the shown pages show as one JSON object: their texts, and each
-//                            chart's plot area with the laid-out boxes of its marker and column
-//                            labels
+//   shown                    what the window shows of the shown pages as one JSON object: their
+//                            texts, and each chart's plot area with the laid-out boxes of its
+//                            marker and column labels
 //   tap NAME                 tap the element registered under the name
 //   tap-text TEXT            tap the element showing the text (its list row when it takes no tap
 //                            itself), or the bar's item with it
-//   tap-at X Y               tap the point of the window
+//   tap-at X Y               tap the point of the window, what the window shows there
 //   tap-row NAME INDEX       tap the row of the item at the index of the named list
 //   pick NAME TEXT           choose the option of the named picker shown with the text
 //   tab TITLE                select the tab with the title on the shown tab bar
 //   menu                     the menu button on the bar of the flyout detail's root page
-//   type TEXT                type the rest of the line into the focused entry or search bar
+//   type TEXT                type the rest of the line into the focused entry or search bar of
+//                            a page on screen
 //   answer TEXT              press the page dialog's button, or choose the sheet's option
 //   swipe next|previous      swipe the shown carousel
 //   pull NAME                pull the named list to refresh
@@ -58,9 +61,12 @@ namespace platform::ios {
 //                            at most 40 characters
 //
 // Blank lines and lines starting with '#' are skipped. Relative files are read from and written
-// to the base folder. A screen command that finds nothing to act on fails. With timing on, each
-// command's duration goes to the error stream as "time 12.345 ms: COMMAND LINE", the line as the
-// transcript shows it.
+// to the base folder. A screen command that finds nothing to act on fails. Tap, tap-text,
+// tap-row, pick and pull act only on what the window shows: when what they find lies off the
+// screen, they first scroll the scroll views and lists it lies in, as a user would, and fail
+// when it still does not show ("... lies off the screen, and nothing it lies in scrolls to it.").
+// With timing on, each command's duration goes to the error stream as "time 12.345 ms: COMMAND
+// LINE", the line as the transcript shows it.
 class DeviceRunner {
  public:
   explicit DeviceRunner(SimulatedDevice& device, std::filesystem::path baseFolder = {})

@@ -1,8 +1,11 @@
 #include "platform/ios/app/DeviceScreen.h"
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/async/MainLoop.h"
 #include "platform/core/Error.h"
@@ -11,12 +14,53 @@
 #include "platform/ios/app/ShownContent.h"
 #include "platform/ui/CarouselPage.h"
 #include "platform/ui/Entry.h"
+#include "platform/ui/InputView.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Page.h"
 #include "platform/ui/PageDialogQueue.h"
 #include "platform/ui/Picker.h"
+#include "platform/ui/ScreenReach.h"
 
 namespace platform::ios {
+namespace {
+
+using Found = std::vector<std::shared_ptr<ui::Element>>;
+
+ScreenAction DoneIf(bool done) { return done ? ScreenAction::Done : ScreenAction::NotFound; }
+
+struct Reach {
+  ScreenAction Result;
+  // What the window shows, when the result is done.
+  std::shared_ptr<ui::Element> Element;
+};
+
+// The first element the search finds that the window shows. When none of them shows, the
+// first is scrolled into view as a user would, and the search runs again on what then shows.
+Reach ReachFirst(ui::Harness& harness, const std::function<Found()>& search) {
+  const Found found = search();
+  if (found.empty()) return {ScreenAction::NotFound, nullptr};
+  const ui::Size window = harness.WindowSize();
+  if (auto shown = ui::ScreenReach::FirstShown(found, window)) {
+    return {ScreenAction::Done, std::move(shown)};
+  }
+  ui::ScreenReach::ScrollIntoView(*found.front());
+  harness.RunUntilIdle();
+  if (auto shown = ui::ScreenReach::FirstShown(search(), window)) {
+    return {ScreenAction::Done, std::move(shown)};
+  }
+  return {ScreenAction::OffScreen, nullptr};
+}
+
+// The element registered under the name, when it is a View.
+template <class View>
+std::function<Found()> Named(const ui::Harness& harness, std::string_view name) {
+  return [&harness, name] {
+    auto element = harness.FindByName(name);
+    return dynamic_cast<View*>(element.get()) != nullptr ? Found{std::move(element)} : Found{};
+  };
+}
+
+}  // namespace
 
 Window& DeviceScreen::Current() const {
   if (!async::MainLoop::IsMainThread()) {
@@ -27,43 +71,46 @@ Window& DeviceScreen::Current() const {
   return *window;
 }
 
-bool DeviceScreen::Act(const std::function<bool(ui::Harness&)>& action) {
-  Window& window = Current();
-  window.Refresh();
-  const bool done = action(window.Harness());
-  window.Refresh();
-  return done;
-}
-
-bool DeviceScreen::TapByName(std::string_view name) {
+ScreenAction DeviceScreen::TapByName(std::string_view name) {
   return Act([name](ui::Harness& harness) {
-    const auto element = harness.FindByName(name);
-    return element && harness.Tap(*element);
+    const Reach reach = ReachFirst(harness, Named<ui::Element>(harness, name));
+    return reach.Element ? DoneIf(harness.Tap(*reach.Element)) : reach.Result;
   });
 }
 
-bool DeviceScreen::TapByText(std::string_view text) {
+ScreenAction DeviceScreen::TapByText(std::string_view text) {
   return Act([text](ui::Harness& harness) {
-    if (const auto element = harness.FindByText(text)) {
-      return harness.Tap(*element) || harness.TapRowOf(*element);
+    const Reach reach = ReachFirst(harness, [&] { return harness.FindAllByText(text); });
+    if (reach.Element) {
+      return DoneIf(harness.Tap(*reach.Element) || harness.TapRowOf(*reach.Element));
     }
-    return harness.TapToolbarItem(text);
+    return harness.TapToolbarItem(text) ? ScreenAction::Done : reach.Result;
   });
 }
 
-bool DeviceScreen::TapRow(std::string_view name, std::size_t index) {
+ScreenAction DeviceScreen::TapRow(std::string_view name, std::size_t index) {
   return Act([name, index](ui::Harness& harness) {
-    auto* list = dynamic_cast<ui::ListView*>(harness.FindByName(name).get());
-    if (list == nullptr || index >= list->Items().size()) return false;
+    const auto found = harness.FindByName(name);
+    auto* list = dynamic_cast<ui::ListView*>(found.get());
+    if (list == nullptr || index >= list->Items().size()) return ScreenAction::NotFound;
+    const auto row = [list, index] {
+      const auto cell = list->CellForItem(index);
+      return cell ? Found{cell} : Found{};
+    };
+    // A recycled list has cells only for the rows about its window.
+    if (row().empty()) list->ScrollTo(index);
+    if (!ReachFirst(harness, row).Element) return ScreenAction::OffScreen;
     harness.TapRow(*list, index);
-    return true;
+    return ScreenAction::Done;
   });
 }
 
-bool DeviceScreen::Pick(std::string_view name, std::string_view text) {
+ScreenAction DeviceScreen::Pick(std::string_view name, std::string_view text) {
   return Act([name, text](ui::Harness& harness) {
-    auto* picker = dynamic_cast<ui::Picker*>(harness.FindByName(name).get());
-    return picker != nullptr && picker->IsEnabled() && harness.Pick(*picker, text);
+    const Reach reach = ReachFirst(harness, Named<ui::Picker>(harness, name));
+    if (!reach.Element) return reach.Result;
+    auto& picker = static_cast<ui::Picker&>(*reach.Element);
+    return DoneIf(picker.IsEnabled() && harness.Pick(picker, text));
   });
 }
 
@@ -80,7 +127,14 @@ bool DeviceScreen::TapAt(ui::Point point) {
 }
 
 bool DeviceScreen::Type(std::string_view text) {
-  return Act([text](ui::Harness& harness) { return harness.Type(text); });
+  return Act([text](ui::Harness& harness) {
+    // The keyboard goes with the page of the focused view.
+    const auto shown = harness.ShownElements();
+    const bool focusShown = std::any_of(shown.begin(), shown.end(), [](const auto& element) {
+      return element.get() == ui::InputView::FocusedView();
+    });
+    return focusShown && harness.Type(text);
+  });
 }
 
 bool DeviceScreen::TypingIsHidden() {
@@ -98,7 +152,7 @@ bool DeviceScreen::AnswerDialog(std::string_view text) {
 
 bool DeviceScreen::Swipe(bool toNext) {
   return Act([toNext](ui::Harness& harness) {
-    for (const auto& page : harness.ShownPages()) {
+    for (const auto& page : harness.VisiblePages()) {
       if (auto* carousel = dynamic_cast<ui::CarouselPage*>(page.get())) {
         const int before = carousel->Position();
         harness.Swipe(*carousel, toNext);
@@ -109,11 +163,11 @@ bool DeviceScreen::Swipe(bool toNext) {
   });
 }
 
-bool DeviceScreen::PullToRefresh(std::string_view name) {
+ScreenAction DeviceScreen::PullToRefresh(std::string_view name) {
   return Act([name](ui::Harness& harness) {
-    const auto element = harness.FindByName(name);
-    auto* list = dynamic_cast<ui::ListView*>(element.get());
-    return list != nullptr && harness.PullToRefresh(*list);
+    const Reach reach = ReachFirst(harness, Named<ui::ListView>(harness, name));
+    return reach.Element ? DoneIf(harness.PullToRefresh(static_cast<ui::ListView&>(*reach.Element)))
+                         : reach.Result;
   });
 }
 

@@ -26,16 +26,24 @@ void ScreenCommands::Execute(DeviceScreen& screen, std::string_view command,
   const auto need = [&](bool done, const std::string& what) {
     if (!done) throw core::InvalidOperationError(what);
   };
+  // The subject names what lies off the screen.
+  const auto reach = [&](ScreenAction result, const std::string& what, const std::string& subject) {
+    need(result != ScreenAction::NotFound, what);
+    need(result != ScreenAction::OffScreen,
+         subject + " lies off the screen, and nothing it lies in scrolls to it.");
+  };
   const auto needArgument = [&] {
     if (argument.empty()) throw core::ArgumentError(std::string(command) + " needs an argument.");
   };
   const std::string text(argument);
   if (command == "tap") {
     needArgument();
-    need(screen.TapByName(argument), "Nothing named '" + text + "' takes a tap.");
+    reach(screen.TapByName(argument), "Nothing named '" + text + "' takes a tap.",
+          "'" + text + "'");
   } else if (command == "tap-text") {
     needArgument();
-    need(screen.TapByText(argument), "Nothing showing '" + text + "' takes a tap.");
+    reach(screen.TapByText(argument), "Nothing showing '" + text + "' takes a tap.",
+          "'" + text + "'");
   } else if (command == "tap-at") {
     std::istringstream words(text);
     std::string x;
@@ -51,8 +59,9 @@ void ScreenCommands::Execute(DeviceScreen& screen, std::string_view command,
     const std::optional<int32_t> index = core::TryParseInt32(number);
     if (name.empty() || !index || *index < 0)
       throw core::ArgumentError("tap-row takes NAME INDEX.");
-    need(screen.TapRow(name, static_cast<std::size_t>(*index)),
-         "No row " + number + " in a list named '" + name + "'.");
+    reach(screen.TapRow(name, static_cast<std::size_t>(*index)),
+          "No row " + number + " in a list named '" + name + "'.",
+          "Row " + number + " of the list named '" + name + "'");
   } else if (command == "type") {
     needArgument();
     need(screen.Type(argument), "No entry has the focus.");
@@ -62,7 +71,8 @@ void ScreenCommands::Execute(DeviceScreen& screen, std::string_view command,
   } else if (command == "pick") {
     const auto [name, option] = FirstWord(argument);
     if (option.empty()) throw core::ArgumentError("pick takes NAME TEXT.");
-    need(screen.Pick(name, option), "No option '" + option + "' in a picker named '" + name + "'.");
+    reach(screen.Pick(name, option), "No option '" + option + "' in a picker named '" + name + "'.",
+          "The picker named '" + name + "'");
   } else if (command == "tab") {
     needArgument();
     need(screen.SelectTab(argument), "No tab titled '" + text + "'.");
@@ -76,7 +86,8 @@ void ScreenCommands::Execute(DeviceScreen& screen, std::string_view command,
     need(screen.Swipe(argument == "next"), "No carousel to swipe that way.");
   } else if (command == "pull") {
     needArgument();
-    need(screen.PullToRefresh(argument), "No list named '" + text + "' refreshes.");
+    reach(screen.PullToRefresh(argument), "No list named '" + text + "' refreshes.",
+          "The list named '" + text + "'");
   } else if (command == "back") {
     if (!argument.empty()) throw core::ArgumentError("back takes no argument.");
     need(screen.GoBack(), "Nothing to go back from.");

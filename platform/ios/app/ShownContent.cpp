@@ -6,6 +6,7 @@
 #include "platform/render/PlotLayout.h"
 #include "platform/render/PlotRenderer.h"
 #include "platform/ui/PlotView.h"
+#include "platform/ui/ScreenReach.h"
 
 namespace platform::ios {
 namespace {
@@ -37,6 +38,7 @@ boost::json::object ShownContent(const ui::Harness& harness) {
   boost::json::array texts;
   boost::json::array charts;
   for (const auto& element : harness.ShownElements()) {
+    if (!ui::ScreenReach::Shows(*element, harness.WindowSize())) continue;
     if (std::string text = ui::Harness::ShownText(*element); !text.empty()) {
       texts.emplace_back(std::move(text));
     }

@@ -1,5 +1,6 @@
 #include "platform/ios/app/SimulatedDevice.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -170,6 +171,9 @@ void SimulatedDevice::WaitUntilIdle() {
 }
 
 bool SimulatedDevice::Launch(std::optional<LocalNotification> notification) {
+  // What was queued before the launch is written before the count is taken.
+  telemetry::Telemetry::Instance().Flush();
+  launchRecords_ = telemetry_->Count();
   if (IsRunning()) return true;
   bool answer = false;
   // An app whose launch failed is not running.
@@ -193,6 +197,13 @@ bool SimulatedDevice::Launch(std::optional<LocalNotification> notification) {
   stop.Launched = true;
   Activate();
   return answer;
+}
+
+std::vector<telemetry::TelemetryRecord> SimulatedDevice::TelemetrySinceLaunch() const {
+  std::vector<telemetry::TelemetryRecord> records = telemetry_->Records();
+  records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(
+                                                       std::min(launchRecords_, records.size())));
+  return records;
 }
 
 void SimulatedDevice::Activate() {

@@ -21,7 +21,8 @@
 
 namespace platform::telemetry {
 class MemoryRecorder;
-}
+struct TelemetryRecord;
+}  // namespace platform::telemetry
 
 namespace platform::ios {
 
@@ -71,7 +72,8 @@ class SimulatedDevice {
   ApplicationDelegate* Delegate() const { return delegate_.get(); }
 
   // A cold launch, optionally by a local notification; returns the delegate's answer. Launching a
-  // running app does nothing and returns true.
+  // running app does nothing and returns true. Either way what the telemetry recorded before is
+  // no longer of this launch (TelemetrySinceLaunch).
   bool Launch(std::optional<LocalNotification> notification = std::nullopt);
   void Activate();
   void MoveToBackground();
@@ -110,6 +112,8 @@ class SimulatedDevice {
   // What the app wrote through its per-class loggers.
   std::vector<std::string> AppLogLines() const;
   std::shared_ptr<telemetry::MemoryRecorder> TelemetryRecords() const { return telemetry_; }
+  // The telemetry records written since the last launch began.
+  std::vector<telemetry::TelemetryRecord> TelemetrySinceLaunch() const;
   // Badge, delivered notifications, categories, suite contents, telemetry records, log lines
   // (system and app) and the rest of the device's state.
   PlatformDictionary State() const;
@@ -122,6 +126,8 @@ class SimulatedDevice {
   DeviceSettings settings_;
   std::shared_ptr<ApplicationDelegate> delegate_;
   std::shared_ptr<telemetry::MemoryRecorder> telemetry_;
+  // How many records the telemetry held when the last launch began.
+  std::size_t launchRecords_ = 0;
   SystemLogCapture log_;
   std::shared_ptr<AppLogCapture> appLog_;
   std::vector<std::string> extensionLog_;

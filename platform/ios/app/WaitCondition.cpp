@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationPage.h"
 #include "platform/ui/Page.h"
 #include "platform/ui/PlotView.h"
+#include "platform/ui/ScreenReach.h"
 
 namespace platform::ios {
 namespace {
@@ -41,6 +42,15 @@ bool HasFinitePoint(const plot::PlotModel& model) {
   return false;
 }
 
+bool Shows(const ui::Harness& harness, const ui::Element& element) {
+  return ui::ScreenReach::Shows(element, harness.WindowSize());
+}
+
+// Whether the window shows an element that shows the text.
+bool ShowsText(const ui::Harness& harness, const std::string& text) {
+  return ui::ScreenReach::FirstShown(harness.FindAllByText(text), harness.WindowSize()) != nullptr;
+}
+
 // "velkaro::LoginPage" as "LoginPage"; template arguments keep theirs.
 std::string ClassName(const ui::Page& page) {
   const std::string name = core::DemangledName(typeid(page));
@@ -51,8 +61,8 @@ std::string ClassName(const ui::Page& page) {
 
 }  // namespace
 
-WaitCondition WaitCondition::Parse(std::string_view argument,
-                                   std::shared_ptr<const telemetry::MemoryRecorder> telemetry) {
+WaitCondition WaitCondition::Parse(
+    std::string_view argument, std::function<std::vector<telemetry::TelemetryRecord>()> records) {
   const std::size_t space = argument.find(' ');
   const std::string_view kind = argument.substr(0, space);
   const std::string what(space == std::string_view::npos ? std::string_view()
@@ -62,7 +72,10 @@ WaitCondition WaitCondition::Parse(std::string_view argument,
     return {[](const ui::Harness& harness) {
               for (const auto& element : harness.ShownElements()) {
                 const auto* view = dynamic_cast<const ui::PlotView*>(element.get());
-                if (view != nullptr && view->Model() && HasFinitePoint(*view->Model())) return true;
+                if (view != nullptr && view->Model() && HasFinitePoint(*view->Model()) &&
+                    Shows(harness, *view)) {
+                  return true;
+                }
               }
               return false;
             },
@@ -70,15 +83,18 @@ WaitCondition WaitCondition::Parse(std::string_view argument,
   }
   if (what.empty()) throw core::ArgumentError(kUsage);
   if (kind == "name") {
-    return {[what](const ui::Harness& harness) { return harness.FindByName(what) != nullptr; },
+    return {[what](const ui::Harness& harness) {
+              const auto element = harness.FindByName(what);
+              return element && Shows(harness, *element);
+            },
             "Nothing named '" + what + "' was shown"};
   }
   if (kind == "text") {
-    return {[what](const ui::Harness& harness) { return harness.FindByText(what) != nullptr; },
+    return {[what](const ui::Harness& harness) { return ShowsText(harness, what); },
             "Nothing showing '" + what + "' was shown"};
   }
   if (kind == "gone") {
-    return {[what](const ui::Harness& harness) { return harness.FindByText(what) == nullptr; },
+    return {[what](const ui::Harness& harness) { return !ShowsText(harness, what); },
             "'" + what + "' did not go"};
   }
   if (kind == "page") {
@@ -103,9 +119,9 @@ WaitCondition WaitCondition::Parse(std::string_view argument,
   }
   if (kind == "event") {
     // Events are sent once their work ends, on a thread of their own.
-    return {[what, telemetry = std::move(telemetry)](const ui::Harness&) {
-              const auto records = telemetry->Records();
-              return std::any_of(records.begin(), records.end(), [&](const auto& record) {
+    return {[what, records = std::move(records)](const ui::Harness&) {
+              const auto recorded = records();
+              return std::any_of(recorded.begin(), recorded.end(), [&](const auto& record) {
                 return record.Type == telemetry::TelemetryRecordType::Event && record.Name == what;
               });
             },
@@ -119,8 +135,9 @@ WaitCondition WaitCondition::Parse(std::string_view argument,
     if (!least || *least < 0) throw core::ArgumentError(kUsage);
     const auto rows = static_cast<std::size_t>(*least);
     return {[name, rows](const ui::Harness& harness) {
-              const auto* list = dynamic_cast<const ui::ListView*>(harness.FindByName(name).get());
-              return list != nullptr && list->Items().size() >= rows;
+              const auto found = harness.FindByName(name);
+              const auto* list = dynamic_cast<const ui::ListView*>(found.get());
+              return list != nullptr && list->Items().size() >= rows && Shows(harness, *list);
             },
             "The list named '" + name + "' did not show " + std::to_string(rows) + " rows"};
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Culture.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Error.h"
 #include "platform/core/Format.h"
@@ -94,6 +95,25 @@ TEST_F(FieldGridViewTest, EachKindShowsItsCaptionAndValue) {
   }
   EXPECT_EQ(view->NumberLabel().Text(), "4711");
   EXPECT_EQ(view->NameLabel().Text(), "Berta");
+}
+
+// One unit text serves every count, so it must read after 1 and after many.
+TEST_F(FieldGridViewTest, TheDayCountsUnitReadsForOneAndForManyInBothLanguages) {
+  const struct {
+    const char* culture;
+    int days;
+    const char* value;
+  } cases[] = {{"en", 1, "1 d"}, {"en", 30, "30 d"}, {"de", 1, "1 Tg."}, {"de", 30, "30 Tg."}};
+  auto entity = FieldEntity(true);
+  view->SetFieldKind(2, FieldKind::ElapsedDays);
+  for (const auto& c : cases) {
+    TextResourceSet1::SetCulture(&platform::core::Culture::Get(c.culture));
+    entity->Date8 = DateTime::Now().AddDays(-c.days);
+    view->SetItem(nullptr);
+    view->SetItem(entity);
+    EXPECT_EQ(view->ValueLabel(2).Text(), c.value) << c.culture;
+  }
+  TextResourceSet1::SetCulture(nullptr);
 }
 
 TEST_F(FieldGridViewTest, AKindChangeShowsItsLineAndRefillsAll) {

@@ -63,7 +63,11 @@ TEST(CultureTest, NamesAreNormalisedAndUnknownOnesFallBackAlongTheirParents) {
 
 TEST(CultureTest, MalformedNamesAreRejected) {
   for (const char* name : {"de CH", "de--CH", "-de", "de-", "abcdefghi"}) {
+    EXPECT_FALSE(Culture::IsName(name)) << name;
     EXPECT_THROW(Culture::Get(name), ArgumentError) << name;
+  }
+  for (const char* name : {"", "de", "DE_ch", "de-CH-abcdefgh"}) {
+    EXPECT_TRUE(Culture::IsName(name)) << name;
   }
 }
 

@@ -126,5 +126,35 @@ TEST(UiCultureTest, WithoutASettingTheFirstPreferredLanguageWithTextsIsTheUiCult
   core::Culture::SetDefaultCurrentUi(core::Culture::Invariant());
 }
 
+// A name that is no culture still has texts through its parent keys ("de-" through "de"); the
+// pages and the bundle's strings must then take that same language.
+TEST(UiCultureTest, APreferredLanguageThatIsNoCultureTakesTheCultureOfTheKeyWithTexts) {
+  const TextCatalog catalog("Tests", kTexts);
+  const struct {
+    std::vector<std::string> Languages;
+    const char* Culture;
+    const char* Greeting;
+  } cases[] = {{{"de-"}, "de", "Hallo %@"},
+               {{"de_"}, "de", "Hallo %@"},
+               {{"de--DE"}, "de", "Hallo %@"},
+               {{"de-DE-"}, "de", "Hallo %@"},
+               {{"de-DE-abcdefghi"}, "de", "Hallo %@"},
+               {{"de-CH-"}, "de-CH", "Hallo %@"},
+               {{"en-", "de"}, "en", "Hello %@"},
+               {{"de-DE"}, "de-DE", "Hallo %@"},
+               {{"en-US"}, "en-US", "Hello %@"},
+               {{"fr"}, "en", "Hello %@"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.Languages));
+    const testing::PreferredLanguagesOverride languages(c.Languages);
+    InitializeUiCulture(catalog);
+    std::string seen;
+    std::thread([&] { seen = core::Culture::CurrentUi().Name(); }).join();
+    EXPECT_EQ(seen, c.Culture);
+    EXPECT_EQ(BundleStrings::LocalizedString("GREETING"), c.Greeting);
+  }
+  core::Culture::SetDefaultCurrentUi(core::Culture::Invariant());
+}
+
 }  // namespace
 }  // namespace platform::i18n

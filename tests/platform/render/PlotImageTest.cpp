@@ -168,6 +168,24 @@ TEST_F(PlotImageTest, BandsLieUnderTheSeriesAndMarkersOverThem) {
   EXPECT_GT(text->Height, 3 * text->Width);
 }
 
+// A hair-line marker lies on whole pixels, as the grid lines do, so that its colour stays its own
+// wherever between two pixels its position falls.
+TEST_F(PlotImageTest, AThinMarkerLineShowsItsOwnColourWhereverItFalls) {
+  testing::DualAxisChart chart;
+  chart.Marker->SetStrokeThickness(1);
+  const core::Color marker = core::Color::FromRgb(70, 0, 255);
+  for (int step = 0; step < 10; ++step) {
+    chart.Marker->SetX(chart.Start + 3.5 + step / 130.0);
+    const Rendered rendered = Render(chart.Model, 800, 450);
+    const Rect& area = rendered.Layout.PlotArea;
+    const double x = rendered.Layout.Find(chart.Dates.get())->Scale.ToScreen(chart.Marker->X());
+    for (const int y : {int(area.Top()) + 2, int(area.Bottom()) - 2}) {
+      EXPECT_TRUE(Near(rendered.Image.PixelAt(int(std::floor(x)), y), marker, 8))
+          << "at " << x << ", " << y;
+    }
+  }
+}
+
 TEST_F(PlotImageTest, DottedGridLinesAreDotsOfTheirThicknessTwiceAsFarApart) {
   testing::DualAxisChart chart;
   chart.Model.Annotations().Clear();

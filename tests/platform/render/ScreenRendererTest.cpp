@@ -203,6 +203,27 @@ TEST_F(ScreenRendererTest, DrawsLabelSpansInTheirColoursAndTruncatesWithinTheBou
   EXPECT_GT(ink->Width, line.Width - 30) << "the line is filled up to its ellipsis";
 }
 
+TEST_F(ScreenRendererTest, DrawsAScrolledListsRowsBelowItsHeaderOnly) {
+  auto header = std::make_shared<ui::BoxView>();
+  header->SetColor(kRed);
+  header->SetHeightRequest(30);
+  auto list = std::make_shared<ui::ListView>();
+  list->SetHeader(header);
+  std::vector<core::Value> rows;
+  for (int i = 0; i < 20; ++i) rows.emplace_back("Row " + std::to_string(i));
+  list->SetItems(rows);
+  auto page = std::make_shared<ui::ContentPage>();
+  page->SetContent(list);
+  Show(page);
+  list->ScrollTo(5);
+  const ImageSurface image = Render();
+  // Rows 3 and 4 lie under the header now, and none of their text or lines shows on it.
+  EXPECT_EQ(InkBounds(image, WindowRect(*header), kRed), std::nullopt);
+  const Rect first = WindowRect(*list->RealizedCells()[5]);
+  EXPECT_EQ(first.Y, 30);
+  EXPECT_TRUE(InkBounds(image, first, kWhite));
+}
+
 TEST_F(ScreenRendererTest, DrawsTheCurrentTabInTheTintAndTheOthersGrey) {
   auto tabs = std::make_shared<ui::TabbedPage>();
   for (const char* title : {"Heat", "Health"}) {

@@ -221,6 +221,23 @@ TEST(ScrollViewTest, ChildGetsItsFullLength) {
   ExpectBounds(*rows.back(), {0, 912, 320, 48});
 }
 
+TEST(ScrollViewTest, ScrollsNoFurtherThanItsChildReaches) {
+  auto stack = std::make_shared<StackLayout>();
+  stack->SetSpacing(0);
+  for (int i = 0; i < 20; ++i) stack->Add(Box(-1, 48));
+  auto scroll = std::make_shared<ScrollView>();
+  scroll->SetContent(stack);
+  scroll->Arrange(Rect{0, 0, 320, 480});
+  // A vertical view keeps its child's left edge; the last row ends at the view's bottom.
+  scroll->ScrollTo(Point{30, 600});
+  EXPECT_EQ(scroll->ScrollOffset(), (Point{0, 480}));
+  ExpectBounds(*stack, {0, -480, 320, 960});
+  scroll->Arrange(Rect{0, 0, 320, 800});
+  EXPECT_EQ(scroll->ScrollOffset(), (Point{0, 160}));
+  scroll->ScrollTo(Point{0, -10});
+  ExpectBounds(*stack, {0, 0, 320, 960});
+}
+
 TEST(ContentViewTest, FrameAndContentViewPadTheirChild) {
   auto frame = std::make_shared<Frame>();
   auto inFrame = Box(-1, 10);

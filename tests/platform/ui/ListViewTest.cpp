@@ -8,6 +8,7 @@
 #include "platform/rx/ObservableList.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/ScreenReach.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "tests/platform/ui/FakeCommand.h"
@@ -195,6 +196,34 @@ TEST_F(ListViewTest, InsideAScrollViewEveryRowIsLaidOut) {
   scroll->Arrange(Rect{0, 0, 320, 480});
   EXPECT_DOUBLE_EQ(list->Height(), 30 + 20 * 48);
   EXPECT_EQ(list->RealizedCells().back()->RowBounds(), (Rect{0, 30 + 19 * 48, 320, 48}));
+}
+
+TEST_F(ListViewTest, ARetainedListScrollsItsRowsUnderItsHeader) {
+  auto list = std::make_shared<ListView>();
+  list->SetRowHeight(48);
+  list->SetItemTemplate(NameTemplate());
+  std::vector<core::Value> items;
+  for (int i = 0; i < 20; ++i) items.push_back(Row(std::to_string(i)));
+  list->SetItems(items);
+  auto header = std::make_shared<Label>();
+  header->SetHeightRequest(30);
+  list->SetHeader(header);
+  list->Arrange(Rect{0, 0, 320, 200});
+  const Size window{320, 200};
+
+  list->ScrollTo(5);
+  const auto& cells = list->RealizedCells();
+  EXPECT_EQ(list->FirstVisibleIndex(), 5u);
+  EXPECT_EQ(list->RowArea(), (Rect{0, 30, 320, 170}));
+  EXPECT_EQ(cells[5]->RowBounds(), (Rect{0, 30, 320, 48}));
+  EXPECT_EQ(list->ItemOf(*cells[5]), 5u);
+  // The row above, under the header, is not shown.
+  EXPECT_EQ(ScreenReach::ShownPart(*cells[4], window), std::nullopt);
+  EXPECT_EQ(ScreenReach::ShownPart(*cells[5], window), (Rect{0, 30, 320, 48}));
+  // No further than the last rows that fit in the row area whole.
+  list->ScrollTo(100);
+  EXPECT_EQ(list->FirstVisibleIndex(), 17u);
+  EXPECT_EQ(cells.back()->RowBounds().Bottom(), 30 + 3 * 48);
 }
 
 // A recycling list of uneven rows, each as high as its item's Height.

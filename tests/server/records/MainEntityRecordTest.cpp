@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Culture.h"
+#include "resources/TextResourceSet2.h"
 #include "tests/platform/core/TimeTestSupport.h"
 
 namespace velkaro {
@@ -78,11 +79,11 @@ TEST_F(MainEntityRecordTest, DaysSinceTextTakesWholeDaysUpToNow) {
   const TimeOverride time(EntityNow);
   MainEntityRecord record;
   record.Date6 = EntityNow.AddHours(-47);
-  EXPECT_EQ(record.DaysSinceText(), "1 days ago");
+  EXPECT_EQ(record.DaysSinceText(), "1 d ago");
   record.Date6 = EntityNow.AddHours(-48);
-  EXPECT_EQ(record.DaysSinceText(), "2 days ago");
+  EXPECT_EQ(record.DaysSinceText(), "2 d ago");
   record.Date6 = EntityNow.AddHours(5);
-  EXPECT_EQ(record.DaysSinceText(), "0 days ago");
+  EXPECT_EQ(record.DaysSinceText(), "0 d ago");
 }
 
 TEST_F(MainEntityRecordTest, LabelsAndCategories) {
@@ -110,9 +111,9 @@ TEST_F(MainEntityRecordTest, AgeTextShowsYearsAndMonthsSinceDate1) {
   const TimeOverride time(EntityNow);
   MainEntityRecord record;
   record.Date1 = DateTime(2021, 1, 15);
-  EXPECT_EQ(record.AgeText(), "3 years 1 months");
+  EXPECT_EQ(record.AgeText(), "3 y 1 mo");
   record.Date1 = DateTime(2024, 3, 10, 20, 0, 0);
-  EXPECT_EQ(record.AgeText(), "0 years 0 months");
+  EXPECT_EQ(record.AgeText(), "0 y 0 mo");
   // A date still to come has no age.
   record.Date1 = DateTime(2024, 3, 11);
   EXPECT_EQ(record.AgeText(), std::nullopt);
@@ -122,7 +123,13 @@ TEST_F(MainEntityRecordTest, AgeTextCountsNoMonthThatHasNotPassed) {
   const TimeOverride time(DateTime(2024, 3, 31, 12, 0, 0, 0, DateTimeKind::Utc));
   MainEntityRecord record;
   record.Date1 = DateTime(2023, 2, 1);
-  EXPECT_EQ(record.AgeText(), "1 years 1 months");
+  EXPECT_EQ(record.AgeText(), "1 y 1 mo");
+  // One template serves 1 and many: its unit words need no plural.
+  TextResourceSet2::SetCulture(&Culture::Get("de"));
+  EXPECT_EQ(record.AgeText(), "1 J. 1 Mon.");
+  record.Date1 = DateTime(2021, 1, 15);
+  EXPECT_EQ(record.AgeText(), "3 J. 2 Mon.");
+  TextResourceSet2::SetCulture(nullptr);
 }
 
 TEST_F(MainEntityRecordTest, SummaryTextJoinsKindDateAndState) {

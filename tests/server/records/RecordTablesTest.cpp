@@ -119,10 +119,10 @@ TEST_F(RecordTablesTest, StoredDatesCountLocalDays) {
   const Case cases[] = {
       // 00:30 local on the 5th is still the 4th in universal time.
       {"across local midnight", DateTime(2024, 3, 5, 5, 30, 0, 0, DateTimeKind::Utc),
-       DateTime(2024, 3, 4, 0, 0, 0, 0, DateTimeKind::Local), 1, "1 days ago"},
+       DateTime(2024, 3, 4, 0, 0, 0, 0, DateTimeKind::Local), 1, "1 d ago"},
       // Four calendar days, one of them 23 hours long.
       {"across the change to summer time", DateTime(2024, 3, 12, 4, 30, 0, 0, DateTimeKind::Utc),
-       DateTime(2024, 3, 8, 0, 0, 0, 0, DateTimeKind::Local), 4, "3 days ago"},
+       DateTime(2024, 3, 8, 0, 0, 0, 0, DateTimeKind::Local), 4, "3 d ago"},
   };
   platform::core::Culture::SetCurrent(platform::core::Culture::Invariant());
   connection_->CreateTable<MainEntityRecord>();

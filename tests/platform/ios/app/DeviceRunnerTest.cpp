@@ -138,13 +138,29 @@ TEST_F(DeviceRunnerTest, SaysWhenAPushOrUserInfoIsNestedTooDeep) {
 
 TEST_F(DeviceRunnerTest, WaitsForAnEventSentFromAnotherThread) {
   telemetry::Telemetry::Instance().Start("secret", telemetry::TelemetryKinds::Analytics);
+  ASSERT_EQ(Run("launch\n"), 0) << errors.str();
   std::thread sender([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     telemetry::Telemetry::Instance().TrackEvent("Late");
   });
-  const int exitCode = Run("launch\nwait-for event Late\n");
+  const int exitCode = Run("wait-for event Late\n");
   sender.join();
   EXPECT_EQ(exitCode, 0) << errors.str();
+}
+
+// A launch of the running app starts nothing, so the start-up it waits for never comes.
+TEST_F(DeviceRunnerTest, WaitsForAnEventRecordedSinceTheLastLaunch) {
+  telemetry::Telemetry::Instance().Start("secret", telemetry::TelemetryKinds::Analytics);
+  ASSERT_EQ(Run("launch\n"), 0) << errors.str();
+  telemetry::Telemetry::Instance().TrackEvent("AppStartupCompleted");
+  ASSERT_EQ(Run("wait-for event AppStartupCompleted\n"), 0) << errors.str();
+  std::istringstream commands("launch\nwait-for event AppStartupCompleted\n");
+  DeviceRunner runner(device, folder.Path());
+  runner.SetWaitLimit(core::TimeSpan::FromMilliseconds(50));
+  EXPECT_EQ(runner.Run(commands, output, errors), 1);
+  EXPECT_NE(errors.str().find("line 2: No event 'AppStartupCompleted' was recorded within 0.05 s"),
+            std::string::npos)
+      << errors.str();
 }
 
 // Runs a script file and a command line without one, and reports what came of them.

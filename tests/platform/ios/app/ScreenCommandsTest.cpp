@@ -19,17 +19,21 @@
 #include "platform/plot/LineSeries.h"
 #include "platform/plot/LinearAxis.h"
 #include "platform/render/ImageSurface.h"
+#include "platform/ui/AbsoluteLayout.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CarouselPage.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/ContentPage.h"
 #include "platform/ui/Entry.h"
 #include "platform/ui/FlyoutPage.h"
+#include "platform/ui/Harness.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/NavigationPage.h"
 #include "platform/ui/Picker.h"
 #include "platform/ui/PlotView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/StackLayout.h"
 #include "platform/ui/TabbedPage.h"
 #include "tests/platform/ios/support/TempFolder.h"
@@ -64,6 +68,68 @@ class TinyTabs : public ui::TabbedPage {
   std::shared_ptr<plot::PlotModel> model = std::make_shared<plot::PlotModel>();
 };
 
+// A page with what lies beyond the screen: a button deep in a short scroll view, a list of ten
+// floors that shows three, and, below the screen where nothing scrolls, a button, a list that
+// refreshes and a picker.
+class FarPage : public ui::ContentPage {
+ public:
+  FarPage() {
+    SetTitle("Second");
+    const auto place = [this](const std::shared_ptr<ui::View>& view, ui::Rect bounds) {
+      ui::AbsoluteLayout::SetLayoutBounds(*view, bounds);
+      layout->Add(view);
+    };
+    auto top = std::make_shared<ui::Label>();
+    top->SetText("Top");
+    deep->SetText("Deep");
+    deep->SetMargin(ui::Thickness(0, 300, 0, 0));
+    auto column = std::make_shared<ui::StackLayout>();
+    column->Add(top);
+    column->Add(deep);
+    scroll->SetContent(column);
+    place(scroll, ui::Rect{0, 0, 200, 100});
+    floors->SetRowHeight(30);
+    std::vector<core::Value> names;
+    for (int i = 0; i < 10; ++i) names.emplace_back("Floor " + std::to_string(i));
+    floors->SetItems(names);
+    place(floors, ui::Rect{0, 110, 200, 90});
+    far->SetText("Far");
+    place(far, ui::Rect{0, 700, 100, 40});
+    cellar->SetItems({core::Value("Cellar")});
+    cellar->SetIsPullToRefreshEnabled(true);
+    place(cellar, ui::Rect{0, 760, 200, 60});
+    basement->SetItems({core::Value("One"), core::Value("Two")});
+    place(basement, ui::Rect{0, 830, 200, 40});
+    SetContent(layout);
+    deep->RegisterName("DeepButton");
+    far->RegisterName("FarButton");
+    floors->RegisterName("Floors");
+    cellar->RegisterName("Cellar");
+    basement->RegisterName("Basement");
+    for (const auto& button : {deep, far}) {
+      clicks_.push_back(button->Clicked().Subscribe(
+          [this, button](const ui::ClickedArgs&) { clicked.push_back(button->Text()); }));
+    }
+    floorTapped_ = floors->ItemTapped().Subscribe(
+        [this](const ui::ItemTappedArgs& tapped) { tappedFloors.push_back(tapped.ItemIndex); });
+  }
+
+  std::shared_ptr<ui::AbsoluteLayout> layout = std::make_shared<ui::AbsoluteLayout>();
+  std::shared_ptr<ui::ScrollView> scroll = std::make_shared<ui::ScrollView>();
+  std::shared_ptr<ui::Button> deep = std::make_shared<ui::Button>();
+  std::shared_ptr<ui::Button> far = std::make_shared<ui::Button>();
+  std::shared_ptr<ui::ListView> floors =
+      std::make_shared<ui::ListView>(ui::ListViewCachingStrategy::RecycleElement);
+  std::shared_ptr<ui::ListView> cellar = std::make_shared<ui::ListView>();
+  std::shared_ptr<ui::Picker> basement = std::make_shared<ui::Picker>();
+  std::vector<std::string> clicked;
+  std::vector<int> tappedFloors;
+
+ private:
+  std::vector<core::Connection> clicks_;
+  core::Connection floorTapped_;
+};
+
 // The tiny app's root page: a save button, a name entry bound two-way to the view model, a
 // password entry, a button that asks a question, one that opens a second page, one that opens
 // the tabs, a list of rooms whose rows show labels, a list that refreshes and a picker.
@@ -80,11 +146,8 @@ class TinyPage : public ui::ContentPage {
     asked_ = ask->Clicked().Subscribe([this](const ui::ClickedArgs&) { Ask(); });
     auto next = std::make_shared<ui::Button>();
     next->SetText("Next");
-    opened_ = next->Clicked().Subscribe([this](const ui::ClickedArgs&) {
-      auto second = std::make_shared<ui::ContentPage>();
-      second->SetTitle("Second");
-      GetNavigation().Push(second);
-    });
+    opened_ = next->Clicked().Subscribe(
+        [this](const ui::ClickedArgs&) { GetNavigation().Push(std::make_shared<FarPage>()); });
     auto tabs = std::make_shared<ui::Button>();
     tabs->SetText("Tabs");
     tabsOpened_ = tabs->Clicked().Subscribe(
@@ -142,7 +205,8 @@ class TinyPage : public ui::ContentPage {
   core::Connection roomTapped_;
 };
 
-// A tiny app: a menu beside the tiny page in a navigation page.
+// A tiny app: a menu beside the tiny page in a navigation page. The menu's list of entries
+// ends in one that a turned device shows only once the list scrolls.
 class TinyApp : public ui::Application {
  public:
   TinyApp() {
@@ -154,7 +218,18 @@ class TinyApp : public ui::Application {
     menu->SetTitle("Menu");
     auto settings = std::make_shared<ui::Button>();
     settings->SetText("Settings");
-    menu->SetContent(settings);
+    std::vector<core::Value> entries;
+    for (const char* entry : {"Records", "Charts", "Launcher", "Workspaces", "Feature flags",
+                              "Help", "About", "Sign out"}) {
+      entries.emplace_back(entry);
+    }
+    menuList->SetItems(entries);
+    menuTapped_ = menuList->ItemTapped().Subscribe(
+        [this](const ui::ItemTappedArgs& tapped) { tappedEntries.push_back(tapped.ItemIndex); });
+    auto stack = std::make_shared<ui::StackLayout>();
+    stack->Add(settings);
+    stack->Add(menuList);
+    menu->SetContent(stack);
     flyout->SetFlyout(menu);
     flyout->SetDetail(navigation);
     SetMainPage(flyout);
@@ -169,6 +244,8 @@ class TinyApp : public ui::Application {
   std::shared_ptr<TinyPage> page = std::make_shared<TinyPage>();
   std::shared_ptr<ui::NavigationPage> navigation = std::make_shared<ui::NavigationPage>(page);
   std::shared_ptr<ui::FlyoutPage> flyout = std::make_shared<ui::FlyoutPage>();
+  std::shared_ptr<ui::ListView> menuList = std::make_shared<ui::ListView>();
+  std::vector<int> tappedEntries;
   static inline int cleanUps = 0;
 
   // What the app shows once some work has ended.
@@ -179,6 +256,9 @@ class TinyApp : public ui::Application {
     late->RegisterName("LateLabel");
   }
   void CleanUp() override { ++cleanUps; }
+
+ private:
+  core::Connection menuTapped_;
 };
 
 class TinyAppDelegate final : public ApplicationDelegate {
@@ -270,6 +350,130 @@ TEST_F(ScreenCommandsTest, PullsAListAndGoesBackFromAPushedPage) {
   ASSERT_EQ(Run("back\n"), 0) << errors.str();
   EXPECT_EQ(navigation.Stack().size(), 1u);
   EXPECT_EQ(Run("back\n"), 1) << "the root page has nothing to go back to";
+}
+
+// What a command printed on the line after its own.
+boost::json::object PrintedAfter(const std::string& output, const std::string& command) {
+  const std::size_t at = output.find(command + "\n");
+  if (at == std::string::npos) return {};
+  const std::size_t start = at + command.size() + 1;
+  return boost::json::parse(output.substr(start, output.find('\n', start) - start)).as_object();
+}
+
+// Whether the window of the size shows all of the element.
+bool OnScreen(const ui::Element& element, ui::Size window) {
+  return ui::Rect{0, 0, window.Width, window.Height}.Contains(ui::Harness::WindowBounds(element));
+}
+
+TEST_F(ScreenCommandsTest, TapTextScrollsTheTurnedMenuToItsLastEntryFirst) {
+  ASSERT_EQ(Run("launch\nturn\nmenu\ntap-text Sign out\n"), 0) << errors.str();
+  ui::ListView& menu = *App().menuList;
+  EXPECT_EQ(App().tappedEntries, (std::vector<int>{7}));
+  EXPECT_GT(menu.FirstVisibleIndex(), 0u);
+  const ui::Rect row = ui::Harness::WindowBounds(*menu.CellForItem(7));
+  EXPECT_TRUE(OnScreen(*menu.CellForItem(7), {480, 320}))
+      << "the row at " << row.Y << " to " << row.Bottom();
+}
+
+TEST_F(ScreenCommandsTest, ScrollsAScrollViewAndAListToWhatTheyHideBeforeTheTap) {
+  ASSERT_EQ(Run("launch\ntap-text Next\n"), 0) << errors.str();
+  auto& page = dynamic_cast<FarPage&>(*App().navigation->CurrentPage());
+  const auto within = [](const ui::Element& outer, const ui::Element& inner) {
+    const ui::Rect shown = ui::Harness::WindowBounds(inner);
+    EXPECT_TRUE(ui::Harness::WindowBounds(outer).Contains(shown))
+        << "at " << shown.Y << " to " << shown.Bottom();
+  };
+  for (const char* tap : {"tap-text Deep", "tap DeepButton"}) {
+    SCOPED_TRACE(tap);
+    page.scroll->ScrollTo(ui::Point{0, 0});
+    ASSERT_EQ(Run(std::string(tap) + "\n"), 0) << errors.str();
+    within(*page.scroll, *page.deep);
+  }
+  EXPECT_EQ(page.clicked, (std::vector<std::string>{"Deep", "Deep"}));
+  // The list of floors has a cell for its fourth row, below the three it shows.
+  ASSERT_EQ(Run("tap-text Floor 3\n"), 0) << errors.str();
+  EXPECT_EQ(page.floors->FirstVisibleIndex(), 3u);
+  ASSERT_EQ(Run("tap-row Floors 8\n"), 0) << errors.str();
+  EXPECT_EQ(page.tappedFloors, (std::vector<int>{3, 8}));
+  const auto floor = page.floors->CellForItem(8);
+  ASSERT_NE(floor, nullptr) << "first visible floor " << page.floors->FirstVisibleIndex();
+  within(*page.floors, *floor);
+}
+
+TEST_F(ScreenCommandsTest, RefusesWhatLiesOffTheScreenWhereNothingScrolls) {
+  ASSERT_EQ(Run("launch\ntap-text Next\n"), 0) << errors.str();
+  const std::string beyond = " lies off the screen, and nothing it lies in scrolls to it.";
+  const std::pair<std::string, std::string> cases[] = {
+      {"tap-text Far", "'Far'" + beyond},
+      {"tap FarButton", "'FarButton'" + beyond},
+      {"tap-row Cellar 0", "Row 0 of the list named 'Cellar'" + beyond},
+      {"pull Cellar", "The list named 'Cellar'" + beyond},
+      {"pick Basement Two", "The picker named 'Basement'" + beyond},
+      {"tap-at 50 760", "Nothing there takes a tap."},
+  };
+  for (const auto& [script, message] : cases) {
+    errors.str("");
+    EXPECT_EQ(Run(script + "\n"), 1) << script;
+    EXPECT_EQ(errors.str(), "line 1: " + message + "\n") << script;
+  }
+  auto& page = dynamic_cast<FarPage&>(*App().navigation->CurrentPage());
+  EXPECT_TRUE(page.clicked.empty()) << page.clicked.front();
+  EXPECT_TRUE(page.cellar->SelectedItem().IsAbsent());
+  EXPECT_FALSE(page.cellar->IsRefreshing());
+  EXPECT_EQ(page.basement->SelectedIndex(), -1);
+}
+
+TEST_F(ScreenCommandsTest, WaitsAndShownSeeOnlyWhatTheWindowShows) {
+  waitLimit = core::TimeSpan::FromMilliseconds(20);
+  ASSERT_EQ(Run("launch\ntap-text Next\n"), 0) << errors.str();
+  const std::string pages =
+      " within 0.02 s; the shown pages: platform::ui::FlyoutPage > Menu > "
+      "platform::ui::NavigationPage > Second.";
+  const std::pair<std::string, std::string> cases[] = {
+      {"wait-for text Far", "Nothing showing 'Far' was shown" + pages},
+      {"wait-for name FarButton", "Nothing named 'FarButton' was shown" + pages},
+      {"wait-for rows Cellar 1", "The list named 'Cellar' did not show 1 rows" + pages},
+      {"wait-for text Deep", "Nothing showing 'Deep' was shown" + pages},
+      {"wait-for gone Far", ""},
+      {"wait-for rows Floors 10", ""},
+  };
+  for (const auto& [script, message] : cases) {
+    errors.str("");
+    EXPECT_EQ(Run(script + "\n"), message.empty() ? 0 : 1) << script;
+    EXPECT_EQ(errors.str(), message.empty() ? "" : "line 1: " + message + "\n") << script;
+  }
+  output.str("");
+  ASSERT_EQ(Run("shown\n"), 0) << errors.str();
+  // The list's fourth row has a cell below the three it shows.
+  EXPECT_EQ(boost::json::serialize(PrintedAfter(output.str(), "line 1: shown").at("texts")),
+            R"(["Top","Floor 0","Floor 1","Floor 2"])");
+  ASSERT_EQ(Run("tap-text Deep\nwait-for text Deep\n"), 0) << errors.str();
+}
+
+// The page pushed over the entry's hides it, and the keyboard with it.
+TEST_F(ScreenCommandsTest, TypesOnlyIntoAFocusedEntryOfAShownPage) {
+  EXPECT_EQ(Run("launch\ntap NameEntry\ntap-text Next\ntype abc\n"), 1);
+  EXPECT_EQ(errors.str(), "line 4: No entry has the focus.\n");
+  EXPECT_EQ(App().viewModel->Get("Name"), core::Value(std::string()));
+  errors.str("");
+  ASSERT_EQ(Run("back\ntap NameEntry\ntype abc\n"), 0) << errors.str();
+  EXPECT_EQ(App().viewModel->Get("Name"), core::Value("abc"));
+}
+
+// The menu's pages are shown for their subscriptions, not on screen, while the menu is closed.
+TEST_F(ScreenCommandsTest, SwipeLeavesACarouselInTheClosedMenuAlone) {
+  ASSERT_EQ(Run("launch\n"), 0) << errors.str();
+  auto carousel = std::make_shared<ui::CarouselPage>();
+  carousel->SetTitle("Menu");
+  for (const char* title : {"One", "Two"}) {
+    auto child = std::make_shared<ui::ContentPage>();
+    child->SetTitle(title);
+    carousel->Add(child);
+  }
+  App().flyout->SetFlyout(carousel);
+  EXPECT_EQ(Run("swipe next\n"), 1);
+  EXPECT_EQ(errors.str(), "line 1: No carousel to swipe that way.\n");
+  EXPECT_EQ(carousel->Position(), 0);
 }
 
 TEST_F(ScreenCommandsTest, WritesAScreenshotAfterEveryStepWhenAskedTo) {
@@ -380,14 +584,6 @@ TEST_F(ScreenCommandsTest, WalksTheAppWithTheWalksCommandsAndTranscribesEachStep
                           std::filesystem::directory_iterator()),
             19)
       << "a screenshot after every command but the step labels";
-}
-
-// What a command printed on the line after its own.
-boost::json::object PrintedAfter(const std::string& output, const std::string& command) {
-  const std::size_t at = output.find(command + "\n");
-  if (at == std::string::npos) return {};
-  const std::size_t start = at + command.size() + 1;
-  return boost::json::parse(output.substr(start, output.find('\n', start) - start)).as_object();
 }
 
 TEST_F(ScreenCommandsTest, ShownPrintsAPasswordAsTheScreenShowsItWhileTheTextStillMatches) {
