@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/NearestDouble.h"
 #include "platform/json/JsonError.h"
 
 namespace platform::json {
@@ -71,9 +72,11 @@ class StreamParserEvents {
     token.IsUnsigned = true;
     return Forward([&] { reader_.Scalar(token); });
   }
-  bool on_double(double value, boost::json::string_view text, boost::system::error_code&) {
+  // The parser's own double is off by a unit in the last place for some texts; the whole text is
+  // in one buffer, so the number is read again from its text.
+  bool on_double(double, boost::json::string_view text, boost::system::error_code&) {
     StreamToken token{.Kind = TokenKind::Float};
-    token.Real = value;
+    token.Real = core::NearestDouble({text.data(), text.size()});
     token.Text = {text.data(), text.size()};
     return Forward([&] { reader_.Scalar(token); });
   }

@@ -1,19 +1,17 @@
 #include "platform/json/JsonText.h"
 
-#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <cmath>
 
 #include "platform/json/JsonError.h"
+#include "platform/json/JsonStreamReader.h"
 
 namespace platform::json {
 
+// Through the stream reader: the library's own parser is off by a unit in the last place for
+// some numbers.
 boost::json::value ParseJson(std::string_view text) {
-  boost::system::error_code error;
-  boost::json::value value =
-      boost::json::parse(boost::json::string_view(text.data(), text.size()), error);
-  if (error) throw JsonError("Invalid JSON text: " + error.message());
-  return value;
+  return ReadJsonStream<boost::json::value>(text, JsonSettings{});
 }
 
 namespace {

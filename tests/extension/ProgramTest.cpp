@@ -3,8 +3,11 @@
 #include <boost/json/parse.hpp>
 
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/core/ExactDecimal.h"
 #include "platform/ios/common/ChildProcess.h"
 #include "platform/ios/common/UserDefaults.h"
 #include "tests/extension/ServiceFixture.h"
@@ -12,6 +15,7 @@
 namespace velkaro::extension::tests {
 namespace {
 
+using platform::core::ExactDecimal;
 using platform::ios::NotificationContent;
 
 struct ProgramRun {
@@ -126,6 +130,66 @@ TEST_F(ProgramTest, AcknowledgesIdsWithTheirDigitsAndKeepsTheSubtitle) {
     EXPECT_EQ(delivered->Title, "T") << c.ids;
     EXPECT_EQ(delivered->Subtitle, "S") << c.ids;
   }
+}
+
+// The elements of the compact array that follows the opening in the text, as written.
+std::vector<std::string> ElementsAfter(const std::string& text, const std::string& opening) {
+  const std::size_t start = text.find(opening);
+  if (start == std::string::npos) return {};
+  const std::size_t first = start + opening.size();
+  std::istringstream list(text.substr(first, text.find(']', first) - first));
+  std::vector<std::string> elements;
+  for (std::string element; std::getline(list, element, ',');) elements.push_back(element);
+  return elements;
+}
+
+// Every id is acknowledged and delivered as the value that came, whatever a double would make of
+// it; only a number beyond a double's range is left out of the acknowledgement.
+TEST_F(ProgramTest, AcknowledgesAndDeliversEveryNumberAsTheValueThatCame) {
+  const std::vector<std::string> ids = {
+      "-0",
+      "9007199254740993.0",
+      "18446744073709551615e0",
+      "2.5",
+      "7001",
+      "1E2",
+      "-0.0",
+      "0.10000000000000001",
+      "-123.456e-2",
+      "18446744073709551616e0",
+      "72057594037927936.0",
+      "4.9e-324",
+      "1e-400",
+      "1.7976931348623156e308",
+      "1E400",
+      "-1E400",
+  };
+  std::string list;
+  for (const std::string& id : ids) list += (list.empty() ? "" : ",") + id;
+  const std::string push =
+      R"({"aps":{"alert":{"title":"T","body":"b"},"mutable-content":1},"type":"compositeAlertV1",)"
+      R"("heatAlerts":{"count":2,"expiresAfter":"2026-03-01T08:30:05.250Z"},)"
+      R"("scheduledNotificationIds":[)" +
+      list + R"(],"installationId":"inst-1"})";
+  const ProgramRun run = Run(push, "NotificationService");
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+
+  const std::vector<std::string> acknowledged =
+      ElementsAfter(run.log, R"(Velkaro after scheduled notification ids: { "Notifications":[)");
+  const std::vector<std::string> delivered =
+      ElementsAfter(run.output, R"("scheduledNotificationIds":[)");
+  ASSERT_EQ(acknowledged.size(), ids.size() - 2) << run.log;
+  ASSERT_EQ(delivered.size(), ids.size()) << run.output;
+  const auto value = [](const std::string& text) { return ExactDecimal::OfJsonNumber(text); };
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i < acknowledged.size()) {
+      EXPECT_TRUE(value(acknowledged[i]) == value(ids[i]))
+          << ids[i] << " acknowledged as " << acknowledged[i];
+    }
+    EXPECT_TRUE(value(delivered[i]) == value(ids[i])) << ids[i] << " delivered as " << delivered[i];
+  }
+  EXPECT_EQ(delivered[ids.size() - 2], "1E400");
+  EXPECT_EQ(delivered[ids.size() - 1], "-1E400");
 }
 
 TEST_F(ProgramTest, DeliversOtherPushesAsTheyCame) {

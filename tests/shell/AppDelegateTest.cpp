@@ -60,6 +60,11 @@ PlatformDictionary Json(const std::string& text) {
   return *platform::ios::ParseJson(text)->AsDictionary();
 }
 
+// The categories of the device's state, as the library's JSON.
+boost::json::array Categories(const platform::ios::SimulatedDevice& device) {
+  return platform::ios::ToJson(*device.State().Find("categories")).as_array();
+}
+
 // Background work whose run is the task given.
 class ScriptedWork final : public IBackgroundWorkService {
  public:
@@ -324,7 +329,7 @@ TEST_F(AppDelegateTest, RegistersTheSevenCategoriesWithTitlesInTheDevicesLanguag
     NewDevice();
     device->SetPreferredLanguage(language);
     device->Launch();
-    const boost::json::array categories = device->State().at("categories").as_array();
+    const boost::json::array categories = Categories(*device);
     ASSERT_EQ(categories.size(), 7u);
     const boost::json::object& all = categories.back().as_object();
     EXPECT_EQ(all.at("identifier"), "heat-health-system-category");
@@ -349,7 +354,7 @@ TEST_F(AppDelegateTest, PagesAndActionTitlesTakeTheFirstPreferredLanguageWithTex
     context->Restored.SetResult(true);
     ASSERT_TRUE(WaitForScreen("NavigationPage > LoginPage"));
     const std::string shown = boost::json::serialize(device->Screen().Shown());
-    const boost::json::array categories = device->State().at("categories").as_array();
+    const boost::json::array categories = Categories(*device);
     EXPECT_NE(shown.find("Anmelden"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("Sign in"), std::string::npos) << shown;
     ASSERT_EQ(categories.size(), 7u);

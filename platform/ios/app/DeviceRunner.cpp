@@ -90,9 +90,9 @@ std::string StepLabel(std::string_view text) {
 }
 
 // What the user sees of the delivered notification.
-boost::json::object DeliveredContent(const NotificationContent& content) {
-  boost::json::object shown = content.ToDeliveredJson();
-  shown.erase("userInfo");
+PlatformDictionary DeliveredContent(const NotificationContent& content) {
+  PlatformDictionary shown = content.ToDeliveredValue();
+  shown.Remove("userInfo");
   return shown;
 }
 
@@ -131,7 +131,7 @@ std::string DeviceRunner::Execute(std::string_view line) {
     needArgument();
     const std::filesystem::path file = baseFolder_ / std::filesystem::path(std::string(argument));
     const std::string bytes = ReadFile(file);
-    return boost::json::serialize(
+    return SerializeJson(
         DeliveredContent(device_.DeliverPush(ParseJsonObject(bytes, "The push"), bytes)));
   } else if (command == "action") {
     needArgument();
@@ -176,7 +176,7 @@ std::string DeviceRunner::Execute(std::string_view line) {
     WaitFor(argument);
   } else if (command == "dump") {
     noArgument();
-    return boost::json::serialize(device_.State());
+    return SerializeJson(device_.State());
   } else if (command == "shown") {
     noArgument();
     return boost::json::serialize(device_.Screen().Shown());

@@ -1,7 +1,6 @@
 #include "platform/ios/app/SimulatedDevice.h"
 
 #include <algorithm>
-#include <boost/json/parse.hpp>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -62,18 +61,20 @@ std::string UtcText(const core::DateTime& date) {
   return core::FormatDateTime(date, "yyyy-MM-dd'T'HH:mm:ss.fff'Z'", core::Culture::Invariant());
 }
 
-boost::json::object CategoryJson(const NotificationCategory& category) {
-  boost::json::array actions;
+PlatformArray Texts(const std::vector<std::string>& texts) {
+  return PlatformArray(texts.begin(), texts.end());
+}
+
+PlatformDictionary CategoryValue(const NotificationCategory& category) {
+  PlatformArray actions;
   for (const NotificationAction& action : category.Actions) {
-    actions.push_back(boost::json::object{
+    actions.emplace_back(PlatformDictionary{
         {"identifier", action.Identifier}, {"title", action.Title}, {"options", action.Options}});
   }
-  boost::json::array intents;
-  for (const std::string& intent : category.IntentIdentifiers) intents.emplace_back(intent);
-  return boost::json::object{{"identifier", category.Identifier},
-                             {"actions", std::move(actions)},
-                             {"intentIdentifiers", std::move(intents)},
-                             {"options", category.Options}};
+  return PlatformDictionary{{"identifier", category.Identifier},
+                            {"actions", std::move(actions)},
+                            {"intentIdentifiers", Texts(category.IntentIdentifiers)},
+                            {"options", category.Options}};
 }
 
 // The message of a system log line as another process wrote it to standard error
@@ -385,72 +386,66 @@ std::vector<std::string> SimulatedDevice::LogLines() const {
 
 std::vector<std::string> SimulatedDevice::AppLogLines() const { return appLog_->Lines(); }
 
-boost::json::object SimulatedDevice::State() const {
+PlatformDictionary SimulatedDevice::State() const {
   const Application& application = Application::Shared();
   const NotificationCenter& center = NotificationCenter::Current();
-  boost::json::object state;
-  state["running"] = IsRunning();
-  state["state"] = IsRunning() ? StateText(application.State()) : "notRunning";
-  state["badge"] = application.BadgeNumber();
-  boost::json::array badgeWrites;
+  PlatformDictionary state;
+  state.Set("running", IsRunning());
+  state.Set("state", IsRunning() ? StateText(application.State()) : "notRunning");
+  state.Set("badge", application.BadgeNumber());
+  PlatformArray badgeWrites;
   for (const int64_t badge : application.BadgeWrites()) badgeWrites.emplace_back(badge);
-  state["badgeWrites"] = std::move(badgeWrites);
+  state.Set("badgeWrites", std::move(badgeWrites));
   const std::optional<double> interval = application.MinimumBackgroundFetchInterval();
-  state["minimumBackgroundFetchInterval"] =
-      interval ? boost::json::value(*interval) : boost::json::value(nullptr);
-  state["remoteNotificationRegistrations"] = application.RemoteNotificationRegistrations();
-  boost::json::array requests;
+  state.Set("minimumBackgroundFetchInterval",
+            interval ? PlatformValue(*interval) : PlatformValue(nullptr));
+  state.Set("remoteNotificationRegistrations", application.RemoteNotificationRegistrations());
+  PlatformArray requests;
   for (const int options : center.AuthorizationRequests()) requests.emplace_back(options);
-  state["authorizationRequests"] = std::move(requests);
+  state.Set("authorizationRequests", std::move(requests));
 
-  boost::json::array delivered;
+  // Through the platform's values, so that a number of a push kept as its text is shown as it
+  // came.
+  PlatformArray delivered;
   for (const Notification& notification : center.DeliveredNotifications()) {
-    boost::json::object entry = notification.Request.Content.ToDeliveredJson();
-    entry["identifier"] = notification.Request.Identifier;
-    entry["date"] = UtcText(notification.Date);
-    delivered.push_back(std::move(entry));
+    PlatformDictionary entry = notification.Request.Content.ToDeliveredValue();
+    entry.Set("identifier", notification.Request.Identifier);
+    entry.Set("date", UtcText(notification.Date));
+    delivered.emplace_back(std::move(entry));
   }
-  state["deliveredNotifications"] = std::move(delivered);
-  boost::json::array categories;
+  state.Set("deliveredNotifications", std::move(delivered));
+  PlatformArray categories;
   for (const NotificationCategory& category : center.NotificationCategories()) {
-    categories.push_back(CategoryJson(category));
+    categories.emplace_back(CategoryValue(category));
   }
-  state["categories"] = std::move(categories);
+  state.Set("categories", std::move(categories));
 
   if (!settings_.SuiteName.empty()) {
-    state["suite"] =
-        ToJson(PlatformValue(UserDefaults(settings_.SuiteName).DictionaryRepresentation()));
+    state.Set("suite", UserDefaults(settings_.SuiteName).DictionaryRepresentation());
   }
 
   telemetry::Telemetry::Instance().Flush();
-  boost::json::array records;
+  PlatformArray records;
   for (const telemetry::TelemetryRecord& record : telemetry_->Records()) {
-    records.push_back(boost::json::parse(telemetry::JsonLinesSink::ToJsonLine(record)));
+    records.push_back(ParseJson(telemetry::JsonLinesSink::ToJsonLine(record)).value());
   }
-  state["telemetry"] = std::move(records);
+  state.Set("telemetry", std::move(records));
+  state.Set("log", Texts(LogLines()));
+  state.Set("appLog", Texts(AppLogLines()));
 
-  boost::json::array log;
-  for (const std::string& line : LogLines()) log.emplace_back(line);
-  state["log"] = std::move(log);
-  boost::json::array appLog;
-  for (const std::string& line : AppLogLines()) appLog.emplace_back(line);
-  state["appLog"] = std::move(appLog);
-
-  boost::json::array fetches;
+  PlatformArray fetches;
   for (const FetchRecord& fetch : fetches_) {
-    fetches.push_back(boost::json::object{
-        {"result", fetch.Result ? boost::json::value(FetchResultText(*fetch.Result))
-                                : boost::json::value(nullptr)},
+    fetches.emplace_back(PlatformDictionary{
+        {"result",
+         fetch.Result ? PlatformValue(FetchResultText(*fetch.Result)) : PlatformValue(nullptr)},
         {"mainThreadBlockedMilliseconds", fetch.MainThreadBlocked.TotalMilliseconds()}});
   }
-  state["fetches"] = std::move(fetches);
-  state["connected"] = Connectivity::Current().IsConnected();
-  state["systemVersion"] = DeviceInfo::CurrentSystemVersion().Text();
-  state["platformName"] = DeviceInfo::PlatformName();
-  state["clock"] = UtcText(core::DateTime::UtcNow());
-  boost::json::array opened;
-  for (const std::string& url : WebBrowser::OpenedUrls()) opened.emplace_back(url);
-  state["openedUrls"] = std::move(opened);
+  state.Set("fetches", std::move(fetches));
+  state.Set("connected", Connectivity::Current().IsConnected());
+  state.Set("systemVersion", DeviceInfo::CurrentSystemVersion().Text());
+  state.Set("platformName", DeviceInfo::PlatformName());
+  state.Set("clock", UtcText(core::DateTime::UtcNow()));
+  state.Set("openedUrls", Texts(WebBrowser::OpenedUrls()));
   return state;
 }
 

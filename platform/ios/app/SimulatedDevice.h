@@ -1,6 +1,5 @@
 #pragma once
 
-#include <boost/json/object.hpp>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,6 +16,7 @@
 #include "platform/ios/app/DeviceScreen.h"
 #include "platform/ios/app/Window.h"
 #include "platform/ios/common/NotificationContent.h"
+#include "platform/ios/common/PlatformValue.h"
 #include "platform/ios/common/SystemLog.h"
 
 namespace platform::telemetry {
@@ -116,7 +116,7 @@ class SimulatedDevice {
   std::vector<telemetry::TelemetryRecord> TelemetrySinceLaunch() const;
   // Badge, delivered notifications, categories, suite contents, telemetry records, log lines
   // (system and app) and the rest of the device's state.
-  boost::json::object State() const;
+  PlatformDictionary State() const;
 
  private:
   void OnMain(const std::function<void()>& action);

@@ -71,10 +71,6 @@ PlatformDictionary NotificationContent::ToDeliveredValue() const {
   };
 }
 
-boost::json::object NotificationContent::ToDeliveredJson() const {
-  return ToJson(PlatformValue(ToDeliveredValue())).as_object();
-}
-
 std::optional<NotificationContent> NotificationContent::FromDeliveredValue(
     const PlatformValue& value) {
   const PlatformDictionary* members = value.AsDictionary();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,7 +34,6 @@ struct NotificationContent {
   // a value, the form keeps a number of the user info kept as its text as it came (see
   // SerializeJson).
   PlatformDictionary ToDeliveredValue() const;
-  boost::json::object ToDeliveredJson() const;
   // The content read back from that form; absent when it is not one.
   static std::optional<NotificationContent> FromDeliveredValue(const PlatformValue& value);
   static std::optional<NotificationContent> FromDeliveredJson(const boost::json::value& json);

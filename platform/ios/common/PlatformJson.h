@@ -21,8 +21,9 @@ PlatformValue FromJson(const boost::json::value& json);
 boost::json::value ToJson(const PlatformValue& value);
 
 // The text parsed as JSON, or absent when it is not valid JSON or nests deeper than depthLimit.
-// An integer that no signed 64-bit integer holds, and a number beyond the range of a double, keep
-// their text (an UnboundedNumber); FromJson has only a rounded or infinite double for them.
+// An integer that no signed 64-bit integer holds, and any other number that no double holds and
+// writes as exactly, keep their text (an UnboundedNumber); FromJson has only a rounded or infinite
+// double for them.
 std::optional<PlatformValue> ParseJson(std::string_view text,
                                        std::size_t depthLimit = JsonDepthLimit);
 // The text as a JSON object. Throws core::ArgumentError, its message led by what, when the text

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/NearestDouble.h"
 #include "platform/core/Truncate.h"
 
 namespace platform::ios {
@@ -60,22 +61,6 @@ bool PlatformValue::IsNumber() const {
          std::holds_alternative<UnboundedNumber>(data_);
 }
 
-namespace {
-
-// The nearest double of a number kept as its text. Such a text is an integer or beyond a double's
-// range, so out of range it is never too small, only too large.
-double NearestDouble(std::string_view text) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error == std::errc::result_out_of_range) {
-    return text.starts_with('-') ? -std::numeric_limits<double>::infinity()
-                                 : std::numeric_limits<double>::infinity();
-  }
-  return value;
-}
-
-}  // namespace
-
 const std::string* PlatformValue::AsText() const { return std::get_if<std::string>(&data_); }
 
 std::optional<bool> PlatformValue::AsBool() const {
@@ -87,7 +72,7 @@ std::optional<double> PlatformValue::AsDouble() const {
   if (const double* value = std::get_if<double>(&data_)) return *value;
   if (const int64_t* value = std::get_if<int64_t>(&data_)) return static_cast<double>(*value);
   if (const UnboundedNumber* value = std::get_if<UnboundedNumber>(&data_)) {
-    return NearestDouble(value->Text);
+    return core::NearestDouble(value->Text);
   }
   return std::nullopt;
 }

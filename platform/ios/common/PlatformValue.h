@@ -46,8 +46,9 @@ using PlatformArray = std::vector<PlatformValue>;
 enum class PlatformValueKind { Null, Bool, Integer, Double, Text, Dictionary, Array };
 
 // A JSON number kept as its text, so that it can be written back as it came: an integer that no
-// signed 64-bit integer holds, or a number beyond the range of a double. It reads as its nearest
-// double, which is infinite beyond that range.
+// signed 64-bit integer holds, or any other number that no double holds and writes as exactly,
+// beyond a double's range or not. It reads as its nearest double, which is infinite beyond that
+// range and 0 below it.
 struct UnboundedNumber {
   std::string Text;
   bool operator==(const UnboundedNumber&) const = default;
@@ -97,9 +98,9 @@ class PlatformValue {
   std::optional<int32_t> IntValue() const;
 
   // How the platform describes the value in logs and format arguments: a text as itself, a
-  // number in decimal (an integer kept as its text with all its digits, an infinite one as inf),
-  // a bool as 1 or 0, null as "<null>", arrays as "( … )" and dictionaries as "{ key = value; }"
-  // over indented lines.
+  // number in decimal (one kept as its text as that text, an infinite one as inf), a bool as 1
+  // or 0, null as "<null>", arrays as "( … )" and dictionaries as "{ key = value; }" over
+  // indented lines.
   std::string Description() const;
 
   bool operator==(const PlatformValue& other) const;

@@ -268,6 +268,34 @@ TEST_F(JsonSerializerTest, KeepsUnmappedMembersAndWritesThemBackUnchanged) {
   EXPECT_EQ(serializer_.Deserialize<TokenReply>(serializer_.Serialize(reply)).Others, reply.Others);
 }
 
+// The parser's own doubles are off by a unit in the last place for some texts, shortest ones
+// among them: read and written again, a server's number would change. Each literal below is the
+// double nearest its text.
+TEST_F(JsonSerializerTest, ReadsEveryNumberAsTheDoubleNearestItsText) {
+  struct Case {
+    const char* text;
+    double nearest;
+  };
+  const Case cases[] = {
+      {"508770.60830571596", 508770.60830571596},
+      {"1.7976931348623156e308", 1.7976931348623156e308},
+      {"2.2250738585072011e-308", 2.2250738585072011e-308},
+      {"1.010193770433731331e+175", 1.010193770433731331e+175},
+      {"0.1", 0.1},
+  };
+  for (const Case& c : cases) {
+    const std::string list = std::string("[") + c.text + "]";
+    EXPECT_EQ(serializer_.Deserialize<double>(c.text), c.nearest) << c.text;
+    EXPECT_EQ(serializer_.Deserialize<std::vector<double>>(list), std::vector{c.nearest}) << c.text;
+    EXPECT_EQ(serializer_.Deserialize<boost::json::value>(c.text), boost::json::value(c.nearest))
+        << c.text;
+    const auto reply = serializer_.Deserialize<TokenReply>(std::string(R"({"n":)") + c.text + "}");
+    EXPECT_EQ(reply.Others.Members.at("n"), boost::json::value(c.nearest)) << c.text;
+    EXPECT_EQ(serializer_.Deserialize<double>(serializer_.Serialize(c.nearest)), c.nearest)
+        << c.text;
+  }
+}
+
 TEST_F(JsonSerializerTest, ReadsDatesInEveryZoneFormAsUniversal) {
   const core::DateTime noonUtc(2024, 6, 1, 12, 0, 0, 0, core::DateTimeKind::Utc);
   for (const char* text : {"\"2024-06-01T14:00:00\"", "\"2024-06-01 14:00\"",

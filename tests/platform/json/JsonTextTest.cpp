@@ -24,6 +24,18 @@ TEST(JsonTextTest, KeepsLargeIntegersAndDoublesExact) {
   EXPECT_EQ(ParseJson(WriteJson(value)), value);
 }
 
+// The parser's own doubles are off by a unit in the last place for some texts; each literal below
+// is the double nearest its text.
+TEST(JsonTextTest, ReadsEveryNumberAsTheDoubleNearestItsText) {
+  const auto value =
+      ParseJson("[508770.60830571596,2.2250738585072011e-308,{\"n\":1.7976931348623156e308}]");
+  const auto& items = value.as_array();
+  EXPECT_EQ(items[0].as_double(), 508770.60830571596);
+  EXPECT_EQ(items[1].as_double(), 2.2250738585072011e-308);
+  EXPECT_EQ(items[2].at("n").as_double(), 1.7976931348623156e308);
+  EXPECT_EQ(ParseJson(WriteJson(value)), value);
+}
+
 // The library would write "Infinity" or "NaN", which no JSON reader takes back; a number too
 // large for a double, as a server may send, reads as infinite.
 TEST(JsonTextTest, NeverWritesANumberThatIsNotFinite) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "TestAppDelegate.h"
+#include "platform/core/ExactDecimal.h"
 #include "platform/ios/app/Application.h"
 #include "platform/ios/app/DeviceRunner.h"
 #include "platform/ios/app/NotificationCenter.h"
@@ -175,8 +176,42 @@ TEST_F(SimulatedDeviceWithServiceTest, ANumberNoDoubleHoldsKeepsThePushRewritten
     EXPECT_TRUE(ParseJson(line)) << line;
   }
   EXPECT_EQ(written, 2) << "the content shown and the device's state";
-  EXPECT_NE(output.str().find(R"("ids":[7001,"-4E487",18446744073709551615])"), std::string::npos)
+  EXPECT_NE(output.str().find(R"("ids":[7001,-4E487,18446744073709551615])"), std::string::npos)
       << output.str();
+}
+
+// The device's state shows the ids of a push, through the service or not, as the values that came.
+TEST_F(SimulatedDeviceWithServiceTest, TheStateShowsEveryNumberOfAPushAsTheValueThatCame) {
+  const char* ids[] = {
+      "7001",   "9007199254740993.0",     "0.10000000000000001",     "2.5", "1e-400",
+      "-4E487", "18446744073709551616e0", "123456789012345678901234"};
+  std::string list;
+  for (const char* id : ids) list += std::string(list.empty() ? "" : ",") + id;
+  std::ofstream(folder.Path() / "mutable.json")
+      << R"({"aps": {"alert": {"body": "B"}, "mutable-content": 1}, "ids": [)" << list << "]}";
+  std::ofstream(folder.Path() / "plain.json")
+      << R"({"aps": {"alert": {"body": "B"}}, "ids": [)" << list << "]}";
+  std::istringstream commands("launch\npush mutable.json\npush plain.json\ndump\n");
+  std::ostringstream output;
+  std::ostringstream errors;
+  ASSERT_EQ(DeviceRunner(device, folder.Path()).Run(commands, output, errors), 0) << errors.str();
+  const std::string dump = output.str().substr(output.str().rfind("\n{") + 1);
+  const std::optional<PlatformValue> state = ParseJson(dump);
+  ASSERT_TRUE(state && state->AsDictionary()) << dump;
+  const PlatformArray& delivered =
+      *state->AsDictionary()->Find("deliveredNotifications")->AsArray();
+  ASSERT_EQ(delivered.size(), 2u);
+  for (const PlatformValue& notification : delivered) {
+    const PlatformDictionary& userInfo =
+        *notification.AsDictionary()->Find("userInfo")->AsDictionary();
+    const PlatformArray& shown = *userInfo.Find("ids")->AsArray();
+    ASSERT_EQ(shown.size(), std::size(ids));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const std::string number = SerializeJson(shown[i]);
+      EXPECT_EQ(core::ExactDecimal::OfJsonNumber(number), core::ExactDecimal::OfJsonNumber(ids[i]))
+          << ids[i] << " shown as " << number << " in " << notification.Description();
+    }
+  }
 }
 
 // The delivered content holds the push one level down: a push as deep as a push may be is still

@@ -59,7 +59,9 @@ TEST(NotificationContentTest, DeliveredJsonReadsBack) {
   content.Body = "line 1\nline 2";
   content.Badge = 0;
   content.Sound = NotificationSound::Named("chime.caf");
-  EXPECT_EQ(NotificationContent::FromDeliveredJson(content.ToDeliveredJson()), content);
+  EXPECT_EQ(
+      NotificationContent::FromDeliveredJson(ToJson(PlatformValue(content.ToDeliveredValue()))),
+      content);
   EXPECT_FALSE(NotificationContent::FromDeliveredJson(boost::json::value(3)));
 }
 
@@ -87,7 +89,9 @@ TEST(NotificationContentTest, TheDeliveredRecordKeepsEveryMemberAPushSets) {
                   *ParseJson(SerializeJson(PlatformValue(content.ToDeliveredValue())))),
               content)
         << content.Description();
-    EXPECT_EQ(NotificationContent::FromDeliveredJson(content.ToDeliveredJson()), content)
+    EXPECT_EQ(
+        NotificationContent::FromDeliveredJson(ToJson(PlatformValue(content.ToDeliveredValue()))),
+        content)
         << content.Description();
   }
 }

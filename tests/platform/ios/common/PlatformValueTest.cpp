@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "platform/core/Error.h"
+#include "platform/core/ExactDecimal.h"
 #include "platform/ios/common/PlatformJson.h"
 
 namespace platform::ios {
@@ -118,6 +120,52 @@ TEST(PlatformValueTest, AnIntegerBeyond64BitsKeepsItsDigits) {
   // The library's value holds the unsigned ones exactly.
   EXPECT_EQ(FromJson(boost::json::value(uint64_t{18446744073709551615u})),
             *ParseJson("18446744073709551615"));
+}
+
+// A number with a fraction or an exponent stays a double only when the double is that number
+// and writes as it; any other keeps its text. Written or described, every finite number is the
+// value that came, and reads as its nearest double.
+TEST(PlatformValueTest, EveryFiniteNumberIsWrittenAsTheValueThatCame) {
+  struct Case {
+    const char* text;
+    double nearest;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"2.5", 2.5, false},
+      {"-0.0", -0.0, false},
+      {"1e2", 100.0, false},
+      {"-1.5E-3", -0.0015, true},
+      {"0.1", 0.1, true},
+      {"0.10000000000000001", 0.1, true},
+      {"9007199254740993.0", 9007199254740992.0, true},
+      {"18446744073709551615e0", 18446744073709551616.0, true},
+      // Doubles that hold these exactly write as other decimals.
+      {"18446744073709551616e0", 18446744073709551616.0, true},
+      {"72057594037927936.0", 72057594037927936.0, true},
+      {"4.9e-324", std::numeric_limits<double>::denorm_min(), true},
+      {"1e-400", 0.0, true},
+      {"-1e-400", -0.0, true},
+      {"1e-999999999", 0.0, true},
+      {"1.7976931348623156e308", std::nextafter(std::numeric_limits<double>::max(), 0.0), true},
+  };
+  const auto equal = [](const std::string& written, const char* text) {
+    return core::ExactDecimal::OfJsonNumber(written) == core::ExactDecimal::OfJsonNumber(text);
+  };
+  for (const Case& c : cases) {
+    const PlatformValue value = *ParseJson(c.text);
+    EXPECT_EQ(value.AsUnboundedNumber() != nullptr, c.kept) << c.text;
+    EXPECT_EQ(value.Kind(), PlatformValueKind::Double) << c.text;
+    EXPECT_EQ(value.AsDouble(), c.nearest) << c.text;
+    EXPECT_EQ(std::signbit(*value.AsDouble()), std::signbit(c.nearest)) << c.text;
+    EXPECT_TRUE(equal(SerializeJson(value), c.text))
+        << c.text << " written " << SerializeJson(value);
+    EXPECT_TRUE(equal(value.Description(), c.text))
+        << c.text << " described " << value.Description();
+    const std::string nested = SerializeJson(*ParseJson(std::string("{\"ids\":[") + c.text + "]}"));
+    ASSERT_TRUE(nested.starts_with("{\"ids\":[") && nested.ends_with("]}")) << nested;
+    EXPECT_TRUE(equal(nested.substr(8, nested.size() - 10), c.text)) << c.text << " in " << nested;
+  }
 }
 
 // A number beyond the range of a double reads as infinite and keeps its text, which JSON is

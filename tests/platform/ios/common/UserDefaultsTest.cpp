@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/core/Error.h"
+#include "platform/core/ExactDecimal.h"
 #include "platform/ios/common/DeviceFolders.h"
 #include "platform/ios/common/PlatformJson.h"
 #include "tests/platform/ios/support/TempFolder.h"
@@ -90,6 +91,28 @@ TEST_F(UserDefaultsTest, NumbersKeptAsTheirTextReadBackAsNumbers) {
     const UserDefaults reader = Open();
     EXPECT_EQ(reader.ObjectForKey(std::string("top ") + text), number) << text;
     EXPECT_EQ(reader.ObjectForKey(std::string("nested ") + text), nested) << text;
+  }
+}
+
+// Writing the suite rewrites every entry; another writer's numbers keep the values they have there.
+TEST_F(UserDefaultsTest, NumbersInTheFileKeepTheirValuesWhenTheSuiteIsWritten) {
+  const char* texts[] = {"9007199254740993.0", "0.10000000000000001", "2.5", "1e-400",
+                         "18446744073709551616e0"};
+  std::string list;
+  for (const char* text : texts) list += std::string(list.empty() ? "" : ",") + text;
+  std::ofstream(folder.Path() / "Preferences.json")
+      << R"({"ids": {"type": "array", "value": [)" << list << "]}}";
+  UserDefaults defaults = Open();
+  defaults.Set("new", PlatformValue(1));
+
+  std::ifstream file(folder.Path() / "Preferences.json");
+  const std::string written((std::istreambuf_iterator<char>(file)), {});
+  const std::optional<PlatformValue> ids = Open().ObjectForKey("ids");
+  ASSERT_TRUE(ids && ids->AsArray() && ids->AsArray()->size() == std::size(texts)) << written;
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    const std::string number = SerializeJson((*ids->AsArray())[i]);
+    EXPECT_EQ(core::ExactDecimal::OfJsonNumber(number), core::ExactDecimal::OfJsonNumber(texts[i]))
+        << texts[i] << " read back as " << number << " from " << written;
   }
 }
 
