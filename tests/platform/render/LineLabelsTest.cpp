@@ -18,6 +18,7 @@
 #include "platform/render/PlotLayout.h"
 #include "platform/render/PlotRenderer.h"
 #include "tests/platform/render/PixelProbe.h"
+#include "tests/platform/render/RenderedPlot.h"
 
 namespace platform::render {
 namespace {
@@ -25,6 +26,8 @@ namespace {
 using testing::InkBounds;
 using testing::kWhite;
 using testing::Near;
+using testing::Render;
+using testing::Rendered;
 
 const core::Color kBrown = core::Color::FromRgb(150, 80, 40);
 
@@ -55,20 +58,6 @@ struct MarkedPlot {
     return line;
   }
 };
-
-struct MarkedImage {
-  ImageSurface Image;
-  PlotLayout Layout;
-};
-
-MarkedImage DrawMarked(const plot::PlotModel& model, int width, int height) {
-  ImageSurface image(width, height);
-  cairo_t* cr = cairo_create(image.Native());
-  const PlotRenderer renderer;
-  PlotLayout layout = renderer.Render(model, cr, {0, 0, double(width), double(height)});
-  cairo_destroy(cr);
-  return {std::move(image), std::move(layout)};
-}
 
 // The axis value drawn at that screen position.
 double ValueAt(const AxisLayout& axis, double screen) {
@@ -120,7 +109,7 @@ TEST(LineLabelsTest, TextsStayWholeInsideThePlot) {
     SCOPED_TRACE(c.Name);
     MarkedPlot plot;
     plot.Mark(c.X, c.Text)->SetMinimumTextFontSize(minimum);
-    const MarkedImage drawn = DrawMarked(plot.Model, c.Width, c.Height);
+    const Rendered drawn = Render(plot.Model, c.Width, c.Height);
     const auto labels =
         PlotLabels::LineTexts(plot.Model, drawn.Layout, renderer.Text(), renderer.Theme());
     ASSERT_EQ(labels.size(), 1u);
@@ -160,7 +149,7 @@ TEST(LineLabelsTest, ALinePastThePlotsEdgeHasNoText) {
   MarkedPlot plot;
   plot.Mark(10.1, kFeeding);
   plot.Mark(-0.1, kFeeding);
-  const MarkedImage drawn = DrawMarked(plot.Model, 844, 600);
+  const Rendered drawn = Render(plot.Model, 844, 600);
   EXPECT_TRUE(
       PlotLabels::LineTexts(plot.Model, drawn.Layout, renderer.Text(), renderer.Theme()).empty());
 }
@@ -205,7 +194,7 @@ TEST(LineLabelsTest, TextsStayLegibleWhereLinesCrossThem) {
     SCOPED_TRACE(c.Name);
     MarkedPlot alone;
     c.Annotate(alone);
-    const MarkedImage reference = DrawMarked(alone.Model, 390, 600);
+    const Rendered reference = Render(alone.Model, 390, 600);
     const Rect box = FirstTextBox(alone, reference.Layout, renderer);
     const AxisLayout& x = *reference.Layout.Find(alone.X.get());
     const AxisLayout& y = *reference.Layout.Find(alone.Y.get());
@@ -221,7 +210,7 @@ TEST(LineLabelsTest, TextsStayLegibleWhereLinesCrossThem) {
     // On a pixel's centre, so that the line is one pixel of black.
     const double column = std::floor(box.Center().X) + 0.5;
     crossed.Mark(ValueAt(x, column), "")->SetColor(black);
-    const MarkedImage over = DrawMarked(crossed.Model, 390, 600);
+    const Rendered over = Render(crossed.Model, 390, 600);
     ASSERT_EQ(over.Layout.PlotArea, reference.Layout.PlotArea);
     // Both cross the text and show beyond it.
     EXPECT_TRUE(Near(over.Image.PixelAt(int(box.Left()) - 20, int(box.Center().Y)), black));

@@ -14,6 +14,7 @@
 #include "platform/render/PlotLabels.h"
 #include "tests/platform/render/PixelProbe.h"
 #include "tests/platform/render/ReferenceCharts.h"
+#include "tests/platform/render/RenderedPlot.h"
 
 namespace platform::render {
 namespace {
@@ -21,23 +22,11 @@ namespace {
 using testing::ColumnHas;
 using testing::InkBounds;
 using testing::Near;
+using testing::Render;
+using testing::Rendered;
 
 const core::Color White = core::Color::FromRgb(255, 255, 255);
 const core::Color Red = core::Color::FromRgb(255, 0, 0);
-
-struct Rendered {
-  ImageSurface Image;
-  PlotLayout Layout;
-};
-
-Rendered Render(const plot::PlotModel& model, int width, int height) {
-  ImageSurface image(width, height);
-  cairo_t* cr = cairo_create(image.Native());
-  const PlotRenderer renderer;
-  PlotLayout layout = renderer.Render(model, cr, {0, 0, double(width), double(height)});
-  cairo_destroy(cr);
-  return {std::move(image), std::move(layout)};
-}
 
 Point ScreenOf(const PlotLayout& layout, const plot::Axis& x, const plot::Axis& y,
                plot::DataPoint point) {

@@ -45,6 +45,20 @@ std::vector<std::string> CellTexts(const ListView& list) {
   return texts;
 }
 
+// Rows "0" to "19", 48 high, under a header 30 high.
+std::shared_ptr<ListView> TwentyRowsUnderAHeader() {
+  auto list = std::make_shared<ListView>();
+  list->SetRowHeight(48);
+  list->SetItemTemplate(NameTemplate());
+  std::vector<core::Value> items;
+  for (int i = 0; i < 20; ++i) items.push_back(Row(std::to_string(i)));
+  list->SetItems(items);
+  auto header = std::make_shared<Label>();
+  header->SetHeightRequest(30);
+  list->SetHeader(header);
+  return list;
+}
+
 class ListViewTest : public ::testing::Test {
  protected:
   void TearDown() override { async::MainLoop::Instance().RunUntilIdle(); }
@@ -182,15 +196,7 @@ TEST_F(ListViewTest, RecyclingReusesCellsForTheVisibleRowsAndOneMore) {
 }
 
 TEST_F(ListViewTest, InsideAScrollViewEveryRowIsLaidOut) {
-  auto list = std::make_shared<ListView>();
-  list->SetRowHeight(48);
-  list->SetItemTemplate(NameTemplate());
-  std::vector<core::Value> items;
-  for (int i = 0; i < 20; ++i) items.push_back(Row(std::to_string(i)));
-  list->SetItems(items);
-  auto header = std::make_shared<Label>();
-  header->SetHeightRequest(30);
-  list->SetHeader(header);
+  auto list = TwentyRowsUnderAHeader();
   auto scroll = std::make_shared<ScrollView>();
   scroll->SetContent(list);
   scroll->Arrange(Rect{0, 0, 320, 480});
@@ -199,15 +205,7 @@ TEST_F(ListViewTest, InsideAScrollViewEveryRowIsLaidOut) {
 }
 
 TEST_F(ListViewTest, ARetainedListScrollsItsRowsUnderItsHeader) {
-  auto list = std::make_shared<ListView>();
-  list->SetRowHeight(48);
-  list->SetItemTemplate(NameTemplate());
-  std::vector<core::Value> items;
-  for (int i = 0; i < 20; ++i) items.push_back(Row(std::to_string(i)));
-  list->SetItems(items);
-  auto header = std::make_shared<Label>();
-  header->SetHeightRequest(30);
-  list->SetHeader(header);
+  auto list = TwentyRowsUnderAHeader();
   list->Arrange(Rect{0, 0, 320, 200});
   const Size window{320, 200};
 
