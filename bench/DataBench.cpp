@@ -318,8 +318,8 @@ class PageEvents : public RowEvents<PageEvents> {
     if (InItem()) throw std::runtime_error("overflow");
     return true;
   }
-  bool on_double(double value, boost::json::string_view, boost::system::error_code&) {
-    if (InItem()) writer_.Real(member_, value);
+  bool on_double(double, boost::json::string_view text, boost::system::error_code&) {
+    if (InItem()) writer_.Real(member_, RealOf(text));
     return true;
   }
   bool on_bool(bool value, boost::system::error_code&) {

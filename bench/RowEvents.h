@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/json/basic_parser.hpp>
+#include <charconv>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,15 @@ class RowEvents {
   bool on_number_part(boost::json::string_view, boost::system::error_code&) { return true; }
   bool on_comment_part(boost::json::string_view, boost::system::error_code&) { return true; }
   bool on_comment(boost::json::string_view, boost::system::error_code&) { return true; }
+
+ protected:
+  // The parser's own double is a unit off in the last place for some texts, where the project
+  // reads the nearest; the whole text is in one buffer, so the number is read from its text.
+  static double RealOf(boost::json::string_view text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  }
 
  private:
   std::string_view Whole(boost::json::string_view last) {

@@ -298,11 +298,11 @@ class ReplyEvents : public RowEvents<ReplyEvents> {
     Whole(*cell, static_cast<int64_t>(value));
     return true;
   }
-  bool on_double(double value, boost::json::string_view, boost::system::error_code&) {
+  bool on_double(double, boost::json::string_view text, boost::system::error_code&) {
     Cell* cell = Target();
     if (cell == nullptr) return true;
     if (Kind() != ColumnKind::Real) throw std::runtime_error("a real where none belongs");
-    SetReal(*cell, value);
+    SetReal(*cell, RealOf(text));
     return true;
   }
   bool on_bool(bool value, boost::system::error_code&) {
