@@ -1,6 +1,7 @@
 #include "platform/core/NearestDouble.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -17,6 +18,20 @@ double NearestDouble(std::string_view jsonNumber) {
   const double magnitude =
       number && number->Magnitude() < 0 ? 0.0 : std::numeric_limits<double>::infinity();
   return jsonNumber.starts_with('-') ? -magnitude : magnitude;
+}
+
+std::optional<double> ExactDouble(std::string_view jsonNumber) {
+  const double value = NearestDouble(jsonNumber);
+  if (!std::isfinite(value)) return std::nullopt;
+  char shortest[32];
+  const auto written =
+      std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific);
+  const std::optional<ExactDecimal> number = ExactDecimal::OfJsonNumber(jsonNumber);
+  const bool exact =
+      number &&
+      ExactDecimal::OfJsonNumber(std::string_view(shortest, written.ptr - shortest)) == number &&
+      ExactDecimal::OfDouble(value) == number;
+  return exact ? std::optional<double>(value) : std::nullopt;
 }
 
 }  // namespace platform::core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace platform::core {
@@ -8,5 +9,8 @@ namespace platform::core {
 // largest double and 0 nearer 0 than the least, each with the number's sign. The text must be a
 // JSON number.
 double NearestDouble(std::string_view jsonNumber);
+// The double of a JSON number when the double is that number and its shortest text, which JSON is
+// written with, is that number too: 2^64 is a double, yet it writes as 1.8446744073709552E19.
+std::optional<double> ExactDouble(std::string_view jsonNumber);
 
 }  // namespace platform::core

@@ -1,5 +1,6 @@
 #include "platform/json/JsonMapping.h"
 
+#include <boost/json/serialize.hpp>
 #include <charconv>
 
 #include "platform/core/Enum.h"
@@ -86,6 +87,21 @@ std::optional<int64_t> ParseDigits(std::string_view text) {
 
 bool IsIntegerText(std::string_view number) {
   return !number.empty() && number.find_first_of(".eE") == std::string_view::npos;
+}
+
+std::string WriteRecordText(const boost::json::object& mapped, const UnmappedMembers* unmapped) {
+  std::string text = WriteJson(mapped);
+  if (unmapped == nullptr) return text;
+  text.pop_back();
+  for (const auto& entry : unmapped->Texts) {
+    if (mapped.contains(entry.key())) continue;
+    if (text.size() > 1) text += ',';
+    text += boost::json::serialize(entry.key());
+    text += ':';
+    text.append(entry.value().get_string());
+  }
+  text += '}';
+  return text;
 }
 
 }  // namespace platform::json

@@ -19,6 +19,7 @@
 #include "platform/json/IJsonConverter.h"
 #include "platform/json/JsonPath.h"
 #include "platform/json/JsonSettings.h"
+#include "platform/json/JsonText.h"
 #include "platform/json/RecordInfo.h"
 #include "platform/json/TemporalJson.h"
 #include "platform/json/TokenKind.h"
@@ -176,20 +177,21 @@ void ReadRecord(const boost::json::value& token, T& out, ReadContext& context) {
     }
   });
   if (unmapped == nullptr) return;
-  unmapped->Members.clear();
+  unmapped->Texts.clear();
   const auto& members = RecordInfo::Of<T>().Members();
   for (const auto& entry : *object) {
     const bool mapped = std::any_of(members.begin(), members.end(), [&](const MemberInfo& m) {
       return TravelsInJson(m) && m.JsonName(naming) == entry.key();
     });
-    if (!mapped) unmapped->Members.insert_or_assign(entry.key(), entry.value());
+    if (!mapped) unmapped->Keep(entry.key(), WriteJson(entry.value()));
   }
 }
 
+// The members the record maps; unmapped: its unmapped members, if it has such a member.
 template <DescribedRecord T>
-boost::json::value WriteRecord(const T& value, const JsonSettings& settings) {
+boost::json::object WriteMappedMembers(const T& value, const JsonSettings& settings,
+                                       const UnmappedMembers*& unmapped) {
   boost::json::object object;
-  const UnmappedMembers* unmapped = nullptr;
   ForEachMember<T>([&](auto member, const MemberInfo& info) {
     using M = std::remove_cvref_t<decltype(value.*member.pointer)>;
     if (!TravelsInJson(info)) return;
@@ -203,8 +205,19 @@ boost::json::value WriteRecord(const T& value, const JsonSettings& settings) {
                                   : WriteValue(value.*member.pointer, settings));
     }
   });
+  return object;
+}
+
+// The text of a record's object: the mapped members, then the unmapped ones that no mapped member
+// names, as their texts.
+std::string WriteRecordText(const boost::json::object& mapped, const UnmappedMembers* unmapped);
+
+template <DescribedRecord T>
+boost::json::value WriteRecord(const T& value, const JsonSettings& settings) {
+  const UnmappedMembers* unmapped = nullptr;
+  boost::json::object object = WriteMappedMembers(value, settings, unmapped);
   if (unmapped != nullptr) {
-    for (const auto& entry : unmapped->Members) {
+    for (const auto& entry : unmapped->Values()) {
       if (!object.contains(entry.key())) object.emplace(entry.key(), entry.value());
     }
   }
@@ -332,6 +345,20 @@ boost::json::value WriteValue(const T& value, const JsonSettings& settings) {
     }
   }
   return WriteDefault(value, settings);
+}
+
+// The value's JSON text. A record's unmapped members are written as their texts, where its tree
+// has only the doubles nearest their numbers.
+template <class T>
+std::string WriteValueText(const T& value, const JsonSettings& settings) {
+  if constexpr (DescribedRecord<T>) {
+    if (settings.Converters.empty() || settings.ConverterFor(DeclaredType::Of<T>()) == nullptr) {
+      const UnmappedMembers* unmapped = nullptr;
+      const boost::json::object mapped = WriteMappedMembers(value, settings, unmapped);
+      return WriteRecordText(mapped, unmapped);
+    }
+  }
+  return WriteJson(WriteValue(value, settings));
 }
 
 }  // namespace platform::json

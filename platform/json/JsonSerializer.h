@@ -47,7 +47,7 @@ class JsonSerializer {
 
   template <class T>
   std::string Serialize(const T& value) const {
-    return WriteJson(ToJson(value));
+    return WriteValueText(value, settings_);
   }
 
   // For a text from elsewhere, bounds limit what the read may build; beyond them it throws

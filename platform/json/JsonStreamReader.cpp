@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/error.hpp>
+#include <boost/json/serialize.hpp>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/core/NearestDouble.h"
 #include "platform/json/JsonError.h"
+#include "platform/json/JsonText.h"
 
 namespace platform::json {
 namespace {
@@ -288,7 +291,7 @@ void JsonStreamReader::OpenRecord(const StreamRecordTable& table, void* out) {
   if (frame.Members->AnyRequired) frame.Seen.assign(frame.Members->Members.size(), 0);
   if (table.Unmapped != nullptr) {
     frame.Unmapped = table.Unmapped(out);
-    frame.Unmapped->Members.clear();
+    frame.Unmapped->Texts.clear();
   }
 }
 
@@ -328,7 +331,12 @@ bool JsonStreamReader::StartKept() {
   skipping_ = next_.Ops == nullptr && unmapped_ == nullptr;
   keptDepth_ = 0;
   kept_ = next_;
-  if (!skipping_) keptStack_.reset(boost::json::storage_ptr(&keptNodes_));
+  if (unmapped_ != nullptr) {
+    keptText_.clear();
+    keptComma_ = false;
+  } else if (!skipping_) {
+    keptStack_.reset(boost::json::storage_ptr(&keptNodes_));
+  }
   return true;
 }
 
@@ -344,6 +352,7 @@ void JsonStreamReader::EndFrame() {
 }
 
 void JsonStreamReader::Keep(const StreamToken& token) {
+  if (unmapped_ != nullptr) return KeepText(token);
   switch (token.Kind) {
     case TokenKind::Integer:
       if (token.IsUnsigned) {
@@ -366,16 +375,48 @@ void JsonStreamReader::Keep(const StreamToken& token) {
   }
 }
 
+void JsonStreamReader::KeptSeparator() {
+  if (keptComma_) keptText_ += ',';
+  keptComma_ = false;
+}
+
+// A number that a double holds and writes as exactly is written in the double's form, as the
+// tree's double is; any other keeps the text it came as.
+void JsonStreamReader::KeepText(const StreamToken& token) {
+  KeptSeparator();
+  switch (token.Kind) {
+    case TokenKind::Integer:
+      keptText_ += token.IsUnsigned ? std::to_string(token.Unsigned) : std::to_string(token.Whole);
+      break;
+    case TokenKind::Float:
+      if (const std::optional<double> exact = core::ExactDouble(token.Text)) {
+        keptText_ += WriteJson(boost::json::value(*exact));
+      } else {
+        keptText_ += token.Text;
+      }
+      break;
+    case TokenKind::String:
+      keptText_ +=
+          boost::json::serialize(boost::json::string_view(token.Text.data(), token.Text.size()));
+      break;
+    case TokenKind::Boolean:
+      keptText_ += token.Flag ? "true" : "false";
+      break;
+    default:
+      keptText_ += "null";
+  }
+  keptComma_ = true;
+}
+
 void JsonStreamReader::FinishKept(const StreamToken* scalar) {
   keeping_ = false;
   if (skipping_) {
     skipping_ = false;
+  } else if (unmapped_ != nullptr) {
+    std::exchange(unmapped_, nullptr)->Keep(unmappedKey_, keptText_);
   } else {
     const boost::json::value value = keptStack_.release();
-    if (unmapped_ != nullptr) {
-      UnmappedMembers* unmapped = std::exchange(unmapped_, nullptr);
-      unmapped->Members.insert_or_assign(unmappedKey_, value);
-    } else if (kept_.Converter != nullptr) {
+    if (kept_.Converter != nullptr) {
       kept_.Ops->Through(kept_.Out, *kept_.Converter, value,
                          scalar != nullptr ? scalar->WideInteger() : std::string_view(), context_);
     } else {
@@ -388,6 +429,10 @@ void JsonStreamReader::FinishKept(const StreamToken* scalar) {
 void JsonStreamReader::BeginObject() {
   if (keeping_ || StartValue()) {
     ++keptDepth_;
+    if (unmapped_ != nullptr) {
+      KeptSeparator();
+      keptText_ += '{';
+    }
     return;
   }
   next_.Ops->Object(next_.Out, *this);
@@ -395,7 +440,12 @@ void JsonStreamReader::BeginObject() {
 
 void JsonStreamReader::EndObject(std::size_t size) {
   if (keeping_) {
-    if (!skipping_) keptStack_.push_object(size);
+    if (unmapped_ != nullptr) {
+      keptText_ += '}';
+      keptComma_ = true;
+    } else if (!skipping_) {
+      keptStack_.push_object(size);
+    }
     if (--keptDepth_ == 0) FinishKept();
     return;
   }
@@ -405,6 +455,10 @@ void JsonStreamReader::EndObject(std::size_t size) {
 void JsonStreamReader::BeginArray() {
   if (keeping_ || StartValue()) {
     ++keptDepth_;
+    if (unmapped_ != nullptr) {
+      KeptSeparator();
+      keptText_ += '[';
+    }
     return;
   }
   next_.Ops->Array(next_.Out, *this);
@@ -412,7 +466,12 @@ void JsonStreamReader::BeginArray() {
 
 void JsonStreamReader::EndArray(std::size_t size) {
   if (keeping_) {
-    if (!skipping_) keptStack_.push_array(size);
+    if (unmapped_ != nullptr) {
+      keptText_ += ']';
+      keptComma_ = true;
+    } else if (!skipping_) {
+      keptStack_.push_array(size);
+    }
     if (--keptDepth_ == 0) FinishKept();
     return;
   }
@@ -424,7 +483,13 @@ void JsonStreamReader::Key(std::string_view key) {
     position_ = key.data();
   }
   if (keeping_) {
-    if (!skipping_) keptStack_.push_key({key.data(), key.size()});
+    if (unmapped_ != nullptr) {
+      KeptSeparator();
+      keptText_ += boost::json::serialize(boost::json::string_view(key.data(), key.size()));
+      keptText_ += ':';
+    } else if (!skipping_) {
+      keptStack_.push_key({key.data(), key.size()});
+    }
     return;
   }
   top_->Ops->Key(*top_, key, *this);

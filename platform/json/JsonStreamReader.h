@@ -183,6 +183,10 @@ class JsonStreamReader : private JsonPath::Lead {
   void EndValue();
   void EndFrame();
   void Keep(const StreamToken& token);
+  // An unmapped member's value is kept as its text: the comma before a key or value that follows
+  // another, and the scalar in its text.
+  void KeptSeparator();
+  void KeepText(const StreamToken& token);
   // scalar: the kept value's token, when it is no object or array.
   void FinishKept(const StreamToken* scalar = nullptr);
 
@@ -205,6 +209,8 @@ class JsonStreamReader : private JsonPath::Lead {
   StreamSlot kept_;
   UnmappedMembers* unmapped_ = nullptr;
   std::string unmappedKey_;
+  std::string keptText_;
+  bool keptComma_ = false;
   boost::json::monotonic_resource keptNodes_;
   boost::json::value_stack keptStack_;
   std::string split_;

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/core/Error.h"
-#include "platform/core/ExactDecimal.h"
 #include "platform/core/NearestDouble.h"
 
 namespace platform::ios {
@@ -24,23 +23,6 @@ using boost::system::error_code;
 // Whether a JSON number's text is an integer, without fraction or exponent.
 bool IsIntegerText(std::string_view text) {
   return text.find_first_of(".eE") == std::string_view::npos;
-}
-
-// The double of a JSON number with a fraction or an exponent, when the double is that number and
-// its shortest text, which JSON is written with, is that number too: 2^64 is a double, yet it
-// writes as 1.8446744073709552E19.
-std::optional<double> ExactDouble(std::string_view text) {
-  const double value = core::NearestDouble(text);
-  if (!std::isfinite(value)) return std::nullopt;
-  char shortest[32];
-  const auto written =
-      std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific);
-  const std::optional<core::ExactDecimal> number = core::ExactDecimal::OfJsonNumber(text);
-  const bool exact = number &&
-                     core::ExactDecimal::OfJsonNumber(
-                         std::string_view(shortest, written.ptr - shortest)) == number &&
-                     core::ExactDecimal::OfDouble(value) == number;
-  return exact ? std::optional<double>(value) : std::nullopt;
 }
 
 // Builds the value from the parser's events, without the library's own value in between, so that
@@ -106,7 +88,7 @@ class PlatformValueBuilder {
   bool on_double(double, boost::json::string_view part, error_code&) {
     number_.append(part.data(), part.size());
     if (const std::optional<double> value =
-            IsIntegerText(number_) ? std::nullopt : ExactDouble(number_)) {
+            IsIntegerText(number_) ? std::nullopt : core::ExactDouble(number_)) {
       number_.clear();
       return Add(PlatformValue(*value));
     }

@@ -100,8 +100,9 @@ TEST_P(CacheStoreTest, ValuesReadBackUnchanged) {
   EXPECT_EQ(RoundTrip("ids", std::vector<int64_t>{INT64_MIN, (int64_t{1} << 53) + 1}),
             (std::vector<int64_t>{INT64_MIN, (int64_t{1} << 53) + 1}));
   const auto token = json::JsonSerializer().Deserialize<TokenReply>(
-      R"({"access_token":"t","expires_in":60,"scope":["a"]})");
+      R"({"access_token":"t","expires_in":60,"scope":["a"],"id":9007199254740993.0})");
   EXPECT_EQ(RoundTrip("token", token), token);
+  EXPECT_EQ(RoundTrip("token", token).Others.Texts.at("id"), "9007199254740993.0");
   const ChartReply chart{{{when, 1.5}, {when.AddDays(1), std::nullopt}}, {7}};
   EXPECT_EQ(RoundTrip("chart", chart), chart);
 }

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/core/DateTime.h"
 #include "platform/core/DateTimeOffset.h"
+#include "platform/core/ExactDecimal.h"
+#include "platform/core/NearestDouble.h"
 #include "platform/core/TimeSpan.h"
 #include "platform/core/TimeZone.h"
 #include "platform/json/JsonError.h"
@@ -261,11 +264,48 @@ TEST_F(JsonSerializerTest, KeepsUnmappedMembersAndWritesThemBackUnchanged) {
   EXPECT_EQ(reply.AccessToken, "abc");
   EXPECT_EQ(reply.ExpiresIn, 3600);
   EXPECT_TRUE(reply.Cached.empty());
-  EXPECT_EQ(reply.Others.Members.size(), 3u);
+  EXPECT_EQ(reply.Others.Texts.size(), 3u);
   EXPECT_EQ(
       serializer_.Serialize(reply),
       R"({"access_token":"abc","expires_in":3600,"scope":"all","nested":{"k":[1,2.5E0,null]},"Cached":"c"})");
   EXPECT_EQ(serializer_.Deserialize<TokenReply>(serializer_.Serialize(reply)).Others, reply.Others);
+}
+
+// A reply is stored as it came: every number of its unmapped members written back is the number
+// that came, as an exact decimal, where no double holds it too; a double's form may change.
+TEST_F(JsonSerializerTest, WritesEveryUnmappedNumberBackAsTheNumberThatCame) {
+  // The fixture's strings hold no digit, so its number tokens are found by pattern.
+  const auto numbers = [](const std::string& text) {
+    static const std::regex number(R"(-?[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)?)");
+    std::vector<std::string> found;
+    for (auto at = std::sregex_iterator(text.begin(), text.end(), number);
+         at != std::sregex_iterator(); ++at) {
+      found.push_back(at->str());
+    }
+    return found;
+  };
+  for (const char* n : {"9007199254740993.0", "0.10000000000000001", "123456789012345678901234",
+                        "1e-400", "1E400", "-0", "1", "2.5", "1e2", "18446744073709551615"}) {
+    const std::string text = std::string(R"({"access_token":"a","n":)") + n + R"(,"o":{"m":)" + n +
+                             R"(},"l":[1,)" + n + R"(,"text",true,null,{"k":)" + n + "}]}";
+    const auto reply = serializer_.Deserialize<TokenReply>(text);
+    std::string written;
+    EXPECT_NO_THROW(written = serializer_.Serialize(reply)) << n;
+    const std::vector<std::string> came = numbers(text);
+    const std::vector<std::string> stored = numbers(written);
+    ASSERT_EQ(stored.size(), came.size() + 1) << written;  // and expires_in
+    for (std::size_t i = 0; i < came.size(); ++i) {
+      EXPECT_TRUE(core::ExactDecimal::OfJsonNumber(stored[i + 1]) ==
+                  core::ExactDecimal::OfJsonNumber(came[i]))
+          << came[i] << " written as " << stored[i + 1];
+    }
+    EXPECT_TRUE(written.find(R"("text",true,null,{"k":)") != std::string::npos) << written;
+    // Read again, the stored text is the same, and the tree agrees where a double holds the number.
+    EXPECT_EQ(serializer_.Serialize(serializer_.Deserialize<TokenReply>(written)), written);
+    if (core::ExactDouble(n)) {
+      EXPECT_EQ(serializer_.FromJson<TokenReply>(ParseJson(text)).Others, reply.Others) << n;
+    }
+  }
 }
 
 // The parser's own doubles are off by a unit in the last place for some texts, shortest ones
@@ -290,7 +330,7 @@ TEST_F(JsonSerializerTest, ReadsEveryNumberAsTheDoubleNearestItsText) {
     EXPECT_EQ(serializer_.Deserialize<boost::json::value>(c.text), boost::json::value(c.nearest))
         << c.text;
     const auto reply = serializer_.Deserialize<TokenReply>(std::string(R"({"n":)") + c.text + "}");
-    EXPECT_EQ(reply.Others.Members.at("n"), boost::json::value(c.nearest)) << c.text;
+    EXPECT_EQ(reply.Others.Values().at("n"), boost::json::value(c.nearest)) << c.text;
     EXPECT_EQ(serializer_.Deserialize<double>(serializer_.Serialize(c.nearest)), c.nearest)
         << c.text;
   }

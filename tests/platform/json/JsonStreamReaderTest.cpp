@@ -91,7 +91,7 @@ TEST(JsonStreamReaderTest, ReadsKeysAndTextsThatComeInParts) {
       R"({"single":{"n\u0061me":")" + escaped + R"(","count":3},")" + key + R"(":[1,{"x":null}]})");
   EXPECT_EQ(tree.Single.Name, name);
   EXPECT_EQ(tree.Single.Count, 3);
-  EXPECT_EQ(tree.Rest.Members.at(key), ParseJson(R"([1,{"x":null}])"));
+  EXPECT_EQ(tree.Rest.Values().at(key), ParseJson(R"([1,{"x":null}])"));
 }
 
 TEST(JsonStreamReaderTest, SkipsAndKeepsValuesOfAnyDepthBesideTheMappedOnes) {
@@ -103,7 +103,7 @@ TEST(JsonStreamReaderTest, SkipsAndKeepsValuesOfAnyDepthBesideTheMappedOnes) {
   EXPECT_EQ(tree.Leaves[0].Name, "p");
   EXPECT_EQ(tree.Leaves[1].Count, 2);
   EXPECT_EQ(tree.Leaves[1].Name, "q");
-  EXPECT_EQ(WriteJson(tree.Rest.Members), R"({"deep":{"a":[[{"b":[]}],{}]},"tail":"t"})");
+  EXPECT_EQ(WriteJson(tree.Rest.Values()), R"({"deep":{"a":[[{"b":[]}],{}]},"tail":"t"})");
 }
 
 // A list's room is judged by its first element against the rest of the text.
@@ -186,7 +186,7 @@ TEST(JsonStreamReaderTest, TellsAMissingRequiredMemberAtTheObjectsEnd) {
 TEST(JsonStreamReaderTest, KeepsAnUnmappedMemberNamedLikeTheKeptOne) {
   const JsonSerializer serializer;
   const auto tree = serializer.Deserialize<StreamTree>(R"({"rest":{"a":1},"tail":2})");
-  EXPECT_EQ(WriteJson(tree.Rest.Members), R"({"rest":{"a":1},"tail":2})");
+  EXPECT_EQ(WriteJson(tree.Rest.Values()), R"({"rest":{"a":1},"tail":2})");
   EXPECT_EQ(serializer.Serialize(tree),
             R"({"leaves":[],"single":{"count":0,"name":""},"rest":{"a":1},"tail":2})");
 }
@@ -275,7 +275,7 @@ TEST(JsonStreamReaderTest, TellsAKeyFromTheNextMembersNameOfTheSameLength) {
       std::vector<int32_t>({read.A, read.Abc, read.Abcd, read.Abcdefg, read.Abcdefgh,
                             read.Abcdefghijkl, read.Abcdefghijklmnop, read.Abcdefghijklmnopq}),
       std::vector<int32_t>({1, 2, 3, 4, 5, 6, 7, 8}));
-  EXPECT_EQ(WriteJson(read.Rest.Members),
+  EXPECT_EQ(WriteJson(read.Rest.Values()),
             R"({"b":9,"abX":9,"Xbcd":9,"abcdeXg":9,"abcdefgX":9,"abXdefghijkl":9,)"
             R"("abcdefghXjklmnop":9,"abcdefghijklmnopX":9})");
 }
