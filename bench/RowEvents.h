@@ -1,12 +1,13 @@
 #pragma once
 
 #include <boost/json/basic_parser.hpp>
-#include <charconv>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "platform/core/NearestDouble.h"
 
 // What the hand-written readers of rows share of Boost.JSON's event interface: no limits,
 // nothing to do at the document's ends, for comments or the parts of a number, and each key and
@@ -46,11 +47,9 @@ class RowEvents {
 
  protected:
   // The parser's own double is a unit off in the last place for some texts, where the project
-  // reads the nearest; the whole text is in one buffer, so the number is read from its text.
+  // reads the nearest; the whole text is in one buffer, so the project reads the number from it.
   static double RealOf(boost::json::string_view text) {
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    return platform::core::NearestDouble({text.data(), text.size()});
   }
 
  private:
