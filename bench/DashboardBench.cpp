@@ -15,12 +15,12 @@
 #include <ctime>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "bench/RawSqlite.h"
 #include "platform/async/MainLoop.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/TimeSpan.h"
@@ -273,17 +273,6 @@ std::shared_ptr<EventRecord> EventAt(Columns& at) {
   return event;
 }
 
-using PreparedJoin = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
-
-// Prepared once for all the reloads, as the project's connection keeps its statements.
-PreparedJoin PrepareJoin(sqlite3* db) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, JoinSql, -1, &statement, nullptr) != SQLITE_OK) {
-    throw std::runtime_error(sqlite3_errmsg(db));
-  }
-  return {statement, &sqlite3_finalize};
-}
-
 std::vector<std::shared_ptr<const MainEntityRecord>> PlainJoin(sqlite3_stmt* statement) {
   std::vector<std::shared_ptr<const MainEntityRecord>> rows;
   while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -361,15 +350,12 @@ bool SameRecords(const std::vector<std::shared_ptr<const MainEntityRecord>>& a,
 
 // Whether the plan reads any table row by row where it should look up by key.
 void CheckPlan(sqlite3* db, benchmark::State& state) {
-  sqlite3_stmt* statement = nullptr;
-  const std::string sql = std::string("EXPLAIN QUERY PLAN ") + JoinSql;
-  sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+  const RawStatement plan = PrepareRaw(db, std::string("EXPLAIN QUERY PLAN ") + JoinSql);
   int scans = 0;
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    const std::string detail = reinterpret_cast<const char*>(sqlite3_column_text(statement, 3));
+  while (sqlite3_step(plan.get()) == SQLITE_ROW) {
+    const std::string detail = reinterpret_cast<const char*>(sqlite3_column_text(plan.get(), 3));
     if (detail.rfind("SCAN", 0) == 0 && detail.find("SCAN m") != 0) ++scans;
   }
-  sqlite3_finalize(statement);
   if (scans != 0) state.SkipWithError("the baseline's plan scans a joined table per row");
 }
 
@@ -392,13 +378,9 @@ double BestSeconds(int runs, F run) {
 // reload.
 void BM_DashboardReload(benchmark::State& state) {
   FillDashboard();
-  sqlite3* opened = nullptr;
-  sqlite3_open_v2(LocalDatabase::Connection().Path().c_str(), &opened,
-                  SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-  // Closed after the statement, which goes first.
-  const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(opened, &sqlite3_close);
+  const RawDatabase db = OpenRawDatabase(LocalDatabase::Connection().Path(), SQLITE_OPEN_READONLY);
   CheckPlan(db.get(), state);
-  const PreparedJoin join = PrepareJoin(db.get());
+  const RawStatement join = PrepareRaw(db.get(), JoinSql);
   Dashboard dashboard;
   dashboard.Reload();
   if (!SameRecords(PlainJoin(join.get()), dashboard.Source->Records().Items())) {

@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/RawSqlite.h"
 #include "bench/RowEvents.h"
 #include "bench/floor/FloorKernel.h"
 #include "bench/floor/PageFloor.h"
@@ -445,18 +446,9 @@ void InsertRows(sqlite3* db, sqlite3_stmt* insert, std::span<const Row> rows) {
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-// Prepared once for every page, as the project's connection keeps its statements.
-sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql) {
-  sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-  return statement;
-}
-
-sqlite3* OpenRaw(const std::filesystem::path& path, const std::string& createSql) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db,
-                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  sqlite3_exec(db, createSql.c_str(), nullptr, nullptr, nullptr);
+RawDatabase OpenRaw(const std::filesystem::path& path, const std::string& createSql) {
+  RawDatabase db = OpenRawDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  sqlite3_exec(db.get(), createSql.c_str(), nullptr, nullptr, nullptr);
   return db;
 }
 
@@ -473,8 +465,8 @@ void BM_DecodeAndStorePage(benchmark::State& state) {
   sql::Connection mapped((folder / "mapped.db").string());
   mapped.CreateTable<WideRecord>();
   const auto& schema = sql::TableMapping<WideRecord>::Get().Schema();
-  sqlite3* raw = OpenRaw(folder / "raw.db", schema.CreateSql());
-  sqlite3* floor = OpenRaw(folder / "floor.db", schema.CreateSql());
+  const RawDatabase raw = OpenRaw(folder / "raw.db", schema.CreateSql());
+  const RawDatabase floor = OpenRaw(folder / "floor.db", schema.CreateSql());
   const std::string insertSql = schema.InsertSql();
   const json::JsonSerializer serializer;
   std::optional<PageFloor> floorReader;
@@ -496,19 +488,19 @@ void BM_DecodeAndStorePage(benchmark::State& state) {
     return;
   }
 
-  sqlite3_stmt* const rawInsert = Prepare(raw, insertSql);
-  sqlite3_stmt* const floorInsert = Prepare(floor, insertSql);
+  const RawStatement rawInsert = PrepareRaw(raw.get(), insertSql);
+  const RawStatement floorInsert = PrepareRaw(floor.get(), insertSql);
   double byHand = 0;
   double throughLayers = 0;
   double atFloor = 0;
   for (auto _ : state) {
     mapped.DeleteAll<WideRecord>();
-    sqlite3_exec(raw, "DELETE FROM \"WideRecord\"", nullptr, nullptr, nullptr);
-    sqlite3_exec(floor, "DELETE FROM \"WideRecord\"", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw.get(), "DELETE FROM \"WideRecord\"", nullptr, nullptr, nullptr);
+    sqlite3_exec(floor.get(), "DELETE FROM \"WideRecord\"", nullptr, nullptr, nullptr);
 
     auto begin = std::chrono::steady_clock::now();
     const std::vector<WideRecord> rows = DecodeByHand(text);
-    InsertRows<WideRecord, BindRecord>(raw, rawInsert, rows);
+    InsertRows<WideRecord, BindRecord>(raw.get(), rawInsert.get(), rows);
     byHand += Seconds(std::chrono::steady_clock::now() - begin);
 
     begin = std::chrono::steady_clock::now();
@@ -519,13 +511,10 @@ void BM_DecodeAndStorePage(benchmark::State& state) {
     if (!floorReader) continue;
     begin = std::chrono::steady_clock::now();
     const std::size_t count = floorReader->Read(text, floorRows);
-    InsertRows<FloorRow, BindFloorRow>(floor, floorInsert, std::span(floorRows).first(count));
+    InsertRows<FloorRow, BindFloorRow>(floor.get(), floorInsert.get(),
+                                       std::span(floorRows).first(count));
     atFloor += Seconds(std::chrono::steady_clock::now() - begin);
   }
-  sqlite3_finalize(floorInsert);
-  sqlite3_finalize(rawInsert);
-  sqlite3_close(floor);
-  sqlite3_close(raw);
   const double iterations = static_cast<double>(state.iterations());
   state.counters["by_hand_ms"] = byHand / iterations * 1000;
   state.counters["mapped_ms"] = throughLayers / iterations * 1000;

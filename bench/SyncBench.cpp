@@ -34,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/RawSqlite.h"
 #include "bench/RowEvents.h"
 #include "bench/floor/FloorKernel.h"
 #include "bench/floor/SyncFloor.h"
@@ -412,34 +413,24 @@ void InsertCells(sqlite3_stmt* insert, const TableShape& shape, std::span<const 
 // synchronisation, as the project's connection keeps its statements.
 class RawStore {
  public:
-  RawStore(const std::filesystem::path& path, const std::vector<Replies>& downloads) {
-    sqlite3_open_v2(path.c_str(), &db_,
-                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  RawStore(const std::filesystem::path& path, const std::vector<Replies>& downloads)
+      : db_(OpenRawDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
     for (const Replies& replies : downloads) {
       for (const std::string& sql : replies.CreateSql) {
-        sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr);
       }
-      sqlite3_stmt* insert = nullptr;
-      if (replies.Width() > 0) {
-        sqlite3_prepare_v2(db_, replies.InsertSql.c_str(), -1, &insert, nullptr);
-      }
-      inserts_.push_back(insert);
+      inserts_.push_back(replies.Width() > 0 ? PrepareRaw(db_.get(), replies.InsertSql)
+                                             : RawStatement(nullptr, &sqlite3_finalize));
     }
   }
-  RawStore(const RawStore&) = delete;
-  RawStore& operator=(const RawStore&) = delete;
-  ~RawStore() {
-    for (sqlite3_stmt* insert : inserts_) sqlite3_finalize(insert);
-    sqlite3_close(db_);
-  }
 
-  sqlite3* Db() const { return db_; }
+  sqlite3* Db() const { return db_.get(); }
   // The insert of the download at the index; none for one without a table.
-  sqlite3_stmt* Insert(std::size_t download) const { return inserts_[download]; }
+  sqlite3_stmt* Insert(std::size_t download) const { return inserts_[download].get(); }
 
  private:
-  sqlite3* db_ = nullptr;
-  std::vector<sqlite3_stmt*> inserts_;
+  RawDatabase db_;
+  std::vector<RawStatement> inserts_;
 };
 
 // In one transaction, each table emptied and its rows stored through its statement, each reply's
