@@ -31,7 +31,7 @@ async::Task<> CacheStore::Write(std::string key, std::string text, std::optional
 }
 
 void CacheStore::WriteEntry(const std::string& key, StoredEntry entry) {
-  CountWrites({key});
+  CountWrite(key);
   backend_->Write(key, std::move(entry));
 }
 
@@ -41,10 +41,8 @@ uint64_t CacheStore::BeginFetch(const std::string& key) {
   return fetching.Writes;
 }
 
-void CacheStore::CountWrites(const std::vector<std::string>& keys) {
-  for (const std::string& key : keys) {
-    if (const auto found = fetching_.find(key); found != fetching_.end()) ++found->second.Writes;
-  }
+void CacheStore::CountWrite(const std::string& key) {
+  if (const auto found = fetching_.find(key); found != fetching_.end()) ++found->second.Writes;
 }
 
 async::Task<> CacheStore::EndFetch(std::string key, uint64_t seenWrites,
@@ -65,7 +63,7 @@ async::Task<> CacheStore::Invalidate(std::string key) {
 
 async::Task<> CacheStore::Invalidate(std::vector<std::string> keys) {
   return Run<void>(CacheOperation::Invalidate, keys, [this, keys] {
-    CountWrites(keys);
+    for (const std::string& key : keys) CountWrite(key);
     backend_->Remove(keys);
   });
 }
