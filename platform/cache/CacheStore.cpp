@@ -25,9 +25,10 @@ std::shared_ptr<const json::JsonSerializer> CacheStore::Serializer() {
 int64_t CacheStore::NowTicks() { return core::CurrentClock()->UtcNowTicks(); }
 
 async::Task<> CacheStore::Write(std::string key, std::string text, std::optional<int64_t> expires) {
-  return Run<void>(CacheOperation::Insert, {key}, [this, key, text = std::move(text), expires] {
-    WriteEntry(key, StoredEntry{text, expires});
-  });
+  return Run<void>(CacheOperation::Insert, {key},
+                   [this, key, text = std::move(text), expires]() mutable {
+                     WriteEntry(key, StoredEntry{std::move(text), expires});
+                   });
 }
 
 void CacheStore::WriteEntry(const std::string& key, StoredEntry entry) {
@@ -47,14 +48,15 @@ void CacheStore::CountWrite(const std::string& key) {
 
 async::Task<> CacheStore::EndFetch(std::string key, uint64_t seenWrites,
                                    std::optional<std::string> text, int64_t expires) {
-  return Post<void>([this, key = std::move(key), seenWrites, text = std::move(text), expires] {
-    const auto found = fetching_.find(key);
-    const bool overtaken = found->second.Writes != seenWrites;
-    if (--found->second.Fetches == 0) fetching_.erase(found);
-    if (!text || overtaken) return;
-    FailIfInjected(CacheOperation::Insert, {key});
-    backend_->Write(key, StoredEntry{*text, expires});
-  });
+  return Post<void>(
+      [this, key = std::move(key), seenWrites, text = std::move(text), expires]() mutable {
+        const auto found = fetching_.find(key);
+        const bool overtaken = found->second.Writes != seenWrites;
+        if (--found->second.Fetches == 0) fetching_.erase(found);
+        if (!text || overtaken) return;
+        FailIfInjected(CacheOperation::Insert, {key});
+        backend_->Write(key, StoredEntry{std::move(*text), expires});
+      });
 }
 
 async::Task<> CacheStore::Invalidate(std::string key) {
