@@ -25,13 +25,14 @@ std::shared_ptr<const json::JsonSerializer> CacheStore::Serializer() {
 int64_t CacheStore::NowTicks() { return core::CurrentClock()->UtcNowTicks(); }
 
 async::Task<> CacheStore::Write(std::string key, std::string text, std::optional<int64_t> expires) {
-  return Run<void>(CacheOperation::Insert, {key}, [this, key, text = std::move(text), expires] {
-    WriteEntry(key, StoredEntry{text, expires});
-  });
+  return Run<void>(CacheOperation::Insert, {key},
+                   [this, key, text = std::move(text), expires]() mutable {
+                     WriteEntry(key, StoredEntry{std::move(text), expires});
+                   });
 }
 
 void CacheStore::WriteEntry(const std::string& key, StoredEntry entry) {
-  CountWrites({key});
+  CountWrite(key);
   backend_->Write(key, std::move(entry));
 }
 
@@ -41,22 +42,21 @@ uint64_t CacheStore::BeginFetch(const std::string& key) {
   return fetching.Writes;
 }
 
-void CacheStore::CountWrites(const std::vector<std::string>& keys) {
-  for (const std::string& key : keys) {
-    if (const auto found = fetching_.find(key); found != fetching_.end()) ++found->second.Writes;
-  }
+void CacheStore::CountWrite(const std::string& key) {
+  if (const auto found = fetching_.find(key); found != fetching_.end()) ++found->second.Writes;
 }
 
 async::Task<> CacheStore::EndFetch(std::string key, uint64_t seenWrites,
                                    std::optional<std::string> text, int64_t expires) {
-  return Post<void>([this, key = std::move(key), seenWrites, text = std::move(text), expires] {
-    const auto found = fetching_.find(key);
-    const bool overtaken = found->second.Writes != seenWrites;
-    if (--found->second.Fetches == 0) fetching_.erase(found);
-    if (!text || overtaken) return;
-    FailIfInjected(CacheOperation::Insert, {key});
-    backend_->Write(key, StoredEntry{*text, expires});
-  });
+  return Post<void>(
+      [this, key = std::move(key), seenWrites, text = std::move(text), expires]() mutable {
+        const auto found = fetching_.find(key);
+        const bool overtaken = found->second.Writes != seenWrites;
+        if (--found->second.Fetches == 0) fetching_.erase(found);
+        if (!text || overtaken) return;
+        FailIfInjected(CacheOperation::Insert, {key});
+        backend_->Write(key, StoredEntry{std::move(*text), expires});
+      });
 }
 
 async::Task<> CacheStore::Invalidate(std::string key) {
@@ -65,7 +65,7 @@ async::Task<> CacheStore::Invalidate(std::string key) {
 
 async::Task<> CacheStore::Invalidate(std::vector<std::string> keys) {
   return Run<void>(CacheOperation::Invalidate, keys, [this, keys] {
-    CountWrites(keys);
+    for (const std::string& key : keys) CountWrite(key);
     backend_->Remove(keys);
   });
 }

@@ -206,7 +206,7 @@ class CacheStore {
   void WriteEntry(const std::string& key, StoredEntry entry);
   // Starts counting the writes and removals of the key for a fetch; gives the count so far.
   uint64_t BeginFetch(const std::string& key);
-  void CountWrites(const std::vector<std::string>& keys);
+  void CountWrite(const std::string& key);
   // Throws KeyNotFoundError for a missing or expired entry.
   std::string ReadText(const std::string& key);
   std::optional<std::string> ReadFresh(const std::string& key);

@@ -18,6 +18,9 @@ class ExactDecimal {
   static std::optional<ExactDecimal> OfDouble(double value);
 
   bool IsZero() const { return digits_.empty(); }
+  // False when no double can hold the value: a fraction whose last digit is not 5 is never a
+  // binary fraction, since its denominator keeps a factor of 5.
+  bool MayBeBinary() const { return exponent_ >= 0 || digits_.back() == '5'; }
   // The power of ten of the leading digit: 2 for 123, -1 for 0.5, 0 for zero.
   int64_t Magnitude() const;
 

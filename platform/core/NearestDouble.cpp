@@ -21,14 +21,16 @@ double NearestDouble(std::string_view jsonNumber) {
 }
 
 std::optional<double> ExactDouble(std::string_view jsonNumber) {
+  // Most fractions are told from a double by their last digit, before any double is read or
+  // printed; every digit of the double is printed last.
+  const std::optional<ExactDecimal> number = ExactDecimal::OfJsonNumber(jsonNumber);
+  if (!number || !number->MayBeBinary()) return std::nullopt;
   const double value = NearestDouble(jsonNumber);
   if (!std::isfinite(value)) return std::nullopt;
   char shortest[32];
   const auto written =
       std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific);
-  const std::optional<ExactDecimal> number = ExactDecimal::OfJsonNumber(jsonNumber);
   const bool exact =
-      number &&
       ExactDecimal::OfJsonNumber(std::string_view(shortest, written.ptr - shortest)) == number &&
       ExactDecimal::OfDouble(value) == number;
   return exact ? std::optional<double>(value) : std::nullopt;

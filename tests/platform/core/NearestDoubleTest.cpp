@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace platform::core {
 namespace {
@@ -35,6 +36,27 @@ TEST(NearestDoubleTest, RoundsEveryJsonNumberToTheNearestDouble) {
     EXPECT_EQ(value, c.nearest) << c.text;
     EXPECT_EQ(std::signbit(value), std::signbit(c.nearest)) << c.text;
   }
+}
+
+// A double only for a number the double holds digit for digit and writes as exactly.
+TEST(NearestDoubleTest, GivesTheExactDoubleOnlyForANumberItHoldsAndWrites) {
+  struct Case {
+    const char* text;
+    std::optional<double> exact;
+  };
+  const Case cases[] = {
+      {"0", 0.0},
+      {"0.5", 0.5},
+      {"2.50", 2.5},
+      {"-21.5e0", -21.5},
+      {"1.0", 1.0},
+      {"0.1", std::nullopt},
+      {"-273.15", std::nullopt},
+      {"1e23", std::nullopt},
+      {"18446744073709551616", std::nullopt},
+      {"1E400", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExactDouble(c.text), c.exact) << c.text;
 }
 
 }  // namespace
