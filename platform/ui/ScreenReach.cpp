@@ -12,15 +12,6 @@
 namespace platform::ui {
 namespace {
 
-std::optional<Rect> Intersection(const Rect& a, const Rect& b) {
-  const double left = std::max(a.X, b.X);
-  const double top = std::max(a.Y, b.Y);
-  const double right = std::min(a.Right(), b.Right());
-  const double bottom = std::min(a.Bottom(), b.Bottom());
-  if (right <= left || bottom <= top) return std::nullopt;
-  return Rect{left, top, right - left, bottom - top};
-}
-
 // Where the ancestor shows what lies in it by way of the child, in window coordinates; none when
 // it clips nothing.
 std::optional<Rect> ClipOf(const Element& ancestor, const Element& child) {
