@@ -108,14 +108,6 @@ FittedLabel FitLabel(std::string_view label, const LabelFit& fit, const TextPain
   return fitted;
 }
 
-Rect Intersection(const Rect& a, const Rect& b) {
-  const double left = std::max(a.Left(), b.Left());
-  const double top = std::max(a.Top(), b.Top());
-  const double right = std::min(a.Right(), b.Right());
-  const double bottom = std::min(a.Bottom(), b.Bottom());
-  return {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
-}
-
 }  // namespace
 
 std::optional<LineLabel> PlotLabels::OfLine(const plot::LineAnnotation& annotation,
@@ -182,7 +174,7 @@ Rect PlotLabels::BoxOf(const plot::RectangleAnnotation& annotation, const PlotLa
   const double bottom =
       annotation.MinimumY() ? y.Scale.ToScreen(*annotation.MinimumY()) : area.Bottom();
   const double top = annotation.MaximumY() ? y.Scale.ToScreen(*annotation.MaximumY()) : area.Top();
-  return Intersection(Normalised(left, top, right, bottom), area);
+  return ui::Intersection(Normalised(left, top, right, bottom), area).value_or(Rect{});
 }
 
 std::optional<PlacedText> PlotLabels::OfRectangle(const plot::RectangleAnnotation& annotation,

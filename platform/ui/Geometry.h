@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <optional>
+
 namespace platform::ui {
 
 struct Point {
@@ -35,5 +38,15 @@ struct Rect {
   }
   bool operator==(const Rect&) const = default;
 };
+
+// Where the two overlap; none when they share no area.
+inline std::optional<Rect> Intersection(const Rect& a, const Rect& b) {
+  const double left = std::max(a.X, b.X);
+  const double top = std::max(a.Y, b.Y);
+  const double right = std::min(a.Right(), b.Right());
+  const double bottom = std::min(a.Bottom(), b.Bottom());
+  if (right <= left || bottom <= top) return std::nullopt;
+  return Rect{left, top, right - left, bottom - top};
+}
 
 }  // namespace platform::ui

@@ -12,13 +12,15 @@
 namespace platform::ui {
 namespace {
 
-std::optional<Rect> Intersection(const Rect& a, const Rect& b) {
-  const double left = std::max(a.X, b.X);
-  const double top = std::max(a.Y, b.Y);
-  const double right = std::min(a.Right(), b.Right());
-  const double bottom = std::min(a.Bottom(), b.Bottom());
-  if (right <= left || bottom <= top) return std::nullopt;
-  return Rect{left, top, right - left, bottom - top};
+// Views and cells have bounds of their own; a toolbar item has none.
+bool HasBounds(const Element& element) {
+  return dynamic_cast<const VisualElement*>(&element) != nullptr ||
+         dynamic_cast<const Cell*>(&element) != nullptr;
+}
+
+bool IsHidden(const Element& element) {
+  const auto* visual = dynamic_cast<const VisualElement*>(&element);
+  return visual != nullptr && !visual->IsVisible();
 }
 
 // Where the ancestor shows what lies in it by way of the child, in window coordinates; none when
@@ -57,20 +59,13 @@ Point OffsetShowing(const ScrollView& scroll, const Element& element) {
 }  // namespace
 
 std::optional<Rect> ScreenReach::ShownPart(const Element& element, Size window) {
-  if (const auto* visual = dynamic_cast<const VisualElement*>(&element)) {
-    if (!visual->IsVisible()) return std::nullopt;
-  } else if (dynamic_cast<const Cell*>(&element) == nullptr) {
-    return std::nullopt;
-  }
+  if (!HasBounds(element) || IsHidden(element)) return std::nullopt;
   std::optional<Rect> part =
       Intersection(Harness::WindowBounds(element), Rect{0, 0, window.Width, window.Height});
   const Element* child = &element;
   for (const Element* ancestor = element.Parent(); part && ancestor != nullptr;
        child = ancestor, ancestor = ancestor->Parent()) {
-    if (const auto* visual = dynamic_cast<const VisualElement*>(ancestor);
-        visual && !visual->IsVisible()) {
-      return std::nullopt;
-    }
+    if (IsHidden(*ancestor)) return std::nullopt;
     if (const std::optional<Rect> clip = ClipOf(*ancestor, *child)) {
       part = Intersection(*part, *clip);
     }
@@ -79,11 +74,7 @@ std::optional<Rect> ScreenReach::ShownPart(const Element& element, Size window) 
 }
 
 bool ScreenReach::Shows(const Element& element, Size window) {
-  if (dynamic_cast<const VisualElement*>(&element) == nullptr &&
-      dynamic_cast<const Cell*>(&element) == nullptr) {
-    return true;
-  }
-  return ShownPart(element, window).has_value();
+  return !HasBounds(element) || ShownPart(element, window).has_value();
 }
 
 std::shared_ptr<Element> ScreenReach::FirstShown(

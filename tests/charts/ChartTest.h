@@ -19,6 +19,13 @@ struct RenderedChart {
   platform::render::PlotLayout Layout;
 };
 
+// Where a phone shows a chart, upright or turned.
+struct PhoneScreen {
+  const char* Name;
+  int Width;
+  int Height;
+};
+
 // Runs what the builders posted before drawing, and leaves nothing posted for the next test.
 class ChartTest : public ::testing::Test {
  protected:

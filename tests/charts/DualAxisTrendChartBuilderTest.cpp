@@ -255,14 +255,9 @@ TEST_F(DualAxisTrendChartBuilderTest, MarkerTextsStayWholeInsideThePlotUprightAn
     entries.push_back({Start.AddDays(day + 2).AddHours(11), "Feeding"});
   }
   chart.ShowMarkers(events, entries);
-  struct Screen {
-    const char* Name;
-    int Width;
-    int Height;
-  };
-  const Screen screens[] = {{"upright", 390, 751}, {"turned", 844, 297}};
+  const PhoneScreen screens[] = {{"upright", 390, 751}, {"turned", 844, 297}};
   const platform::render::PlotRenderer renderer;
-  for (const Screen& screen : screens) {
+  for (const PhoneScreen& screen : screens) {
     SCOPED_TRACE(screen.Name);
     const RenderedChart drawn = Render(*chart.Model(), screen.Name, screen.Width, screen.Height);
     const auto labels = platform::render::PlotLabels::LineTexts(*chart.Model(), drawn.Layout,

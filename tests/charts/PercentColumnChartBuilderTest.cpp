@@ -209,20 +209,15 @@ TEST_F(PercentColumnChartBuilderTest, DrawsStackedSharesWithTheirValuesAndTheLab
   }
 }
 
-// Where a phone shows the chart, upright and turned.
-struct Screen {
-  const char* Name;
-  int Width;
-  int Height;
-};
-constexpr Screen kScreens[] = {{"upright", 390, 560}, {"turned", 844, 250}};
+// The column chart's room on a phone.
+constexpr PhoneScreen kScreens[] = {{"upright", 390, 560}, {"turned", 844, 250}};
 
 // A phone upright (390 px) fits nine columns of about 24 px, narrower than a share written with
 // its percent sign; turned (844 px), the columns are twice as wide.
 TEST_F(PercentColumnChartBuilderTest, ValueLabelsFitTheirColumnsUprightAndTurned) {
   const platform::render::PlotRenderer renderer;
   const double textSize = renderer.Theme().TextFont.Size;
-  for (const Screen& c : kScreens) {
+  for (const PhoneScreen& c : kScreens) {
     SCOPED_TRACE(c.Name);
     PercentColumnChartBuilder chart;
     std::vector<MeasurementRecordA> records = HourlyShares(23);
@@ -272,7 +267,7 @@ TEST_F(PercentColumnChartBuilderTest, ValueLabelsAreDrawnOnlyWhereTheirSegmentHo
                           {"a whole column", columns(6, {100, 0, 0, 0, 0})}};
   const platform::render::PlotRenderer renderer;
   for (const Shape& shape : shapes) {
-    for (const Screen& screen : kScreens) {
+    for (const PhoneScreen& screen : kScreens) {
       SCOPED_TRACE(std::string(shape.Name) + ", " + screen.Name);
       PercentColumnChartBuilderB chart;
       chart.Update(shape.Records);

@@ -29,12 +29,8 @@ struct Box {
   }
 
   bool Within(const Box& other) const {
-    return WithinSideways(other) && Y + kSlack >= other.Y &&
-           Y + Height <= other.Y + other.Height + kSlack;
-  }
-
-  bool WithinSideways(const Box& other) const {
-    return X + kSlack >= other.X && X + Width <= other.X + other.Width + kSlack;
+    return X + kSlack >= other.X && X + Width <= other.X + other.Width + kSlack &&
+           Y + kSlack >= other.Y && Y + Height <= other.Y + other.Height + kSlack;
   }
 };
 

@@ -67,11 +67,6 @@ double ValueAt(const AxisLayout& axis, double screen) {
          (screen - start) / (end - start) * (axis.Scale.Maximum() - axis.Scale.Minimum());
 }
 
-bool WithinPlot(const Rect& box, const Rect& area) {
-  return box.Left() >= area.Left() - 0.5 && box.Right() <= area.Right() + 0.5 &&
-         box.Top() >= area.Top() - 0.5 && box.Bottom() <= area.Bottom() + 0.5;
-}
-
 // The texts of the walk's turned trend chart, 167 to 297 px long at the text size.
 const std::string kAcknowledged = "11.12.2026 13:51: Acknowledged - Reported (0)";
 const std::string kFeeding = "01.12.2026 11:09: Feeding";
@@ -126,7 +121,7 @@ TEST(LineLabelsTest, TextsStayWholeInsideThePlot) {
     }
     const Rect& box = label.Label.Bounds;
     const Rect& area = drawn.Layout.PlotArea;
-    EXPECT_TRUE(WithinPlot(box, area))
+    EXPECT_TRUE(testing::Grow(area, 0.5).Contains(box))
         << "box " << box.X << "," << box.Y << " " << box.Width << "x" << box.Height
         << " in a plot of " << area.Width << "x" << area.Height;
     const double line = drawn.Layout.Find(plot.X.get())->Scale.ToScreen(c.X);
