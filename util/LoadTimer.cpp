@@ -35,10 +35,10 @@ void LoadTimer::StopPhase() { phaseWatch_.Stop(); }
 void LoadTimer::FirstResultShown(bool complete) {
   if (!firstResultMilliseconds_) firstResultMilliseconds_ = totalWatch_.ElapsedMilliseconds();
   if (complete) {
-    SendLoadEvent(*firstResultMilliseconds_, *firstResultMilliseconds_, std::string(NoCountText));
+    SendLoadEvent(*firstResultMilliseconds_, std::string(NoCountText));
     totalWatch_.Stop();
   } else if (completedMilliseconds_) {
-    SendLoadEvent(*firstResultMilliseconds_, *completedMilliseconds_, Text(itemCount_));
+    SendLoadEvent(*completedMilliseconds_, Text(itemCount_));
   }
   displayWatch_.Restart();
 }
@@ -47,7 +47,7 @@ void LoadTimer::LoadCompleted(int32_t itemCount) {
   completedMilliseconds_ = totalWatch_.ElapsedMilliseconds();
   itemCount_ = itemCount;
   if (firstResultMilliseconds_) {
-    SendLoadEvent(*firstResultMilliseconds_, *completedMilliseconds_, Text(itemCount_));
+    SendLoadEvent(*completedMilliseconds_, Text(itemCount_));
   }
 }
 
@@ -57,10 +57,10 @@ void LoadTimer::ReportDisplayTime() {
        {{std::string(DisplayTimeKey), Text(displayWatch_.ElapsedMilliseconds())}});
 }
 
-void LoadTimer::SendLoadEvent(int64_t firstResult, int64_t completed, std::string itemCount) const {
+void LoadTimer::SendLoadEvent(int64_t completed, std::string itemCount) const {
   Send(std::string(LoadEventPrefix) + name_,
        {{std::string(PhaseTimeKey), Text(phaseWatch_.ElapsedMilliseconds())},
-        {std::string(FirstResultTimeKey), Text(firstResult)},
+        {std::string(FirstResultTimeKey), Text(*firstResultMilliseconds_)},
         {std::string(CompletedTimeKey), Text(completed)},
         {std::string(ItemCountKey), std::move(itemCount)}});
 }

@@ -37,7 +37,8 @@ class LoadTimer final {
   void ReportDisplayTime();
 
  private:
-  void SendLoadEvent(int64_t firstResult, int64_t completed, std::string itemCount) const;
+  // Once the first result has been shown.
+  void SendLoadEvent(int64_t completed, std::string itemCount) const;
 
   std::string name_;
   platform::core::Stopwatch phaseWatch_;

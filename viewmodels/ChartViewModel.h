@@ -16,7 +16,6 @@
 #include "platform/core/Connection.h"
 #include "platform/core/Error.h"
 #include "platform/core/TypeTraits.h"
-#include "platform/locator/Locator.h"
 #include "platform/locator/Logger.h"
 #include "platform/rx/Filter.h"
 #include "platform/rx/ICommand.h"
@@ -33,6 +32,7 @@
 #include "viewmodels/DayPeriodCompactViewModelCore.h"
 #include "viewmodels/DayPeriodViewModelCore.h"
 #include "viewmodels/KeyedReply.h"
+#include "viewmodels/RequiredService.h"
 
 namespace velkaro {
 
@@ -206,11 +206,7 @@ class ChartViewModel : public TBase {
   }
 
   static platform::async::Task<TData> FetchAsync(ChartRequest<TData> request) {
-    const auto provider =
-        platform::locator::Locator::Current().GetService<IServerApiClientProvider>();
-    if (!provider) {
-      throw platform::core::InvalidOperationError("No server client provider is registered.");
-    }
+    const auto provider = RequiredService<IServerApiClientProvider>("server client provider");
     // Kept while the request runs on it.
     const std::shared_ptr<IServerApi> api = co_await provider->GetClientAsync();
     co_return co_await request.Fetch(api).ResumeOffMain();

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/core/Error.h"
 #include "platform/core/Locked.h"
 #include "platform/core/Text.h"
 #include "platform/locator/Locator.h"
@@ -15,6 +14,7 @@
 #include "server/records/MainEntityRecord.h"
 #include "util/SharedHelpers.h"
 #include "viewmodels/IconNames.h"
+#include "viewmodels/RequiredService.h"
 
 namespace velkaro {
 
@@ -83,11 +83,7 @@ Task<EventKeyViewModel::Submission> EventKeyViewModel::Submit(
     alive->SetErrorText(std::nullopt);
     submission = {alive->EntityNumber(), alive->KeyText.Get()};
   }
-  const auto provider =
-      platform::locator::Locator::Current().GetService<IServerApiClientProvider>();
-  if (!provider) {
-    throw platform::core::InvalidOperationError("No server client provider is registered.");
-  }
+  const auto provider = RequiredService<IServerApiClientProvider>("server client provider");
   const std::shared_ptr<IServerApi> api = co_await provider->GetClientAsync();
   Task<KeyedIntRecordB> sent = Task<KeyedIntRecordB>::FromResult(KeyedIntRecordB{});
   {

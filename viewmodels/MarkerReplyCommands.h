@@ -11,9 +11,7 @@
 #include "platform/async/Task.h"
 #include "platform/core/Connection.h"
 #include "platform/core/DateTime.h"
-#include "platform/core/Error.h"
 #include "platform/core/TimeSpan.h"
-#include "platform/locator/Locator.h"
 #include "platform/locator/Logger.h"
 #include "platform/rx/Property.h"
 #include "platform/rx/ReactiveCommand.h"
@@ -25,6 +23,7 @@
 #include "viewmodels/ChartCache.h"
 #include "viewmodels/KeyedReply.h"
 #include "viewmodels/MarkerTexts.h"
+#include "viewmodels/RequiredService.h"
 
 namespace velkaro {
 
@@ -98,11 +97,7 @@ class MarkerReplyCommands {
   }
 
   static platform::async::Task<TReply> AskAsync(Request request) {
-    const auto provider =
-        platform::locator::Locator::Current().GetService<IServerApiClientProvider>();
-    if (!provider) {
-      throw platform::core::InvalidOperationError("No server client provider is registered.");
-    }
+    const auto provider = RequiredService<IServerApiClientProvider>("server client provider");
     const std::shared_ptr<IServerApi> api = co_await provider->GetClientAsync();
     const auto to = platform::core::DateTime::UtcNow();
     const auto from = to - request.Period;

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "platform/core/DateTime.h"
-#include "platform/core/Error.h"
 #include "platform/core/TimeSpan.h"
 #include "platform/locator/Locator.h"
 #include "platform/rx/Filter.h"
@@ -19,6 +18,7 @@
 #include "server/IServerApiClientProvider.h"
 #include "util/SharedHelpers.h"
 #include "viewmodels/IconNames.h"
+#include "viewmodels/RequiredService.h"
 #include "viewmodels/TimeWindow.h"
 
 namespace velkaro {
@@ -100,11 +100,7 @@ Task<KeyedReply<EventsReply>> PeriodCountViewModel::LoadEventsAsync(
   if (!record) co_return result;
   std::exception_ptr failure;
   try {
-    const auto provider =
-        platform::locator::Locator::Current().GetService<IServerApiClientProvider>();
-    if (!provider) {
-      throw platform::core::InvalidOperationError("No server client provider is registered.");
-    }
+    const auto provider = RequiredService<IServerApiClientProvider>("server client provider");
     const std::shared_ptr<IServerApi> api = co_await provider->GetClientAsync();
     const TimeWindow window = TimeWindow::YearsBack(HistoryYears);
     EventsReply reply =

@@ -47,6 +47,15 @@ class ReactiveListPageTest : public EntityListFixture {
     TouchTile(list, index);
     Settle();
   }
+  // The page over a new source's item, shown once the stored entities have loaded.
+  template <class Page>
+  std::shared_ptr<Page> ShowLoaded() {
+    const auto source = StoreJoinViewModel::Create();
+    const auto page = Page::Create(std::make_shared<TitledDashboardItem>(source));
+    Reload(*source);
+    Show(page);
+    return page;
+  }
 };
 
 TEST_F(ReactiveListPageTest, KeystrokesAndTheSearchButtonNarrowTheList) {
@@ -122,10 +131,7 @@ TEST_F(ReactiveListPageTest, APageOverALoadedItemShowsItsEntriesAtOnce) {
 
 TEST_F(ReactiveListPageTest, ARowTapOpensTheEntityAndLeavesNothingSelected) {
   StoreEntity(7);
-  const auto source = StoreJoinViewModel::Create();
-  const auto page = ReactiveListPageB::Create(std::make_shared<TitledDashboardItem>(source));
-  Reload(*source);
-  Show(page);
+  const auto page = ShowLoaded<ReactiveListPageB>();
   harness.TapRow(*page->ItemsList, 0);
   Settle();
   ASSERT_EQ(pages->TenTabPages.size(), 1u);
@@ -147,10 +153,7 @@ TEST_F(ReactiveListPageTest, ATileOpensTheTabOfItsShownStatus) {
   StoreEntity(1, Detail::Missing);
   StoreEntity(2, Detail::First);
   StoreEntity(3, Detail::Second);
-  const auto source = StoreJoinViewModel::Create();
-  const auto page = ReactiveListPage::Create(std::make_shared<TitledDashboardItem>(source));
-  Reload(*source);
-  Show(page);
+  const auto page = ShowLoaded<ReactiveListPage>();
   ASSERT_EQ(Numbers(*page->ItemsList), (std::vector<int32_t>{1, 2, 3}));
   const auto image = Screenshot();
   EXPECT_TRUE(HasInk(image, *page->FilterBar));
@@ -230,10 +233,7 @@ TEST_F(ReactiveListPageTest, AnEntityThatDoesNotOpenShowsTheErrorAlertAndThePage
   GrantRights({"EntityPeriods", "EntityCommands"});
   StoreEntity(1, Detail::First);
   StoreEntity(2, Detail::Second);
-  const auto source = StoreJoinViewModel::Create();
-  const auto page = ReactiveListPage::Create(std::make_shared<TitledDashboardItem>(source));
-  Reload(*source);
-  Show(page);
+  const auto page = ShowLoaded<ReactiveListPage>();
   pages->PageFailure =
       std::make_exception_ptr(platform::core::InvalidOperationError("The page cannot be made."));
   const struct {
@@ -280,10 +280,7 @@ TEST_F(ReactiveListPageTest, ScreenshotShowsTheTitleAndRowsWithTilesOfEveryColou
     StoreEntity(number, Detail::Second, seconds[number - 1]);
   StoreEntity(5, Detail::First);
   StoreEntity(6, Detail::Missing);
-  const auto source = StoreJoinViewModel::Create();
-  const auto page = ReactiveListPageB::Create(std::make_shared<TitledDashboardItem>(source));
-  Reload(*source);
-  Show(page);
+  const auto page = ShowLoaded<ReactiveListPageB>();
   const auto image = Screenshot();
   EXPECT_TRUE(ShowsText(image, page->Header().Text()));
   EXPECT_TRUE(RowsStacked(image, *page->ItemsList));

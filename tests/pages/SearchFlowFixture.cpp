@@ -79,6 +79,11 @@ std::vector<std::shared_ptr<platform::ui::Page>> SearchFlowFixture::Stack() cons
   return root->DetailNavigation().StackNavigation().NavigationStack();
 }
 
+void SearchFlowFixture::PopTop() {
+  (void)root->DetailNavigation().StackNavigation().Pop(false);
+  Settle();
+}
+
 void SearchFlowFixture::Answer(const std::string& text, std::vector<DataRecord14> entities) {
   std::lock_guard lock(mutex_);
   replies_[text] = PageOf(std::move(entities));

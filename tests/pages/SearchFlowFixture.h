@@ -30,6 +30,13 @@ class SearchFlowFixture : public EntityListFixture {
   // A new root page as the main page, with the page pushed on its detail navigation.
   void ShowOnRoot(std::shared_ptr<platform::ui::Page> page);
   std::vector<std::shared_ptr<platform::ui::Page>> Stack() const;
+  // The detail's top page as a P; null when it is none.
+  template <class P>
+  std::shared_ptr<P> Top() const {
+    return std::dynamic_pointer_cast<P>(Stack().back());
+  }
+  // Pops the detail's top page at once and lets what follows run.
+  void PopTop();
 
   // The reply to the searches of the text; the empty text stands for the search without one.
   void Answer(const std::string& text, std::vector<DataRecord14> entities);

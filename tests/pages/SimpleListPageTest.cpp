@@ -105,15 +105,14 @@ TEST_F(SimpleListPageTest, ATapOpensTheKeySearchForTheEntryWithoutTheCountUntilC
   harness.TapRow(*page->CommandList, 1);
   RunUntil([&] { return Stack().size() == 3u; });
 
-  const auto search = std::dynamic_pointer_cast<TemplatedGridListPageB>(Stack().back());
+  const auto search = Top<TemplatedGridListPageB>();
   ASSERT_NE(search, nullptr);
   EXPECT_EQ(search->ViewModel->SelectedValue.Get(), std::optional<int32_t>(21));
   EXPECT_EQ(search->ViewModel->SelectedNumber, 2);
   EXPECT_EQ(page->Title(), Caption());
   EXPECT_FALSE(root->IsPresented());
 
-  (void)root->DetailNavigation().StackNavigation().Pop(false);
-  Settle();
+  PopTop();
   EXPECT_EQ(page->Title(), Counted(4));
 }
 
@@ -122,19 +121,19 @@ TEST_F(SimpleListPageTest, TheKeyFlowReturnsToAFreshListInPlaceOfItsThreePages) 
   ShowOnRoot(page);
   harness.TapRow(*page->CommandList, 0);
   RunUntil([&] { return Stack().size() == 3u; });
-  const auto search = std::dynamic_pointer_cast<TemplatedGridListPageB>(Stack().back());
+  const auto search = Top<TemplatedGridListPageB>();
   ASSERT_NE(search, nullptr);
   Searched(*search->ViewModel);
   harness.TapRow(*search->ResultList, 0);
   RunUntil([&] { return Stack().size() == 4u; });
-  const auto assignment = std::dynamic_pointer_cast<FormattedTextPageB>(Stack().back());
+  const auto assignment = Top<FormattedTextPageB>();
   ASSERT_NE(assignment, nullptr);
   EXPECT_EQ(assignment->ViewModel->EntityNumber(), 1);
   EXPECT_EQ(assignment->ViewModel->SelectedValue.Get(), std::optional<int32_t>(12));
 
   assignment->CancelButton->SendClicked();
   RunUntil([&] { return Stack().size() == 2u && Stack().back() != page; });
-  const auto fresh = std::dynamic_pointer_cast<SimpleListPage>(Stack().back());
+  const auto fresh = Top<SimpleListPage>();
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->ViewModel->EntryCount(), 4);
 }
@@ -149,15 +148,14 @@ TEST_F(SimpleListPageTest, TapsWhileTheNextPageOpensOpenNothingMore) {
   harness.TapRow(*page->CommandList, 1);
   Settle();
   EXPECT_EQ(Stack().size(), 3u) << "one key search over the list";
-  auto search = std::dynamic_pointer_cast<TemplatedGridListPageB>(Stack().back());
+  auto search = Top<TemplatedGridListPageB>();
   ASSERT_NE(search, nullptr);
   EXPECT_EQ(search->ViewModel->SelectedValue.Get(), std::optional<int32_t>(12));
 
-  (void)root->DetailNavigation().StackNavigation().Pop(false);
-  Settle();
+  PopTop();
   harness.TapRow(*page->CommandList, 1);
   Settle();
-  search = std::dynamic_pointer_cast<TemplatedGridListPageB>(Stack().back());
+  search = Top<TemplatedGridListPageB>();
   ASSERT_NE(search, nullptr);
   EXPECT_EQ(search->ViewModel->SelectedValue.Get(), std::optional<int32_t>(21));
 
@@ -166,13 +164,13 @@ TEST_F(SimpleListPageTest, TapsWhileTheNextPageOpensOpenNothingMore) {
   harness.TapRow(*search->ResultList, 1);
   Settle();
   EXPECT_EQ(Stack().size(), 4u) << "one assignment over the key search";
-  const auto assignment = std::dynamic_pointer_cast<FormattedTextPageB>(Stack().back());
+  const auto assignment = Top<FormattedTextPageB>();
   ASSERT_NE(assignment, nullptr);
   EXPECT_EQ(assignment->ViewModel->KeyText.Get(), std::optional<std::string>("Tag 7"));
 
   assignment->CancelButton->SendClicked();
   RunUntil([&] {
-    const auto fresh = std::dynamic_pointer_cast<SimpleListPage>(Stack().back());
+    const auto fresh = Top<SimpleListPage>();
     return fresh && fresh != page;
   });
   EXPECT_EQ(Stack().size(), 2u) << "the fresh list alone over the dashboard";

@@ -222,7 +222,7 @@ TEST_F(TemplatedGridListPageTest, EachTapOpensItsConfirmationOverTheSearch) {
 
   harness.TapRow(*page->ResultList, 0);
   RunUntil([&] { return Stack().size() == 3u; });
-  const auto removal = std::dynamic_pointer_cast<FormattedTextPage>(Stack().back());
+  const auto removal = Top<FormattedTextPage>();
   ASSERT_NE(removal, nullptr);
   EXPECT_EQ(removal->ViewModel->SelectedValue.Get(), std::optional<int32_t>(70));
   EXPECT_EQ(removal->ViewModel->EntityNumber(), 7);
@@ -232,7 +232,7 @@ TEST_F(TemplatedGridListPageTest, EachTapOpensItsConfirmationOverTheSearch) {
   // Its way back is a fresh search in place of this one.
   removal->CancelButton->SendClicked();
   RunUntil([&] { return Stack().size() == 2u && Stack().back() != page; });
-  EXPECT_NE(std::dynamic_pointer_cast<TemplatedGridListPage>(Stack().back()), nullptr);
+  EXPECT_NE(Top<TemplatedGridListPage>(), nullptr);
 }
 
 // A tap that comes while a confirmation is pushed opens nothing more, so that the confirmation's
@@ -245,21 +245,20 @@ TEST_F(TemplatedGridListPageTest, TapsWhileAConfirmationOpensOpenNothingMore) {
   harness.TapRow(*page->ResultList, 1);
   Settle();
   EXPECT_EQ(Stack().size(), 3u) << "one confirmation over the search";
-  auto removal = std::dynamic_pointer_cast<FormattedTextPage>(Stack().back());
+  auto removal = Top<FormattedTextPage>();
   ASSERT_NE(removal, nullptr);
   EXPECT_EQ(removal->ViewModel->EntityNumber(), 7);
 
-  (void)root->DetailNavigation().StackNavigation().Pop(false);
-  Settle();
+  PopTop();
   harness.TapRow(*page->ResultList, 1);
   Settle();
-  removal = std::dynamic_pointer_cast<FormattedTextPage>(Stack().back());
+  removal = Top<FormattedTextPage>();
   ASSERT_NE(removal, nullptr);
   EXPECT_EQ(removal->ViewModel->EntityNumber(), 8);
 
   removal->CancelButton->SendClicked();
   RunUntil([&] {
-    const auto fresh = std::dynamic_pointer_cast<TemplatedGridListPage>(Stack().back());
+    const auto fresh = Top<TemplatedGridListPage>();
     return fresh && fresh != page;
   });
   EXPECT_EQ(Stack().size(), 2u) << "the fresh search alone over the dashboard";
@@ -275,7 +274,7 @@ TEST_F(TemplatedGridListPageTest, TheSecondSearchOpensTheAssignmentOfTheTappedKe
   Searched(*viewModel);
   harness.TapRow(*pageB->ResultList, 0);
   RunUntil([&] { return Stack().size() == 3u; });
-  const auto assignment = std::dynamic_pointer_cast<FormattedTextPageB>(Stack().back());
+  const auto assignment = Top<FormattedTextPageB>();
   ASSERT_NE(assignment, nullptr);
   EXPECT_EQ(assignment->ViewModel->SelectedValue.Get(), std::optional<int32_t>(21));
   EXPECT_EQ(assignment->ViewModel->EntityNumber(), 2);

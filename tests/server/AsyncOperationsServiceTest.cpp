@@ -338,10 +338,10 @@ struct HeldWork {
   platform::async::TaskCompletionSource<> Gate;
 };
 
-// Whether the server has received count requests within half a minute.
-bool ReceivedWithin(devserver::DevServer& server, std::size_t count) {
+// Whether the condition, which work on other threads makes hold, holds within half a minute.
+bool HoldsWithin(const std::function<bool()>& condition) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (server.Loopback().RequestCount() < count) {
+  while (!condition()) {
     if (std::chrono::steady_clock::now() > until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -378,7 +378,7 @@ TEST_F(AsyncOperationsServiceTest, AnEndDeletesTheRegistrationWhoseCreateWasUnde
     if (held) {
       Wait(*held);
     } else {
-      ASSERT_TRUE(ReceivedWithin(*server, requests + 1));
+      ASSERT_TRUE(HoldsWithin([&] { return server->Loopback().RequestCount() >= requests + 1; }));
     }
     const Task<> ended =
         c.SignOut ? service->SignOutAsync(false) : service->EndWorkspaceAsync(false);
@@ -494,10 +494,7 @@ TEST_F(AsyncOperationsServiceTest, AnEndKeepsTheSettingsSavedWhileItDeletesTheRe
   Wait(held);
   // The save stores at once; the registration it then asks for waits for the end.
   const Task<> saved = registration->SaveSettingsAsync(edited);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (StoredRecord().ModeKey != "selected" && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  HoldsWithin([&] { return StoredRecord().ModeKey == "selected"; });
   clients->Release();
   Wait(ended);
   Wait(saved);
